@@ -1,0 +1,147 @@
+#include "platform/memory.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct Block {
+    std::vector<BYTE> bytes;
+    UINT locks = 0;
+    bool live = false;
+};
+
+// Handle h names blocks[h]; 0 is never used. Freed slots are reused.
+std::vector<Block>& blocks()
+{
+    static std::vector<Block> b(1);
+    return b;
+}
+std::vector<HGLOBAL>& freeSlots()
+{
+    static std::vector<HGLOBAL> f;
+    return f;
+}
+
+long g_allocCount = 0;
+long g_failAt = 0;
+bool g_failFrom = false;
+
+bool shouldFail()
+{
+    ++g_allocCount;
+    if (g_failAt == 0)
+        return false;
+    if (g_failFrom)
+        return g_allocCount >= g_failAt;
+    if (g_allocCount == g_failAt) {
+        g_failAt = 0;
+        return true;
+    }
+    return false;
+}
+
+Block* find(HGLOBAL h)
+{
+    auto& b = blocks();
+    if (h == 0 || h >= b.size() || !b[h].live)
+        return nullptr;
+    return &b[h];
+}
+
+} // namespace
+
+HGLOBAL GlobalAlloc(UINT flags, DWORD size)
+{
+    if (size > 0x1000000 || shouldFail())
+        return 0;
+    auto& b = blocks();
+    HGLOBAL h;
+    if (!freeSlots().empty()) {
+        h = freeSlots().back();
+        freeSlots().pop_back();
+    } else {
+        if (b.size() >= 0xFFFF)
+            return 0;
+        b.emplace_back();
+        h = (HGLOBAL)(b.size() - 1);
+    }
+    Block& blk = b[h];
+    blk.bytes.assign(size, 0);
+    blk.locks = 0;
+    blk.live = true;
+    return h;
+}
+
+HGLOBAL GlobalReAlloc(HGLOBAL h, DWORD size, UINT flags)
+{
+    Block* blk = find(h);
+    if (!blk || size > 0x1000000 || shouldFail())
+        return 0;
+    blk->bytes.resize(size, 0);
+    return h;
+}
+
+BYTE* GlobalLock(HGLOBAL h)
+{
+    Block* blk = find(h);
+    if (!blk)
+        return nullptr;
+    ++blk->locks;
+    // A zero-length block still has an address.
+    if (blk->bytes.empty())
+        blk->bytes.reserve(1);
+    return blk->bytes.data();
+}
+
+BOOL GlobalUnlock(HGLOBAL h)
+{
+    Block* blk = find(h);
+    if (!blk || blk->locks == 0)
+        return FALSE;
+    --blk->locks;
+    return blk->locks != 0;
+}
+
+DWORD GlobalSize(HGLOBAL h)
+{
+    Block* blk = find(h);
+    return blk ? (DWORD)blk->bytes.size() : 0;
+}
+
+HGLOBAL GlobalFree(HGLOBAL h)
+{
+    Block* blk = find(h);
+    if (!blk)
+        return h;
+    blk->live = false;
+    blk->locks = 0;
+    std::vector<BYTE>().swap(blk->bytes);
+    freeSlots().push_back(h);
+    return 0;
+}
+
+UINT GlobalLockCount(HGLOBAL h)
+{
+    Block* blk = find(h);
+    return blk ? blk->locks : 0;
+}
+
+size_t MEM_LiveBlocks()
+{
+    return blocks().size() - 1 - freeSlots().size();
+}
+
+void MEM_FailNth(int n)
+{
+    g_failAt = n > 0 ? g_allocCount + n : 0;
+    g_failFrom = false;
+}
+
+void MEM_FailFrom(int n)
+{
+    g_failAt = n > 0 ? g_allocCount + n : 0;
+    g_failFrom = n > 0;
+}
+
+long MEM_AllocCount() { return g_allocCount; }

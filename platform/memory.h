@@ -1,0 +1,35 @@
+#pragma once
+// Movable memory blocks named by 16-bit handles.
+#include <cstddef>
+#include "platform/types.h"
+
+enum : UINT {
+    GMEM_FIXED = 0x0000,
+    GMEM_MOVEABLE = 0x0002,
+    GMEM_ZEROINIT = 0x0040,
+    GHND = GMEM_MOVEABLE | GMEM_ZEROINIT,
+};
+
+// Allocate a block of `size` bytes; 0 on failure (or when the failure hook fires).
+HGLOBAL GlobalAlloc(UINT flags, DWORD size);
+// Resize; new bytes are zero with GMEM_ZEROINIT. The handle stays the same.
+// Returns the handle, or 0 on failure (the block is then unchanged).
+HGLOBAL GlobalReAlloc(HGLOBAL h, DWORD size, UINT flags);
+// Address of the block's bytes, lock count + 1; nullptr for a bad handle.
+BYTE* GlobalLock(HGLOBAL h);
+// Lock count − 1; returns nonzero while still locked.
+BOOL GlobalUnlock(HGLOBAL h);
+DWORD GlobalSize(HGLOBAL h);
+// Returns 0 on success, the handle on failure (bad handle).
+HGLOBAL GlobalFree(HGLOBAL h);
+// Lock count of a block, 0 for a bad handle.
+UINT GlobalLockCount(HGLOBAL h);
+// Number of live blocks (tests).
+size_t MEM_LiveBlocks();
+
+// Test hook: the Nth allocation or reallocation from now (1 = the next) fails.
+// 0 turns the hook off. MEM_FailFrom(n) makes every one from the Nth on fail.
+void MEM_FailNth(int n);
+void MEM_FailFrom(int n);
+// Counted allocations and reallocations since start (tests use it to walk every failure point).
+long MEM_AllocCount();

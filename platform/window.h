@@ -1,0 +1,110 @@
+#pragma once
+// Window classes, windows, window words and messages.
+#include <string>
+#include "platform/types.h"
+#include "platform/messages.h"
+
+using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+
+enum : UINT {
+    CS_VREDRAW = 0x0001,
+    CS_HREDRAW = 0x0002,
+    CS_DBLCLKS = 0x0008,
+    CS_SAVEBITS = 0x0800,
+};
+
+enum : DWORD {
+    WS_OVERLAPPED = 0x00000000,
+    WS_POPUP = 0x80000000,
+    WS_CHILD = 0x40000000,
+    WS_MINIMIZE = 0x20000000,
+    WS_VISIBLE = 0x10000000,
+    WS_DISABLED = 0x08000000,
+    WS_CLIPSIBLINGS = 0x04000000,
+    WS_CLIPCHILDREN = 0x02000000,
+    WS_MAXIMIZE = 0x01000000,
+    WS_CAPTION = 0x00C00000,
+    WS_BORDER = 0x00800000,
+    WS_DLGFRAME = 0x00400000,
+    WS_VSCROLL = 0x00200000,
+    WS_HSCROLL = 0x00100000,
+    WS_SYSMENU = 0x00080000,
+    WS_THICKFRAME = 0x00040000,
+    WS_MINIMIZEBOX = 0x00020000,
+    WS_MAXIMIZEBOX = 0x00010000,
+    WS_OVERLAPPEDWINDOW = 0x00CF0000,
+};
+
+constexpr int CW_USEDEFAULT = (int)0x80000000;
+
+struct WNDCLASS {
+    UINT style = 0;
+    WNDPROC lpfnWndProc = nullptr;
+    int cbClsExtra = 0;
+    int cbWndExtra = 0;
+    HINSTANCE hInstance = 0;
+    HICON hIcon = 0;
+    HCURSOR hCursor = 0;
+    COLORREF background = 0xFFFFFFFF;   // 0xFFFFFFFF: no background erase
+    std::string lpszMenuName;
+    std::string lpszClassName;
+};
+
+// Registers a class by name; 0 when the name is taken or the procedure is missing.
+BOOL RegisterClass(const WNDCLASS& wc);
+BOOL UnregisterClass(const std::string& className);
+BOOL GetClassInfo(const std::string& className, WNDCLASS* out);
+
+// Creates a window of a registered class. `parent` is the parent for WS_CHILD
+// windows and the owner otherwise; `id` is a child's control id or, for a
+// top-level window, its menu handle. Sends WM_CREATE; a procedure answering -1
+// destroys the window and CreateWindow returns 0.
+HWND CreateWindow(const std::string& className, const std::string& text, DWORD style,
+                  int x, int y, int width, int height, HWND parent, UINT id,
+                  HINSTANCE inst = 0, void* createParam = nullptr);
+BOOL DestroyWindow(HWND w);
+BOOL IsWindow(HWND w);
+HWND GetParent(HWND w);
+HWND GetOwner(HWND w);
+HWND GetDlgItem(HWND parent, int id);
+int GetDlgCtrlID(HWND w);
+std::string GetClassName(HWND w);
+DWORD GetWindowStyle(HWND w);
+void* GetCreateParam(HWND w);
+
+// Window words and longs at byte offsets into the class's extra bytes.
+// An offset out of range returns 0 and changes nothing.
+WORD GetWindowWord(HWND w, int offset);
+WORD SetWindowWord(HWND w, int offset, WORD value);
+LONG GetWindowLong(HWND w, int offset);
+LONG SetWindowLong(HWND w, int offset, LONG value);
+
+void SetWindowText(HWND w, const std::string& text);
+std::string GetWindowText(HWND w);
+
+BOOL ShowWindow(HWND w, int cmd);
+BOOL IsWindowVisible(HWND w);
+BOOL IsIconic(HWND w);
+BOOL IsZoomed(HWND w);
+BOOL EnableWindow(HWND w, BOOL enable);
+BOOL IsWindowEnabled(HWND w);
+BOOL MoveWindow(HWND w, int x, int y, int width, int height, BOOL repaint);
+// Window rectangle in its parent's client coordinates (screen for top-level).
+BOOL GetWindowRect(HWND w, RECT* r);
+BOOL GetClientRect(HWND w, RECT* r);
+HWND SetFocus(HWND w);
+HWND GetFocus();
+HWND SetCapture(HWND w);
+void ReleaseCapture();
+HWND GetCapture();
+HWND GetActiveWindow();
+
+LRESULT SendMessage(HWND w, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CallWindowProc(WNDPROC proc, HWND w, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT DefWindowProc(HWND w, UINT msg, WPARAM wParam, LPARAM lParam);
+WNDPROC SubclassWindow(HWND w, WNDPROC proc);   // returns the old procedure
+
+// Enumerates top-level windows (and, with a parent, its children) in creation order.
+using WNDENUMPROC = BOOL (*)(HWND, LPARAM);
+BOOL EnumWindows(WNDENUMPROC fn, LPARAM data);
+BOOL EnumChildWindows(HWND parent, WNDENUMPROC fn, LPARAM data);

@@ -1,0 +1,2 @@
+// Entry of the editor.
+int main(int argc, char** argv) { return 0; }

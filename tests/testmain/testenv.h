@@ -1,0 +1,8 @@
+#pragma once
+#include <string>
+
+// A scratch directory made fresh for one test program; HOME and the XDG
+// folders point into it so no test sees the user's own settings.
+const std::string& TEST_ScratchDir();
+// A new empty directory below the scratch directory.
+std::string TEST_MakeDir(const std::string& name);

@@ -67,6 +67,16 @@ struct RES_CursorEntry {
     const BYTE* xorMask;
 };
 
+// Icons: 32-bit RGB pixels (0x00RRGGBB), rows top to bottom, and a 1 bit per
+// pixel AND mask (1 = transparent) with rows padded to 16-bit words.
+struct RES_IconEntry {
+    const char* name;
+    int width;
+    int height;
+    const BYTE* andMask;
+    const DWORD* pixels;
+};
+
 // Text resources (the installer's script, the release notes).
 struct RES_TextEntry {
     const char* name;
@@ -97,6 +107,8 @@ struct RES_Tables {
     size_t cursorCount = 0;
     const RES_TextEntry* texts = nullptr;
     size_t textCount = 0;
+    const RES_IconEntry* icons = nullptr;
+    size_t iconCount = 0;
 };
 
 // Replaces the program's resource tables (tables must live for the whole run).
@@ -113,3 +125,5 @@ const RES_CursorEntry* RES_FindCursor(int id);
 const RES_MenuItem* RES_FindMenu(const char* name, size_t* count);
 const RES_AccelEntry* RES_FindAccel(const char* name, size_t* count);
 const RES_TextEntry* RES_FindText(const char* name);
+const RES_IconEntry* RES_FindIcon(const char* name);
+// Resource names compare without regard to letter case.

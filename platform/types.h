@@ -19,6 +19,7 @@ using HCURSOR = uint16_t;
 using HICON = uint16_t;
 using HBITMAP = uint16_t;
 using COLORREF = uint32_t;
+using HACCEL = uint16_t;
 
 using WPARAM = uint16_t;
 using LPARAM = int32_t;

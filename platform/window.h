@@ -98,8 +98,16 @@ HWND SetCapture(HWND w);
 void ReleaseCapture();
 HWND GetCapture();
 HWND GetActiveWindow();
+HWND SetActiveWindow(HWND w);
+void ClientToScreen(HWND w, POINT* p);
+void ScreenToClient(HWND w, POINT* p);
 
 LRESULT SendMessage(HWND w, UINT msg, WPARAM wParam, LPARAM lParam);
+// Messages that carry a string (WM_SETTEXT, LB_ADDSTRING, CB_FINDSTRING, EM_REPLACESEL ...):
+// the text travels beside the message; lParam is 0.
+LRESULT SendMessageText(HWND w, UINT msg, WPARAM wParam, const std::string& text);
+// Messages that answer a string (WM_GETTEXT, LB_GETTEXT, CB_GETLBTEXT, EM_GETLINE).
+std::string SendMessageGetText(HWND w, UINT msg, WPARAM wParam, LRESULT* result = nullptr);
 LRESULT CallWindowProc(WNDPROC proc, HWND w, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT DefWindowProc(HWND w, UINT msg, WPARAM wParam, LPARAM lParam);
 WNDPROC SubclassWindow(HWND w, WNDPROC proc);   // returns the old procedure

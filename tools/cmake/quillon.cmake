@@ -24,7 +24,7 @@ function(qln_test name)
   target_link_libraries(test_${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock qln_testmain)
   gtest_discover_tests(test_${name}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QLN_TEST_HOME=${CMAKE_BINARY_DIR}/testhome"
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
 endfunction()
 
 # The installer's resources: resources/install/*.cpp.

@@ -1,0 +1,51 @@
+#include "files/chartfonts.h"
+
+#include "files/chartblocks.h"
+#include "render/fonttable.h"
+
+int CHF_FontsToImage(ObjRef doc, ChartImage* img)
+{
+    HGLOBAL table = FONT_DocTable(doc);
+    if (!table)
+        return 3021;
+    FONT_CollectUnused(doc, table);
+    BYTE header[FONT_TABLE_HEADER_SIZE];
+    FONT_TableHeaderBytes(table, header);
+    img->fontCapacity = LE_Word(header);
+    img->fontHighest = LE_Word(header + 2);
+    img->fonts.clear();
+    for (int n = FONT_TableCapacity(table); n >= 1; --n) {
+        FontEntry f;
+        if (FONT_TableRecordBytes(table, n, f.rec.data()))
+            img->fonts.push_back(f);
+    }
+    // The list always ends with slot 1, so a reader knows where it stops.
+    if (img->fonts.empty() || LE_Word(img->fonts.back().rec.data()) != 1)
+        return 3021;
+    return 0;
+}
+
+int CHF_FontsFromImage(const ChartImage& img, HGLOBAL* table)
+{
+    BYTE header[FONT_TABLE_HEADER_SIZE];
+    LE_PutWord(header, img.fontCapacity);
+    LE_PutWord(header + 2, img.fontHighest);
+    if (img.fontCapacity == 0)
+        return 3044;
+    HGLOBAL t = 0;
+    int err = FONT_TableFromHeader(header, &t);
+    if (err)
+        return err;
+    for (const FontEntry& f : img.fonts) {
+        std::array<BYTE, FONT_RECORD_SIZE> rec = f.rec;
+        rec[FE_FACE + FONT_FACE_SIZE - 1] = 0;
+        err = FONT_TableReadRecord(t, rec.data());
+        if (err) {
+            FONT_TableFree(&t);
+            return err;
+        }
+    }
+    FONT_TableFinishRead(t, header);
+    *table = t;
+    return 0;
+}

@@ -1,0 +1,109 @@
+#include "files/chartnotes.h"
+
+#include <cstring>
+#include <string>
+
+#include "files/chartblocks.h"
+#include "files/notering.h"
+#include "platform/memory.h"
+#include "platform/window.h"
+#include "store/heap.h"
+
+namespace {
+
+constexpr int NOTE_EDIT_ID = 8;
+
+std::vector<BYTE> storedText(ObjRef note)
+{
+    std::vector<BYTE> v;
+    HGLOBAL h = (HGLOBAL)NRING_Get(note, NR_TEXT, 2);
+    size_t len = (size_t)NRING_Get(note, NR_LENGTH, 2);
+    if (!h || !len)
+        return v;
+    size_t have = GlobalSize(h);
+    if (len > have)
+        len = have;
+    const BYTE* p = GlobalLock(h);
+    if (p) {
+        v.assign(p, p + len);
+        GlobalUnlock(h);
+    }
+    return v;
+}
+
+} // namespace
+
+int CHF_NotesToImage(ObjRef doc, ChartImage* img)
+{
+    img->notes.clear();
+    int i = 0;
+    for (ObjRef n = NRING_First(); n && i < 65535; n = NRING_Next(n), ++i) {
+        NoteEntry e;
+        const BYTE* p = HEAP_Lock(n);
+        if (!p)
+            return 3021;
+        std::memcpy(e.rec.data(), p, NOTE_RECORD_SIZE);
+        HEAP_Unlock(n);
+        HWND wnd = (HWND)LE_Word(e.rec.data() + NR_WINDOW);
+        if (e.rec[NR_OPENSTATE] && wnd && IsWindow(wnd)) {
+            std::string text = GetWindowText(GetDlgItem(wnd, NOTE_EDIT_ID));
+            if (text.size() > 0xFFFF)
+                text.resize(0xFFFF);
+            e.text.assign(text.begin(), text.end());
+        } else {
+            e.text = storedText(n);
+        }
+        LE_PutWord(e.rec.data() + NR_LENGTH, (WORD)e.text.size());
+        img->notes.push_back(std::move(e));
+    }
+    return 0;
+}
+
+int CHF_NotesFromImage(const ChartImage& img, ObjRef* ring)
+{
+    *ring = NULL_REF;
+    ObjRef saved = NRING_Detach();
+    for (const NoteEntry& e : img.notes) {
+        ObjRef n = NULL_REF;
+        HGLOBAL text = GlobalAlloc(GHND, e.text.size() + 1);
+        if (!text || !HEAP_Alloc(&n, NOTE_RECORD_SIZE)) {
+            if (text)
+                GlobalFree(text);
+            NRING_FreeAll();
+            NRING_Attach(saved);
+            return 3021;
+        }
+        BYTE* t = GlobalLock(text);
+        if (!e.text.empty())
+            std::memcpy(t, e.text.data(), e.text.size());
+        t[e.text.size()] = 0;
+        GlobalUnlock(text);
+        BYTE* p = HEAP_Lock(n);
+        std::memcpy(p, e.rec.data(), NOTE_RECORD_SIZE);
+        p[NR_OPENSTATE] = 0;
+        LE_PutWord(p + NR_WINDOW, 0);
+        LE_PutWord(p + NR_TEXT, text);
+        LE_PutWord(p + NR_LENGTH, (WORD)e.text.size());
+        HEAP_Unlock(n);
+        NRING_Append(n);
+    }
+    *ring = NRING_Detach();
+    NRING_Attach(saved);
+    return 0;
+}
+
+void CHF_FreeNoteRing(ObjRef ring)
+{
+    if (!ring)
+        return;
+    ObjRef saved = NRING_Detach();
+    NRING_Attach(ring);
+    NRING_FreeAll();
+    NRING_Attach(saved);
+}
+
+void CHF_InstallNoteRing(ObjRef ring)
+{
+    NRING_FreeAll();
+    NRING_Attach(ring);
+}

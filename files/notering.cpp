@@ -1,0 +1,114 @@
+#include "files/notering.h"
+
+#include "platform/memory.h"
+#include "store/heap.h"
+
+namespace {
+
+ObjRef head = NULL_REF;
+constexpr int MAX_NOTES = 65535;
+
+} // namespace
+
+long NRING_Get(ObjRef note, int offset, int width)
+{
+    const BYTE* p = HEAP_Lock(note);
+    if (!p)
+        return 0;
+    DWORD v = 0;
+    for (int i = 0; i < width; ++i)
+        v |= (DWORD)p[offset + i] << (8 * i);
+    HEAP_Unlock(note);
+    return (long)v;
+}
+
+void NRING_Set(ObjRef note, int offset, int width, long value)
+{
+    BYTE* p = HEAP_Lock(note);
+    if (!p)
+        return;
+    for (int i = 0; i < width; ++i)
+        p[offset + i] = (BYTE)((DWORD)value >> (8 * i));
+    HEAP_Unlock(note);
+}
+
+ObjRef NRING_Head() { return head; }
+ObjRef NRING_First() { return head; }
+
+ObjRef NRING_Next(ObjRef note)
+{
+    ObjRef next = (ObjRef)NRING_Get(note, NR_NEXT, 4);
+    return next == head ? NULL_REF : next;
+}
+
+void NRING_Append(ObjRef note)
+{
+    if (!head) {
+        NRING_Set(note, NR_NEXT, 4, (long)note);
+        NRING_Set(note, NR_PREV, 4, (long)note);
+        head = note;
+        return;
+    }
+    ObjRef last = (ObjRef)NRING_Get(head, NR_PREV, 4);
+    NRING_Set(note, NR_NEXT, 4, (long)head);
+    NRING_Set(note, NR_PREV, 4, (long)last);
+    NRING_Set(last, NR_NEXT, 4, (long)note);
+    NRING_Set(head, NR_PREV, 4, (long)note);
+}
+
+void NRING_Remove(ObjRef note)
+{
+    ObjRef next = (ObjRef)NRING_Get(note, NR_NEXT, 4);
+    ObjRef prev = (ObjRef)NRING_Get(note, NR_PREV, 4);
+    if (next == note || !next) {
+        if (head == note)
+            head = NULL_REF;
+    } else {
+        NRING_Set(prev, NR_NEXT, 4, (long)next);
+        NRING_Set(next, NR_PREV, 4, (long)prev);
+        if (head == note)
+            head = next;
+    }
+    NRING_Set(note, NR_NEXT, 4, 0);
+    NRING_Set(note, NR_PREV, 4, 0);
+}
+
+void NRING_FreeAll()
+{
+    ObjRef n = head;
+    for (int i = 0; n && i < MAX_NOTES; ++i) {
+        ObjRef next = (ObjRef)NRING_Get(n, NR_NEXT, 4);
+        HGLOBAL text = (HGLOBAL)NRING_Get(n, NR_TEXT, 2);
+        if (text)
+            GlobalFree(text);
+        HEAP_Free(&n);
+        n = next == head ? NULL_REF : next;
+    }
+    head = NULL_REF;
+}
+
+ObjRef NRING_Detach()
+{
+    ObjRef h = head;
+    head = NULL_REF;
+    return h;
+}
+
+void NRING_Attach(ObjRef h) { head = h; }
+
+ObjRef NRING_FindByKey(DWORD key)
+{
+    int i = 0;
+    for (ObjRef n = NRING_First(); n && i < MAX_NOTES; n = NRING_Next(n), ++i)
+        if ((DWORD)NRING_Get(n, NR_KEY, 4) == key)
+            return n;
+    return NULL_REF;
+}
+
+int NRING_Count()
+{
+    int i = 0;
+    for (ObjRef n = NRING_First(); n && i < MAX_NOTES; n = NRING_Next(n))
+        ++i;
+    return i;
+}

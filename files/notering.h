@@ -1,0 +1,41 @@
+#pragma once
+// The open chart's notes: 79-byte note records in the object heap, linked in
+// one ring reached through a program-wide head. New notes go at the end.
+//
+// Record: u8 open state, u16 window, u16 text block handle (text and a NUL),
+// u16 text length, u32 key, reserved, u32 owner box objectId, next, previous.
+#include "platform/types.h"
+#include "store/objref.h"
+
+constexpr int NOTE_SIZE = 79;
+enum : int {
+    NR_OPENSTATE = 0,
+    NR_WINDOW = 1,
+    NR_TEXT = 3,
+    NR_LENGTH = 5,
+    NR_KEY = 7,
+    NR_WINDOWRECT = 50,
+    NR_OWNERID = 67,
+    NR_NEXT = 71,
+    NR_PREV = 75,
+};
+
+ObjRef NRING_Head();
+// The first note of the ring (the head) and the one after `note`; null at the end.
+ObjRef NRING_First();
+ObjRef NRING_Next(ObjRef note);
+// Appends a note at the end of the ring.
+void NRING_Append(ObjRef note);
+// Takes a note out of the ring (it is not freed).
+void NRING_Remove(ObjRef note);
+// Frees every note record and its text; the ring becomes empty.
+void NRING_FreeAll();
+// Takes the whole ring away (for a chart being replaced) and puts one back.
+ObjRef NRING_Detach();
+void NRING_Attach(ObjRef head);
+ObjRef NRING_FindByKey(DWORD key);
+int NRING_Count();
+
+// Field access on a note record.
+long NRING_Get(ObjRef note, int offset, int width);
+void NRING_Set(ObjRef note, int offset, int width, long value);

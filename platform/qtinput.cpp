@@ -1,0 +1,201 @@
+// Qt input becomes queued messages, so the message loop sees it in order.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "platform/msgqueue.h"
+#include "platform/qtwindow.h"
+#include "platform/syscmd.h"
+#include "platform/wintable.h"
+
+namespace {
+
+UINT virtualKey(int key)
+{
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return (UINT)('A' + (key - Qt::Key_A));
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return (UINT)('0' + (key - Qt::Key_0));
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
+        return VK_F1 + (UINT)(key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: return VK_MENU;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_CapsLock: return 0x14;
+    case Qt::Key_NumLock: return 0x90;
+    default: return 0;
+    }
+}
+
+WORD modsOf(Qt::KeyboardModifiers m)
+{
+    WORD w = 0;
+    if (m & Qt::ShiftModifier)
+        w |= MK_SHIFT;
+    if (m & Qt::ControlModifier)
+        w |= MK_CONTROL;
+    if (m & Qt::AltModifier)
+        w |= 0x8000;
+    return w;
+}
+
+WPARAM buttonsOf(Qt::MouseButtons b, Qt::KeyboardModifiers m)
+{
+    WPARAM w = 0;
+    if (b & Qt::LeftButton)
+        w |= MK_LBUTTON;
+    if (b & Qt::RightButton)
+        w |= MK_RBUTTON;
+    if (b & Qt::MiddleButton)
+        w |= MK_MBUTTON;
+    if (m & Qt::ShiftModifier)
+        w |= MK_SHIFT;
+    if (m & Qt::ControlModifier)
+        w |= MK_CONTROL;
+    return w;
+}
+
+bool postKey(QKeyEvent* k, HWND target)
+{
+    UINT vk = virtualKey(k->key());
+    if (!vk)
+        return false;
+    bool press = k->type() == QEvent::KeyPress;
+    bool alt = (k->modifiers() & Qt::AltModifier) || vk == VK_MENU;
+    MSG m;
+    m.hwnd = target;
+    m.message = press ? (alt || vk == VK_F10 ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt || vk == VK_F10 ? WM_SYSKEYUP : WM_KEYUP);
+    m.wParam = (WPARAM)vk;
+    DWORD flags = 1;
+    if (alt)
+        flags |= 1u << 29;
+    if (!press || k->isAutoRepeat())
+        flags |= 1u << 30;
+    if (!press)
+        flags |= 1u << 31;
+    m.lParam = (LPARAM)flags;
+    m.mods = modsOf(k->modifiers());
+    if (press && !k->text().isEmpty()) {
+        QChar c = k->text().at(0);
+        if (c.unicode() >= 0x20 && c.unicode() < 0x100 && c.unicode() != 0x7F)
+            m.ch = c.unicode();
+        else if (vk == VK_RETURN || vk == VK_BACK || vk == VK_TAB || vk == VK_ESCAPE)
+            m.ch = (WORD)vk;
+    }
+    PLT_PostInput(m);
+    return true;
+}
+
+// Keys that a dialog handles itself even inside a Qt control.
+bool dialogKey(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Tab ||
+           key == Qt::Key_Backtab || key == Qt::Key_F1;
+}
+
+class InputFilter : public QObject {
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+            return mouse(o, static_cast<QMouseEvent*>(e));
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return key(o, static_cast<QKeyEvent*>(e));
+        case QEvent::ShortcutOverride:
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool mouse(QObject* o, QMouseEvent* e)
+    {
+        auto* s = qobject_cast<PLT_SurfaceWidget*>(o);
+        if (!s)
+            return false;
+        HWND w = s->hwnd();
+        if (!PLT_Window(w))
+            return true;
+        HWND target = GetCapture() ? GetCapture() : w;
+        QPoint p = e->position().toPoint();
+        if (target != w) {
+            QWidget* tw = PLT_ClientWidget(target);
+            if (!tw)
+                return true;
+            p = tw->mapFromGlobal(e->globalPosition().toPoint());
+        } else if (!IsWindowEnabled(w)) {
+            return true;
+        }
+        MSG m;
+        m.hwnd = target;
+        m.mods = modsOf(e->modifiers());
+        m.wParam = buttonsOf(e->buttons(), e->modifiers());
+        m.lParam = MAKELONG((WORD)(short)p.x(), (WORD)(short)p.y());
+        bool left = e->button() == Qt::LeftButton, right = e->button() == Qt::RightButton;
+        switch (e->type()) {
+        case QEvent::MouseMove:
+            m.message = WM_MOUSEMOVE;
+            if (!GetCapture())
+                SendMessage(w, WM_SETCURSOR, w, MAKELONG(HTCLIENT, WM_MOUSEMOVE));
+            break;
+        case QEvent::MouseButtonRelease:
+            m.message = left ? WM_LBUTTONUP : right ? WM_RBUTTONUP : WM_MBUTTONUP;
+            break;
+        default:
+            m.message = left ? WM_LBUTTONDOWN : right ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
+            break;
+        }
+        PLT_PostInput(m);
+        return true;
+    }
+
+    bool key(QObject* o, QKeyEvent* e)
+    {
+        auto* widget = qobject_cast<QWidget*>(o);
+        if (!widget || !widget->isWindow() && !qobject_cast<PLT_SurfaceWidget*>(o) && !PLT_WindowOfWidget(o))
+            return false;
+        HWND owner = PLT_WindowOfWidget(o);
+        if (!owner)
+            return false;
+        PLT_WindowRec* r = PLT_Window(owner);
+        bool isControl = r && r->qt && r->qt->control && !qobject_cast<PLT_SurfaceWidget*>(o);
+        if (isControl && !dialogKey(e->key()) && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;   // typing in a control stays with the control
+        HWND target = GetFocus() ? GetFocus() : owner;
+        return postKey(e, target);
+    }
+};
+
+}  // namespace
+
+void PLT_InstallInputFilter()
+{
+    static InputFilter* filter = nullptr;
+    if (filter || !qApp)
+        return;
+    filter = new InputFilter;
+    qApp->installEventFilter(filter);
+}

@@ -1,0 +1,177 @@
+// The menu model shown on a window's Qt menu bar (no Qt shortcuts: the
+// accelerator table is matched in the message loop).
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
+#include <map>
+#include <vector>
+
+#include "platform/menu.h"
+#include "platform/msgqueue.h"
+#include "platform/qtwindow.h"
+#include "platform/wintable.h"
+
+struct PLT_MenuItemView {
+    UINT flags;
+    UINT id;
+    std::string text;
+    HMENU popup;
+};
+std::vector<PLT_MenuItemView> PLT_MenuItems(HMENU m);
+HMENU PLT_MenuParent(HMENU m);
+
+namespace {
+
+std::map<HMENU, QPointer<QMenu>> shown;   // pop-ups on screen, by menu
+std::map<HWND, bool> barDirty;
+
+QString toQt(const std::string& s) { return QString::fromLatin1(s.data(), (qsizetype)s.size()); }
+
+void fillMenu(HWND w, QMenu* q, HMENU m);
+
+QMenu* makePopup(HWND w, HMENU m, int index, bool topLevel, QWidget* parent, const QString& title)
+{
+    auto* q = new QMenu(title, parent);
+    QObject::connect(q, &QMenu::aboutToShow, q, [w, m, index, topLevel, q] {
+        if (!PLT_Window(w))
+            return;
+        if (topLevel)
+            SendMessage(w, WM_INITMENU, GetMenu(w), 0);
+        SendMessage(w, WM_INITMENUPOPUP, m, MAKELONG((WORD)index, 0));
+        shown[m] = q;
+        fillMenu(w, q, m);
+    });
+    QObject::connect(q, &QMenu::aboutToHide, q, [w, m, topLevel] {
+        shown.erase(m);
+        if (topLevel && PLT_Window(w))
+            SendMessage(w, WM_MENUSELECT, 0, MAKELONG(0xFFFF, 0));
+    });
+    QObject::connect(q, &QMenu::hovered, q, [w, m](QAction* a) {
+        if (!PLT_Window(w))
+            return;
+        UINT id = a->property("plt_id").toUInt();
+        UINT flags = a->property("plt_flags").toUInt();
+        SendMessage(w, WM_MENUSELECT, (WPARAM)id, MAKELONG((WORD)(flags & 0xFF), m));
+    });
+    return q;
+}
+
+QAction* makeAction(HWND w, const PLT_MenuItemView& it, QObject* parent)
+{
+    auto* a = new QAction(toQt(it.text), parent);
+    a->setProperty("plt_id", it.id);
+    a->setProperty("plt_flags", it.flags);
+    a->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
+    if (it.flags & MF_CHECKED) {
+        a->setCheckable(true);
+        a->setChecked(true);
+    }
+    UINT id = it.id;
+    QObject::connect(a, &QAction::triggered, a, [w, id] {
+        if (PLT_Window(w))
+            PostMessage(w, WM_COMMAND, (WPARAM)id, 0);
+    });
+    return a;
+}
+
+void fillMenu(HWND w, QMenu* q, HMENU m)
+{
+    q->clear();
+    int index = 0;
+    for (const PLT_MenuItemView& it : PLT_MenuItems(m)) {
+        if (it.flags & MF_SEPARATOR) {
+            q->addSeparator();
+        } else if (it.flags & MF_POPUP) {
+            QMenu* sub = makePopup(w, it.popup, index, false, q, toQt(it.text));
+            QAction* a = q->addMenu(sub);
+            a->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
+            a->setProperty("plt_id", (uint)it.popup);
+            a->setProperty("plt_flags", it.flags);
+        } else {
+            q->addAction(makeAction(w, it, q));
+        }
+        ++index;
+    }
+}
+
+QMenuBar* barOf(HWND w)
+{
+    PLT_WindowRec* r = PLT_Window(w);
+    return r && r->qt ? r->qt->bar : nullptr;
+}
+
+void rebuildBar(HWND w)
+{
+    barDirty.erase(w);
+    QMenuBar* bar = barOf(w);
+    HMENU m = GetMenu(w);
+    if (!bar || !m)
+        return;
+    bar->clear();
+    int index = 0;
+    for (const PLT_MenuItemView& it : PLT_MenuItems(m)) {
+        if (it.flags & MF_POPUP) {
+            QMenu* sub = makePopup(w, it.popup, index, true, bar, toQt(it.text));
+            QAction* a = bar->addMenu(sub);
+            a->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
+        } else if (!(it.flags & MF_SEPARATOR)) {
+            bar->addAction(makeAction(w, it, bar));
+        }
+        ++index;
+    }
+}
+
+}  // namespace
+
+void PLT_QtMenuAttach(HWND w)
+{
+    PLT_WindowRec* r = PLT_Window(w);
+    if (!r || !r->qt || !r->qt->outer)
+        return;
+    if (!r->menu) {
+        delete r->qt->bar;
+        r->qt->bar = nullptr;
+    } else {
+        if (!r->qt->bar) {
+            r->qt->bar = new QMenuBar(r->qt->outer);
+            r->qt->bar->setNativeMenuBar(false);
+            r->qt->bar->show();
+        }
+        rebuildBar(w);
+    }
+    PLT_QtGeometryChanged(*r);
+}
+
+void PLT_QtMenuDetach(HWND w)
+{
+    PLT_WindowRec* r = PLT_Window(w);
+    if (r && r->qt) {
+        delete r->qt->bar;
+        r->qt->bar = nullptr;
+    }
+    barDirty.erase(w);
+}
+
+void PLT_QtMenuChanged(HMENU m)
+{
+    HWND w = PLT_MenuWindow(m);
+    if (!w || !barOf(w))
+        return;
+    auto open = shown.find(m);
+    if (open != shown.end() && open->second)
+        fillMenu(w, open->second, m);
+    if (PLT_MenuParent(m) == 0 || PLT_MenuParent(PLT_MenuParent(m)) == 0) {
+        // Bar items (and the enabled state of its pop-ups) are rebuilt once the
+        // current message is done, so an open pop-up is not pulled away.
+        if (barDirty[w])
+            return;
+        barDirty[w] = true;
+        QTimer::singleShot(0, barOf(w), [w] {
+            if (barDirty.count(w) && shown.empty())
+                rebuildBar(w);
+            else
+                barDirty.erase(w);
+        });
+    }
+}

@@ -1,0 +1,293 @@
+// Top-level frames, child widgets and their geometry.
+#include "platform/qtwindow.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "platform/metrics.h"
+#include "platform/msgqueue.h"
+#include "platform/surface.h"
+#include "platform/wintable.h"
+
+void PLT_InstallInputFilter();
+void PLT_QtMenuAttach(HWND w);
+
+namespace {
+
+bool applyingGeometry = false;
+
+QRect qrect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
+void placeParts(PLT_WindowRec& r)
+{
+    PLT_QtSide* q = r.qt;
+    if (!q || !q->client)
+        return;
+    POINT off = PLT_ClientOffset(r);
+    SIZE c = PLT_ClientSize(r);
+    int top = 0, left = 0;
+    if (!r.parent) {
+        if (q->bar) {
+            int h = GetSystemMetrics(SM_CYMENU);
+            q->bar->setGeometry(0, 0, c.cx + (r.scroll[SB_VERT].shown ? GetSystemMetrics(SM_CXVSCROLL) : 0), h);
+            top = h;
+        }
+    } else {
+        left = off.x;
+        top = off.y;
+    }
+    q->client->setGeometry(left, top, c.cx, c.cy);
+    int sb = GetSystemMetrics(SM_CXVSCROLL);
+    if (q->scroll[SB_VERT]) {
+        q->scroll[SB_VERT]->setGeometry(left + c.cx, top, sb, c.cy);
+        q->scroll[SB_VERT]->setVisible(r.scroll[SB_VERT].shown);
+    }
+    if (q->scroll[SB_HORZ]) {
+        q->scroll[SB_HORZ]->setGeometry(left, top + c.cy, c.cx, sb);
+        q->scroll[SB_HORZ]->setVisible(r.scroll[SB_HORZ].shown);
+    }
+}
+
+QSize outerSize(PLT_WindowRec& r)
+{
+    if (r.parent)
+        return QSize(r.rect.right - r.rect.left, r.rect.bottom - r.rect.top);
+    SIZE c = PLT_ClientSize(r);
+    int w = c.cx + (r.scroll[SB_VERT].shown ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+    int h = c.cy + (r.scroll[SB_HORZ].shown ? GetSystemMetrics(SM_CYHSCROLL) : 0);
+    if (r.menu)
+        h += GetSystemMetrics(SM_CYMENU);
+    return QSize(std::max(1, w), std::max(1, h));
+}
+
+// The top-level frame: closing and resizing by the user become messages.
+class Frame : public QWidget {
+public:
+    Frame(HWND w, QWidget* ownerWidget)
+        : QWidget(ownerWidget, ownerWidget ? Qt::Tool : Qt::Window), hwnd_(w)
+    {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        e->ignore();
+        if (PLT_Window(hwnd_))
+            PostMessage(hwnd_, WM_SYSCOMMAND, 0xF060, 0);
+    }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QWidget::resizeEvent(e);
+        PLT_WindowRec* r = PLT_Window(hwnd_);
+        if (!r || applyingGeometry)
+            return;
+        QSize want = outerSize(*r);
+        if (want == size())
+            return;
+        int dw = width() - want.width(), dh = height() - want.height();
+        MoveWindow(hwnd_, r->rect.left, r->rect.top, r->rect.right - r->rect.left + dw,
+                   r->rect.bottom - r->rect.top + dh, TRUE);
+    }
+    void changeEvent(QEvent* e) override
+    {
+        QWidget::changeEvent(e);
+        PLT_WindowRec* r = PLT_Window(hwnd_);
+        if (!r || applyingGeometry || e->type() != QEvent::WindowStateChange)
+            return;
+        if (isMinimized() && !r->minimized)
+            ShowWindow(hwnd_, SW_MINIMIZE);
+        else if (isMaximized() && !r->maximized)
+            ShowWindow(hwnd_, SW_SHOWMAXIMIZED);
+        else if (!isMinimized() && !isMaximized() && (r->minimized || r->maximized))
+            ShowWindow(hwnd_, SW_RESTORE);
+    }
+
+private:
+    HWND hwnd_;
+};
+
+QString toQt(const std::string& s) { return QString::fromLatin1(s.data(), (qsizetype)s.size()); }
+
+}  // namespace
+
+bool PLT_QtActive() { return qApp != nullptr; }
+
+PLT_SurfaceWidget::PLT_SurfaceWidget(HWND w, QWidget* parent) : QWidget(parent), hwnd_(w)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAutoFillBackground(false);
+}
+
+void PLT_SurfaceWidget::paintEvent(QPaintEvent* e)
+{
+    QPainter p(this);
+    if (QImage* s = PLT_WindowSurface(hwnd_))
+        p.drawImage(e->rect(), *s, e->rect());
+    PLT_WindowRec* r = PLT_Window(hwnd_);
+    if (r && r->invalid)
+        PostMessage(0, WM_NULL, 0, 0);   // wakes the loop so WM_PAINT is made
+}
+
+QWidget* PLT_ClientWidget(HWND w)
+{
+    PLT_WindowRec* r = PLT_Window(w);
+    if (!r || !r->qt)
+        return nullptr;
+    return r->qt->client ? (QWidget*)r->qt->client : r->qt->control;
+}
+
+HWND PLT_WindowOfWidget(QObject* o)
+{
+    for (; o; o = o->parent()) {
+        QVariant v = o->property("plt_hwnd");
+        if (v.isValid())
+            return (HWND)v.toUInt();
+    }
+    return 0;
+}
+
+void PLT_QtWindowCreated(PLT_WindowRec& r)
+{
+    if (!PLT_QtActive())
+        return;
+    PLT_InstallInputFilter();
+    auto* q = new PLT_QtSide;
+    r.qt = q;
+    if (r.parent) {
+        QWidget* host = PLT_ClientWidget(r.parent);
+        if (!host)
+            return;
+        q->outer = new QWidget(host);
+        q->client = new PLT_SurfaceWidget(r.hwnd, q->outer);
+    } else {
+        QWidget* ownerWidget = nullptr;
+        if (PLT_WindowRec* o = PLT_Window(r.owner))
+            ownerWidget = o->qt ? o->qt->outer : nullptr;
+        q->outer = new Frame(r.hwnd, ownerWidget);
+        q->client = new PLT_SurfaceWidget(r.hwnd, q->outer);
+        q->outer->setWindowTitle(toQt(r.text));
+    }
+    q->outer->setProperty("plt_hwnd", (uint)r.hwnd);
+    for (int bar = 0; bar < 2; ++bar) {
+        q->scroll[bar] = new QScrollBar(bar == SB_HORZ ? Qt::Horizontal : Qt::Vertical, q->outer);
+        q->scroll[bar]->setVisible(false);
+        q->scroll[bar]->setFocusPolicy(Qt::NoFocus);
+    }
+    void PLT_QtConnectScrollBars(HWND w);
+    PLT_QtConnectScrollBars(r.hwnd);
+    if (!r.parent && r.menu)
+        PLT_QtMenuAttach(r.hwnd);
+    PLT_QtGeometryChanged(r);
+    q->outer->setVisible(false);
+}
+
+void PLT_QtAdoptControl(HWND w, QWidget* control)
+{
+    PLT_WindowRec* r = PLT_Window(w);
+    if (!r || !r->qt || !r->qt->outer)
+        return;
+    control->setParent(r->qt->outer);
+    r->qt->control = control;
+    delete r->qt->client;
+    r->qt->client = nullptr;
+    control->setGeometry(0, 0, r->rect.right - r->rect.left, r->rect.bottom - r->rect.top);
+    control->show();
+}
+
+void PLT_QtWindowDestroyed(PLT_WindowRec& r)
+{
+    if (!r.qt)
+        return;
+    QWidget* outer = r.qt->outer;
+    delete r.qt;
+    r.qt = nullptr;
+    if (outer) {
+        outer->hide();
+        outer->setProperty("plt_hwnd", QVariant());
+        outer->deleteLater();
+    }
+}
+
+void PLT_QtGeometryChanged(PLT_WindowRec& r)
+{
+    if (!r.qt || !r.qt->outer)
+        return;
+    applyingGeometry = true;
+    QWidget* o = r.qt->outer;
+    if (r.parent) {
+        o->setGeometry(qrect(r.rect));
+        if (r.qt->control)
+            r.qt->control->setGeometry(0, 0, r.rect.right - r.rect.left, r.rect.bottom - r.rect.top);
+    } else {
+        o->move(r.rect.left, r.rect.top);
+        o->resize(outerSize(r));
+    }
+    placeParts(r);
+    applyingGeometry = false;
+}
+
+void PLT_QtScrollChanged(HWND w)
+{
+    PLT_WindowRec* r = PLT_Window(w);
+    if (!r || !r->qt)
+        return;
+    applyingGeometry = true;
+    for (int bar = 0; bar < 2; ++bar)
+        if (QScrollBar* s = r->qt->scroll[bar]) {
+            QSignalBlocker block(s);
+            s->setRange(r->scroll[bar].min, r->scroll[bar].max);
+            s->setValue(r->scroll[bar].pos);
+        }
+    applyingGeometry = false;
+    PLT_QtGeometryChanged(*r);
+}
+
+void PLT_QtStateChanged(PLT_WindowRec& r)
+{
+    if (!r.qt || !r.qt->outer)
+        return;
+    applyingGeometry = true;
+    QWidget* o = r.qt->outer;
+    o->setEnabled(r.enabled);
+    if (!r.visible) {
+        o->hide();
+    } else if (r.parent) {
+        o->show();
+    } else if (r.minimized) {
+        o->showMinimized();
+    } else if (r.maximized) {
+        o->showMaximized();
+    } else {
+        o->showNormal();
+    }
+    applyingGeometry = false;
+}
+
+void PLT_QtTextChanged(PLT_WindowRec& r)
+{
+    if (r.qt && r.qt->outer && !r.parent)
+        r.qt->outer->setWindowTitle(toQt(r.text));
+}
+
+void PLT_QtFocusChanged(HWND w)
+{
+    PLT_WindowRec* r = PLT_Window(w);
+    if (!r || !r->qt)
+        return;
+    QWidget* target = r->qt->control ? r->qt->control : (QWidget*)r->qt->client;
+    if (target && target->isVisible())
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+void PLT_QtSurfaceChanged(HWND w, const RECT& rc)
+{
+    PLT_WindowRec* r = PLT_Window(w);
+    if (r && r->qt && r->qt->client)
+        r->qt->client->update(qrect(rc));
+}

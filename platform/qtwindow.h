@@ -1,0 +1,40 @@
+#pragma once
+// Qt widgets behind windows (internal to platform/).
+#include <QWidget>
+#include "platform/types.h"
+
+class QMenuBar;
+class QScrollBar;
+
+// The widget that shows a window's surface and turns Qt input into messages.
+class PLT_SurfaceWidget : public QWidget {
+    Q_OBJECT
+public:
+    PLT_SurfaceWidget(HWND w, QWidget* parent);
+    HWND hwnd() const { return hwnd_; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    HWND hwnd_;
+};
+
+struct PLT_QtSide {
+    QWidget* outer = nullptr;             // top-level frame, or the child widget itself
+    PLT_SurfaceWidget* client = nullptr;  // nullptr for controls
+    QMenuBar* bar = nullptr;
+    QScrollBar* scroll[2] = {nullptr, nullptr};
+    QWidget* control = nullptr;           // a control's own Qt widget
+};
+
+// The widget that children of w are placed in.
+QWidget* PLT_ClientWidget(HWND w);
+// A control's Qt widget becomes the window's widget (controls.cpp).
+void PLT_QtAdoptControl(HWND w, QWidget* control);
+// The window whose widget is or contains this one; 0 when none.
+HWND PLT_WindowOfWidget(QObject* o);
+// Whether the layer makes widgets at all (a QApplication exists).
+bool PLT_QtActive();
+// Places the window's scroll bars and their values.
+void PLT_QtScrollChanged(HWND w);

@@ -1,0 +1,78 @@
+#pragma once
+// Numbers of the installer's resources.
+
+enum : int {
+    // Script section names and keys
+    IDS_SECTION_HEADER = 2001,
+    IDS_SECTION_FILES = 2002,
+    IDS_SECTION_PROGMAN = 2003,
+    IDS_SECTION_INI = 2004,
+    IDS_KEY_NEEDBYTES = 2100,
+    IDS_KEY_EXACTBYTES = 2101,
+    IDS_KEY_INSTALLTO = 2102,
+    IDS_KEY_BUFSIZE = 2103,
+    IDS_KEY_NUMFILES = 2104,
+    IDS_KEY_NUMTIMESAMPLES = 2105,
+    IDS_KEY_PRIVATEINIFILE = 2106,
+    IDS_KEY_PRIVATEINIGROUP = 2107,
+    IDS_KEY_READAPPCLASS = 2110,
+    IDS_KEY_PREFFILE = 2111,
+    IDS_KEY_READMEAPP = 2112,
+    IDS_KEY_READMEFILE = 2113,
+    IDS_CLEAR = 2150,
+    IDS_CMD_CREATEGROUP = 2200,
+    IDS_CMD_ADDITEM = 2201,
+    // Messages
+    IDS_CAPTION = 2300,
+    IDS_INSERT = 2302,
+    IDS_IN = 2303,
+    IDS_THOUSANDS = 2304,
+    IDS_DONE_README = 2305,
+    IDS_DONE_MENU = 2306,
+    IDS_DONE = 2307,
+    IDS_ABORTED = 2401,
+    IDS_CANNOT_WRITE = 2402,
+    IDS_TRANSFER_ERROR = 2403,
+    IDS_NOSPACE1 = 2404,
+    IDS_NOSPACE2 = 2405,
+    IDS_NOSPACE3 = 2406,
+    IDS_NOSPACE4 = 2407,
+    IDS_NO_DRIVE = 2408,
+    IDS_CONFIRM_EXIT = 2409,
+    IDS_SAME_DIR = 2410,
+    IDS_INCOMPLETE = 2412,
+    IDS_SCRIPT_PATH = 2413,
+    IDS_MENU_FAILED = 2414,
+    IDS_NO_MEMORY = 3021,
+    // Dialog texts
+    IDS_COMPUTING = 2500,
+};
+
+// Dialog templates
+enum : int {
+    IDD_DISK = 5001,
+    IDD_PATHS = 5002,
+    IDD_COPYING = 5003,
+    IDD_ADDING = 5004,
+    IDD_LOADING = 5005,
+};
+
+// Controls
+enum : int {
+    IDC_TIMELEFT = 108,
+    IDC_PROGRESS = 114,
+    IDC_FILENAME = 116,
+    IDC_SOURCE = 201,
+    IDC_DEST = 202,
+    IDC_CHK_PROGMAN = 203,
+    IDC_CHK_README = 204,
+    IDC_CHK_INI = 205,
+    IDC_DISKLABEL = 206,
+    IDC_DISKPATH = 207,
+};
+
+// Private messages of the installer's windows
+enum : unsigned {
+    INST_WM_PROGMAN = 0x0400,        // WM_USER: update the shell
+    INST_WM_SETPERCENT = 0x0401,     // WM_USER + 1: progress control percentage
+};

@@ -1,0 +1,875 @@
+#include "store/fields.h"
+
+#include <algorithm>
+#include <cstring>
+#include <strings.h>
+#include "platform/resource.h"
+#include "resources/ids.h"
+#include "store/fontuse.h"
+#include "store/heap.h"
+#include "store/objects.h"
+#include "store/records.h"
+#include "render/fonttable.h"
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+using Strings = std::vector<std::string>;
+
+constexpr int kNoMemory = IDS_ERR_MEMORY;
+constexpr int kDefaultFont = 1;
+constexpr int kSampleText = 1063;
+
+bool isBox(ObjRef o) { return o && OBJ_Kind(o) == KIND_BOX; }
+
+// ---- heap blocks ----
+
+// A copy of the first `length` bytes of a block (at most its actual size).
+Bytes readBlock(ObjRef ref, long length)
+{
+    Bytes b;
+    if (!ref || length <= 0)
+        return b;
+    long size = HEAP_Size(ref);
+    const BYTE* p = HEAP_Lock(ref);
+    if (p)
+        b.assign(p, p + std::min(length, size));
+    HEAP_Unlock(ref);
+    return b;
+}
+
+// A new block made before the one it replaces is let go; an empty block is none.
+struct PreparedBlock {
+    ObjRef ref = NULL_REF;
+    size_t length = 0;
+};
+
+bool prepareBlock(const Bytes& bytes, PreparedBlock* out)
+{
+    *out = PreparedBlock();
+    if (bytes.empty())
+        return true;
+    if (bytes.size() > 32767 || !HEAP_Alloc(&out->ref, (int)bytes.size()))
+        return false;
+    BYTE* p = HEAP_Lock(out->ref);
+    std::memcpy(p, bytes.data(), bytes.size());
+    HEAP_Unlock(out->ref);
+    out->length = bytes.size();
+    return true;
+}
+
+void discardBlock(PreparedBlock* p)
+{
+    if (p->ref)
+        HEAP_Free(&p->ref);
+    *p = PreparedBlock();
+}
+
+// Rewrites a block with bytes of its own length.
+void writeInPlace(ObjRef ref, const Bytes& bytes)
+{
+    BYTE* p = HEAP_Lock(ref);
+    if (p && !bytes.empty())
+        std::memcpy(p, bytes.data(), std::min<size_t>(bytes.size(), HEAP_Size(ref)));
+    HEAP_Unlock(ref);
+}
+
+// ---- strings of a NUL-separated block ----
+
+// The complete (NUL-terminated) strings of a block.
+Strings splitStrings(const Bytes& b)
+{
+    Strings out;
+    size_t start = 0;
+    for (size_t i = 0; i < b.size(); ++i)
+        if (b[i] == 0) {
+            out.emplace_back((const char*)b.data() + start, i - start);
+            start = i + 1;
+        }
+    return out;
+}
+
+Bytes joinStrings(const Strings& list)
+{
+    Bytes b;
+    for (const std::string& s : list) {
+        b.insert(b.end(), s.begin(), s.end());
+        b.push_back(0);
+    }
+    return b;
+}
+
+// Exactly n strings: missing ones empty, surplus ones dropped.
+void fitStrings(Strings* list, size_t n) { list->resize(n); }
+
+// ---- chart lists ----
+
+int fieldCount(ObjRef doc) { return (int)DOC_Get(doc, DF_fieldCount); }
+
+Strings chartList(ObjRef doc, DocField ref, DocField len)
+{
+    Strings s = splitStrings(readBlock(DOC_Ref(doc, ref), DOC_Get(doc, len)));
+    fitStrings(&s, (size_t)fieldCount(doc));
+    return s;
+}
+Strings names(ObjRef doc) { return chartList(doc, DF_fieldNames, DF_fieldNamesLength); }
+Strings extras(ObjRef doc) { return chartList(doc, DF_fieldExtras, DF_fieldExtrasLength); }
+
+void commitChartBlock(ObjRef doc, DocField refField, DocField lenField, const PreparedBlock& p)
+{
+    ObjRef old = DOC_Ref(doc, refField);
+    if (old)
+        HEAP_Free(&old);
+    DOC_Set(doc, refField, (long)p.ref);
+    DOC_Set(doc, lenField, (long)p.length);
+}
+
+// ---- box blocks ----
+
+Bytes valueBlock(ObjRef box) { return readBlock(OBJ_Ref(box, OF_textRef), OBJ_Get(box, OF_textLength)); }
+Strings values(ObjRef box) { return splitStrings(valueBlock(box)); }
+Bytes layoutBlock(ObjRef box)
+{
+    Bytes b = readBlock(OBJ_Ref(box, OF_layoutRef), OBJ_Get(box, OF_layoutLength));
+    b.resize(b.size() / FLD_ENTRY_SIZE * FLD_ENTRY_SIZE);
+    return b;
+}
+int entries(const Bytes& layout) { return (int)(layout.size() / FLD_ENTRY_SIZE); }
+BYTE& entryByte(Bytes& layout, int field, int index) { return layout[(size_t)(field - 1) * FLD_ENTRY_SIZE + index]; }
+BYTE entryByte(const Bytes& layout, int field, int index) { return layout[(size_t)(field - 1) * FLD_ENTRY_SIZE + index]; }
+
+void commitBoxBlock(ObjRef box, ObjField refField, ObjField lenField, const PreparedBlock& p)
+{
+    ObjRef old = OBJ_Ref(box, refField);
+    if (old)
+        HEAP_Free(&old);
+    OBJ_Set(box, refField, (long)p.ref);
+    OBJ_Set(box, lenField, (long)p.length);
+}
+
+// One more (or one less) use of each entry's font.
+void countFonts(ObjRef doc, const Bytes& layout, bool add)
+{
+    for (int f = 1; f <= entries(layout); ++f) {
+        int font = entryByte(layout, f, LE_FONT);
+        if (add)
+            FONT_AddUse(doc, font);
+        else
+            FONT_ReleaseUse(doc, font);
+    }
+}
+
+// Replaces a box's layout block by `layout`, moving the font uses over.
+int replaceLayout(ObjRef doc, ObjRef box, const Bytes& layout)
+{
+    PreparedBlock p;
+    if (!prepareBlock(layout, &p))
+        return kNoMemory;
+    countFonts(doc, layoutBlock(box), false);
+    commitBoxBlock(box, OF_layoutRef, OF_layoutLength, p);
+    countFonts(doc, layout, true);
+    return 0;
+}
+
+int replaceValues(ObjRef box, const Strings& list)
+{
+    PreparedBlock p;
+    if (!prepareBlock(joinStrings(list), &p))
+        return kNoMemory;
+    commitBoxBlock(box, OF_textRef, OF_textLength, p);
+    return 0;
+}
+
+// Rewrites a layout block of unchanged size in place.
+void writeLayoutInPlace(ObjRef box, const Bytes& layout)
+{
+    writeInPlace(OBJ_Ref(box, OF_layoutRef), layout);
+}
+
+// ---- line bookkeeping on a layout image ----
+
+int maxLine(const Bytes& layout, int position)
+{
+    int m = 0;
+    for (int f = 1; f <= entries(layout); ++f)
+        if (entryByte(layout, f, LE_POSITION) == position)
+            m = std::max(m, (int)entryByte(layout, f, LE_LINE));
+    return m;
+}
+
+BYTE clampLine(int line) { return (BYTE)std::clamp(line, 0, 255); }
+
+void shiftLines(Bytes& layout, int position, int fromLine, int amount, bool keepHighest)
+{
+    if (amount < 0) {
+        for (int f = 1; f <= entries(layout); ++f)
+            if (entryByte(layout, f, LE_POSITION) == position && entryByte(layout, f, LE_LINE) > fromLine)
+                entryByte(layout, f, LE_LINE) = clampLine(entryByte(layout, f, LE_LINE) + amount);
+    } else if (amount > 0) {
+        int highest = maxLine(layout, position);
+        for (int f = 1; f <= entries(layout); ++f) {
+            if (entryByte(layout, f, LE_POSITION) != position)
+                continue;
+            int line = entryByte(layout, f, LE_LINE);
+            if (line >= fromLine && !(keepHighest && line == highest))
+                entryByte(layout, f, LE_LINE) = clampLine(line + amount);
+        }
+    }
+}
+
+void moveField(Bytes& layout, int field, int position, int line, bool renumber)
+{
+    if (renumber) {
+        shiftLines(layout, entryByte(layout, field, LE_POSITION), entryByte(layout, field, LE_LINE), -1, false);
+        shiftLines(layout, position, line, +1, false);
+    }
+    entryByte(layout, field, LE_POSITION) = (BYTE)position;
+    entryByte(layout, field, LE_LINE) = clampLine(line);
+}
+
+void normaliseLines(Bytes& layout)
+{
+    for (int pos = FPOS_FIRST; pos <= FPOS_LAST; ++pos) {
+        std::vector<int> fields;
+        for (int f = 1; f <= entries(layout); ++f)
+            if (entryByte(layout, f, LE_POSITION) == pos)
+                fields.push_back(f);
+        std::stable_sort(fields.begin(), fields.end(), [&](int a, int b) {
+            return entryByte(layout, a, LE_LINE) < entryByte(layout, b, LE_LINE);
+        });
+        for (size_t i = 0; i < fields.size(); ++i)
+            entryByte(layout, fields[i], LE_LINE) = clampLine((int)i + 1);
+    }
+}
+
+void appendEntry(Bytes& layout, int position, int line, int options, int font)
+{
+    layout.push_back((BYTE)position);
+    layout.push_back(clampLine(line));
+    layout.push_back((BYTE)options);
+    layout.push_back((BYTE)font);
+    layout.push_back(0);
+}
+
+// A layout entry for a new field: hidden, after the last hidden line.
+void appendNewFieldEntry(Bytes& layout)
+{
+    appendEntry(layout, FPOS_HIDDEN, maxLine(layout, FPOS_HIDDEN) + 1, FOPT_DEFAULT, kDefaultFont);
+}
+
+Bytes defaultLayout(int n)
+{
+    Bytes b;
+    for (int i = 1; i <= n; ++i)
+        appendEntry(b, FPOS_HIDDEN, i, FOPT_DEFAULT, kDefaultFont);
+    return b;
+}
+
+// Removes entry `field`, closing the gap at its line.
+void removeEntry(Bytes& layout, int field)
+{
+    shiftLines(layout, entryByte(layout, field, LE_POSITION), entryByte(layout, field, LE_LINE), -1, false);
+    auto at = layout.begin() + (ptrdiff_t)(field - 1) * FLD_ENTRY_SIZE;
+    layout.erase(at, at + FLD_ENTRY_SIZE);
+}
+
+// ---- field changes across the chart ----
+
+// Every box of the ring and the box prototype.
+std::vector<ObjRef> chartBoxes(ObjRef doc)
+{
+    std::vector<ObjRef> boxes;
+    DOC_ForEachObject(doc, [&](ObjRef o) {
+        if (OBJ_Kind(o) == KIND_BOX)
+            boxes.push_back(o);
+        return true;
+    });
+    ObjRef proto = DOC_Ref(doc, DF_boxPrototype);
+    if (proto)
+        boxes.push_back(proto);
+    return boxes;
+}
+
+// New blocks of one box, made before any block is replaced.
+struct BoxChange {
+    ObjRef box = NULL_REF;
+    PreparedBlock values;
+    PreparedBlock layout;
+    Bytes oldLayout;
+    Bytes newLayout;
+};
+
+struct ChartChange {
+    PreparedBlock names;
+    PreparedBlock extras;
+    std::vector<BoxChange> boxes;
+
+    void discard()
+    {
+        discardBlock(&names);
+        discardBlock(&extras);
+        for (BoxChange& c : boxes) {
+            discardBlock(&c.values);
+            discardBlock(&c.layout);
+        }
+    }
+    void commit(ObjRef doc, int newCount)
+    {
+        commitChartBlock(doc, DF_fieldNames, DF_fieldNamesLength, names);
+        commitChartBlock(doc, DF_fieldExtras, DF_fieldExtrasLength, extras);
+        for (BoxChange& c : boxes) {
+            commitBoxBlock(c.box, OF_textRef, OF_textLength, c.values);
+            countFonts(doc, c.oldLayout, false);
+            commitBoxBlock(c.box, OF_layoutRef, OF_layoutLength, c.layout);
+            countFonts(doc, c.newLayout, true);
+        }
+        DOC_Set(doc, DF_fieldCount, newCount);
+    }
+};
+
+// Prepares the chart lists and every box's blocks through `edit`; commits
+// them all only when every block could be had.
+template <typename EditBox>
+int changeFields(ObjRef doc, const Strings& newNames, const Strings& newExtras, int newCount, EditBox edit)
+{
+    ChartChange change;
+    bool ok = prepareBlock(joinStrings(newNames), &change.names) &&
+              prepareBlock(joinStrings(newExtras), &change.extras);
+    for (ObjRef box : chartBoxes(doc)) {
+        if (!ok)
+            break;
+        BoxChange c;
+        c.box = box;
+        c.oldLayout = layoutBlock(box);
+        c.newLayout = c.oldLayout;
+        Strings vals = values(box);
+        edit(c.newLayout, vals);
+        ok = prepareBlock(joinStrings(vals), &c.values) && prepareBlock(c.newLayout, &c.layout);
+        change.boxes.push_back(std::move(c));
+    }
+    if (!ok) {
+        change.discard();
+        return kNoMemory;
+    }
+    change.commit(doc, newCount);
+    return 0;
+}
+
+// ---- measuring ----
+
+SIZE measureText(ObjRef doc, int font, const std::string& text)
+{
+    SIZE sz;
+    FONT_MeasureText(doc, font, text.data(), (int)text.size(), &sz);
+    return sz;
+}
+
+// The line of entry `field`: its text measured in its font.
+SIZE measureEntry(ObjRef doc, ObjRef box, const Bytes& layout, int field, const char* sample)
+{
+    SIZE out;
+    if (field > fieldCount(doc)) {
+        out.cy = FLD_UNKNOWN_HEIGHT;
+        return out;
+    }
+    int options = entryByte(layout, field, LE_OPTIONS);
+    int font = entryByte(layout, field, LE_FONT);
+    std::string text = FLD_Value(box, field);
+    if (text.empty() && !(options & FOPT_COMPRESS) && sample)
+        text = sample;
+    if (!text.empty() && (options & FOPT_SHOWNAME))
+        text = FLD_Name(doc, field) + ": " + text;
+    if (!text.empty())
+        return measureText(doc, font, text);
+    if (!(options & FOPT_COMPRESS))
+        out.cy = FONT_LineHeight(doc, font);
+    return out;
+}
+
+// The entry with the lowest line at a position; 0 when none.
+int firstLineField(const Bytes& layout, int position)
+{
+    int best = 0;
+    for (int f = 1; f <= entries(layout); ++f)
+        if (entryByte(layout, f, LE_POSITION) == position &&
+            (!best || entryByte(layout, f, LE_LINE) < entryByte(layout, best, LE_LINE)))
+            best = f;
+    return best;
+}
+
+// ---- transfer forms ----
+
+// Strings of a value or list form: every complete string, in order.
+Strings formStrings(const BYTE* p, int length)
+{
+    return splitStrings(Bytes(p, p + std::max(length, 0)));
+}
+
+} // namespace
+
+// ---- chart field list ----
+
+int FLD_Count(ObjRef doc) { return fieldCount(doc); }
+
+int FLD_Find(ObjRef doc, const char* name)
+{
+    if (!name)
+        return 0;
+    Strings list = names(doc);
+    for (size_t i = 0; i < list.size(); ++i)
+        if (strcasecmp(list[i].c_str(), name) == 0)
+            return (int)i + 1;
+    return 0;
+}
+
+bool FLD_GetName(ObjRef doc, int field, char* buf, int cap)
+{
+    if (field < 1 || field > fieldCount(doc) || !buf || cap < 1)
+        return false;
+    std::string n = names(doc)[(size_t)field - 1];
+    size_t len = std::min(n.size(), (size_t)cap - 1);
+    std::memcpy(buf, n.data(), len);
+    buf[len] = 0;
+    return true;
+}
+
+std::string FLD_Name(ObjRef doc, int field)
+{
+    if (field < 1 || field > fieldCount(doc))
+        return {};
+    return names(doc)[(size_t)field - 1];
+}
+
+std::string FLD_Extra(ObjRef doc, int field)
+{
+    if (field < 1 || field > fieldCount(doc))
+        return {};
+    return extras(doc)[(size_t)field - 1];
+}
+
+int FLD_Rename(ObjRef doc, int field, const char* name)
+{
+    if (field < 1 || field > fieldCount(doc) || !name)
+        return FLD_ERR_ARGUMENT;
+    Strings list = names(doc);
+    list[(size_t)field - 1] = name;
+    PreparedBlock p;
+    if (!prepareBlock(joinStrings(list), &p))
+        return kNoMemory;
+    commitChartBlock(doc, DF_fieldNames, DF_fieldNamesLength, p);
+    return 0;
+}
+
+int FLD_Add(ObjRef doc, const char* name, const char* extra)
+{
+    int n = fieldCount(doc);
+    if (n >= FLD_MAX_FIELDS)
+        return kNoMemory;
+    Strings newNames = names(doc), newExtras = extras(doc);
+    newNames.emplace_back(name ? name : "");
+    newExtras.emplace_back(extra ? extra : "");
+    return changeFields(doc, newNames, newExtras, n + 1, [n](Bytes& layout, Strings& vals) {
+        while (entries(layout) < n)
+            appendNewFieldEntry(layout);
+        // The new entry goes after the chart's fields, before any stray entries.
+        Bytes entry;
+        appendEntry(entry, FPOS_HIDDEN, maxLine(layout, FPOS_HIDDEN) + 1, FOPT_DEFAULT, kDefaultFont);
+        layout.insert(layout.begin() + (ptrdiff_t)n * FLD_ENTRY_SIZE, entry.begin(), entry.end());
+        fitStrings(&vals, (size_t)n);
+        vals.emplace_back();
+    });
+}
+
+int FLD_Delete(ObjRef doc, int field)
+{
+    int n = fieldCount(doc);
+    if (field < 1 || field > n)
+        return FLD_ERR_ARGUMENT;
+    if (n <= 1)
+        return IDS_ERR_LASTFIELD;
+    Strings newNames = names(doc), newExtras = extras(doc);
+    newNames.erase(newNames.begin() + field - 1);
+    newExtras.erase(newExtras.begin() + field - 1);
+    return changeFields(doc, newNames, newExtras, n - 1, [field](Bytes& layout, Strings& vals) {
+        if (field <= entries(layout))
+            removeEntry(layout, field);
+        if ((size_t)field <= vals.size())
+            vals.erase(vals.begin() + field - 1);
+    });
+}
+
+bool FLD_AnyValue(ObjRef doc, int field)
+{
+    bool found = false;
+    DOC_ForEachObject(doc, [&](ObjRef o) {
+        if (OBJ_Kind(o) == KIND_BOX && !FLD_Value(o, field).empty())
+            found = true;
+        return !found;
+    });
+    return found;
+}
+
+int FLD_SetLists(ObjRef doc, const BYTE* namesBlock, int namesLength, const BYTE* extrasBlock,
+                 int extrasLength, int count)
+{
+    if (count < 1 || count > FLD_MAX_FIELDS || !namesBlock || namesLength < count)
+        return FLD_ERR_ARGUMENT;
+    Bytes nb(namesBlock, namesBlock + namesLength);
+    Strings newNames = splitStrings(nb);
+    if ((int)newNames.size() != count || nb.back() != 0)
+        return FLD_ERR_ARGUMENT;
+    Strings newExtras = extrasBlock ? formStrings(extrasBlock, extrasLength) : Strings();
+    fitStrings(&newExtras, (size_t)count);
+    PreparedBlock pn, pe;
+    if (!prepareBlock(nb, &pn) || !prepareBlock(joinStrings(newExtras), &pe)) {
+        discardBlock(&pn);
+        discardBlock(&pe);
+        return kNoMemory;
+    }
+    commitChartBlock(doc, DF_fieldNames, DF_fieldNamesLength, pn);
+    commitChartBlock(doc, DF_fieldExtras, DF_fieldExtrasLength, pe);
+    DOC_Set(doc, DF_fieldCount, count);
+    return 0;
+}
+
+void FLD_FreeLists(ObjRef doc)
+{
+    PreparedBlock none;
+    commitChartBlock(doc, DF_fieldNames, DF_fieldNamesLength, none);
+    commitChartBlock(doc, DF_fieldExtras, DF_fieldExtrasLength, none);
+    DOC_Set(doc, DF_fieldCount, 0);
+}
+
+// ---- box values ----
+
+int FLD_ValueCount(ObjRef box) { return isBox(box) ? (int)values(box).size() : 0; }
+
+bool FLD_GetValue(ObjRef box, int field, char* buf, int cap)
+{
+    if (!isBox(box) || !buf || cap < 1)
+        return false;
+    Strings vals = values(box);
+    if (field < 1 || (size_t)field > vals.size())
+        return false;
+    const std::string& v = vals[(size_t)field - 1];
+    size_t len = std::min(v.size(), (size_t)cap - 1);
+    std::memcpy(buf, v.data(), len);
+    buf[len] = 0;
+    return true;
+}
+
+std::string FLD_Value(ObjRef box, int field)
+{
+    if (!isBox(box))
+        return {};
+    Strings vals = values(box);
+    if (field < 1 || (size_t)field > vals.size())
+        return {};
+    return vals[(size_t)field - 1];
+}
+
+int FLD_SetValue(ObjRef box, int field, const char* text)
+{
+    if (!isBox(box))
+        return FLD_ERR_ARGUMENT;
+    Strings vals = values(box);
+    if (field < 1 || (size_t)field > vals.size())
+        return FLD_ERR_ARGUMENT;
+    vals[(size_t)field - 1] = text ? text : "";
+    return replaceValues(box, vals);
+}
+
+int FLD_ResetValues(ObjRef box, int n)
+{
+    if (!isBox(box) || n < 0)
+        return FLD_ERR_ARGUMENT;
+    return replaceValues(box, Strings((size_t)n));
+}
+
+// ---- box layout ----
+
+int FLD_EntryCount(ObjRef box) { return isBox(box) ? entries(layoutBlock(box)) : 0; }
+
+int FLD_EntryByte(ObjRef box, int field, int index)
+{
+    if (!isBox(box) || index < 0 || index >= FLD_ENTRY_SIZE)
+        return 0;
+    Bytes layout = layoutBlock(box);
+    if (field < 1 || field > entries(layout))
+        return 0;
+    return entryByte(layout, field, index);
+}
+
+bool FLD_SetEntryByte(ObjRef box, int field, int index, int value)
+{
+    if (!isBox(box) || index < 0 || index >= FLD_ENTRY_SIZE)
+        return false;
+    Bytes layout = layoutBlock(box);
+    if (field < 1 || field > entries(layout))
+        return false;
+    entryByte(layout, field, index) = (BYTE)value;
+    writeLayoutInPlace(box, layout);
+    return true;
+}
+
+int FLD_FieldAt(ObjRef box, int position, int line)
+{
+    if (!isBox(box))
+        return 0;
+    Bytes layout = layoutBlock(box);
+    for (int f = entries(layout); f >= 1; --f)
+        if (entryByte(layout, f, LE_POSITION) == position && entryByte(layout, f, LE_LINE) == line)
+            return f;
+    return 0;
+}
+
+int FLD_CountAt(ObjRef box, int position)
+{
+    if (!isBox(box))
+        return 0;
+    Bytes layout = layoutBlock(box);
+    int n = 0;
+    for (int f = 1; f <= entries(layout); ++f)
+        if (entryByte(layout, f, LE_POSITION) == position)
+            ++n;
+    return n;
+}
+
+void FLD_ShiftLines(ObjRef box, int position, int fromLine, int amount, bool keepHighest)
+{
+    if (!isBox(box))
+        return;
+    Bytes layout = layoutBlock(box);
+    shiftLines(layout, position, fromLine, amount, keepHighest);
+    writeLayoutInPlace(box, layout);
+}
+
+void FLD_MoveField(ObjRef box, int field, int position, int line, bool renumber)
+{
+    if (!isBox(box))
+        return;
+    Bytes layout = layoutBlock(box);
+    if (field < 1 || field > entries(layout))
+        return;
+    moveField(layout, field, position, line, renumber);
+    writeLayoutInPlace(box, layout);
+}
+
+int FLD_AddEntry(ObjRef doc, ObjRef box, int position, int line, int options, bool openGap)
+{
+    if (!isBox(box))
+        return FLD_ERR_ARGUMENT;
+    Bytes layout = layoutBlock(box);
+    if (entries(layout) >= FLD_MAX_FIELDS)
+        return kNoMemory;
+    if (openGap)
+        shiftLines(layout, position, line, +1, false);
+    appendEntry(layout, position, line, options, kDefaultFont);
+    return replaceLayout(doc, box, layout);
+}
+
+int FLD_RemoveStrayEntries(ObjRef doc, ObjRef box, int position)
+{
+    if (!isBox(box))
+        return FLD_ERR_ARGUMENT;
+    Bytes layout = layoutBlock(box);
+    int n = fieldCount(doc);
+    bool changed = false;
+    for (int f = entries(layout); f > n; --f)
+        if (entryByte(layout, f, LE_POSITION) == position) {
+            removeEntry(layout, f);
+            changed = true;
+        }
+    return changed ? replaceLayout(doc, box, layout) : 0;
+}
+
+void FLD_NormaliseLines(ObjRef box)
+{
+    if (!isBox(box))
+        return;
+    Bytes layout = layoutBlock(box);
+    normaliseLines(layout);
+    writeLayoutInPlace(box, layout);
+}
+
+int FLD_ResetLayout(ObjRef doc, ObjRef box, int n)
+{
+    if (!isBox(box) || n < 0 || n > FLD_MAX_FIELDS)
+        return FLD_ERR_ARGUMENT;
+    return replaceLayout(doc, box, defaultLayout(n));
+}
+
+int FLD_EnsureBlocks(ObjRef doc, ObjRef box)
+{
+    if (!isBox(box))
+        return FLD_ERR_ARGUMENT;
+    int n = fieldCount(doc);
+    if (!OBJ_Ref(box, OF_textRef)) {
+        int err = FLD_ResetValues(box, n);
+        if (err)
+            return err;
+    }
+    if (!OBJ_Ref(box, OF_layoutRef))
+        return FLD_ResetLayout(doc, box, n);
+    return 0;
+}
+
+bool FLD_SameArrangement(ObjRef doc, ObjRef a, ObjRef b)
+{
+    Bytes la = layoutBlock(a), lb = layoutBlock(b);
+    if (la.size() != lb.size())
+        return false;
+    int n = fieldCount(doc);
+    for (int f = 1; f <= entries(la); ++f) {
+        if (entryByte(la, f, LE_POSITION) != entryByte(lb, f, LE_POSITION) ||
+            entryByte(la, f, LE_LINE) != entryByte(lb, f, LE_LINE))
+            return false;
+        if (f <= n && entryByte(la, f, LE_OPTIONS) != entryByte(lb, f, LE_OPTIONS))
+            return false;
+    }
+    return true;
+}
+
+bool FLD_SameFormat(ObjRef a, ObjRef b)
+{
+    int n = std::max(FLD_EntryCount(a), FLD_EntryCount(b));
+    for (int f = 1; f <= n; ++f)
+        for (int i = LE_POSITION; i <= LE_FONT; ++i)
+            if (FLD_EntryByte(a, f, i) != FLD_EntryByte(b, f, i))
+                return false;
+    return true;
+}
+
+// ---- measuring ----
+
+int FLD_MeasureLine(ObjRef doc, ObjRef box, int position, int line, const char* sample, SIZE* out)
+{
+    *out = SIZE();
+    int field = FLD_FieldAt(box, position, line);
+    if (!field)
+        return FLD_ERR_ARGUMENT;
+    *out = measureEntry(doc, box, layoutBlock(box), field, sample);
+    return 0;
+}
+
+FLD_TextMetrics FLD_MeasureBox(ObjRef doc, ObjRef box)
+{
+    FLD_TextMetrics m;
+    if (!isBox(box))
+        return m;
+    Bytes layout = layoutBlock(box);
+    int height[FPOS_LAST + 1] = {};
+    int width = 0;
+    bool hasLines = false;
+    for (int f = 1; f <= entries(layout); ++f) {
+        int pos = entryByte(layout, f, LE_POSITION);
+        if (pos <= FPOS_HIDDEN || pos > FPOS_LAST)
+            continue;
+        hasLines = true;
+        SIZE sz = measureEntry(doc, box, layout, f, nullptr);
+        height[pos] += sz.cy;
+        width = std::max(width, sz.cx);
+    }
+    if (width == 0 && hasLines) {
+        for (int pos : {FPOS_INSIDE, FPOS_BELOW, FPOS_ABOVE}) {
+            int f = firstLineField(layout, pos);
+            if (f) {
+                int font = f <= fieldCount(doc) ? entryByte(layout, f, LE_FONT) : kDefaultFont;
+                width = measureText(doc, font, RES_String(kSampleText)).cx;
+                break;
+            }
+        }
+    }
+    m.heightAbove = height[FPOS_ABOVE];
+    m.heightInside = std::max(height[FPOS_INSIDE], 1);
+    m.heightBelow = height[FPOS_BELOW];
+    m.width = std::max(width, 1);
+    return m;
+}
+
+void FLD_StoreTextMetrics(ObjRef box, const FLD_TextMetrics& m)
+{
+    OBJ_Set(box, OF_textHeightAbove, m.heightAbove);
+    OBJ_Set(box, OF_textHeightInside, m.heightInside);
+    OBJ_Set(box, OF_textHeightBelow, m.heightBelow);
+    OBJ_Set(box, OF_textWidth, m.width);
+}
+
+// ---- transfer forms ----
+
+std::vector<BYTE> FLD_ListForm(ObjRef doc)
+{
+    Bytes form{(BYTE)fieldCount(doc)};
+    Bytes block = joinStrings(names(doc));
+    form.insert(form.end(), block.begin(), block.end());
+    return form;
+}
+
+std::vector<BYTE> FLD_LayoutForm(ObjRef box)
+{
+    Bytes layout = isBox(box) ? layoutBlock(box) : Bytes();
+    if (entries(layout) > FLD_MAX_FIELDS)
+        layout.resize((size_t)FLD_MAX_FIELDS * FLD_ENTRY_SIZE);
+    Bytes form{(BYTE)entries(layout)};
+    form.insert(form.end(), layout.begin(), layout.end());
+    return form;
+}
+
+std::vector<BYTE> FLD_ValueForm(ObjRef box) { return isBox(box) ? valueBlock(box) : Bytes(); }
+
+int FLD_MapFields(ObjRef doc, const BYTE* listForm, int length, std::vector<BYTE>* map)
+{
+    if (!listForm || length < 1)
+        return FLD_ERR_ARGUMENT;
+    int count = listForm[0];
+    Strings pasted = formStrings(listForm + 1, length - 1);
+    if ((int)pasted.size() < count)
+        return FLD_ERR_ARGUMENT;
+    map->assign((size_t)count, 0);
+    for (int i = 0; i < count; ++i)
+        (*map)[(size_t)i] = (BYTE)FLD_Find(doc, pasted[(size_t)i].c_str());
+    return 0;
+}
+
+int FLD_ApplyLayoutForm(ObjRef doc, ObjRef box, const BYTE* form, int length, const std::vector<BYTE>& map)
+{
+    if (!isBox(box) || !form || length < 1)
+        return FLD_ERR_ARGUMENT;
+    int pastedEntries = form[0];
+    if (length < 1 + pastedEntries * FLD_ENTRY_SIZE)
+        return FLD_ERR_ARGUMENT;
+    int n = fieldCount(doc);
+    Bytes layout = defaultLayout(n);
+    Bytes extra;
+    for (int j = 1; j <= pastedEntries; ++j) {
+        const BYTE* e = form + 1 + (j - 1) * FLD_ENTRY_SIZE;
+        int target = (size_t)j <= map.size() ? map[(size_t)j - 1] : 0;
+        if (target >= 1 && target <= n) {
+            moveField(layout, target, e[LE_POSITION], e[LE_LINE], true);
+            entryByte(layout, target, LE_OPTIONS) = e[LE_OPTIONS];
+            entryByte(layout, target, LE_FONT) = e[LE_FONT];
+        } else if (n + entries(extra) < FLD_MAX_FIELDS) {
+            // A field this chart does not have keeps its line as an extra entry.
+            extra.insert(extra.end(), e, e + FLD_ENTRY_SIZE);
+            extra[extra.size() - 1] = 0;
+        }
+    }
+    layout.insert(layout.end(), extra.begin(), extra.end());
+    normaliseLines(layout);
+    return replaceLayout(doc, box, layout);
+}
+
+int FLD_ApplyValueForm(ObjRef doc, ObjRef box, const BYTE* form, int length, const std::vector<BYTE>& map)
+{
+    if (!isBox(box) || (!form && length > 0))
+        return FLD_ERR_ARGUMENT;
+    int n = fieldCount(doc);
+    Strings vals((size_t)n);
+    Strings pasted = formStrings(form, length);
+    for (size_t i = 0; i < pasted.size() && i < map.size(); ++i) {
+        int target = map[i];
+        if (target >= 1 && target <= n)
+            vals[(size_t)target - 1] = pasted[i];
+    }
+    return replaceValues(box, vals);
+}

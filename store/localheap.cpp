@@ -1,0 +1,197 @@
+#include "store/localheap.h"
+
+#include <cstring>
+#include "platform/memory.h"
+
+namespace {
+
+constexpr WORD kHeader = 8;
+constexpr WORD kBlockHeader = 4;
+// Growth steps of the segment.
+constexpr DWORD kGrowStep = 1024;
+
+WORD rd(const BYTE* p, DWORD off) { return (WORD)(p[off] | (p[off + 1] << 8)); }
+void wr(BYTE* p, DWORD off, WORD v)
+{
+    p[off] = (BYTE)(v & 0xFF);
+    p[off + 1] = (BYTE)(v >> 8);
+}
+
+struct Locked {
+    HGLOBAL seg;
+    BYTE* p;
+    explicit Locked(HGLOBAL s) : seg(s), p(GlobalLock(s)) {}
+    ~Locked()
+    {
+        if (p)
+            GlobalUnlock(seg);
+    }
+};
+
+// Block header offset of a live block handle, or 0.
+DWORD findBlock(const BYTE* p, DWORD end, WORD handle)
+{
+    DWORD off = kHeader;
+    while (off + kBlockHeader <= end) {
+        WORD size = rd(p, off);
+        if (size < kBlockHeader + 4 || off + size > end)
+            return 0;   // damaged chain
+        if (off + kBlockHeader == handle)
+            return rd(p, off + 2) ? off : 0;
+        if (off + kBlockHeader > handle)
+            return 0;
+        off += size;
+    }
+    return 0;
+}
+
+} // namespace
+
+BOOL LocalInit(HGLOBAL seg, WORD start, WORD managed)
+{
+    if (managed < kHeader + kBlockHeader + 4 || GlobalSize(seg) < (DWORD)managed)
+        return FALSE;
+    Locked l(seg);
+    if (!l.p)
+        return FALSE;
+    std::memset(l.p, 0, kHeader);
+    wr(l.p, 0, managed);
+    // One free block over the rest, trimmed to a multiple of 4.
+    WORD freeSize = (WORD)((managed - kHeader) & ~3u);
+    wr(l.p, kHeader, freeSize);
+    wr(l.p, kHeader + 2, 0);
+    return TRUE;
+}
+
+WORD LocalAlloc(HGLOBAL seg, WORD size)
+{
+    DWORD need = LocalActualSize(size) + kBlockHeader;
+    BYTE* p = GlobalLock(seg);
+    if (!p)
+        return 0;
+    DWORD end = rd(p, 0);
+    // First fit, merging free neighbours on the way.
+    DWORD off = kHeader, lastFree = 0;
+    while (off + kBlockHeader <= end) {
+        WORD bsize = rd(p, off);
+        if (bsize < kBlockHeader + 4 || off + bsize > end) {
+            GlobalUnlock(seg);
+            return 0;
+        }
+        bool used = rd(p, off + 2) != 0;
+        if (!used) {
+            DWORD next = off + bsize;
+            while (next + kBlockHeader <= end && rd(p, next + 2) == 0 && rd(p, next) >= kBlockHeader + 4
+                   && next + rd(p, next) <= end && bsize + rd(p, next) <= 0xFFFC) {
+                bsize = (WORD)(bsize + rd(p, next));
+                wr(p, off, bsize);
+                next = off + bsize;
+            }
+            if (bsize >= need)
+                break;
+            lastFree = (next >= end) ? off : 0;
+        } else {
+            lastFree = 0;
+        }
+        off += bsize;
+    }
+    if (off + kBlockHeader > end) {
+        // Grow the segment: extend the trailing free block or add one.
+        DWORD tailStart = lastFree ? lastFree : end;
+        DWORD newEnd = tailStart + need;
+        DWORD globalNeed = ((newEnd + 16 + kGrowStep - 1) / kGrowStep) * kGrowStep;
+        if (globalNeed > LOCAL_SEGMENT_LIMIT)
+            globalNeed = LOCAL_SEGMENT_LIMIT;
+        if (newEnd + 16 > globalNeed) {
+            GlobalUnlock(seg);
+            return 0;
+        }
+        GlobalUnlock(seg);
+        if (globalNeed > GlobalSize(seg) && !GlobalReAlloc(seg, globalNeed, GMEM_MOVEABLE | GMEM_ZEROINIT))
+            return 0;
+        p = GlobalLock(seg);
+        newEnd = (GlobalSize(seg) - 16) & ~3u;
+        wr(p, 0, (WORD)newEnd);
+        wr(p, tailStart, (WORD)(newEnd - tailStart));
+        wr(p, tailStart + 2, 0);
+        end = newEnd;
+        off = tailStart;
+    }
+    WORD bsize = rd(p, off);
+    if (bsize - need >= kBlockHeader + 4) {
+        wr(p, off + need, (WORD)(bsize - need));
+        wr(p, off + need + 2, 0);
+        bsize = (WORD)need;
+    }
+    wr(p, off, bsize);
+    wr(p, off + 2, 1);
+    std::memset(p + off + kBlockHeader, 0, bsize - kBlockHeader);
+    wr(p, 2, (WORD)(rd(p, 2) + 1));
+    GlobalUnlock(seg);
+    return (WORD)(off + kBlockHeader);
+}
+
+BOOL LocalFree(HGLOBAL seg, WORD handle)
+{
+    Locked l(seg);
+    if (!l.p)
+        return FALSE;
+    DWORD off = findBlock(l.p, rd(l.p, 0), handle);
+    if (!off)
+        return FALSE;
+    wr(l.p, off + 2, 0);
+    wr(l.p, 2, (WORD)(rd(l.p, 2) - 1));
+    return TRUE;
+}
+
+WORD LocalSize(HGLOBAL seg, WORD handle)
+{
+    Locked l(seg);
+    if (!l.p)
+        return 0;
+    DWORD off = findBlock(l.p, rd(l.p, 0), handle);
+    return off ? (WORD)(rd(l.p, off) - kBlockHeader) : 0;
+}
+
+DWORD LocalShrink(HGLOBAL seg, WORD minSize)
+{
+    BYTE* p = GlobalLock(seg);
+    if (!p)
+        return 0;
+    DWORD end = rd(p, 0);
+    // Find the start of the trailing run of free blocks.
+    DWORD off = kHeader, tail = 0;
+    while (off + kBlockHeader <= end) {
+        WORD bsize = rd(p, off);
+        if (bsize < kBlockHeader + 4 || off + bsize > end)
+            break;
+        if (rd(p, off + 2) == 0) {
+            if (!tail)
+                tail = off;
+        } else {
+            tail = 0;
+        }
+        off += bsize;
+    }
+    DWORD size = GlobalSize(seg);
+    if (!tail) {
+        GlobalUnlock(seg);
+        return size;
+    }
+    // Keep one minimal free block at the tail so the chain stays well formed.
+    DWORD newEnd = tail + kBlockHeader + 4;
+    DWORD newSize = ((newEnd + 16 + kGrowStep - 1) / kGrowStep) * kGrowStep;
+    if (newSize < minSize)
+        newSize = minSize;
+    if (newSize >= size) {
+        GlobalUnlock(seg);
+        return size;
+    }
+    newEnd = (newSize - 16) & ~3u;
+    wr(p, 0, (WORD)newEnd);
+    wr(p, tail, (WORD)(newEnd - tail));
+    wr(p, tail + 2, 0);
+    GlobalUnlock(seg);
+    GlobalReAlloc(seg, newSize, GMEM_MOVEABLE);
+    return GlobalSize(seg);
+}

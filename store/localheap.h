@@ -1,0 +1,25 @@
+#pragma once
+// Small-block heap inside one movable memory block (a heap segment).
+//
+// Layout: bytes 0..7 hold the heap header (u16 end of the managed area, u16
+// live block count, 4 reserved). Blocks follow from offset 8, each with a
+// 4-byte header (u16 block size including the header, u16 in-use flag) and
+// its data. A block's handle is the offset of its data, so offset 0 is never
+// handed out. Actual sizes are the request rounded up to a multiple of 4
+// (at least 4). Blocks never move; the segment grows up to 64 KB.
+#include "platform/types.h"
+
+constexpr DWORD LOCAL_SEGMENT_LIMIT = 65536;
+
+// Initialises a local heap over `managed` bytes of the block; 0 on failure.
+BOOL LocalInit(HGLOBAL seg, WORD start, WORD managed);
+// Zero-filled fixed block; 0 when it does not fit even after growing.
+WORD LocalAlloc(HGLOBAL seg, WORD size);
+// Releases a block; 0 unless `handle` names a live block of this segment.
+BOOL LocalFree(HGLOBAL seg, WORD handle);
+// Actual size of a live block, 0 otherwise.
+WORD LocalSize(HGLOBAL seg, WORD handle);
+// Gives back trailing free space down to `minSize` bytes; returns the new size.
+DWORD LocalShrink(HGLOBAL seg, WORD minSize);
+// Round a request the way LocalAlloc does.
+constexpr WORD LocalActualSize(WORD size) { return (WORD)(size < 4 ? 4 : (size + 3) & ~3u); }

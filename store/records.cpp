@@ -1,0 +1,154 @@
+#include "store/records.h"
+
+#include "store/heap.h"
+#include "store/recordlayout.h"
+
+namespace {
+
+// Fields of a range must follow each other without gaps and end at `end`.
+constexpr bool contiguous(const FieldInfo* t, int from, int to, int start, int end)
+{
+    int off = start;
+    for (int i = from; i < to; ++i) {
+        if (t[i].offset != off)
+            return false;
+        off += t[i].size * t[i].count;
+    }
+    return off == end;
+}
+
+static_assert(contiguous(OBJ_FIELDS, OF_kind, OF_FIRST_SHAPED, 0, 40), "common head");
+static_assert(contiguous(OBJ_FIELDS, OF_FIRST_SHAPED, OF_FIRST_LINE, 40, OBJ_RECORD_SIZE), "shaped");
+static_assert(contiguous(OBJ_FIELDS, OF_FIRST_LINE, OF_COUNT, 40, OBJ_RECORD_SIZE), "lines");
+static_assert(contiguous(DOC_FIELDS, 0, DF_COUNT, 0, DOC_RECORD_SIZE), "document");
+static_assert(OBJ_FIELDS[OF_showFlags].offset == 152 && OBJ_FIELDS[OF_spacing].offset == 118);
+static_assert(DOC_FIELDS[DF_pageHeight].offset == 57 && DOC_FIELDS[DF_readOnly].offset == 98);
+
+} // namespace
+
+long REC_Read(const BYTE* rec, const FieldInfo& f, int index)
+{
+    if (index < 0 || index >= f.count)
+        return 0;
+    const BYTE* p = rec + f.offset + index * f.size;
+    switch (f.size) {
+    case 1:
+        return p[0];
+    case 2: {
+        WORD v = (WORD)(p[0] | (p[1] << 8));
+        return f.type == FT_I16 ? (long)(int16_t)v : (long)v;
+    }
+    default:
+        return (long)((DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[2] << 16) | ((DWORD)p[3] << 24));
+    }
+}
+
+void REC_Write(BYTE* rec, const FieldInfo& f, long value, int index)
+{
+    if (index < 0 || index >= f.count)
+        return;
+    BYTE* p = rec + f.offset + index * f.size;
+    DWORD v = (DWORD)value;
+    for (int i = 0; i < f.size; ++i)
+        p[i] = (BYTE)(v >> (8 * i));
+}
+
+long OBJ_Get(ObjRef obj, ObjField f, int index)
+{
+    const BYTE* p = HEAP_Lock(obj);
+    if (!p)
+        return 0;
+    long v = REC_Read(p, OBJ_FIELDS[f], index);
+    HEAP_Unlock(obj);
+    return v;
+}
+
+void OBJ_Set(ObjRef obj, ObjField f, long value, int index)
+{
+    BYTE* p = HEAP_Lock(obj);
+    if (!p)
+        return;
+    REC_Write(p, OBJ_FIELDS[f], value, index);
+    HEAP_Unlock(obj);
+}
+
+long DOC_Get(ObjRef doc, DocField f, int index)
+{
+    const BYTE* p = HEAP_Lock(doc);
+    if (!p)
+        return 0;
+    long v = REC_Read(p, DOC_FIELDS[f], index);
+    HEAP_Unlock(doc);
+    return v;
+}
+
+void DOC_Set(ObjRef doc, DocField f, long value, int index)
+{
+    BYTE* p = HEAP_Lock(doc);
+    if (!p)
+        return;
+    REC_Write(p, DOC_FIELDS[f], value, index);
+    HEAP_Unlock(doc);
+}
+
+bool KIND_Matches(int kind, int selector)
+{
+    switch (selector) {
+    case CLASS_SHAPED:
+        return KIND_IsShaped(kind);
+    case CLASS_LINES:
+        return KIND_IsLine(kind);
+    case CLASS_CONNECTORS:
+        return KIND_IsConnector(kind);
+    default:
+        return kind == selector;
+    }
+}
+
+void OBJ_SetStyleBits(ObjRef o, WORD bits, bool on)
+{
+    WORD s = OBJ_Style(o);
+    OBJ_Set(o, OF_styleFlags, on ? (s | bits) : (s & ~bits));
+}
+
+RECT OBJ_Bounds(ObjRef o)
+{
+    RECT r;
+    const BYTE* p = HEAP_Lock(o);
+    if (!p)
+        return r;
+    const FieldInfo& f = OBJ_FIELDS[OF_bounds];
+    r.left = (int)REC_Read(p, f, 0);
+    r.top = (int)REC_Read(p, f, 1);
+    r.right = (int)REC_Read(p, f, 2);
+    r.bottom = (int)REC_Read(p, f, 3);
+    HEAP_Unlock(o);
+    return r;
+}
+
+void OBJ_SetBounds(ObjRef o, const RECT& r)
+{
+    BYTE* p = HEAP_Lock(o);
+    if (!p)
+        return;
+    const FieldInfo& f = OBJ_FIELDS[OF_bounds];
+    REC_Write(p, f, r.left, 0);
+    REC_Write(p, f, r.top, 1);
+    REC_Write(p, f, r.right, 2);
+    REC_Write(p, f, r.bottom, 3);
+    HEAP_Unlock(o);
+}
+
+POINT OBJ_Point(ObjRef o, ObjField f)
+{
+    POINT pt;
+    pt.x = (int)OBJ_Get(o, f, 0);
+    pt.y = (int)OBJ_Get(o, f, 1);
+    return pt;
+}
+
+void OBJ_SetPoint(ObjRef o, ObjField f, POINT p)
+{
+    OBJ_Set(o, f, p.x, 0);
+    OBJ_Set(o, f, p.y, 1);
+}

@@ -1,0 +1,135 @@
+#pragma once
+// Chart object records (153 bytes) and the chart document record (101 bytes),
+// as little-endian byte images. One table of field offsets serves every
+// accessor, the chart file and the clipboard.
+#include <cstdint>
+#include "platform/types.h"
+#include "store/objref.h"
+
+constexpr int OBJ_RECORD_SIZE = 153;
+constexpr int DOC_RECORD_SIZE = 101;
+
+// Object kinds.
+enum : BYTE {
+    KIND_PICTURE = 0x80,
+    KIND_BOX = 0x81,
+    KIND_LABEL = 0x82,
+    KIND_FRAME = 0x83,
+    KIND_GROUPFRAME = 0x84,
+    KIND_AUXLINE = 0x05,
+    KIND_ATTACHEDLINE = 0x06,
+    KIND_CONNECTOR = 0x40,
+    KIND_STEMLINE = 0x41,
+    KIND_BRANCHLINE = 0x42,
+    KIND_BARLINE = 0x43,
+};
+// Class selectors (besides exact kinds).
+enum : BYTE {
+    CLASS_SHAPED = 0x80,
+    CLASS_LINES = 0x00,
+    CLASS_CONNECTORS = 0x40,
+};
+constexpr bool KIND_IsShaped(int kind) { return (kind & 0x80) != 0; }
+constexpr bool KIND_IsLine(int kind) { return (kind & 0x80) == 0; }
+constexpr bool KIND_IsConnector(int kind) { return (kind & 0xC0) == 0x40; }
+// Whether a kind matches a class selector.
+bool KIND_Matches(int kind, int selector);
+
+// styleFlags of a box.
+enum : WORD {
+    SF_ARRANGEMENT = 0x000F,
+    SF_OWNARRANGEMENT = 0x00F0,
+    SF_ISASSISTANT = 0x0100,
+    SF_LASTSIBLING = 0x0200,
+    SF_LISTED = 0x0400,
+    SF_AUTOWIDTH = 0x0800,
+    SF_AUTOHEIGHT = 0x1000,
+    SF_MINIMIZEBRANCH = 0x2000,
+};
+// Arrangement styles.
+enum : int {
+    ARR_HORIZONTAL = 0,
+    ARR_HORIZONTAL2 = 1,
+    ARR_HORIZONTAL4 = 2,
+    ARR_VERTICAL1 = 3,
+    ARR_VERTICAL2 = 4,
+    ARR_VERTICAL4 = 5,
+    ARR_STAGGERED = 6,
+    ARR_LIST = 7,
+    ARR_FRAMEDLIST = 8,
+};
+
+enum FieldType : BYTE { FT_U8, FT_I16, FT_U16, FT_U32, FT_REF, FT_BYTES };
+
+struct FieldInfo {
+    const char* name;
+    WORD offset;
+    BYTE size;    // bytes of one element
+    BYTE count;   // elements
+    FieldType type;
+};
+
+// Object record fields. Shaped-object fields and line fields overlay each
+// other after the common head.
+enum ObjField : int {
+    // common head
+    OF_kind, OF_prevObject, OF_nextObject, OF_reserved1, OF_placePoint, OF_relOffset, OF_bounds,
+    OF_workMark, OF_objectId, OF_selectedMark, OF_hasAttachments,
+    // shaped objects
+    OF_textRef, OF_textLength, OF_layoutRef, OF_layoutLength, OF_noteKey, OF_pictureBits,
+    OF_styleFlags, OF_siblingLink, OF_firstChild, OF_branchLeft, OF_branchRight, OF_branchBottom,
+    OF_level, OF_subordinateCount, OF_assistantCount, OF_stemLine, OF_branchLine,
+    OF_textHeightInside, OF_textHeightAbove, OF_textHeightBelow, OF_textWidth, OF_fillColor,
+    OF_outerBorderColor, OF_innerBorderColor, OF_outerBorder, OF_innerBorder, OF_fillPattern,
+    OF_shadow, OF_pictureName, OF_pictureNameLength, OF_spacing, OF_reserved2,
+    OF_pictureWindowRect, OF_noteWindowRect, OF_showFlags,
+    // lines
+    OF_startAttach, OF_startRatio, OF_endAttach, OF_endRatio, OF_endPoint, OF_endOffset,
+    OF_pointCount, OF_morePoints, OF_barLine, OF_lineColor, OF_linePen, OF_startArrow,
+    OF_endArrow, OF_reserved3,
+    OF_COUNT
+};
+constexpr int OF_FIRST_SHAPED = OF_textRef;
+constexpr int OF_FIRST_LINE = OF_startAttach;
+
+enum DocField : int {
+    DF_chartWindow, DF_ringHead, DF_topBox, DF_viewMode, DF_objectCount, DF_boxCount,
+    DF_nextObjectId, DF_viewScale, DF_scrollPos, DF_fieldCount, DF_fieldNamesLength,
+    DF_fieldExtrasLength, DF_fieldNames, DF_fieldExtras, DF_sizingRules, DF_chartAlignment,
+    DF_metric, DF_snapToGrid, DF_fineSnap, DF_landscape, DF_marginLeft, DF_marginTop,
+    DF_marginRight, DF_marginBottom, DF_pageWidth, DF_pageHeight, DF_boxPrototype,
+    DF_labelPrototype, DF_framePrototype, DF_connectorPrototype, DF_auxLinePrototype,
+    DF_noteCount, DF_nextNoteId, DF_protectedFlag, DF_password, DF_fileFormat, DF_changeLevel,
+    DF_toolChange, DF_readOnly, DF_reserved,
+    DF_COUNT
+};
+
+// Spacing word indexes.
+enum : int { SP_HSPACING, SP_VSPACING, SP_MANAGERGAP, SP_ASSISTANTGAP, SP_STEMGAP };
+
+// The tables themselves are in store/recordlayout.h.
+
+// Raw access on a locked record image. Values are returned sign-extended for
+// FT_I16 and zero-extended otherwise.
+long REC_Read(const BYTE* rec, const FieldInfo& f, int index = 0);
+void REC_Write(BYTE* rec, const FieldInfo& f, long value, int index = 0);
+
+// Locked access to one field of a heap record (locks and unlocks the segment).
+long OBJ_Get(ObjRef obj, ObjField f, int index = 0);
+void OBJ_Set(ObjRef obj, ObjField f, long value, int index = 0);
+long DOC_Get(ObjRef doc, DocField f, int index = 0);
+void DOC_Set(ObjRef doc, DocField f, long value, int index = 0);
+
+// Convenience accessors.
+inline int OBJ_Kind(ObjRef o) { return (int)OBJ_Get(o, OF_kind); }
+inline ObjRef OBJ_Ref(ObjRef o, ObjField f) { return (ObjRef)OBJ_Get(o, f); }
+inline WORD OBJ_Style(ObjRef o) { return (WORD)OBJ_Get(o, OF_styleFlags); }
+inline bool OBJ_HasStyle(ObjRef o, WORD bits) { return (OBJ_Style(o) & bits) != 0; }
+void OBJ_SetStyleBits(ObjRef o, WORD bits, bool on);
+RECT OBJ_Bounds(ObjRef o);
+void OBJ_SetBounds(ObjRef o, const RECT& r);
+POINT OBJ_Point(ObjRef o, ObjField f);          // placePoint, relOffset, endPoint, endOffset
+void OBJ_SetPoint(ObjRef o, ObjField f, POINT p);
+inline ObjRef DOC_Ref(ObjRef d, DocField f) { return (ObjRef)DOC_Get(d, f); }
+
+#include "store/recordlayout.h"

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "files/chartblocks.h"
+#include "files/chartfile.h"
 
 namespace {
 

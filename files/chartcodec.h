@@ -14,6 +14,4 @@ int CHF_Encode(const ChartImage& img, bool preferences, std::vector<BYTE>* out);
 // 0 or 3044.
 int CHF_Decode(const BYTE* data, size_t size, bool preferences, ChartImage* img);
 
-// 0 when the bytes start with a valid header block; 3044 otherwise.
-int CHF_CheckHeader(const BYTE* data, size_t size);
 

@@ -38,7 +38,7 @@ int CHF_FontsFromImage(const ChartImage& img, HGLOBAL* table)
         return err;
     for (const FontEntry& f : img.fonts) {
         std::array<BYTE, FONT_RECORD_SIZE> rec = f.rec;
-        rec[FE_FACE + FONT_FACE_SIZE - 1] = 0;
+        rec[FTE_FACE + FONT_FACE_SIZE - 1] = 0;
         err = FONT_TableReadRecord(t, rec.data());
         if (err) {
             FONT_TableFree(&t);

@@ -15,10 +15,7 @@
 #include "store/heap.h"
 #include "store/objects.h"
 #include "store/tree.h"
-#if __has_include("layout/updatepass.h")
 #include "layout/updatepass.h"
-#define CHF_HAVE_AFTERLOAD 1
-#endif
 
 namespace {
 
@@ -93,7 +90,7 @@ ObjImage connectorImage(const ObjImage& proto, const std::array<BYTE, SHORT_LINE
 }
 
 struct Loader {
-    ChartImage* img;
+    ChartImage* img = nullptr;
     ChartIndex ix;
     Made made;
     std::vector<ObjRef> refs;   // by item
@@ -271,7 +268,8 @@ int CHF_LoadImage(ObjRef doc, ChartImage* img, bool preferences)
     HWND chart = (HWND)DOC_Get(doc, DF_chartWindow);
     if (!doc || !IsWindow(chart))
         return 3021;
-    Loader ld{img};
+    Loader ld;
+    ld.img = img;
     int err = CHF_CheckImage(img, preferences, &ld.ix);
     if (err)
         return err;
@@ -325,10 +323,13 @@ int CHF_LoadImage(ObjRef doc, ChartImage* img, bool preferences)
     FONT_CollectUnused(doc, ld.made.fonts);
     if (!preferences) {
         CHF_InstallNoteRing(ld.made.notes);
-#ifdef CHF_HAVE_AFTERLOAD
-        LAY_AfterLoad(doc);
-#endif
+        ld.made = Made{};
+        // Text metrics, connector geometry and absolute positions from the
+        // stored offsets. Offsets that overflow the chart mean a damaged file;
+        // the caller then discards the chart.
+        err = LAY_AfterLoad(doc);
         TREE_ClearMarks(doc);
+        return err ? 3044 : 0;
     }
     ld.made = Made{};
     return 0;

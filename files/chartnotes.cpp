@@ -54,6 +54,10 @@ int CHF_NotesToImage(ObjRef doc, ChartImage* img)
             e.text = storedText(n);
         }
         LE_PutWord(e.rec.data() + NR_LENGTH, (WORD)e.text.size());
+        // Handles and ring links name nothing outside this run: written as 0.
+        LE_PutWord(e.rec.data() + NR_WINDOW, 0);
+        LE_PutWord(e.rec.data() + NR_TEXT, 0);
+        std::memset(e.rec.data() + NR_NEXT, 0, 8);
         img->notes.push_back(std::move(e));
     }
     return 0;

@@ -204,10 +204,10 @@ bool INST_CopyFiles(const std::string& script, InstallPaths* paths, InstallLog* 
             break;
         if (run.filesLeft > 0)
             --run.filesLeft;
-        if (run.total == 0 || run.bytesDone + run.bufSize >= run.total) {
-            ui.SetTimeLeft(INST_FormatTimeLeft(0));
-            ui.SetPercent(100);
-        }
+    }
+    if (rc == 0 && began) {
+        ui.SetTimeLeft(INST_FormatTimeLeft(0));
+        ui.SetPercent(100);
     }
     if (began)
         ui.EndCopying();

@@ -1,2 +1,13 @@
 // Entry of the installer.
-int main(int argc, char** argv) { return 0; }
+#include <QApplication>
+
+#include "install/app.h"
+#include "install/scripttext.h"
+#include "resources/install/installres.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    INST_UseInstallerResources(INST_SCRIPT_TEXT, INST_SCRIPT_LENGTH);
+    return INST_Main();
+}

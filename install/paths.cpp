@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "install/script.h"
 #include "platform/inidoc.h"
+#include "platform/module.h"
 
 std::string INST_WithSlash(const std::string& folder)
 {
@@ -26,11 +26,7 @@ std::string INST_DestinationFromScript(const std::string& installTo)
 
 std::string INST_ProgramFolder()
 {
-    std::string path;
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf);
-    if (n > 0 && (size_t)n < sizeof buf)
-        path.assign(buf, (size_t)n);
+    std::string path = PLT_ModuleFileName();
     size_t slash = path.rfind('/');
     if (slash == std::string::npos)
         return "./";

@@ -19,3 +19,14 @@ bool LAY_ArrangeVertical(ObjRef doc, ObjRef box);
 void LAY_PlaceAssistants(ObjRef doc, ObjRef box);
 // Stem x of a manager: 40 for left-stem styles, else half its width.
 int LAY_StemX(ObjRef box);
+
+// Recomputes every box's arrangement and listed flag from its own choice and
+// the lists above it (pre-order), creates or deletes the work-group frames of
+// Framed List heads, and re-arranges the changed boxes; 0 or 3021.
+int LAY_PropagateArrangements(ObjRef doc);
+// Arranges every box of the set and, while extents change, its managers, in
+// one bottom-up sweep (the effect of a relayout upward from each box).
+#include <unordered_set>
+void LAY_RelayoutSet(ObjRef doc, std::unordered_set<ObjRef>& boxes);
+// Arranges every box of the chart bottom-up and rebuilds its connectors.
+void LAY_RelayoutAll(ObjRef doc);

@@ -142,7 +142,6 @@ int assistants(ObjRef doc, const WorkGroup& g, ObjRef branch)
         return 0;
     long stem = ARR_StemX(g);
     long centre = 0;
-    setBranch(branch, stem, g.h, stem, 0);
     LINE_SetOffsets(branch, stem, g.h, stem, g.h);
     int err = connectRows(doc, a, branch, g.listed, &centre);
     setBranch(branch, stem, g.h, centre, OBJ_Ref(a.back().ref, OF_stemLine));

@@ -27,7 +27,7 @@ int showCount = 0;
 
 bool predefinedId(int id)
 {
-    return (id >= IDC_ARROW && id <= IDC_UPARROW) || (id >= IDC_SIZE && id <= IDC_SIZENS);
+    return (id >= IDC_ARROW && id <= IDC_UPARROW) || (id >= IDC_SIZE && id <= 32645);
 }
 
 Qt::CursorShape shapeOf(int id)
@@ -38,10 +38,10 @@ Qt::CursorShape shapeOf(int id)
     case IDC_CROSS: return Qt::CrossCursor;
     case IDC_UPARROW: return Qt::UpArrowCursor;
     case IDC_SIZE: return Qt::SizeAllCursor;
-    case IDC_SIZENWSE: return Qt::SizeFDiagCursor;
-    case IDC_SIZENESW: return Qt::SizeBDiagCursor;
-    case IDC_SIZEWE: return Qt::SizeHorCursor;
-    case IDC_SIZENS: return Qt::SizeVerCursor;
+    case 32642: return Qt::SizeFDiagCursor;
+    case 32643: return Qt::SizeBDiagCursor;
+    case 32644: return Qt::SizeHorCursor;
+    case 32645: return Qt::SizeVerCursor;
     default: return Qt::ArrowCursor;
     }
 }

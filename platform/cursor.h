@@ -5,8 +5,7 @@
 // Predefined cursors (LoadCursor with instance 0).
 enum : int {
     IDC_ARROW = 32512, IDC_IBEAM = 32513, IDC_WAIT = 32514, IDC_CROSS = 32515, IDC_UPARROW = 32516,
-    IDC_SIZE = 32640, IDC_ICON = 32641, IDC_SIZENWSE = 32642, IDC_SIZENESW = 32643,
-    IDC_SIZEWE = 32644, IDC_SIZENS = 32645,
+    IDC_SIZE = 32640, IDC_ICON = 32641,
 };
 
 // inst 0: a predefined cursor; otherwise the program's cursor resource of that number

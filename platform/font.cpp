@@ -1,4 +1,5 @@
 // Font objects, metrics and advances of logical fonts, and the reference context.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -11,6 +12,7 @@ constexpr HFONT FIRST_HANDLE = 0xC001;
 constexpr int MAX_FONTS = 0xFFFF - FIRST_HANDLE + 1;
 // Height of a font created with height 0: 12 points on the reference context.
 constexpr int DEFAULT_CELL_HEIGHT = 12 * PLT_REFERENCE_PPI / 72;
+constexpr double MAX_EM_HEIGHT = 65536.0;
 
 struct FontSlot {
     bool used = false;
@@ -48,15 +50,15 @@ double AdvanceFactor(const LOGFONT& lf, const PLT_FontFile& f)
 }
 
 HFONT g_refFont = 0;
+HFONT g_systemFont = 0;
 HFONT SystemFont()
 {
-    static HFONT font = 0;
-    if (!font) {
+    if (!g_systemFont) {
         LOGFONT lf;
         PLT_SystemLogFont(&lf);
-        font = CreateFontIndirect(&lf);
+        g_systemFont = CreateFontIndirect(&lf);
     }
-    return font;
+    return g_systemFont;
 }
 
 LOGFONT RefLogFont()
@@ -73,10 +75,15 @@ double PLT_EmHeight(const LOGFONT& lf)
 {
     const PLT_FontFile& f = PLT_FontFileFor(lf);
     int cell = f.winAscent + f.winDescent;
-    if (lf.lfHeight < 0)
-        return -(double)lf.lfHeight;
-    int height = lf.lfHeight ? lf.lfHeight : DEFAULT_CELL_HEIGHT;
-    return cell > 0 ? (double)height * f.unitsPerEm / cell : height;
+    double em;
+    if (lf.lfHeight < 0) {
+        em = -(double)lf.lfHeight;
+    } else {
+        int height = lf.lfHeight ? lf.lfHeight : DEFAULT_CELL_HEIGHT;
+        em = cell > 0 ? (double)height * f.unitsPerEm / cell : height;
+    }
+    // Keeps every metric and advance within int range.
+    return std::min(em, MAX_EM_HEIGHT);
 }
 
 double PLT_WidthScale(const LOGFONT& lf)
@@ -133,7 +140,8 @@ int PLT_LiveFontCount()
     int n = 0;
     for (const FontSlot& s : Slots())
         n += s.used ? 1 : 0;
-    return n;
+    // The system font is a stock object.
+    return n - (g_systemFont && PLT_IsFont(g_systemFont) ? 1 : 0);
 }
 
 void PLT_SystemLogFont(LOGFONT* out)

@@ -118,7 +118,7 @@ BOOL PLT_DeleteFont(HFONT f);
 bool PLT_IsFont(WORD handle);
 // The record a font was created from; false for a bad handle.
 bool PLT_GetLogFont(HFONT f, LOGFONT* out);
-// Live font objects (tests).
+// Live font objects, not counting the system font (tests).
 int PLT_LiveFontCount();
 
 // ---- Measuring a LOGFONT, in its logical units ----

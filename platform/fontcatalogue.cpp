@@ -1,6 +1,7 @@
 // The catalogue of faces, each mapped to a Liberation font file that the
 // program loads itself.
 #include <QFile>
+#include <algorithm>
 #include <QRawFont>
 #include <cstring>
 #include <strings.h>

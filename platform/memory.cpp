@@ -144,4 +144,6 @@ void MEM_FailFrom(int n)
     g_failFrom = n > 0;
 }
 
+BOOL MEM_CountAllocation() { return shouldFail() ? FALSE : TRUE; }
+
 long MEM_AllocCount() { return g_allocCount; }

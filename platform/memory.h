@@ -31,5 +31,8 @@ size_t MEM_LiveBlocks();
 // 0 turns the hook off. MEM_FailFrom(n) makes every one from the Nth on fail.
 void MEM_FailNth(int n);
 void MEM_FailFrom(int n);
+// Counts one allocation made by a sub-allocator (the object heap) against the
+// hook; FALSE when this one is to fail.
+BOOL MEM_CountAllocation();
 // Counted allocations and reallocations since start (tests use it to walk every failure point).
 long MEM_AllocCount();

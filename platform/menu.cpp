@@ -32,12 +32,6 @@ std::map<HMENU, Menu>& menus()
     return m;
 }
 
-std::map<HWND, HMENU>& bars()
-{
-    static std::map<HWND, HMENU> m;
-    return m;
-}
-
 HMENU nextMenu = 1;
 constexpr UINT ItemFlagMask = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR |
                               MF_MENUBARBREAK | MF_MENUBREAK | MF_HELP | MF_BITMAP | MF_OWNERDRAW | MF_HILITE;
@@ -151,13 +145,10 @@ BOOL DestroyMenu(HMENU m)
 {
     if (!find(m))
         return FALSE;
-    for (auto it = bars().begin(); it != bars().end();)
-        if (it->second == m) {
-            HWND w = it->first;
-            it = bars().erase(it);
+    for (HWND w : PLT_TopLevelWindows())
+        if (PLT_Window(w)->menu == m) {
+            PLT_Window(w)->menu = 0;
             PLT_QtMenuDetach(w);
-        } else {
-            ++it;
         }
     destroyTree(m);
     return TRUE;
@@ -198,10 +189,6 @@ BOOL SetMenu(HWND w, HMENU m)
     if (!r || r->parent || (m && !find(m)))
         return FALSE;
     bool hadMenu = r->menu != 0;
-    if (m)
-        bars()[w] = m;
-    else
-        bars().erase(w);
     r->menu = m;
     PLT_QtMenuAttach(w);
     if (hadMenu != (m != 0))
@@ -225,7 +212,6 @@ void PLT_MenuWindowDestroyed(HWND w)
 {
     PLT_WindowRec* r = PLT_Window(w);
     HMENU m = r ? r->menu : 0;
-    bars().erase(w);
     PLT_QtMenuDetach(w);
     if (m)
         destroyTree(m);
@@ -389,8 +375,8 @@ HMENU PLT_MenuOwningCommand(HMENU m, UINT id, int* pos)
 HWND PLT_MenuWindow(HMENU m)
 {
     HMENU root = rootOf(m);
-    for (auto& [w, bar] : bars())
-        if (bar == root)
+    for (HWND w : PLT_TopLevelWindows())
+        if (PLT_Window(w)->menu == root)
             return w;
     return 0;
 }

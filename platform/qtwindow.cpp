@@ -2,6 +2,7 @@
 #include "platform/qtwindow.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
@@ -14,6 +15,7 @@
 
 void PLT_InstallInputFilter();
 void PLT_QtMenuAttach(HWND w);
+QIcon PLT_QtIcon(HICON icon);
 
 namespace {
 
@@ -172,6 +174,8 @@ void PLT_QtWindowCreated(PLT_WindowRec& r)
         q->outer = new Frame(r.hwnd, ownerWidget);
         q->client = new PLT_SurfaceWidget(r.hwnd, q->outer);
         q->outer->setWindowTitle(toQt(r.text));
+        if (r.icon)
+            q->outer->setWindowIcon(PLT_QtIcon(r.icon));
     }
     q->outer->setProperty("plt_hwnd", (uint)r.hwnd);
     for (int bar = 0; bar < 2; ++bar) {

@@ -80,7 +80,7 @@ int LoadString(HINSTANCE, int id, char* buf, int size)
 
 const RES_BitmapEntry* RES_FindBitmap(int id)
 {
-    if (!g_tables)
+    if (!g_tables || id == 0)   // 0 marks bitmaps known only by name
         return nullptr;
     for (size_t i = 0; i < g_tables->bitmapCount; ++i)
         if (g_tables->bitmaps[i].id == id)

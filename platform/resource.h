@@ -119,6 +119,8 @@ const RES_Tables* RES_GetTables();
 const std::string& RES_String(int id);
 // Copies into buf (at most size − 1 characters and a NUL); returns the count copied.
 int LoadString(HINSTANCE inst, int id, char* buf, int size);
+// Lookups by number, or by name compared without regard to letter case;
+// nullptr when there is none.
 const RES_BitmapEntry* RES_FindBitmap(int id);
 const RES_BitmapEntry* RES_FindBitmapByName(const char* name);
 const RES_CursorEntry* RES_FindCursor(int id);
@@ -126,4 +128,3 @@ const RES_MenuItem* RES_FindMenu(const char* name, size_t* count);
 const RES_AccelEntry* RES_FindAccel(const char* name, size_t* count);
 const RES_TextEntry* RES_FindText(const char* name);
 const RES_IconEntry* RES_FindIcon(const char* name);
-// Resource names compare without regard to letter case.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/menu.h"
 #include "platform/metrics.h"
 
 namespace {
@@ -97,7 +98,7 @@ POINT PLT_ClientOffset(const PLT_WindowRec& r)
     int border = 0;
     if (r.style & WS_THICKFRAME)
         border = GetSystemMetrics(SM_CXFRAME);
-    else if (r.style & WS_DLGFRAME)
+    else if ((r.style & WS_CAPTION) == WS_DLGFRAME)
         border = GetSystemMetrics(SM_CXDLGFRAME);
     else if (r.style & WS_BORDER)
         border = GetSystemMetrics(SM_CXBORDER);
@@ -210,6 +211,7 @@ HWND CreateWindow(const std::string& className, const std::string& text, DWORD s
     r.classStyle = c->wc.style;
     r.proc = c->wc.lpfnWndProc;
     r.cursor = c->wc.hCursor;
+    r.icon = c->wc.hIcon;
     r.background = c->wc.background;
     r.style = style & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
     r.enabled = !(style & WS_DISABLED);
@@ -224,6 +226,8 @@ HWND CreateWindow(const std::string& className, const std::string& text, DWORD s
     } else {
         r.owner = PLT_Window(parent) ? parent : 0;
         r.menu = (HMENU)id;
+        if (!r.menu && !c->wc.lpszMenuName.empty())
+            r.menu = LoadMenu(inst, c->wc.lpszMenuName.c_str());
     }
     if (x == CW_USEDEFAULT) {
         x = 40 + 20 * (int)(topLevel.size() % 8);

@@ -20,6 +20,7 @@ struct PLT_WindowRec {
     UINT classStyle = 0;
     WNDPROC proc = nullptr;
     HCURSOR cursor = 0;
+    HICON icon = 0;
     COLORREF background = 0xFFFFFFFF;
     DWORD style = 0;
     HWND parent = 0;   // WS_CHILD windows

@@ -10,7 +10,7 @@ void CountBoxFonts(HGLOBAL table, ObjRef box)
 {
     int n = FLD_EntryCount(box);
     for (int field = 1; field <= n; ++field)
-        FONT_TableChangeCount(table, FLD_EntryByte(box, field, FE_FONT), 1);
+        FONT_TableChangeCount(table, FLD_EntryByte(box, field, LE_FONT), 1);
 }
 
 void CountLabelFont(HGLOBAL table, ObjRef label)

@@ -1,6 +1,7 @@
 // Printer font matching and the derived screen font.
 #include "render/fontmatch.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -101,8 +102,8 @@ void FONT_MatchPrinterLogFont(const FontDesc& d, LOGFONT* out)
             height = kept;
             if (ch > 0 && (caps & TC_SA_INTEGER)) {
                 height = kept * RoundDiv(target, ch);
-            } else if (ch > 0 && (caps & TC_SF_X_YINDEP)) {
-                height = kept * std::max(2, RoundDiv(target, ch));
+            } else if (ch > 0 && (caps & TC_SF_X_YINDEP) && RoundDiv(target, ch) >= 2) {
+                height = kept * 2;   // the device can only double
             }
         }
         lf.lfHeight = std::clamp(height, MIN_HEIGHT, MAX_HEIGHT);

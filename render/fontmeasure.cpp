@@ -1,4 +1,5 @@
 // Measuring text in the chart's fonts on the reference context.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/font.h"
@@ -54,4 +55,24 @@ int FONT_LineHeight(ObjRef doc, int fontNumber)
     TEXTMETRIC tm;
     PLT_FontMetrics(lf, &tm);
     return tm.tmHeight;
+}
+
+void FONT_MeasureAdvances(ObjRef doc, int fontNumber, const char* text, int len, int* out)
+{
+    LOGFONT lf;
+    PrinterLogFont(doc, fontNumber, &lf);
+    if (text && len > 0)
+        PLT_TextAdvances(lf, text, len, out);
+}
+
+int FONT_DocFontNumber(ObjRef doc, int fontNumber)
+{
+    return FONT_TableEntry(FONT_DocTable(doc), fontNumber) ? fontNumber : 1;
+}
+
+COLORREF FONT_DocColor(ObjRef doc, int fontNumber)
+{
+    FontDesc d;
+    FONT_DocDesc(doc, fontNumber, &d);
+    return d.color;
 }

@@ -1,6 +1,7 @@
 // The chart's font table: slots of font entries with reference counts.
 #include "render/fonttable.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/font.h"
@@ -394,11 +395,8 @@ int FONT_TableReadRecord(HGLOBAL table, const BYTE* in55)
     int number = GetU16(in55 + FTE_NUMBER);
     if (number < 1 || number > NumberLimit(TableView(table)))
         return 0;
-    BYTE bytes[FONT_ENTRY_SIZE];
-    memcpy(bytes, in55, FONT_ENTRY_SIZE);
-    PutU16(bytes + FTE_REFCOUNT, 0);
     ObjRef e = NULL_REF;
-    if (NewEntry(bytes, &e))
+    if (NewEntry(in55, &e))
         return ERR_NO_MEMORY;
     PutSlot(table, number, e);
     return 0;

@@ -105,8 +105,9 @@ bool FONT_TableRecordBytes(HGLOBAL table, int number, BYTE* out55);
 // larger values are kept at 256), font 1 the default. 0, 3021 or 3044.
 int FONT_TableFromHeader(const BYTE* in4, HGLOBAL* out);
 // Reads one stored record into its slot (replacing a font there). A record
-// whose number is 0 or beyond the capacity is dropped. The stored bytes are
-// kept; the count starts at 0. 0 or 3021.
+// whose number is 0, beyond the capacity or above 255 is dropped. The stored
+// bytes are kept, the count included (it was recounted before the save).
+// 0 or 3021.
 int FONT_TableReadRecord(HGLOBAL table, const BYTE* in55);
 // Sets the slots-in-use word from the header, clamped to the capacity.
 void FONT_TableFinishRead(HGLOBAL table, const BYTE* in4);
@@ -152,3 +153,9 @@ void FONT_DocDesc(ObjRef doc, int number, FontDesc* out);
 int FONT_MeasureText(ObjRef doc, int fontNumber, const char* text, int len, SIZE* out);
 // Height of one character cell (tmHeight) of a document font.
 int FONT_LineHeight(ObjRef doc, int fontNumber);
+// Integer advance of each byte of text in a document font (out[0..len-1]).
+void FONT_MeasureAdvances(ObjRef doc, int fontNumber, const char* text, int len, int* out);
+// The number text is drawn with: fontNumber when it names a font, else 1.
+int FONT_DocFontNumber(ObjRef doc, int fontNumber);
+// Colour of a document font (black when the chart has no table).
+COLORREF FONT_DocColor(ObjRef doc, int fontNumber);

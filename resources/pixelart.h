@@ -1,11 +1,21 @@
 #pragma once
-// Compile-time conversion of character pictures into bitmap, cursor and icon bits.
-// Every picture is an array of H strings of W characters each.
+// Compile-time conversion of character pictures into bitmap, cursor and icon
+// bits. A picture is an array of strings, one per row; characters past a
+// row's end count as background.
 #include <array>
 #include <cstdint>
 #include "platform/types.h"
 
 namespace pixelart {
+
+// Character x of a row, or `fill` past the row's end.
+constexpr char CharAt(const char* row, int x, char fill)
+{
+    for (int i = 0; i < x; ++i)
+        if (row[i] == '\0')
+            return fill;
+    return row[x] == '\0' ? fill : row[x];
+}
 
 // Bytes in one row of a 1-bit picture padded to 16-bit words.
 constexpr int MonoStride(int width) { return ((width + 15) / 16) * 2; }
@@ -17,7 +27,7 @@ constexpr std::array<BYTE, MonoStride(W) * H> Mono(const char* const (&rows)[H])
     std::array<BYTE, MonoStride(W) * H> bits{};
     for (int y = 0; y < H; ++y) {
         for (int x = 0; x < MonoStride(W) * 8; ++x) {
-            bool black = x < W && rows[y][x] == '#';
+            bool black = x < W && CharAt(rows[y], x, '.') == '#';
             if (!black)
                 bits[y * MonoStride(W) + x / 8] |= (BYTE)(0x80 >> (x % 8));
         }
@@ -50,17 +60,8 @@ constexpr std::array<uint32_t, W * H> Rgb(const char* const (&rows)[H])
     std::array<uint32_t, W * H> px{};
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
-            px[y * W + x] = Colour(rows[y][x]);
+            px[y * W + x] = Colour(CharAt(rows[y], x, '.'));
     return px;
-}
-
-// Character x of a row, or `fill` past the row's end.
-constexpr char CharAt(const char* row, int x, char fill)
-{
-    for (int i = 0; i < x; ++i)
-        if (row[i] == '\0')
-            return fill;
-    return row[x] == '\0' ? fill : row[x];
 }
 
 // Cursor masks, W x H from R <= H rows that may be shorter than W: ' ' (and

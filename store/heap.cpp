@@ -129,7 +129,7 @@ HWND HEAP_Owner() { return g_owner; }
 
 int HEAP_Alloc(ObjRef* out, int size)
 {
-    if (size < 0 || size > 32767 || !tableHandle())
+    if (size < 0 || size > 32767 || !tableHandle() || !MEM_CountAllocation())
         return 0;
     int entry = 0;
     WORD local = 0;

@@ -52,7 +52,7 @@ void linkFirst(ObjRef manager, ObjRef newBox)
     setFirstChild(manager, newBox);
 }
 
-// The last child of `box` whose isAssistant bit equals `assistant`.
+// The last child of `box` of a class (CHILD_ALL, CHILD_SUBORDINATES, CHILD_ASSISTANTS).
 ObjRef lastOfClass(ObjRef box, int cls)
 {
     ChildIter it;
@@ -312,6 +312,7 @@ void TREE_WalkBegin(TreeWalk* w, ObjRef doc, ObjRef start, int order)
     w->doc = doc;
     w->start = start;
     w->budget = 4 * TREE_WalkBound(doc) + 8;
+    w->yieldsLeft = TREE_WalkBound(doc);
     w->done = start == NULL_REF;
 }
 
@@ -322,6 +323,7 @@ void TREE_WalkRing(TreeWalk* w, ObjRef doc, int selector)
     w->doc = doc;
     w->selector = selector;
     w->budget = doc ? DOC_Get(doc, DF_objectCount) : 0;
+    w->yieldsLeft = w->budget;
     w->done = !doc || !DOC_Ref(doc, DF_ringHead);
 }
 
@@ -352,6 +354,8 @@ ObjRef TREE_WalkNext(TreeWalk* w, ObjRef* manager)
     } else {
         r = preNext(w);
     }
+    if (r && --w->yieldsLeft < 0)
+        return finish(w);
     if (r && manager && w->order != WALK_RING)
         *manager = (w->order == WALK_GROUP) ? (r == w->start ? TREE_ManagerOf(r) : w->manager)
                                             : TREE_ManagerOf(r);
@@ -603,7 +607,9 @@ int TREE_RelayoutUpward(ObjRef doc, ObjRef box)
 {
     bool changed = true;
     long bound = TREE_WalkBound(doc);
-    for (long i = 0; box && changed && i < bound; ++i) {
+    // The box's manager runs at least once: the box's own size may have
+    // changed without changing its extents.
+    for (long i = 0; box && (changed || i < 2) && i < bound + 2; ++i) {
         ArrangeResult r = LAY_ArrangeBox(doc, box);
         changed = r.extentsChanged || r.heightChanged;
         LAY_RebuildConnectors(doc, box);

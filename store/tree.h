@@ -55,6 +55,7 @@ struct TreeWalk {
     ObjRef manager = NULL_REF;   // manager of cur (group and ring walks: of the list)
     int selector = -1;           // ring walks: class selector, -1 for every object
     long budget = 0;             // link steps left
+    long yieldsLeft = 0;         // boxes (objects) it may still yield
     bool begun = false;
     bool done = false;
 };

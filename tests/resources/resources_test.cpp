@@ -278,6 +278,29 @@ TEST_F(EditorResources, LoadStringTruncatesAndUnknownIsEmpty)
     EXPECT_TRUE(RES_String(12345).empty());
 }
 
+TEST_F(EditorResources, ReplacingTheTablesReplacesEveryLookup)
+{
+    static const RES_StringEntry strings[] = {{3021, "Other text"}, {7, "Seven"}};
+    static const RES_TextEntry texts[] = {{"Script", "abc", 3}};
+    static RES_Tables other;
+    other.strings = strings;
+    other.stringCount = 2;
+    other.texts = texts;
+    other.textCount = 1;
+    RES_SetTables(&other);
+    EXPECT_EQ(RES_String(3021), "Other text");
+    EXPECT_EQ(RES_String(7), "Seven");
+    EXPECT_TRUE(RES_String(1000).empty());
+    EXPECT_EQ(RES_FindMenu("MainMenu", nullptr), nullptr);
+    ASSERT_NE(RES_FindText("SCRIPT"), nullptr);
+    EXPECT_EQ(RES_FindText("script")->length, 3u);
+    RES_SetTables(nullptr);
+    EXPECT_TRUE(RES_String(7).empty());
+    EXPECT_EQ(RES_FindBitmapByName("pat1"), nullptr);
+    RES_UseEditorResources();
+    EXPECT_EQ(RES_String(3021), "Not enough memory.");
+}
+
 TEST_F(EditorResources, IndicatorAndToolBitmapsInBothSets)
 {
     const char* indicators[] = {"indmu", "indmd", "indpu", "indpd", "indsu", "indsd",
@@ -311,7 +334,7 @@ TEST_F(EditorResources, IndicatorAndToolBitmapsInBothSets)
 
 TEST_F(EditorResources, CursorsIconAndPictures)
 {
-    for (int id = IDC_HELP; id <= IDC_REFUSED; ++id) {
+    for (int id = IDC_CONTEXTHELP; id <= IDC_REFUSED; ++id) {
         const RES_CursorEntry* cur = RES_FindCursor(id);
         ASSERT_NE(cur, nullptr) << id;
         EXPECT_EQ(cur->width, 32);
@@ -327,6 +350,7 @@ TEST_F(EditorResources, CursorsIconAndPictures)
         EXPECT_TRUE(opaque) << id;
     }
     EXPECT_EQ(RES_FindCursor(9000), nullptr);
+    EXPECT_EQ(RES_FindBitmap(0), nullptr);   // named bitmaps have no number
     ASSERT_NE(RES_FindIcon("QUIL"), nullptr);
     for (const char* name : {"qllogo", "shad0", "shad1", "spacea", "spacee"})
         EXPECT_NE(RES_FindBitmapByName(name), nullptr) << name;

@@ -126,12 +126,13 @@ TEST_F(HeapTest, FreeOfNullUnknownOrDeadReferenceChangesNothing)
     // An offset inside the segment that names no live block.
     ObjRef bogus = REF_Make(REF_Segment(a), (WORD)(REF_Offset(a) + 2));
     EXPECT_EQ(0, HEAP_Free(&bogus));
+    EXPECT_EQ(total, HEAP_TotalUsage());
+    EXPECT_EQ(1, HEAP_SegmentCount());
     ObjRef copy = a;
     ObjRef b = alloc(100);
     EXPECT_EQ(1, HEAP_Free(&a));
     EXPECT_EQ(0, HEAP_Free(&copy));   // already released
     EXPECT_EQ((DWORD)HEAP_Size(b), HEAP_TotalUsage());
-    EXPECT_NE(total, HEAP_TotalUsage());
 }
 
 TEST_F(HeapTest, CompactsOnlyWhenUsageCrossesA4096Multiple)
@@ -158,9 +159,9 @@ TEST_F(HeapTest, FailedAllocationsLeaveHeapUnchanged)
     ObjRef a = alloc(32767);
     ObjRef b = alloc(32000);
     ASSERT_EQ(1, HEAP_SegmentCount());
-    // Each allocation step of a new segment in turn: its block, the table's growth,
-    // the segment's own growth for the block.
-    for (int n = 1; n <= 3; ++n) {
+    // Each allocation step in turn: the request itself, the new segment's block,
+    // the table's growth, the segment's own growth for the block.
+    for (int n = 1; n <= 4; ++n) {
         int segs = HEAP_SegmentCount();
         DWORD total = HEAP_TotalUsage();
         size_t live = MEM_LiveBlocks();

@@ -1,0 +1,579 @@
+#include "doc/document.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+#include "platform/cursor.h"
+#include "platform/controls.h"
+#include "platform/profile.h"
+#include "platform/resource.h"
+#include "platform/window.h"
+#include "doc/mapping.h"
+#include "doc/viewmode.h"
+#include "layout/updatepass.h"
+#include "platform/dialog.h"
+#include "platform/messages.h"
+#include "platform/msgbox.h"
+#include "render/fonttable.h"
+#include "store/fields.h"
+#include "store/heap.h"
+#include "store/objects.h"
+#include "store/records.h"
+#include "store/selection.h"
+#if __has_include("files/chartfile.h")
+#include "files/chartfile.h"
+#define DOC_HAVE_PREFERENCES_READER 1
+#endif
+
+namespace {
+
+// Message strings.
+constexpr int kErrOpenFile = 3005;
+constexpr int kErrManualChanges = 3016;
+constexpr int kNoMemory = 3021;
+constexpr int kNoChart = 3022;
+constexpr int kErrPrinterFonts = 3033;
+constexpr int kErrFileFormat = 3045;
+constexpr int kStrAppName = 1000;
+constexpr int kStrUntitled = 1002;
+constexpr int kStrTitleJoin = 1050;
+constexpr int kStrPrefFile = 4805;
+constexpr int kStrPrefPathKey = 4817;
+constexpr int kStrOpeningNormal = 4868;
+constexpr int kStrOpeningOutline = 4869;
+constexpr int kUndoTextOnly = 10;
+constexpr int kUndoBoxSizeText = 4618;
+constexpr int kPrefPathLimit = 127;
+constexpr int kPrefNameLimit = 128;
+
+DOC_Hooks g_hooks;
+DOC_FileReaders g_readers;
+HWND g_chart = 0;
+std::string g_fileName;
+
+// A warning with Yes and No; true for Yes.
+bool ask(HWND owner, int id, bool beep)
+{
+    if (g_hooks.askWarning)
+        return g_hooks.askWarning(owner, id, beep);
+    UINT style = MB_YESNO | MB_ICONEXCLAMATION | MSG_WARNING | (beep ? (UINT)MSG_BEEP : 0u);
+    return MSG_Box(owner, id, nullptr, style) == IDYES;
+}
+
+void sorry(HWND owner, int id)
+{
+    if (g_hooks.showSorry)
+        g_hooks.showSorry(owner, id);
+    else
+        MSG_Box(owner, id, nullptr, MSG_SORRY);
+}
+
+void call(void (*fn)()) { if (fn) fn(); }
+void call(void (*fn)(HWND), HWND w) { if (fn) fn(w); }
+
+void refreshMenusAndStatus(HWND mainWnd)
+{
+    call(g_hooks.refreshMenus, mainWnd);
+    call(g_hooks.refreshStatus, mainWnd);
+}
+
+// Built-in defaults of a new chart: an 11 by 8.5 inch landscape page with
+// 0.75 inch margins, actual size, automatic sizing 0x8181.
+struct DefaultValue {
+    DocField field;
+    int index;
+    long value;
+};
+constexpr DefaultValue kDefaults[] = {
+    {DF_nextObjectId, 0, 1}, {DF_viewScale, 0, 320},    {DF_viewScale, 1, 320},
+    {DF_sizingRules, 0, 0x8181}, {DF_chartAlignment, 0, 1}, {DF_metric, 0, 0},
+    {DF_landscape, 0, 1},    {DF_marginLeft, 0, 240},   {DF_marginTop, 0, 240},
+    {DF_marginRight, 0, 240}, {DF_marginBottom, 0, 240}, {DF_pageWidth, 0, 3520},
+    {DF_pageHeight, 0, 2720}, {DF_nextNoteId, 0, 1},     {DF_fileFormat, 0, FORMAT_NORMAL},
+};
+
+void setDocumentDefaults(ObjRef doc, HWND chartWnd)
+{
+    DOC_Set(doc, DF_chartWindow, chartWnd);
+    for (const DefaultValue& d : kDefaults)
+        DOC_Set(doc, d.field, d.value, d.index);
+}
+
+// "Name" and "Title", both inside the box prototype on lines 1 and 2.
+int addDefaultFields(ObjRef doc)
+{
+    int err = FLD_Add(doc, "Name");
+    if (!err)
+        err = FLD_Add(doc, "Title");
+    if (err)
+        return err;
+    ObjRef proto = DOC_Ref(doc, DF_boxPrototype);
+    FLD_MoveField(proto, 1, FPOS_INSIDE, 1, false);
+    FLD_MoveField(proto, 2, FPOS_INSIDE, 2, false);
+    return 0;
+}
+
+void freeRecord(ObjRef doc, DocField f)
+{
+    ObjRef r = DOC_Ref(doc, f);
+    if (r) {
+        OBJ_Free(doc, &r);
+        DOC_Set(doc, f, 0);
+    }
+}
+
+// Gives the object the next id of the chart and links it into the ring.
+void linkNew(ObjRef doc, ObjRef obj)
+{
+    DWORD id = (DWORD)DOC_Get(doc, DF_nextObjectId);
+    OBJ_Set(obj, OF_objectId, (long)id);
+    DOC_Set(doc, DF_nextObjectId, (long)(id + 1));
+    OBJ_Link(doc, obj);
+}
+
+int g_statusHeight = 0;
+
+BOOL noteStatusBar(HWND w, LPARAM)
+{
+    if (GetClassName(w) == "StatusBarClass" && IsWindowVisible(w)) {
+        RECT r;
+        GetWindowRect(w, &r);
+        g_statusHeight = r.bottom - r.top;
+    }
+    return TRUE;
+}
+
+// The rectangle for the chart window: the main window's client area less a shown status bar.
+RECT chartArea(HWND mainWnd)
+{
+    RECT rc;
+    GetClientRect(mainWnd, &rc);
+    g_statusHeight = 0;
+    EnumChildWindows(mainWnd, noteStatusBar, 0);
+    rc.bottom = std::max(rc.top, rc.bottom - g_statusHeight);
+    return rc;
+}
+
+int createChildren(HWND chartWnd)
+{
+    static const struct {
+        const char* cls;
+        DWORD style;
+        int id;
+    } kChildren[] = {
+        {"SCROLLBAR", SBS_HORZ, CHART_ID_HSCROLL},
+        {"SCROLLBAR", SBS_VERT, CHART_ID_VSCROLL},
+        {"ChartJoystickClass", 0, CHART_ID_JOYSTICK},
+        {"RuleHClass", 0, CHART_ID_HRULER},
+        {"RuleVClass", 0, CHART_ID_VRULER},
+    };
+    for (const auto& c : kChildren)
+        if (!CreateWindow(c.cls, "", WS_CHILD | c.style, 0, 0, 0, 0, chartWnd, (UINT)c.id))
+            return kNoChart;
+    return 0;
+}
+
+// Scroll bars and joystick always; the rulers as the view settings say.
+void showChildren(HWND chartWnd)
+{
+    for (int id : {CHART_ID_HSCROLL, CHART_ID_VSCROLL, CHART_ID_JOYSTICK})
+        ShowWindow(GetDlgItem(chartWnd, id), SW_SHOW);
+    for (int id : {CHART_ID_HRULER, CHART_ID_VRULER})
+        ShowWindow(GetDlgItem(chartWnd, id), MAP_RulersShown() ? SW_SHOW : SW_HIDE);
+}
+
+// Scroll positions and ranges from the document, and the children laid out.
+void setUpView(HWND chartWnd)
+{
+    ObjRef doc = DOC_OfWindow(chartWnd);
+    call(g_hooks.subclassScrollBars, chartWnd);
+    MAP_SetScrollRanges(chartWnd);
+    MAP_SetScrollPos(chartWnd, (int)DOC_Get(doc, DF_scrollPos, 0), (int)DOC_Get(doc, DF_scrollPos, 1));
+    showChildren(chartWnd);
+    RECT rc;
+    GetClientRect(chartWnd, &rc);
+    SendMessage(chartWnd, WM_SIZE, 0, MAKELONG((WORD)rc.right, (WORD)rc.bottom));
+}
+
+void applyViewMode(HWND chartWnd)
+{
+    VIEW_SetViewMode(chartWnd, (int)DOC_Get(DOC_OfWindow(chartWnd), DF_viewMode), true);
+}
+
+// The document and its first box, selected.
+int makeNewChartContents(HWND chartWnd)
+{
+    int err = DOC_NewDocument(chartWnd);
+    if (err)
+        return kNoChart;
+    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef top = NULL_REF;
+    if (DOC_CreateTopBox(doc, &top) || !SEL_Add(chartWnd, top, SEL_ONLY_QUIET))
+        return kNoChart;
+    FLD_StoreTextMetrics(top, FLD_MeasureBox(doc, top));
+    return 0;
+}
+
+// Upper-case copy for the title.
+std::string upper(std::string s)
+{
+    for (char& c : s)
+        c = (char)std::toupper((unsigned char)c);
+    return s;
+}
+
+bool sameMetrics(ObjRef box, const FLD_TextMetrics& m)
+{
+    return OBJ_Get(box, OF_textHeightAbove) == m.heightAbove &&
+           OBJ_Get(box, OF_textHeightInside) == m.heightInside &&
+           OBJ_Get(box, OF_textHeightBelow) == m.heightBelow && OBJ_Get(box, OF_textWidth) == m.width;
+}
+
+} // namespace
+
+void DOC_SetHooks(const DOC_Hooks& hooks) { g_hooks = hooks; }
+const DOC_Hooks& DOC_GetHooks() { return g_hooks; }
+void DOC_SetFileReaders(const DOC_FileReaders& readers) { g_readers = readers; }
+
+HWND DOC_ChartWindow() { return g_chart; }
+ObjRef DOC_Current() { return g_chart ? DOC_OfWindow(g_chart) : NULL_REF; }
+ObjRef DOC_OfWindow(HWND chartWnd) { return chartWnd ? (ObjRef)GetWindowLong(chartWnd, CHART_LONG_DOCUMENT) : NULL_REF; }
+const std::string& DOC_FileName() { return g_fileName; }
+
+std::string DOC_TitleFor(const std::string& path)
+{
+    return RES_String(kStrAppName) + RES_String(kStrTitleJoin) +
+           (path.empty() ? RES_String(kStrUntitled) : upper(path));
+}
+
+void DOC_SetFileName(HWND mainWnd, const std::string& path)
+{
+    g_fileName = path;
+    if (mainWnd)
+        SetWindowText(mainWnd, DOC_TitleFor(path));
+}
+
+// ---- documents ----
+
+int DOC_CreateDefault(ObjRef* out, HWND chartWnd)
+{
+    ObjRef doc = NULL_REF;
+    if (!HEAP_Alloc(&doc, DOC_RECORD_SIZE))
+        return kNoChart;
+    setDocumentDefaults(doc, chartWnd);
+    int err = DOC_CreatePrototypes(doc);
+    if (!err)
+        err = addDefaultFields(doc);
+    if (err) {
+        DOC_FreeDocument(&doc);
+        return err;
+    }
+    *out = doc;
+    return 0;
+}
+
+void DOC_FreeDocument(ObjRef* docp)
+{
+    ObjRef doc = *docp;
+    if (!doc)
+        return;
+    std::vector<ObjRef> objects;
+    DOC_ForEachObject(doc, [&](ObjRef o) {
+        objects.push_back(o);
+        return true;
+    });
+    for (ObjRef o : objects)
+        OBJ_Free(doc, &o);
+    DOC_Set(doc, DF_ringHead, 0);
+    DOC_Set(doc, DF_topBox, 0);
+    DOC_Set(doc, DF_objectCount, 0);
+    DOC_Set(doc, DF_boxCount, 0);
+    for (DocField f : {DF_boxPrototype, DF_labelPrototype, DF_framePrototype, DF_connectorPrototype,
+                       DF_auxLinePrototype})
+        freeRecord(doc, f);
+    FLD_FreeLists(doc);
+    HEAP_Free(docp);
+}
+
+std::string DOC_PreferencesPath()
+{
+    std::string dir;
+    GetProfileString(RES_String(kStrAppName), RES_String(kStrPrefPathKey), "", &dir);
+    if (dir.size() > (size_t)kPrefPathLimit)
+        dir.resize((size_t)kPrefPathLimit);
+    if (dir.empty()) {
+        std::error_code ec;
+        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        dir = ec ? std::string(".") : exe.parent_path().string();
+    }
+    if (dir.back() != '/')
+        dir += '/';
+    std::string name = dir + RES_String(kStrPrefFile);
+    return name.size() < (size_t)kPrefNameLimit ? name : dir;
+}
+
+int DOC_NewDocument(HWND chartWnd)
+{
+    if (FONT_CreateTable(chartWnd, FONT_TABLE_CAPACITY))
+        return kNoChart;
+    ObjRef doc = NULL_REF;
+    int err = DOC_CreateDefault(&doc, chartWnd);
+    if (err)
+        return err;
+#ifdef DOC_HAVE_PREFERENCES_READER
+    // The preferences go into a scratch document that is taken only when the
+    // whole file could be read.
+    if (CHF_ReadPreferences(doc, DOC_PreferencesPath()) != 0) {
+        DOC_FreeDocument(&doc);
+        if (FONT_CreateTable(chartWnd, FONT_TABLE_CAPACITY))
+            return kNoChart;
+        err = DOC_CreateDefault(&doc, chartWnd);
+        if (err)
+            return err;
+    }
+#endif
+    DOC_Set(doc, DF_chartWindow, chartWnd);
+    DOC_Set(doc, DF_changeLevel, 0);
+    DOC_Set(doc, DF_readOnly, 0);
+    SetWindowLong(chartWnd, CHART_LONG_DOCUMENT, (LONG)doc);
+    g_fileName.clear();
+    return 0;
+}
+
+int DOC_CreateTopBox(ObjRef doc, ObjRef* out)
+{
+    ObjRef box = NULL_REF, stem = NULL_REF, branch = NULL_REF;
+    int err = OBJ_Create(doc, KIND_BOX, &box);
+    if (!err)
+        err = OBJ_Create(doc, KIND_STEMLINE, &stem);
+    if (!err)
+        err = OBJ_Create(doc, KIND_BRANCHLINE, &branch);
+    if (!err)
+        err = FLD_ResetValues(box, FLD_Count(doc));
+    if (!err && !OBJ_Ref(box, OF_layoutRef))
+        err = FLD_ResetLayout(doc, box, FLD_Count(doc));
+    if (err) {
+        OBJ_Free(doc, &branch);
+        OBJ_Free(doc, &stem);
+        OBJ_Free(doc, &box);
+        return kNoMemory;
+    }
+    OBJ_Set(box, OF_siblingLink, 0);
+    OBJ_Set(box, OF_firstChild, 0);
+    OBJ_SetStyleBits(box, SF_LASTSIBLING, true);
+    OBJ_SetStyleBits(box, SF_ISASSISTANT, false);
+    OBJ_Set(box, OF_level, 1);
+    OBJ_Set(box, OF_stemLine, (long)stem);
+    OBJ_Set(box, OF_branchLine, (long)branch);
+    OBJ_Set(stem, OF_endAttach, (long)box);
+    OBJ_Set(branch, OF_startAttach, (long)box);
+    linkNew(doc, box);
+    linkNew(doc, stem);
+    linkNew(doc, branch);
+    DOC_Set(doc, DF_topBox, (long)box);
+    *out = box;
+    return 0;
+}
+
+// ---- chart windows ----
+
+int DOC_CreateChartWindow(HWND mainWnd, const std::string& path, HWND* out)
+{
+    RECT rc = chartArea(mainWnd);
+    HWND w = CreateWindow("ChartClass", "", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rc.left, rc.top,
+                          rc.right - rc.left, rc.bottom - rc.top, mainWnd, 0);
+    if (!w)
+        return kNoChart;
+    g_chart = w;
+    int err = createChildren(w);
+    if (!err && !SEL_Create(w))
+        err = kNoChart;
+    if (!err) {
+        if (path.empty())
+            err = makeNewChartContents(w);
+        else
+            err = g_readers.readNormal ? g_readers.readNormal(w, path) : kErrFileFormat;
+    }
+    if (!err && !DOC_OfWindow(w))
+        err = kNoChart;
+    if (err) {
+        DOC_CloseChart(w);
+        DestroyWindow(w);
+        return err;
+    }
+    DOC_Set(DOC_OfWindow(w), DF_chartWindow, w);
+    setUpView(w);
+    SetWindowLong(w, CHART_LONG_MOUSE, MAKELONG((WORD)CHART_NO_MOUSE, (WORD)CHART_NO_MOUSE));
+    *out = w;
+    return 0;
+}
+
+void DOC_CloseChart(HWND chartWnd)
+{
+    if (!chartWnd)
+        return;
+    ObjRef doc = DOC_OfWindow(chartWnd);
+    if (doc) {
+        DOC_FreeDocument(&doc);
+        SetWindowLong(chartWnd, CHART_LONG_DOCUMENT, 0);
+    }
+    SEL_Free(chartWnd);
+    FONT_FreeTable(chartWnd);
+    if (g_chart == chartWnd)
+        g_chart = 0;
+}
+
+void DOC_DestroyChart()
+{
+    HWND w = g_chart;
+    if (!w)
+        return;
+    call(g_hooks.hideTools);
+    DOC_CloseChart(w);
+    DestroyWindow(w);
+}
+
+int DOC_NewChart(HWND mainWnd)
+{
+    if (g_chart) {
+        if (g_hooks.querySave && !g_hooks.querySave(mainWnd))
+            return 0;
+        if (!g_fileName.empty() && g_hooks.addRecentFile)
+            g_hooks.addRecentFile(g_fileName);
+        DOC_DestroyChart();
+    }
+    call(g_hooks.resetUndo);
+    HWND w = 0;
+    int err = DOC_CreateChartWindow(mainWnd, "", &w);
+    if (err)
+        return err;
+    DOC_SetFileName(mainWnd, "");
+    ObjRef doc = DOC_OfWindow(w);
+    DOC_Set(doc, DF_fileFormat, FORMAT_NORMAL);
+    DOC_Set(doc, DF_changeLevel, 0);
+    DOC_RecomputeAll(w);
+    applyViewMode(w);
+    call(g_hooks.updateTools);
+    SetFocus(mainWnd);
+    VIEW_ScrollToObject(w, DOC_Ref(doc, DF_topBox));
+    ShowWindow(w, SW_SHOW);
+    refreshMenusAndStatus(mainWnd);
+    return 0;
+}
+
+int DOC_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOnly)
+{
+    HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
+    struct RestoreCursor {
+        HCURSOR c;
+        ~RestoreCursor() { SetCursor(c); }
+    } restore{old};
+
+    call(g_hooks.resetUndo);
+    DOC_DestroyChart();
+    DOC_SetFileName(mainWnd, "");
+    if (FILE* f = std::fopen(path.c_str(), "rb"))
+        std::fclose(f);
+    else
+        return kErrOpenFile;
+    if (format == FORMAT_UNKNOWN)
+        format = g_readers.recognize ? g_readers.recognize(path) : FORMAT_UNKNOWN;
+    if (format != FORMAT_NORMAL && format != FORMAT_OUTLINE)
+        return kErrFileFormat;
+    if (g_hooks.statusText)
+        g_hooks.statusText(RES_String(format == FORMAT_NORMAL ? kStrOpeningNormal : kStrOpeningOutline) + path);
+
+    HWND w = 0;
+    int err = 0;
+    if (format == FORMAT_NORMAL) {
+        err = DOC_CreateChartWindow(mainWnd, path, &w);
+        if (err)
+            return err;
+    } else {
+        err = DOC_CreateChartWindow(mainWnd, "", &w);
+        if (err)
+            return err;
+        ObjRef doc = DOC_OfWindow(w);
+        OBJ_Set(DOC_Ref(doc, DF_boxPrototype), OF_showFlags, 0);
+        OBJ_Set(DOC_Ref(doc, DF_topBox), OF_showFlags, 0);
+        err = g_readers.importOutline ? g_readers.importOutline(w, path) : kErrFileFormat;
+        if (!err) {
+            DOC_Set(DOC_OfWindow(w), DF_viewMode, 0);
+            err = DOC_RecomputeAll(w);
+        }
+        if (err) {
+            DOC_DestroyChart();
+            return err;
+        }
+    }
+    ObjRef doc = DOC_OfWindow(w);
+    DOC_Set(doc, DF_fileFormat, format);
+    DOC_Set(doc, DF_changeLevel, 0);
+    DOC_Set(doc, DF_readOnly, readOnly ? 1 : 0);
+    applyViewMode(w);
+    DOC_SetFileName(mainWnd, path);
+    if (g_hooks.addRecentFile)
+        g_hooks.addRecentFile(path);
+    DOC_CheckPrinterFonts(mainWnd, w);
+    showChildren(w);
+    ShowWindow(w, SW_SHOW);
+    refreshMenusAndStatus(mainWnd);
+    return 0;
+}
+
+// ---- passes and confirmations ----
+
+int DOC_UpdatePass(HWND chartWnd, int skipFlags)
+{
+    ObjRef doc = DOC_OfWindow(chartWnd);
+    return doc ? LAY_UpdatePass(doc, skipFlags) : 0;
+}
+
+int DOC_RecomputeAll(HWND chartWnd)
+{
+    ObjRef doc = DOC_OfWindow(chartWnd);
+    return doc ? LAY_AutomaticRedraw(doc) : 0;
+}
+
+bool DOC_ConfirmManualChanges(HWND owner, HWND chartWnd)
+{
+    ObjRef doc = DOC_OfWindow(chartWnd);
+    bool toolsShown = g_hooks.toolsShown && g_hooks.toolsShown();
+    if (!doc || (DOC_Get(doc, DF_toolChange) != 1 && !toolsShown))
+        return true;
+    if (!ask(owner, kErrManualChanges, false))
+        return false;
+    DOC_Set(doc, DF_toolChange, 0);
+    return true;
+}
+
+bool DOC_PrinterFontsChanged(ObjRef doc)
+{
+    bool changed = false;
+    DOC_ForEachObject(doc, [&](ObjRef o) {
+        if (OBJ_Kind(o) == KIND_BOX && !sameMetrics(o, FLD_MeasureBox(doc, o)))
+            changed = true;
+        return !changed;
+    });
+    return changed;
+}
+
+void DOC_CheckPrinterFonts(HWND mainWnd, HWND chartWnd)
+{
+    ObjRef doc = DOC_OfWindow(chartWnd);
+    if (!doc || !DOC_PrinterFontsChanged(doc))
+        return;
+    if (!ask(mainWnd, kErrPrinterFonts, true) || !DOC_ConfirmManualChanges(mainWnd, chartWnd))
+        return;
+    if (g_hooks.recordUndo)
+        g_hooks.recordUndo(kUndoTextOnly, kUndoBoxSizeText);
+    int err = DOC_RecomputeAll(chartWnd);
+    if (err) {
+        sorry(mainWnd, err);
+        if (g_hooks.undo)
+            g_hooks.undo(mainWnd);
+    }
+    call(g_hooks.resetUndo);
+}

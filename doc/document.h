@@ -1,0 +1,138 @@
+#pragma once
+// The one open chart: its chart window (class "ChartClass") and document,
+// New chart, Open chart, Close, the update pass entry, Recompute all and the
+// two confirmations (manual changes, printer font sizes).
+//
+// Results are 0 or a message string number.
+#include <string>
+#include "platform/types.h"
+#include "store/objref.h"
+
+// Window longs of the chart window (20 extra bytes).
+enum : int {
+    CHART_LONG_DOCUMENT = 0,
+    CHART_LONG_SELECTION = 4,
+    CHART_LONG_FONTS = 8,
+    CHART_LONG_PAGESTEPS = 12,
+    CHART_LONG_MOUSE = 16,
+};
+constexpr int CHART_WINDOW_EXTRA = 20;
+constexpr int CHART_NO_MOUSE = -1000;   // both words of long 16 before the first mouse move
+
+// Child windows of the chart window.
+enum : int {
+    CHART_ID_HSCROLL = 4,
+    CHART_ID_VSCROLL = 5,
+    CHART_ID_JOYSTICK = 7,
+    CHART_ID_HRULER = 9,
+    CHART_ID_VRULER = 10,
+};
+
+// File formats.
+enum : int { FORMAT_UNKNOWN = 0, FORMAT_OUTLINE = 1, FORMAT_NORMAL = 2 };
+
+// What the other parts of the program do for the chart's life. Every hook
+// may be null; a null hook is skipped.
+struct DOC_Hooks {
+    // Ask whether to save the shown chart (the Save question); false cancels.
+    bool (*querySave)(HWND mainWnd) = nullptr;
+    void (*addRecentFile)(const std::string& path) = nullptr;
+    bool (*toolsShown)() = nullptr;
+    void (*hideTools)() = nullptr;
+    void (*updateTools)() = nullptr;
+    // Undo journal: back to "Nothing to &Undo", record (kind, text), undo without redo.
+    void (*resetUndo)() = nullptr;
+    int (*recordUndo)(int kind, int textId) = nullptr;
+    void (*undo)(HWND mainWnd) = nullptr;
+    // Menus and status bar brought up to date; a text in the status bar.
+    void (*refreshMenus)(HWND mainWnd) = nullptr;
+    void (*refreshStatus)(HWND mainWnd) = nullptr;
+    void (*statusText)(const std::string& text) = nullptr;
+    // Subclassing the chart window's scroll bars (ids 4 and 5).
+    void (*subclassScrollBars)(HWND chartWnd) = nullptr;
+    // Messages: a warning question with Yes and No (true for Yes), and a
+    // refusal ("Sorry! "); without them the program's message box asks.
+    bool (*askWarning)(HWND owner, int stringId, bool beep) = nullptr;
+    void (*showSorry)(HWND owner, int stringId) = nullptr;
+};
+void DOC_SetHooks(const DOC_Hooks& hooks);
+const DOC_Hooks& DOC_GetHooks();
+
+// Readers of chart files, installed by the file code.
+struct DOC_FileReaders {
+    // FORMAT_NORMAL, FORMAT_OUTLINE or FORMAT_UNKNOWN for a file.
+    int (*recognize)(const std::string& path) = nullptr;
+    // Reads a normal chart into the chart window: makes the document (long 0)
+    // and its font table. 0 or a message number; on failure the window's
+    // document may be half made and is freed by the caller.
+    int (*readNormal)(HWND chartWnd, const std::string& path) = nullptr;
+    // Imports an outline into the new chart of the chart window; 0 or a message number.
+    int (*importOutline)(HWND chartWnd, const std::string& path) = nullptr;
+};
+void DOC_SetFileReaders(const DOC_FileReaders& readers);
+
+// ---- The current chart ----
+HWND DOC_ChartWindow();                 // 0 when no chart is shown
+ObjRef DOC_Current();                   // its document, null when none
+ObjRef DOC_OfWindow(HWND chartWnd);     // window long 0
+// Current file name as it is on disk; empty for a new chart.
+const std::string& DOC_FileName();
+// Sets the current file name and the main window's title.
+void DOC_SetFileName(HWND mainWnd, const std::string& path);
+// "Quillon - (Untitled)" or "Quillon - NAME" (the name in capitals).
+std::string DOC_TitleFor(const std::string& path);
+
+// ---- Documents ----
+// A new document record with the built-in defaults: page, margins, sizing,
+// the fields "Name" and "Title", the five prototypes and the box prototype's
+// field blocks. chartWnd (may be 0) is stored in the record, so font uses
+// reach its table. 0, 3022 (no record) or 3021.
+int DOC_CreateDefault(ObjRef* out, HWND chartWnd = 0);
+// The chart window's document: from the preferences file when the whole file
+// can be read, else the built-in defaults; an empty font table first.
+// Stores the record in long 0. 0, 3022 or 3021.
+int DOC_NewDocument(HWND chartWnd);
+// Frees every object of the ring, the prototypes, the field lists and the
+// record; *doc becomes null. The chart window's selection and font table stay.
+void DOC_FreeDocument(ObjRef* doc);
+// The first box of a new chart with its stem and branch lines: the top box.
+int DOC_CreateTopBox(ObjRef doc, ObjRef* out);
+// Where the preferences file is looked for.
+std::string DOC_PreferencesPath();
+
+// ---- Chart windows ----
+// Makes the chart window filling the main window's client area (less a shown
+// status bar), its children and selection list, then reads `path` with the
+// normal reader, or, with an empty path, makes a new document and its top
+// box, selected. 0, or 3022 / the reader's message with no chart window left.
+int DOC_CreateChartWindow(HWND mainWnd, const std::string& path, HWND* out);
+// Frees the chart window's document, selection list and font table; long 0
+// cleared, and no current chart window when it was the current one. Safe to
+// call twice.
+void DOC_CloseChart(HWND chartWnd);
+// Closes and destroys the current chart window (hiding the Tools palette).
+void DOC_DestroyChart();
+
+// New: asks to save the shown chart (false: cancelled, nothing changed),
+// destroys it and shows a new untitled chart. 0, or 3022.
+int DOC_NewChart(HWND mainWnd);
+// Open: destroys the shown chart, then reads the file (format 0: recognise
+// it). 0, 3005, 3045, 3044, 3041, 3022 ...; on failure there is no chart window
+// and the caller shows the message and makes a new chart.
+int DOC_OpenChart(HWND mainWnd, const std::string& path, int format = FORMAT_UNKNOWN, bool readOnly = false);
+
+// ---- Passes and confirmations ----
+// The chart update pass of the chart window's document (LAY_UpdatePass):
+// 0, or 3041 when the chart would exceed the maximum chart size (the caller
+// shows it and undoes its change), 3021.
+int DOC_UpdatePass(HWND chartWnd, int skipFlags);
+// Text metrics of every box again, every box re-laid out upward, then the
+// full update pass (LAY_AutomaticRedraw); results as the pass.
+int DOC_RecomputeAll(HWND chartWnd);
+// "Some manual changes may be lost. Continue?" when the chart was changed
+// by hand or the Tools palette is shown; true to continue.
+bool DOC_ConfirmManualChanges(HWND owner, HWND chartWnd);
+// Whether some box's stored text metrics differ from what the fonts give now.
+bool DOC_PrinterFontsChanged(ObjRef doc);
+// The printer font check: asks to redraw when the printer fonts changed.
+void DOC_CheckPrinterFonts(HWND mainWnd, HWND chartWnd);

@@ -1,0 +1,11 @@
+#pragma once
+// The status bar along the bottom of the main window (class "StatusBarClass").
+#include "platform/window.h"
+
+LRESULT STAT_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam);
+// Creates the bar ("StatusBar"), a hidden child of the main window; 0 on failure.
+HWND STAT_Create(HWND mainWnd);
+// The bar, 0 before it is created.
+HWND STAT_Window();
+// The bar's fixed height in pixels.
+int STAT_Height();

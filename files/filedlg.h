@@ -1,0 +1,39 @@
+#pragma once
+// The Open (template 7000) and Save As (template 7004) dialogs: a name box,
+// the current folder, a file list (Open), a folder list that also offers the
+// filesystem root and the home folder, and the format combo.
+#include <string>
+#include "platform/types.h"
+
+enum FileDlgKind : int { FDLG_OPEN = 7000, FDLG_SAVEAS = 7004 };
+
+// Control ids.
+enum : int {
+    FDLG_ID_NAME = 100,
+    FDLG_ID_FOLDERS = 101,
+    FDLG_ID_CURRENT = 102,
+    FDLG_ID_FILES = 148,
+    FDLG_ID_READONLY = 233,
+    FDLG_ID_FORMAT = 5037,
+};
+
+// What the dialog is given and gives back: the full path (in the case it has
+// on disk), the format code (Open: 0 recognise, 1 ASCII Outline, 2 Normal) and
+// the read-only choice.
+struct FileDlgData {
+    std::string name;
+    int format = 0;
+    bool readOnly = false;
+};
+
+// Registers the two templates (done by FDLG_Run when needed).
+void FDLG_RegisterTemplates();
+// Runs a dialog; IDOK with `data` filled, or IDCANCEL.
+int FDLG_Run(FileDlgKind kind, HWND owner, FileDlgData* data);
+// The folder the dialogs list (kept between runs; the working folder at first).
+const std::string& FDLG_Folder();
+void FDLG_SetFolder(const std::string& folder);
+
+// Entries of the folder list for the root and the home folder.
+extern const char* const FDLG_ROOT_ENTRY;
+extern const char* const FDLG_HOME_ENTRY;

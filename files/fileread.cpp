@@ -1,0 +1,53 @@
+#include "files/fileread.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+int FILE_ReadAll(const std::string& path, std::vector<BYTE>* out)
+{
+    out->clear();
+    int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return 3005;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return 3005;
+    }
+    if ((unsigned long long)st.st_size > FILE_READ_LIMIT) {
+        ::close(fd);
+        return 3044;
+    }
+    out->resize((size_t)st.st_size);
+    size_t got = 0;
+    while (got < out->size()) {
+        ssize_t n = ::read(fd, out->data() + got, out->size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            out->clear();
+            return 3005;
+        }
+        if (n == 0)
+            break;
+        got += (size_t)n;
+    }
+    out->resize(got);
+    ::close(fd);
+    return 0;
+}
+
+bool FILE_Exists(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool FILE_IsFolder(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}

@@ -1,0 +1,223 @@
+#include "files/opensave.h"
+
+#include "doc/document.h"
+#include "files/chartfile.h"
+#include "files/dirlist.h"
+#include "files/filedlg.h"
+#include "files/fileread.h"
+#include "platform/dialog.h"
+#include "platform/msgbox.h"
+#include "platform/resource.h"
+#include "platform/window.h"
+#include "store/heap.h"
+#include "store/records.h"
+
+namespace {
+
+constexpr int STR_UNTITLED = 1002;
+constexpr int STR_EXT_NORMAL = 1023;
+constexpr int STR_REPLACE = 1025;
+constexpr int STR_SAVECHANGES = 1026;
+constexpr int STR_EXT_OUTLINE = 1029;
+constexpr int ERR_READONLY = 3008;
+constexpr int ERR_BADNAME = 3018;
+constexpr int ERR_NEWCHART = 3022;
+
+OUTL_ImportResult lastImport;
+
+void sorry(HWND owner, int number) { MSG_Box(owner, number, nullptr, MSG_SORRY); }
+
+std::string extensionFor(int format) { return RES_String(format == FORMAT_OUTLINE ? STR_EXT_OUTLINE : STR_EXT_NORMAL); }
+
+} // namespace
+
+int FILE_Recognize(const std::string& path)
+{
+    if (CHF_IsChartFile(path))
+        return FORMAT_NORMAL;
+    if (OUTL_RecognizeFile(path.c_str()))
+        return FORMAT_OUTLINE;
+    return FORMAT_UNKNOWN;
+}
+
+int FILE_ReadNormal(HWND chartWnd, const std::string& path)
+{
+    ObjRef doc = (ObjRef)GetWindowLong(chartWnd, CHART_LONG_DOCUMENT);
+    if (!doc) {
+        if (!HEAP_Alloc(&doc, DOC_RECORD_SIZE))
+            return ERR_NEWCHART;
+        SetWindowLong(chartWnd, CHART_LONG_DOCUMENT, (LONG)doc);
+        DOC_Set(doc, DF_chartWindow, chartWnd);
+    }
+    return CHF_ReadChart(doc, path);
+}
+
+int FILE_ImportOutline(HWND chartWnd, const std::string& path)
+{
+    lastImport = OUTL_ImportChart(chartWnd, path);
+    if (lastImport.status == OUTL_INVALID)
+        return lastImport.message ? lastImport.message : 3045;
+    return 0;
+}
+
+const OUTL_ImportResult& FILE_LastImport() { return lastImport; }
+
+void FILE_InstallReaders()
+{
+    DOC_FileReaders r;
+    r.recognize = FILE_Recognize;
+    r.readNormal = FILE_ReadNormal;
+    r.importOutline = FILE_ImportOutline;
+    DOC_SetFileReaders(r);
+}
+
+int FILE_NeededLevel(ObjRef doc)
+{
+    long format = DOC_Get(doc, DF_fileFormat), level = DOC_Get(doc, DF_changeLevel);
+    return (int)(format > level ? format : level);
+}
+
+int FILE_WriteDocument(ObjRef doc, const std::string& path, int format)
+{
+    if (!DIR_IsValidFileName(path))
+        return ERR_BADNAME;
+    if (format == FORMAT_OUTLINE)
+        return OUTL_Write(doc, path.c_str(), false, true);
+    return CHF_WriteChart(doc, path);
+}
+
+int FILE_SaveTo(HWND mainWnd, const std::string& path, int format)
+{
+    ObjRef doc = DOC_Current();
+    if (!doc)
+        return 0;
+    int needed = FILE_NeededLevel(doc);
+    int err = FILE_WriteDocument(doc, path, format);
+    if (err)
+        return err;
+    if (format == FORMAT_NORMAL || needed == FORMAT_OUTLINE) {
+        DOC_Set(doc, DF_fileFormat, format);
+        DOC_Set(doc, DF_changeLevel, 0);
+        DOC_SetFileName(mainWnd, path);
+    }
+    return 0;
+}
+
+bool FILE_ReplaceCheck(HWND owner, const std::string& path, bool readOnly)
+{
+    if (!FILE_Exists(path))
+        return true;
+    if (readOnly) {
+        sorry(owner, ERR_READONLY);
+        return false;
+    }
+    std::string text = RES_String(STR_REPLACE) + DIR_NameOf(path) + "'?";
+    return MSG_Box(owner, 0, text.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+int FILE_CmdSaveAs(HWND mainWnd) { return FILE_CmdSave(mainWnd, CMD_FILE_SAVEAS); }
+
+int FILE_CmdSave(HWND mainWnd, int command)
+{
+    ObjRef doc = DOC_Current();
+    if (!doc)
+        return 0;
+    int format = (int)DOC_Get(doc, DF_fileFormat);
+    int needed = FILE_NeededLevel(doc);
+    bool readOnly = DOC_Get(doc, DF_readOnly) != 0;
+    const std::string& current = DOC_FileName();
+    if (command == CMD_FILE_SAVE && !readOnly && !current.empty() && needed == format) {
+        int err = FILE_SaveTo(mainWnd, current, format);
+        if (err)
+            sorry(mainWnd, err);
+        return err;
+    }
+    FileDlgData data;
+    data.name = readOnly ? "" : current;
+    data.format = needed;
+    if (needed != format && !data.name.empty())
+        data.name = DIR_ReplaceExtension(data.name, extensionFor(needed));
+    for (;;) {
+        if (FDLG_Run(FDLG_SAVEAS, mainWnd, &data) != IDOK)
+            return 0;
+        if (!DIR_IsValidFileName(data.name)) {
+            sorry(mainWnd, ERR_BADNAME);
+            continue;
+        }
+        if (!FILE_ReplaceCheck(mainWnd, data.name, readOnly))
+            continue;
+        break;
+    }
+    int err = FILE_SaveTo(mainWnd, data.name, data.format == FORMAT_OUTLINE ? FORMAT_OUTLINE : FORMAT_NORMAL);
+    if (err)
+        sorry(mainWnd, err);
+    return err;
+}
+
+int FILE_QuerySave(HWND mainWnd)
+{
+    ObjRef doc = DOC_Current();
+    if (!doc || DOC_Get(doc, DF_changeLevel) == 0)
+        return 1;
+    const std::string& current = DOC_FileName();
+    std::string name = current.empty() ? RES_String(STR_UNTITLED) : DIR_NameOf(current);
+    std::string text = RES_String(STR_SAVECHANGES) + name + "'?";
+    switch (MSG_Box(mainWnd, 0, text.c_str(), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES: {
+        bool asSaveAs = FILE_NeededLevel(doc) != DOC_Get(doc, DF_fileFormat);
+        FILE_CmdSave(mainWnd, asSaveAs ? CMD_FILE_SAVEAS : CMD_FILE_SAVE);
+        doc = DOC_Current();
+        return doc && DOC_Get(doc, DF_changeLevel) == 0 ? 1 : 0;
+    }
+    case IDNO:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int FILE_CmdNew(HWND mainWnd)
+{
+    int err = DOC_NewChart(mainWnd);
+    if (err)
+        sorry(mainWnd, err);
+    return err;
+}
+
+int FILE_Open(HWND mainWnd, const std::string& path, int format, bool readOnly)
+{
+    lastImport = OUTL_ImportResult{};
+    int err = DOC_OpenChart(mainWnd, path, format, readOnly);
+    if (err) {
+        sorry(mainWnd, err);
+        DOC_NewChart(mainWnd);
+        return err;
+    }
+    if (lastImport.status == OUTL_STOPPED) {
+        // The chart holds only part of the outline: it must not be saved over it.
+        DOC_SetFileName(mainWnd, "");
+        std::string text = OUTL_ImportMessageText(lastImport);
+        MSG_Box(mainWnd, 0, text.c_str(), MSG_SORRY);
+        return lastImport.message;
+    }
+    return 0;
+}
+
+int FILE_CmdOpen(HWND mainWnd)
+{
+    if (!FILE_QuerySave(mainWnd))
+        return 0;
+    FileDlgData data;
+    if (FDLG_Run(FDLG_OPEN, mainWnd, &data) != IDOK) {
+        DOC_SetFileName(mainWnd, DOC_FileName());
+        return 0;
+    }
+    return FILE_Open(mainWnd, data.name, data.format, data.readOnly);
+}
+
+int FILE_OpenRecent(HWND mainWnd, const std::string& path)
+{
+    if (!FILE_QuerySave(mainWnd))
+        return 0;
+    return FILE_Open(mainWnd, path, FORMAT_UNKNOWN, false);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The File menu's file handling: New, Open, Save, Save As and recent files,
+// the save question, format recognition and the replace check.
+#include <string>
+#include "files/outline.h"
+#include "platform/types.h"
+#include "store/objref.h"
+
+// ---- Readers the document code calls (installed by FILE_InstallReaders) ----
+// FORMAT_NORMAL when the file starts with a chart header, else FORMAT_OUTLINE
+// when its first line is an outline heading, else FORMAT_UNKNOWN.
+int FILE_Recognize(const std::string& path);
+// Reads a Normal chart into the chart window, making its document when it has none.
+// 0, 3005 (cannot be opened), 3021, 3022 or 3044.
+int FILE_ReadNormal(HWND chartWnd, const std::string& path);
+// Imports an outline into the chart window's new chart. An import that stops
+// at an error keeps what was read (0) and is reported by FILE_LastImport, so the
+// chart opens untitled; an outline with nothing usable answers its message.
+int FILE_ImportOutline(HWND chartWnd, const std::string& path);
+const OUTL_ImportResult& FILE_LastImport();
+void FILE_InstallReaders();
+
+// ---- Saving ----
+// The greater of fileFormat and changeLevel.
+int FILE_NeededLevel(ObjRef doc);
+// Writes the document in a format (FORMAT_NORMAL or FORMAT_OUTLINE, heading
+// line, no manager column). 0 or a message number.
+int FILE_WriteDocument(ObjRef doc, const std::string& path, int format);
+// Writes the chart and, on success, makes the file current as the format
+// allows (an outline only when the needed level is 1).
+int FILE_SaveTo(HWND mainWnd, const std::string& path, int format);
+
+// ---- Commands (messages are shown; the result is the message number or 0) ----
+// The save question on close: 1 proceed, 0 cancelled.
+int FILE_QuerySave(HWND mainWnd);
+int FILE_CmdNew(HWND mainWnd);
+int FILE_CmdOpen(HWND mainWnd);
+// Save (2003) writes to the current file when it can; Save As (2004) always asks.
+int FILE_CmdSave(HWND mainWnd, int command);
+int FILE_CmdSaveAs(HWND mainWnd);
+// A recent-file entry: the save question, then Open with format 0, not read-only.
+int FILE_OpenRecent(HWND mainWnd, const std::string& path);
+// Opens a file; a failure is shown and a new chart made. A stopped outline
+// import shows its message and leaves the chart untitled.
+int FILE_Open(HWND mainWnd, const std::string& path, int format, bool readOnly);
+// Whether a chosen name may be written: a read-only chart may not replace a
+// file (3008); replacing asks first. True to go on.
+bool FILE_ReplaceCheck(HWND owner, const std::string& path, bool readOnly);
+
+// The file dialogs' commands.
+enum : int {
+    CMD_FILE_NEW = 2001,
+    CMD_FILE_OPEN = 2002,
+    CMD_FILE_SAVE = 2003,
+    CMD_FILE_SAVEAS = 2004,
+};

@@ -1,0 +1,128 @@
+#include "files/outline.h"
+
+#include <unordered_map>
+#include <vector>
+
+#include "files/outline_reader.h"
+#include "platform/resource.h"
+#include "resources/ids.h"
+#include "store/fields.h"
+#include "store/records.h"
+#include "store/tree.h"
+
+void OUTL_AppendQuoted(std::string* record, const char* text)
+{
+    record->push_back('"');
+    record->append(text);
+    record->push_back('"');
+}
+
+namespace {
+
+bool WriteRecord(std::FILE* f, std::string* record)
+{
+    record->append("\r\n");
+    return std::fwrite(record->data(), 1, record->size(), f) == record->size();
+}
+
+void AppendValues(std::string* record, ObjRef box, int fieldCount)
+{
+    for (int field = 1; field <= fieldCount; ++field) {
+        if (field > 1)
+            record->push_back(',');
+        OUTL_AppendQuoted(record, FLD_Value(box, field).c_str());
+    }
+}
+
+} // namespace
+
+int OUTL_Write(ObjRef doc, const char* path, bool withManagerColumn, bool withHeading,
+               const OUTL_Progress* progress)
+{
+    std::FILE* f = std::fopen(path, "wb");
+    if (!f)
+        return IDS_ERR_CREATEFILE;
+    const int fieldCount = FLD_Count(doc);
+    int result = 0;
+    std::string record;
+    if (withHeading) {
+        for (int field = 1; field <= fieldCount; ++field) {
+            if (field > 1)
+                record.push_back(',');
+            OUTL_AppendQuoted(&record, FLD_Name(doc, field).c_str());
+        }
+        if (withManagerColumn) {
+            record.push_back(',');
+            OUTL_AppendQuoted(&record, RES_String(IDS_MANAGERNAME).c_str());
+        }
+        if (!WriteRecord(f, &record))
+            result = IDS_ERR_DISKSPACE;
+    }
+
+    // Outline order is a manager before its branch, children in list order;
+    // depths come from the walk itself.
+    const long total = DOC_Get(doc, DF_boxCount);
+    std::unordered_map<ObjRef, int> depth;
+    TreeWalk walk;
+    TREE_WalkBegin(&walk, doc, DOC_Ref(doc, DF_topBox), WALK_PRE);
+    ObjRef manager = NULL_REF;
+    long written = 0;
+    for (ObjRef box; result == 0 && (box = TREE_WalkNext(&walk, &manager));) {
+        int level = 1;
+        if (manager) {
+            auto it = depth.find(manager);
+            level = (it == depth.end() ? 1 : it->second) + 1;
+        }
+        depth[box] = level;
+        record.assign((size_t)(level - 1), '\t');
+        if (level > 1 && TREE_IsAssistant(box))
+            record.push_back('-');
+        AppendValues(&record, box, fieldCount);
+        if (withManagerColumn) {
+            record.append(",\"");
+            record.append(manager ? FLD_Value(manager, 1) : RES_String(IDS_TOPMARK));
+            record.push_back('"');
+        }
+        if (!WriteRecord(f, &record))
+            result = IDS_ERR_DISKSPACE;
+        ++written;
+        if (progress && progress->show)
+            progress->show(progress->context, written, total);
+    }
+    if (std::fclose(f) != 0 && result == 0)
+        result = IDS_ERR_DISKSPACE;
+    return result;
+}
+
+bool OUTL_Recognize(std::FILE* file)
+{
+    if (!file || std::fseek(file, 0, SEEK_SET) != 0)
+        return false;
+    OUTL_LineReader reader;
+    OUTL_ReaderBegin(&reader, file);
+    std::string line;
+    if (OUTL_ReadLine(&reader, &line) != OUTL_LINE_READ)
+        return false;
+    std::vector<std::string> names;
+    return OUTL_ParseHeading(line, &names);
+}
+
+bool OUTL_RecognizeFile(const char* path)
+{
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f)
+        return false;
+    bool ok = OUTL_Recognize(f);
+    std::fclose(f);
+    return ok;
+}
+
+std::string OUTL_ImportMessageText(const OUTL_ImportResult& result)
+{
+    if (result.message == 0)
+        return std::string();
+    std::string text = RES_String(result.message);
+    if (result.message >= IDS_ERR_IMPORTLINE && result.message <= IDS_ERR_IMPORTTABS)
+        text += std::to_string(result.line) + ".";
+    return text;
+}

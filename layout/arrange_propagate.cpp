@@ -1,0 +1,80 @@
+#include "layout/arrange.h"
+
+#include "layout/connectors.h"
+#include "layout/frames.h"
+#include "store/records.h"
+#include "store/tree.h"
+
+namespace {
+
+bool isList(int a) { return a == ARR_LIST || a == ARR_FRAMEDLIST; }
+bool heads(WORD style) { return (style & SF_ARRANGEMENT) == ARR_FRAMEDLIST && !(style & SF_LISTED); }
+
+} // namespace
+
+int LAY_PropagateArrangements(ObjRef doc)
+{
+    ObjRef top = DOC_Ref(doc, DF_topBox);
+    if (!top)
+        return 0;
+    std::unordered_set<ObjRef> changed;
+    int result = 0;
+    TreeWalk w;
+    TREE_WalkBegin(&w, doc, top, WALK_PRE);
+    ObjRef m;
+    for (ObjRef b = TREE_WalkNext(&w, &m); b; b = TREE_WalkNext(&w, &m)) {
+        WORD style = OBJ_Style(b);
+        int target = (style & SF_OWNARRANGEMENT) >> 4;
+        bool listed = false;
+        if (m) {
+            WORD ms = OBJ_Style(m);
+            int marr = ms & SF_ARRANGEMENT;
+            if ((isList(marr) && !(style & SF_ISASSISTANT)) || (ms & SF_LISTED)) {
+                target = marr;
+                listed = true;
+            }
+        }
+        if (((style & SF_LISTED) != 0) == listed && (style & SF_ARRANGEMENT) == target)
+            continue;
+        bool wasHead = heads(style);
+        WORD next = (WORD)((style & ~(SF_ARRANGEMENT | SF_LISTED)) | target | (listed ? SF_LISTED : 0));
+        if (wasHead && !heads(next))
+            LAY_DeleteGroupFrame(doc, b);
+        OBJ_Set(b, OF_styleFlags, next);
+        if (!wasHead && heads(next))
+            if (int err = LAY_EnsureGroupFrame(doc, b))
+                result = err;
+        changed.insert(b);
+    }
+    LAY_RelayoutSet(doc, changed);
+    return result;
+}
+
+void LAY_RelayoutSet(ObjRef doc, std::unordered_set<ObjRef>& boxes)
+{
+    ObjRef top = DOC_Ref(doc, DF_topBox);
+    if (!top || boxes.empty())
+        return;
+    TreeWalk w;
+    TREE_WalkBegin(&w, doc, top, WALK_POST);
+    ObjRef m;
+    for (ObjRef b = TREE_WalkNext(&w, &m); b; b = TREE_WalkNext(&w, &m)) {
+        if (!boxes.count(b))
+            continue;
+        ArrangeResult r = LAY_ArrangeBox(doc, b);
+        LAY_RebuildConnectors(doc, b);
+        if ((r.extentsChanged || r.heightChanged) && m)
+            boxes.insert(m);
+    }
+}
+
+void LAY_RelayoutAll(ObjRef doc)
+{
+    ObjRef top = DOC_Ref(doc, DF_topBox);
+    TreeWalk w;
+    TREE_WalkBegin(&w, doc, top, WALK_POST);
+    for (ObjRef b = TREE_WalkNext(&w); b; b = TREE_WalkNext(&w)) {
+        LAY_ArrangeBox(doc, b);
+        LAY_RebuildConnectors(doc, b);
+    }
+}

@@ -1,0 +1,200 @@
+#include "layout/frames.h"
+
+#include "layout/lines.h"
+#include "platform/memory.h"
+#include "store/objects.h"
+#include "store/tree.h"
+
+namespace {
+
+constexpr int kGrowth = 8;
+
+ObjRef readRef(const BYTE* e)
+{
+    return (ObjRef)e[0] | ((ObjRef)e[1] << 8) | ((ObjRef)e[2] << 16) | ((ObjRef)e[3] << 24);
+}
+
+void writeRef(BYTE* e, ObjRef r)
+{
+    for (int i = 0; i < 4; ++i)
+        e[i] = (BYTE)(r >> (8 * i));
+}
+
+// Every box under the head's subordinates.
+std::vector<ObjRef> listBoxes(ObjRef doc, ObjRef head)
+{
+    std::vector<ObjRef> v;
+    ChildIter it;
+    TREE_ChildBegin(&it, head, CHILD_SUBORDINATES);
+    for (ObjRef s = TREE_ChildNext(&it); s; s = TREE_ChildNext(&it)) {
+        TreeWalk w;
+        TREE_WalkBegin(&w, doc, s, WALK_PRE);
+        for (ObjRef b = TREE_WalkNext(&w); b; b = TREE_WalkNext(&w))
+            v.push_back(b);
+    }
+    return v;
+}
+
+long grow(long extra) { return extra ? extra + FRAME_TEXT_EXTRA : 0; }
+
+} // namespace
+
+std::vector<ObjRef> FRAME_Members(ObjRef frame)
+{
+    std::vector<ObjRef> v;
+    DWORD word = (DWORD)OBJ_Get(frame, OF_textRef);
+    HGLOBAL h = LOWORD(word);
+    WORD count = HIWORD(word);
+    const BYTE* p = h ? GlobalLock(h) : nullptr;
+    if (!p)
+        return v;
+    DWORD size = GlobalSize(h);
+    for (DWORD i = 0; i < count && (i + 1) * 4 <= size; ++i)
+        v.push_back(readRef(p + i * 4));
+    GlobalUnlock(h);
+    return v;
+}
+
+int FRAME_SetMembers(ObjRef frame, const std::vector<ObjRef>& members)
+{
+    DWORD word = (DWORD)OBJ_Get(frame, OF_textRef);
+    HGLOBAL h = LOWORD(word);
+    DWORD need = (DWORD)((members.size() + kGrowth - 1) / kGrowth * kGrowth * 4);
+    if (need == 0)
+        need = kGrowth * 4;
+    if (!h) {
+        h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, need);
+        if (!h)
+            return 3021;
+    } else if (GlobalSize(h) < members.size() * 4) {
+        if (!GlobalReAlloc(h, need, GMEM_MOVEABLE | GMEM_ZEROINIT))
+            return 3021;
+    }
+    BYTE* p = GlobalLock(h);
+    if (!p)
+        return 3021;
+    for (std::size_t i = 0; i < members.size(); ++i)
+        writeRef(p + i * 4, members[i]);
+    GlobalUnlock(h);
+    OBJ_Set(frame, OF_textRef, (long)MAKELONG(h, (WORD)members.size()));
+    return 0;
+}
+
+void FRAME_FreeMembers(ObjRef frame)
+{
+    HGLOBAL h = LOWORD((DWORD)OBJ_Get(frame, OF_textRef));
+    if (h)
+        GlobalFree(h);
+    OBJ_Set(frame, OF_textRef, 0);
+}
+
+RECT FRAME_BoxTextRect(ObjRef box)
+{
+    RECT r = OBJ_Bounds(box);
+    r.top -= (int)grow(OBJ_Get(box, OF_textHeightAbove));
+    r.bottom += (int)grow(OBJ_Get(box, OF_textHeightBelow));
+    return r;
+}
+
+void FRAME_Fit(ObjRef frame)
+{
+    std::vector<ObjRef> m = FRAME_Members(frame);
+    if (m.empty())
+        return;
+    RECT u = FRAME_BoxTextRect(m[0]);
+    for (ObjRef b : m) {
+        RECT r = FRAME_BoxTextRect(b);
+        u.left = r.left < u.left ? r.left : u.left;
+        u.top = r.top < u.top ? r.top : u.top;
+        u.right = r.right > u.right ? r.right : u.right;
+        u.bottom = r.bottom > u.bottom ? r.bottom : u.bottom;
+    }
+    u.left -= FRAME_MARGIN;
+    u.top -= FRAME_MARGIN;
+    u.right += FRAME_MARGIN;
+    u.bottom += FRAME_MARGIN;
+    OBJ_SetBounds(frame, u);
+}
+
+void FRAME_RefitAll(ObjRef doc)
+{
+    DOC_ForEachObject(doc, [](ObjRef o) {
+        int k = OBJ_Kind(o);
+        if (k == KIND_FRAME || k == KIND_GROUPFRAME)
+            FRAME_Fit(o);
+        return true;
+    });
+}
+
+bool FRAME_BoxInAnyFrame(ObjRef doc, ObjRef box)
+{
+    bool found = false;
+    DOC_ForEachObject(doc, [&](ObjRef o) {
+        int k = OBJ_Kind(o);
+        if ((k == KIND_FRAME || k == KIND_GROUPFRAME) && TREE_FrameEncloses(o, box))
+            found = true;
+        return !found;
+    });
+    return found;
+}
+
+ObjRef LAY_GroupFrameOf(ObjRef doc, ObjRef head)
+{
+    ChildIter it;
+    TREE_ChildBegin(&it, head, CHILD_SUBORDINATES);
+    ObjRef first = TREE_ChildNext(&it);
+    if (!first)
+        return NULL_REF;
+    ObjRef found = NULL_REF;
+    DOC_ForEachObject(doc, [&](ObjRef o) {
+        if (OBJ_Kind(o) == KIND_GROUPFRAME && TREE_FrameEncloses(o, first))
+            found = o;
+        return !found;
+    });
+    return found;
+}
+
+int LAY_EnsureGroupFrame(ObjRef doc, ObjRef head)
+{
+    std::vector<ObjRef> members = listBoxes(doc, head);
+    if (members.empty())
+        return 0;
+    ObjRef frame = LAY_GroupFrameOf(doc, head);
+    if (frame) {
+        if (FRAME_Members(frame) != members)
+            return FRAME_SetMembers(frame, members);
+        return 0;
+    }
+    int err = OBJ_Create(doc, KIND_GROUPFRAME, &frame);
+    if (err)
+        return err;
+    OBJ_CopyStyle(doc, head, frame, STYLE_NO_LAYOUT);
+    OBJ_Set(frame, OF_kind, KIND_GROUPFRAME);
+    OBJ_Set(frame, OF_textRef, 0);
+    OBJ_Set(frame, OF_textLength, 0);
+    OBJ_Set(frame, OF_styleFlags, 0);
+    err = FRAME_SetMembers(frame, members);
+    if (err) {
+        OBJ_Free(doc, &frame);
+        return err;
+    }
+    DWORD id = (DWORD)DOC_Get(doc, DF_nextObjectId);
+    OBJ_Set(frame, OF_objectId, (long)id);
+    DOC_Set(doc, DF_nextObjectId, (long)(id + 1));
+    OBJ_Link(doc, frame);
+    FRAME_Fit(frame);
+    return 0;
+}
+
+void LAY_DeleteGroupFrame(ObjRef doc, ObjRef head)
+{
+    ObjRef frame = LAY_GroupFrameOf(doc, head);
+    if (!frame)
+        return;
+    ObjRef stem = OBJ_Ref(frame, OF_stemLine);
+    OBJ_Set(frame, OF_stemLine, 0);
+    LINE_Delete(doc, &stem);
+    FRAME_FreeMembers(frame);
+    OBJ_Unlink(doc, frame);
+    OBJ_Free(doc, &frame);
+}

@@ -1,0 +1,222 @@
+#include "layout/placement.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include "layout/frames.h"
+#include "layout/limits.h"
+#include "layout/pagegrid.h"
+#include "layout/routing.h"
+#include "store/heap.h"
+#include "store/objects.h"
+#include "store/tree.h"
+
+namespace {
+
+constexpr long kScreenDpi = 96;
+
+long rd(const BYTE* p, ObjField f, int i = 0) { return REC_Read(p, OBJ_FIELDS[f], i); }
+void wr(BYTE* p, ObjField f, long v, int i = 0) { REC_Write(p, OBJ_FIELDS[f], v, i); }
+
+// Positions a connector line from the box at (px, py); false when out of range.
+bool placeLine(ObjRef line, long px, long py)
+{
+    BYTE* p = HEAP_Lock(line);
+    if (!p)
+        return true;
+    long x1 = px + rd(p, OF_relOffset, 0), y1 = py + rd(p, OF_relOffset, 1);
+    long x2 = px + rd(p, OF_endOffset, 0), y2 = py + rd(p, OF_endOffset, 1);
+    bool ok = LAY_InRange(x1) && LAY_InRange(y1) && LAY_InRange(x2) && LAY_InRange(y2);
+    if (ok) {
+        wr(p, OF_placePoint, x1, 0);
+        wr(p, OF_placePoint, y1, 1);
+        wr(p, OF_endPoint, x2, 0);
+        wr(p, OF_endPoint, y2, 1);
+        wr(p, OF_bounds, x1 < x2 ? x1 : x2, 0);
+        wr(p, OF_bounds, y1 < y2 ? y1 : y2, 1);
+        wr(p, OF_bounds, x1 < x2 ? x2 : x1, 2);
+        wr(p, OF_bounds, y1 < y2 ? y2 : y1, 3);
+    }
+    HEAP_Unlock(line);
+    return ok;
+}
+
+struct Moved {
+    ObjRef box;
+    long dx, dy;
+};
+
+// One box: placePoint and bounds from its manager's placePoint. False when out of range.
+bool placeBox(ObjRef box, long mx, long my, long* outX, long* outY, bool* attached, long* dx,
+              long* dy)
+{
+    BYTE* p = HEAP_Lock(box);
+    if (!p)
+        return false;
+    long x = mx + rd(p, OF_relOffset, 0), y = my + rd(p, OF_relOffset, 1);
+    long w = rd(p, OF_bounds, 2) - rd(p, OF_bounds, 0);
+    long h = rd(p, OF_bounds, 3) - rd(p, OF_bounds, 1);
+    long above = rd(p, OF_textHeightAbove), below = rd(p, OF_textHeightBelow);
+    bool ok = LAY_InRange(x) && LAY_InRange(y) && LAY_InRange(x + w + PLACE_SHADOW) &&
+              LAY_InRange(x - PLACE_SHADOW) && LAY_InRange(y - above - PLACE_TEXT_EXTRA) &&
+              LAY_InRange(y + h + below + PLACE_TEXT_EXTRA + PLACE_SHADOW);
+    if (ok) {
+        *dx = x - rd(p, OF_placePoint, 0);
+        *dy = y - rd(p, OF_placePoint, 1);
+        *attached = rd(p, OF_hasAttachments) != 0;
+        wr(p, OF_placePoint, x, 0);
+        wr(p, OF_placePoint, y, 1);
+        wr(p, OF_bounds, x, 0);
+        wr(p, OF_bounds, y, 1);
+        wr(p, OF_bounds, x + w, 2);
+        wr(p, OF_bounds, y + h, 3);
+        *outX = x;
+        *outY = y;
+    }
+    HEAP_Unlock(box);
+    return ok;
+}
+
+void unite(RECT* u, const RECT& r, bool* any)
+{
+    if (!*any) {
+        *u = r;
+        *any = true;
+        return;
+    }
+    u->left = r.left < u->left ? r.left : u->left;
+    u->top = r.top < u->top ? r.top : u->top;
+    u->right = r.right > u->right ? r.right : u->right;
+    u->bottom = r.bottom > u->bottom ? r.bottom : u->bottom;
+}
+
+} // namespace
+
+int LAY_AbsolutePositions(ObjRef doc, ObjRef start)
+{
+    if (!start)
+        return 0;
+    std::unordered_map<ObjRef, POINT> placed;
+    std::vector<LineFollow> moved;
+    TreeWalk w;
+    TREE_WalkBegin(&w, doc, start, WALK_PRE);
+    ObjRef m;
+    for (ObjRef b = TREE_WalkNext(&w, &m); b; b = TREE_WalkNext(&w, &m)) {
+        long mx = 0, my = 0;
+        if (m) {
+            POINT mp = OBJ_Point(m, OF_placePoint);
+            mx = mp.x;
+            my = mp.y;
+        }
+        long x, y, dx = 0, dy = 0;
+        bool attached = false;
+        if (!placeBox(b, mx, my, &x, &y, &attached, &dx, &dy))
+            return LAY_ERR_TOO_BIG;
+        if (attached && (dx || dy))
+            moved.push_back(LineFollow{b, dx, dy});
+        ObjRef branch = OBJ_Ref(b, OF_branchLine);
+        long bound = TREE_WalkBound(doc) + 4;
+        for (ObjRef line = branch; line && bound-- > 0; line = OBJ_Ref(line, OF_barLine))
+            if (!placeLine(line, x, y))
+                return LAY_ERR_TOO_BIG;
+        if (ObjRef stem = OBJ_Ref(b, OF_stemLine))
+            if (!placeLine(stem, m ? mx : x, m ? my : y))
+                return LAY_ERR_TOO_BIG;
+        if ((OBJ_Style(b) & (SF_ARRANGEMENT | SF_LISTED)) == ARR_FRAMEDLIST)
+            if (ObjRef frame = LAY_GroupFrameOf(doc, b))
+                if (ObjRef stem = OBJ_Ref(frame, OF_stemLine))
+                    if (!placeLine(stem, x, y))
+                        return LAY_ERR_TOO_BIG;
+    }
+    if (!moved.empty())
+        return LAY_FollowAttachments(doc, moved);
+    return 0;
+}
+
+RECT LAY_BoxExtendedRect(ObjRef box)
+{
+    RECT r = OBJ_Bounds(box);
+    long shadow = OBJ_Get(box, OF_shadow);
+    long above = OBJ_Get(box, OF_textHeightAbove), below = OBJ_Get(box, OF_textHeightBelow);
+    r.bottom += PLACE_SHADOW;
+    if (shadow == 1)
+        r.left -= PLACE_SHADOW;
+    else if (shadow == 2)
+        r.right += PLACE_SHADOW;
+    if (above)
+        r.top -= (int)(above + PLACE_TEXT_EXTRA);
+    if (below)
+        r.bottom += (int)(below + PLACE_TEXT_EXTRA);
+    return r;
+}
+
+bool LAY_ChartBounds(ObjRef doc, RECT* out)
+{
+    ObjRef top = DOC_Ref(doc, DF_topBox);
+    if (!top)
+        return false;
+    bool any = false;
+    RECT u;
+    TreeWalk w;
+    TREE_WalkBegin(&w, doc, top, WALK_PRE);
+    for (ObjRef b = TREE_WalkNext(&w); b; b = TREE_WalkNext(&w))
+        unite(&u, LAY_BoxExtendedRect(b), &any);
+    DOC_ForEachObject(doc, [&](ObjRef o) {
+        int k = OBJ_Kind(o);
+        if (k == KIND_AUXLINE || k == KIND_ATTACHEDLINE) {
+            ObjRef a = OBJ_Ref(o, OF_startAttach), e = OBJ_Ref(o, OF_endAttach);
+            if ((a && OBJ_Kind(a) == KIND_BOX) || (e && OBJ_Kind(e) == KIND_BOX))
+                unite(&u, OBJ_Bounds(o), &any);
+        } else if ((k == KIND_FRAME || k == KIND_GROUPFRAME) && !FRAME_Members(o).empty()) {
+            unite(&u, OBJ_Bounds(o), &any);
+        }
+        return true;
+    });
+    *out = u;
+    return any;
+}
+
+long LAY_PixelNudge(ObjRef doc)
+{
+    long n = PAGE_RoundScale(DOC_Get(doc, DF_viewScale, 0), 1, kScreenDpi);
+    return n < 1 ? 1 : n;
+}
+
+int LAY_PlaceChart(ObjRef doc)
+{
+    ObjRef top = DOC_Ref(doc, DF_topBox);
+    if (!top)
+        return 0;
+    if (int err = LAY_AbsolutePositions(doc, top))
+        return err;
+    long wp = PAGE_UsableWidth(doc), hp = PAGE_UsableHeight(doc);
+    if (wp <= 0 || hp <= 0)
+        return LAY_ERR_TOO_BIG;
+    RECT r;
+    LAY_ChartBounds(doc, &r);
+    long w = (long)r.right - r.left, h = (long)r.bottom - r.top;
+    long across = PAGE_PagesFor(w, wp), down = PAGE_PagesFor(h, hp);
+    across = std::min(across, PAGE_MaxPagesAcross(doc));
+    down = std::min(down, PAGE_MaxPagesDown(doc));
+    if (across * wp < w || down * hp < h)
+        return LAY_ERR_TOO_BIG;
+    RECT tb = OBJ_Bounds(top);
+    long align = DOC_Get(doc, DF_chartAlignment);
+    if (align < 0 || align > 8)
+        align = 1;
+    long col = align % 3, row = align / 3;
+    long fromLeft = (long)tb.left - r.left;
+    long x = col == 0 ? fromLeft + LAY_PixelNudge(doc)
+           : col == 1 ? (across * wp - w) / 2 + fromLeft
+                      : across * wp - w + fromLeft;
+    long above = OBJ_Get(top, OF_textHeightAbove);
+    long t = above ? above + PLACE_TEXT_EXTRA : 0;
+    long y = row == 0 ? t + LAY_PixelNudge(doc)
+           : row == 1 ? (down * hp - h) / 2 + t
+                      : down * hp - h + t;
+    if (FRAME_BoxInAnyFrame(doc, top))
+        y += PLACE_FRAME_DROP;
+    if (!LAY_InRange(x) || !LAY_InRange(y))
+        return LAY_ERR_TOO_BIG;
+    OBJ_SetPoint(top, OF_relOffset, POINT{(int)x, (int)y});
+    return 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Chart placement: absolute positions of every box and its connector lines,
+// the chart's bounds, and the placement of the chart on its page grid by the
+// Chart Alignment.
+#include "platform/types.h"
+#include "store/objref.h"
+
+constexpr long PLACE_SHADOW = 16;
+constexpr long PLACE_TEXT_EXTRA = 20;
+constexpr long PLACE_FRAME_DROP = 40;
+
+// placePoint and bounds of every box from `start` down (the start box from its
+// manager's placePoint, or its relOffset without a manager), and the points
+// of their connector lines; attached lines follow moved boxes. 0 or 3041
+// when a coordinate leaves -32767..32767 (the chart is then partly placed).
+int LAY_AbsolutePositions(ObjRef doc, ObjRef start);
+// A box's rectangle with its shadow and field text.
+RECT LAY_BoxExtendedRect(ObjRef box);
+// Union of the boxes of the tree (extended), the auxiliary lines attached to
+// them and the frames holding them; false when there is no top box.
+bool LAY_ChartBounds(ObjRef doc, RECT* out);
+// Sets the top box's position by the Chart Alignment; 0 or 3041 when the
+// chart needs more pages than the grid allows.
+int LAY_PlaceChart(ObjRef doc);
+// The one-device-pixel nudge of the left and top alignments, in chart units.
+long LAY_PixelNudge(ObjRef doc);

@@ -1,0 +1,323 @@
+// Automatic box sizing: the width and height rules, list members and manual sizes.
+#include "layout/sizing.h"
+
+#include <algorithm>
+
+#include "platform/resource.h"
+#include "render/boxtext.h"
+#include "store/fields.h"
+#include "store/records.h"
+#include "store/tree.h"
+
+namespace {
+
+constexpr int ERR_CHART_TOO_LARGE = 3041;
+constexpr int ERR_SIZE_CENTIMETRES = 3001;
+constexpr int ERR_SIZE_INCHES = 3002;
+constexpr int STR_SAMPLE_TEXT = 1063;
+constexpr int MAX_COORD = 32767;
+
+enum : int { DIM_WIDTH = 1, DIM_HEIGHT = 2 };
+
+int Width(ObjRef box)
+{
+    RECT r = OBJ_Bounds(box);
+    return r.right - r.left;
+}
+int Height(ObjRef box)
+{
+    RECT r = OBJ_Bounds(box);
+    return r.bottom - r.top;
+}
+bool Listed(ObjRef box) { return OBJ_HasStyle(box, SF_LISTED); }
+bool AutoWidth(ObjRef box) { return OBJ_HasStyle(box, SF_AUTOWIDTH); }
+bool AutoHeight(ObjRef box) { return OBJ_HasStyle(box, SF_AUTOHEIGHT); }
+
+std::vector<ObjRef> Walk(ObjRef doc, ObjRef top, int order)
+{
+    std::vector<ObjRef> boxes;
+    if (!top)
+        return boxes;
+    TreeWalk w;
+    TREE_WalkBegin(&w, doc, top, order);
+    while (ObjRef b = TREE_WalkNext(&w))
+        boxes.push_back(b);
+    return boxes;
+}
+
+std::vector<ObjRef> Children(ObjRef manager)
+{
+    std::vector<ObjRef> children;
+    ChildIter it;
+    TREE_ChildBegin(&it, manager, CHILD_ALL);
+    while (ObjRef c = TREE_ChildNext(&it))
+        children.push_back(c);
+    return children;
+}
+
+// The dimensions a rule pass works on.
+int PassDims(WORD rules, int rule)
+{
+    return (SIZE_WidthRule(rules) == rule ? DIM_WIDTH : 0) |
+           (SIZE_HeightRule(rules) == rule ? DIM_HEIGHT : 0);
+}
+
+void FitToText(ObjRef doc, ObjRef box, int dims)
+{
+    int w = (dims & DIM_WIDTH) ? (int)OBJ_Get(box, OF_textWidth) : 0;
+    int h = (dims & DIM_HEIGHT) ? (int)OBJ_Get(box, OF_textHeightInside) : 0;
+    SIZE_SetBoxSize(doc, box, w, h, true);
+}
+
+// Raises *w and *h to the greatest width of the automatic-width children and
+// the greatest height of the automatic-height ones.
+void RaiseToLargestChild(const std::vector<ObjRef>& children, int* w, int* h)
+{
+    for (ObjRef c : children) {
+        if (AutoWidth(c))
+            *w = std::max(*w, Width(c));
+        if (AutoHeight(c))
+            *h = std::max(*h, Height(c));
+    }
+}
+
+// Widens (heightens) a manager to its largest automatic child, in the pass's
+// dimensions whose Increase option is on.
+void IncreaseManager(ObjRef doc, ObjRef m, WORD rules, int dims)
+{
+    bool widths = (dims & DIM_WIDTH) && (rules & SIZE_INCREASE_WIDTHS);
+    bool heights = (dims & DIM_HEIGHT) && (rules & SIZE_INCREASE_HEIGHTS);
+    if (!widths && !heights)
+        return;
+    int w = Width(m), h = Height(m);
+    RaiseToLargestChild(Children(m), &w, &h);
+    SIZE_SetBoxSize(doc, m, widths ? w : 0, heights ? h : 0, false);
+}
+
+void EqualThroughoutChart(ObjRef doc, const std::vector<ObjRef>& post, int dims)
+{
+    int maxW = 0, maxH = 0;
+    for (ObjRef b : post) {
+        if (Listed(b))
+            continue;
+        FitToText(doc, b, dims);
+        if (AutoWidth(b))
+            maxW = std::max(maxW, Width(b));
+        if (AutoHeight(b))
+            maxH = std::max(maxH, Height(b));
+    }
+    for (ObjRef b : post)
+        if (!Listed(b))
+            SIZE_SetBoxSize(doc, b, (dims & DIM_WIDTH) ? maxW : 0, (dims & DIM_HEIGHT) ? maxH : 0, false);
+}
+
+// Fits every non-listed box to its text in the pass's dimensions, then
+// applies Increase manager to it; post-order, so children come first.
+void FitAndIncrease(ObjRef doc, const std::vector<ObjRef>& post, WORD rules, int dims)
+{
+    for (ObjRef b : post) {
+        if (Listed(b))
+            continue;
+        FitToText(doc, b, dims);
+        IncreaseManager(doc, b, rules, dims);
+    }
+}
+
+void EqualWithinLevels(ObjRef doc, const std::vector<ObjRef>& post, WORD rules, int dims)
+{
+    int deepest = 0;
+    for (ObjRef b : post)
+        deepest = std::max(deepest, (int)OBJ_Get(b, OF_level));
+    FitAndIncrease(doc, post, rules, dims);
+    // A box's size is final once it was visited, so the maxima can follow.
+    std::vector<int> maxW(deepest + 1, 0), maxH(deepest + 1, 0);
+    for (ObjRef b : post) {
+        int level = (int)OBJ_Get(b, OF_level);
+        if (Listed(b) || level == 0)
+            continue;
+        if (AutoWidth(b))
+            maxW[level] = std::max(maxW[level], Width(b));
+        if (AutoHeight(b))
+            maxH[level] = std::max(maxH[level], Height(b));
+    }
+    for (ObjRef b : post) {
+        int level = (int)OBJ_Get(b, OF_level);
+        if (Listed(b) || level == 0)
+            continue;
+        SIZE_SetBoxSize(doc, b, (dims & DIM_WIDTH) ? maxW[level] : 0,
+                        (dims & DIM_HEIGHT) ? maxH[level] : 0, false);
+    }
+}
+
+void EqualAmongCoworkers(ObjRef doc, const std::vector<ObjRef>& post, WORD rules, int dims)
+{
+    FitAndIncrease(doc, post, rules, dims);
+    for (ObjRef m : post) {
+        if (Listed(m))
+            continue;
+        std::vector<ObjRef> children = Children(m);
+        int w = 0, h = 0;
+        RaiseToLargestChild(children, &w, &h);
+        for (ObjRef c : children)
+            if (!Listed(c))
+                SIZE_SetBoxSize(doc, c, (dims & DIM_WIDTH) ? w : 0, (dims & DIM_HEIGHT) ? h : 0, false);
+    }
+}
+
+// A listed box is one line: its first inside line, the sample for an empty one.
+void SizeListMembers(ObjRef doc, ObjRef top)
+{
+    std::string sample = RES_String(STR_SAMPLE_TEXT);
+    for (ObjRef b : Walk(doc, top, WALK_PRE)) {
+        if (!Listed(b))
+            continue;
+        SIZE sz;
+        if (FLD_MeasureLine(doc, b, FPOS_INSIDE, 1, sample.c_str(), &sz) == 0)
+            SIZE_SetBoxSize(doc, b, sz.cx, sz.cy, false);
+    }
+}
+
+}  // namespace
+
+int SIZE_MeasureBox(ObjRef doc, ObjRef box)
+{
+    long above = OBJ_Get(box, OF_textHeightAbove);
+    long below = OBJ_Get(box, OF_textHeightBelow);
+    TEXT_MeasureBox(doc, box);
+    if (OBJ_Get(box, OF_textHeightAbove) != above) {
+        if (ObjRef manager = TREE_ManagerOf(box))
+            TREE_RelayoutUpward(doc, manager);
+    }
+    if (OBJ_Get(box, OF_textHeightBelow) != below)
+        TREE_RelayoutUpward(doc, box);
+    return 0;
+}
+
+void SIZE_MeasureAll(ObjRef doc)
+{
+    for (ObjRef b : Walk(doc, DOC_Ref(doc, DF_topBox), WALK_POST))
+        SIZE_MeasureBox(doc, b);
+}
+
+int SIZE_SetBoxSize(ObjRef doc, ObjRef box, int width, int height, bool addMargin)
+{
+    if (addMargin) {
+        if (width)
+            width += SIZE_TEXT_MARGIN;
+        if (height)
+            height += SIZE_TEXT_MARGIN;
+    }
+    RECT r = OBJ_Bounds(box);
+    bool changed = false;
+    if (width > 0 && AutoWidth(box)) {
+        width = std::min(width, MAX_COORD - r.left);
+        if (width != r.right - r.left) {
+            r.right = r.left + width;
+            changed = true;
+        }
+    }
+    if (height > 0 && AutoHeight(box)) {
+        height = std::min(height, MAX_COORD - r.top);
+        if (height != r.bottom - r.top) {
+            r.bottom = r.top + height;
+            changed = true;
+        }
+    }
+    if (!changed)
+        return 0;
+    OBJ_SetBounds(box, r);
+    TREE_RelayoutUpward(doc, box);
+    return 1;
+}
+
+void SIZE_ApplyRules(ObjRef doc, ObjRef topBox)
+{
+    if (!topBox)
+        return;
+    WORD rules = (WORD)DOC_Get(doc, DF_sizingRules);
+    std::vector<ObjRef> post = Walk(doc, topBox, WALK_POST);
+    if (int dims = PassDims(rules, RULE_EQUAL_CHART))
+        EqualThroughoutChart(doc, post, dims);
+    if (int dims = PassDims(rules, RULE_EQUAL_LEVELS))
+        EqualWithinLevels(doc, post, rules, dims);
+    if (int dims = PassDims(rules, RULE_EQUAL_COWORKERS))
+        EqualAmongCoworkers(doc, post, rules, dims);
+    if (int dims = PassDims(rules, RULE_FIT_TEXT))
+        FitAndIncrease(doc, post, rules, dims);
+    SizeListMembers(doc, topBox);
+}
+
+int SIZE_RunSizing(ObjRef doc, int flags)
+{
+    if (!doc)
+        return 0;
+    SIZE_ApplyRules(doc, DOC_Ref(doc, DF_topBox));
+    return 0;
+}
+
+int SIZE_ChangeRules(ObjRef doc, WORD newRules, SIZE_UpdatePass updatePass)
+{
+    WORD old = (WORD)DOC_Get(doc, DF_sizingRules);
+    DOC_Set(doc, DF_sizingRules, newRules);
+    if (!updatePass || updatePass(doc) == 0)
+        return 0;
+    DOC_Set(doc, DF_sizingRules, old);
+    updatePass(doc);
+    return ERR_CHART_TOO_LARGE;
+}
+
+int SIZE_CheckManual(int value, int metric)
+{
+    if (value >= SIZE_MIN_MANUAL && value <= SIZE_MAX_MANUAL)
+        return 0;
+    return metric ? ERR_SIZE_CENTIMETRES : ERR_SIZE_INCHES;
+}
+
+int SIZE_ApplyBoxSize(ObjRef doc, const std::vector<ObjRef>& boxes, const SIZE_BoxSizeChange& c)
+{
+    int metric = (int)DOC_Get(doc, DF_metric);
+    if (c.widthMode == SIZE_MANUAL)
+        if (int err = SIZE_CheckManual(c.width, metric))
+            return err;
+    if (c.heightMode == SIZE_MANUAL)
+        if (int err = SIZE_CheckManual(c.height, metric))
+            return err;
+    for (ObjRef b : boxes) {
+        RECT r = OBJ_Bounds(b);
+        if (c.widthMode == SIZE_AUTOMATIC) {
+            OBJ_SetStyleBits(b, SF_AUTOWIDTH, true);
+        } else if (c.widthMode == SIZE_MANUAL) {
+            OBJ_SetStyleBits(b, SF_AUTOWIDTH, false);
+            r.right = r.left + c.width;
+        }
+        if (c.heightMode == SIZE_AUTOMATIC) {
+            OBJ_SetStyleBits(b, SF_AUTOHEIGHT, true);
+        } else if (c.heightMode == SIZE_MANUAL) {
+            OBJ_SetStyleBits(b, SF_AUTOHEIGHT, false);
+            r.bottom = r.top + c.height;
+        }
+        OBJ_SetBounds(b, r);
+    }
+    for (ObjRef b : boxes)
+        TREE_RelayoutUpward(doc, b);
+    return 0;
+}
+
+std::vector<SIZE_SavedBox> SIZE_SaveBoxSizes(const std::vector<ObjRef>& boxes)
+{
+    std::vector<SIZE_SavedBox> saved;
+    for (ObjRef b : boxes)
+        saved.push_back(SIZE_SavedBox{b, OBJ_Bounds(b), (WORD)(OBJ_Style(b) & (SF_AUTOWIDTH | SF_AUTOHEIGHT))});
+    return saved;
+}
+
+void SIZE_RestoreBoxSizes(ObjRef doc, const std::vector<SIZE_SavedBox>& saved)
+{
+    for (const SIZE_SavedBox& s : saved) {
+        OBJ_SetStyleBits(s.box, SF_AUTOWIDTH, (s.autoFlags & SF_AUTOWIDTH) != 0);
+        OBJ_SetStyleBits(s.box, SF_AUTOHEIGHT, (s.autoFlags & SF_AUTOHEIGHT) != 0);
+        OBJ_SetBounds(s.box, s.bounds);
+    }
+    for (const SIZE_SavedBox& s : saved)
+        TREE_RelayoutUpward(doc, s.box);
+}

@@ -1,0 +1,191 @@
+// Text output and measurement of device contexts. Fonts are logical fonts in
+// the context's logical units; glyphs come from the font files at the
+// context's scale, placed by the same integer advances that measuring gives.
+#include <QPainter>
+#include <QRegion>
+#include <cstring>
+
+#include "platform/dcinternal.h"
+#include "platform/dcraster.h"
+#include "platform/fontqt.h"
+
+void DC_NoteChanged(DC_Context& c, const QRect& deviceRect);
+
+namespace {
+
+bool fontOf(const DC_Context& c, LOGFONT* lf)
+{
+    if (PLT_GetLogFont(c.s.font, lf))
+        return true;
+    PLT_SystemLogFont(lf);
+    return true;
+}
+
+double scaleOf(const DC_Context& c) { return DC_ScaleY(c.s); }
+
+SIZE extentOf(const DC_Context& c, const LOGFONT& lf, const char* text, int count)
+{
+    SIZE sz;
+    PLT_TextExtent(lf, text, count, &sz);
+    return sz;
+}
+
+QRegion clipRegion(const DC_Context& c, const QImage& img)
+{
+    if (!c.s.clipped)
+        return QRegion(img.rect());
+    QRegion r;
+    for (const QRect& q : c.s.clip)
+        r += q;
+    return r;
+}
+
+// Where the cell's top-left lies for the text alignment, logical units.
+POINT cellOrigin(const DC_Context& c, int x, int y, const SIZE& ext, const TEXTMETRIC& tm)
+{
+    UINT a = c.s.textAlign;
+    if ((a & TA_CENTER) == TA_CENTER)
+        x -= ext.cx / 2;
+    else if (a & TA_RIGHT)
+        x -= ext.cx;
+    if ((a & TA_BASELINE) == TA_BASELINE)
+        y -= tm.tmAscent;
+    else if (a & TA_BOTTOM)
+        y -= tm.tmHeight;
+    return POINT{x, y};
+}
+
+void fillBackground(DC_Context& c, RAS_Target& t, const QRect& r)
+{
+    RAS_Paint p;
+    p.color = RAS_Colour(c.s.bkColor);
+    RAS_FillRect(t, r, p);
+}
+
+}  // namespace
+
+BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* r, const char* text, int count,
+                const int* dx)
+{
+    DC_Context* c = DC_Get(dc);
+    if (!c || count < 0 || (count > 0 && !text))
+        return FALSE;
+    if (c->kind == DCK_RECORD) {
+        DC_Record& rec = DC_Log(*c, DCR_TEXTOUT);
+        rec.points = {POINT{x, y}};
+        rec.text.assign(text ? text : "", (size_t)count);
+        rec.options = options;
+        if (r)
+            rec.rect = *r;
+        return TRUE;
+    }
+    if (c->kind == DCK_REFERENCE || c->kind == DCK_INFO)
+        return TRUE;
+    QImage* img = DC_Image(*c);
+    if (!img)
+        return FALSE;
+    LOGFONT lf;
+    fontOf(*c, &lf);
+    TEXTMETRIC tm;
+    PLT_FontMetrics(lf, &tm);
+    SIZE ext = extentOf(*c, lf, text, count);
+    if (dx) {
+        ext.cx = 0;
+        for (int i = 0; i < count; i++)
+            ext.cx += dx[i];
+    }
+    POINT o = cellOrigin(*c, x, y, ext, tm);
+    RAS_Target t;
+    t.image = img;
+    t.clipped = c->s.clipped;
+    t.clip = &c->s.clip;
+    QRect optRect;
+    if (r)
+        optRect = DC_RectToDevice(c->s, r->left, r->top, r->right, r->bottom);
+    if ((options & ETO_OPAQUE) && r)
+        fillBackground(*c, t, optRect);
+    QRect cell = DC_RectToDevice(c->s, o.x, o.y, o.x + ext.cx, o.y + tm.tmHeight);
+    if ((options & ETO_CLIPPED) && r)
+        cell = cell.intersected(optRect);
+    if (c->s.bkMode == OPAQUE && !(options & ETO_OPAQUE))
+        fillBackground(*c, t, cell);
+    if (count > 0) {
+        QPainter p(img);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        QRegion clip = clipRegion(*c, *img);
+        if ((options & ETO_CLIPPED) && r)
+            clip &= QRegion(optRect);
+        p.setClipRegion(clip);
+        p.setPen(QColor(RAS_Colour(c->s.textColor)));
+        double ppu = scaleOf(*c);
+        POINT base = DC_ToDevice(c->s, POINT{o.x, o.y + tm.tmAscent});
+        if (!dx) {
+            QGlyphRun run = PLT_QtGlyphRun(lf, ppu, text, count);
+            if (!run.glyphIndexes().isEmpty())
+                p.drawGlyphRun(QPointF(base.x, base.y), run);
+        } else {
+            int lx = o.x;
+            for (int i = 0; i < count; i++) {
+                QGlyphRun run = PLT_QtGlyphRun(lf, ppu, text + i, 1);
+                POINT d = DC_ToDevice(c->s, POINT{lx, o.y + tm.tmAscent});
+                if (!run.glyphIndexes().isEmpty())
+                    p.drawGlyphRun(QPointF(d.x, d.y), run);
+                lx += dx[i];
+            }
+        }
+    }
+    t.drawn = t.drawn.united(cell.intersected(img->rect()));
+    if (!optRect.isEmpty() && (options & ETO_OPAQUE))
+        t.drawn = t.drawn.united(optRect.intersected(img->rect()));
+    DC_NoteChanged(*c, t.drawn);
+    if (c->s.textAlign & TA_UPDATECP)
+        c->s.pos.x += ext.cx;
+    return TRUE;
+}
+
+BOOL TextOut(HDC dc, int x, int y, const char* text, int count)
+{
+    return ExtTextOut(dc, x, y, 0, nullptr, text, count, nullptr);
+}
+
+BOOL GetTextExtentPoint(HDC dc, const char* text, int count, SIZE* size)
+{
+    DC_Context* c = DC_Get(dc);
+    if (!c || !size || count < 0 || (count > 0 && !text))
+        return FALSE;
+    LOGFONT lf;
+    fontOf(*c, &lf);
+    *size = extentOf(*c, lf, text, count);
+    return TRUE;
+}
+
+DWORD GetTextExtent(HDC dc, const char* text, int count)
+{
+    SIZE sz;
+    if (!GetTextExtentPoint(dc, text, count, &sz))
+        return 0;
+    return (DWORD)MAKELONG((WORD)sz.cx, (WORD)sz.cy);
+}
+
+BOOL GetTextMetrics(HDC dc, TEXTMETRIC* tm)
+{
+    DC_Context* c = DC_Get(dc);
+    if (!c || !tm)
+        return FALSE;
+    LOGFONT lf;
+    fontOf(*c, &lf);
+    PLT_FontMetrics(lf, tm);
+    return TRUE;
+}
+
+int GetTextFace(HDC dc, int size, char* face)
+{
+    DC_Context* c = DC_Get(dc);
+    if (!c || !face || size <= 0)
+        return 0;
+    LOGFONT lf;
+    fontOf(*c, &lf);
+    PLT_DeviceFace(lf.lfFaceName, face, size);
+    return (int)std::strlen(face);
+}

@@ -1,0 +1,154 @@
+// Message boxes, shown as dialogs so the message loop keeps running.
+#include "platform/msgbox.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <functional>
+#include <vector>
+
+#include "platform/dialog.h"
+#include "platform/resource.h"
+#include "platform/testscript.h"
+
+int PLT_RunDialog(const DLG_Template& t, HWND owner, DLGPROC proc, LPARAM initParam, void* data,
+                  const std::function<int(HWND)>* script);
+
+namespace {
+
+void (*openingHook)(HWND, int) = nullptr;
+void (*closedHook)(HWND, int) = nullptr;
+
+struct Button {
+    int id;
+    const char* text;
+};
+
+std::vector<Button> buttonsOf(UINT type)
+{
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+    case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
+    case MB_YESNOCANCEL: return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
+    case MB_YESNO: return {{IDYES, "&Yes"}, {IDNO, "&No"}};
+    case MB_RETRYCANCEL: return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
+    default: return {{IDOK, "OK"}};
+    }
+}
+
+bool hasButton(UINT type, int id)
+{
+    for (const Button& b : buttonsOf(type))
+        if (b.id == id)
+            return true;
+    return false;
+}
+
+BOOL boxProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg != WM_COMMAND)
+        return FALSE;
+    int id = (int)wp;
+    if (GetDlgItem(dlg, id) && GetClassName(GetDlgItem(dlg, id)) == "BUTTON") {
+        EndDialog(dlg, id);
+        return TRUE;
+    }
+    if (id == IDCANCEL && GetDlgItem(dlg, IDOK) && !GetDlgItem(dlg, IDNO)) {
+        EndDialog(dlg, IDOK);   // Esc on an OK box
+        return TRUE;
+    }
+    return TRUE;
+}
+
+// Text size in dialog units.
+SIZE textUnits(const std::string& text)
+{
+    QFontMetrics fm(QApplication::font());
+    QRect r = fm.boundingRect(QRect(0, 0, 360, 2000), Qt::TextWordWrap,
+                              QString::fromLatin1(text.data(), (qsizetype)text.size()));
+    LONG base = GetDialogBaseUnits();
+    SIZE s;
+    s.cx = (r.width() * 4 + LOWORD((DWORD)base) - 1) / LOWORD((DWORD)base) + 4;
+    s.cy = (r.height() * 8 + HIWORD((DWORD)base) - 1) / HIWORD((DWORD)base) + 2;
+    return s;
+}
+
+DLG_Template boxTemplate(const std::string& text, const std::string& caption, UINT type)
+{
+    DLG_Template t;
+    t.caption = caption;
+    std::vector<Button> buttons = buttonsOf(type);
+    SIZE ts = textUnits(text);
+    bool icon = (type & MB_ICONMASK) != 0;
+    int textX = icon ? 36 : 10;
+    int buttonsWidth = (int)buttons.size() * 46 - 6;
+    t.cx = std::max(textX + ts.cx + 10, buttonsWidth + 20);
+    t.cy = std::max(ts.cy, icon ? 20 : 0) + 12 + 22;
+    if (icon) {
+        const char* mark = (type & MB_ICONMASK) == MB_ICONHAND ? "X" : (type & MB_ICONMASK) == MB_ICONQUESTION ? "?"
+                         : (type & MB_ICONMASK) == MB_ICONEXCLAMATION ? "!" : "i";
+        t.controls.push_back(DLG_ControlTemplate{"STATIC", -1, mark, SS_CENTER | SS_BLACKFRAME, 10, 8, 20, 20});
+    }
+    t.controls.push_back(DLG_ControlTemplate{"STATIC", 0xFFFF, text, SS_LEFT | SS_NOPREFIX, textX, 8, ts.cx, ts.cy});
+    int def = (int)((type & MB_DEFMASK) >> 8);
+    int x = (t.cx - buttonsWidth) / 2;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        DWORD style = ((int)i == def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP | (i == 0 ? WS_GROUP : 0);
+        t.controls.push_back(DLG_ControlTemplate{"BUTTON", buttons[i].id, buttons[i].text, style, x, t.cy - 20, 40, 14});
+        x += 46;
+    }
+    return t;
+}
+
+int showBox(HWND owner, int number, const std::string& text, const std::string& caption, UINT type, UINT styleWord)
+{
+    TS_Entry e{'M', number, text, styleWord, 0};
+    if (TS_Scripted()) {
+        int button = IDCANCEL;
+        if (!TS_TakeMessageAnswer(number, &button)) {
+            TS_Fail("unscripted message box " + std::to_string(number) + " \"" + text + "\"");
+            button = IDCANCEL;
+        } else if (!hasButton(type, button)) {
+            TS_Fail("message box " + std::to_string(number) + " has no button " + std::to_string(button));
+        }
+        e.result = button;
+        TS_Record(e);
+        return button;
+    }
+    DLG_Template t = boxTemplate(text, caption, type);
+    e.result = PLT_RunDialog(t, owner, boxProc, 0, nullptr, nullptr);
+    TS_Record(e);
+    return e.result;
+}
+
+}  // namespace
+
+int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type)
+{
+    return showBox(owner, 0, text, caption, type & ~(UINT)(MB_SYSTEMMODAL | MB_TASKMODAL), type);
+}
+
+int MSG_Box(HWND owner, int number, const char* text, UINT style)
+{
+    std::string body = number ? RES_String(number) : std::string(text ? text : "");
+    UINT type = style & (MB_TYPEMASK | MB_ICONMASK | MB_DEFMASK);
+    if (style & MSG_SORRY) {
+        body = RES_String(1056) + body;
+        type = (type & ~(UINT)MB_ICONMASK) | MB_ICONEXCLAMATION;
+    } else if (style & MSG_WARNING) {
+        body = RES_String(1057) + body;
+    }
+    if (style & (MSG_SORRY | MSG_BEEP))
+        MessageBeep(0);
+    if (openingHook)
+        openingHook(owner, number);
+    int answer = showBox(owner, number, body, RES_String(1000), type, style);
+    if (closedHook)
+        closedHook(owner, number);
+    return answer;
+}
+
+void MSG_SetBoxHooks(void (*opening)(HWND, int), void (*closed)(HWND, int))
+{
+    openingHook = opening;
+    closedHook = closed;
+}

@@ -1,3 +1,0 @@
-#include "platform/wintable.h"
-void PLT_ControlDestroyed(PLT_WindowRec&) {}
-void PLT_RegisterControlClasses() {}

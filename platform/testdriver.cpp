@@ -1,0 +1,188 @@
+// In-process test driver.
+#include "platform/testdriver.h"
+
+#include <QImage>
+#include <vector>
+
+#include "platform/dialog.h"
+#include "platform/menu.h"
+#include "platform/metrics.h"
+#include "platform/surface.h"
+#include "platform/testscript.h"
+#include "platform/timer.h"
+#include "platform/wintable.h"
+
+int DLG_EndedResult(HWND dlg, bool* ended);
+
+namespace {
+
+WORD modsWord(UINT mods)
+{
+    return (WORD)(((mods & TD_SHIFT) ? MK_SHIFT : 0) | ((mods & TD_CONTROL) ? MK_CONTROL : 0) |
+                  ((mods & TD_ALT) ? 0x8000 : 0));
+}
+
+WORD charOf(UINT vk, UINT mods)
+{
+    if (vk >= 'A' && vk <= 'Z') {
+        if (mods & TD_CONTROL)
+            return (WORD)(vk - 'A' + 1);
+        return (WORD)((mods & TD_SHIFT) ? vk : vk - 'A' + 'a');
+    }
+    if (vk >= '0' && vk <= '9' && !(mods & TD_CONTROL))
+        return (WORD)vk;
+    switch (vk) {
+    case VK_SPACE: return ' ';
+    case VK_RETURN: return 13;
+    case VK_BACK: return 8;
+    case VK_TAB: return 9;
+    case VK_ESCAPE: return 27;
+    default: return 0;
+    }
+}
+
+void postKey(UINT vk, bool down, UINT mods, HWND w)
+{
+    MSG m;
+    m.hwnd = w ? w : GetFocus();
+    if (!m.hwnd)
+        m.hwnd = GetActiveWindow();
+    bool sys = (mods & TD_ALT) || vk == VK_MENU || vk == VK_F10;
+    m.message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+    m.wParam = (WPARAM)vk;
+    DWORD flags = 1;
+    if (mods & TD_ALT)
+        flags |= 1u << 29;
+    if (!down)
+        flags |= (1u << 30) | (1u << 31);
+    m.lParam = (LPARAM)flags;
+    m.mods = modsWord(mods);
+    if (down)
+        m.ch = charOf(vk, mods);
+    PLT_PostInput(m);
+}
+
+void modifiers(UINT mods, bool down)
+{
+    const UINT keys[3] = {TD_SHIFT, TD_CONTROL, TD_ALT};
+    const UINT vks[3] = {VK_SHIFT, VK_CONTROL, VK_MENU};
+    UINT held = down ? 0 : mods;
+    for (int i = 0; i < 3; ++i) {
+        int k = down ? i : 2 - i;
+        if (!(mods & keys[k]))
+            continue;
+        if (down)
+            held |= keys[k];
+        else
+            held &= ~keys[k];
+        postKey(vks[k], down, held, 0);
+    }
+}
+
+}  // namespace
+
+void TD_Begin()
+{
+    PLT_SetVirtualClock(true);
+    PLT_UseFixedMetrics(true);
+    PLT_ResetQueue();
+    TS_Reset();
+    TS_SetScripted(true);
+}
+
+void TD_End()
+{
+    std::vector<HWND> tops = PLT_TopLevelWindows();
+    for (auto it = tops.rbegin(); it != tops.rend(); ++it)
+        if (IsWindow(*it))
+            DestroyWindow(*it);
+    PLT_ResetQueue();
+    PLT_SetVirtualClock(false);
+}
+
+void TD_KeyDown(UINT vk, UINT mods, HWND w)
+{
+    modifiers(mods, true);
+    postKey(vk, true, mods, w);
+}
+
+void TD_KeyUp(UINT vk, UINT mods, HWND w)
+{
+    postKey(vk, false, mods, w);
+    modifiers(mods, false);
+}
+
+void TD_Key(UINT vk, UINT mods, HWND w)
+{
+    modifiers(mods, true);
+    postKey(vk, true, mods, w);
+    postKey(vk, false, mods, w);
+    modifiers(mods, false);
+}
+
+void TD_Mouse(HWND w, UINT message, int x, int y, WPARAM keys)
+{
+    MSG m;
+    m.hwnd = GetCapture() ? GetCapture() : w;
+    if (m.hwnd != w) {
+        POINT p{x, y};
+        ClientToScreen(w, &p);
+        ScreenToClient(m.hwnd, &p);
+        x = p.x;
+        y = p.y;
+    }
+    m.message = message;
+    m.wParam = keys;
+    m.lParam = MAKELONG((WORD)(short)x, (WORD)(short)y);
+    m.mods = (WORD)(keys & (MK_SHIFT | MK_CONTROL));
+    PLT_PostInput(m);
+}
+
+void TD_Click(HWND w, int x, int y, WPARAM keys)
+{
+    TD_Mouse(w, WM_LBUTTONDOWN, x, y, keys | MK_LBUTTON);
+    TD_Mouse(w, WM_LBUTTONUP, x, y, keys);
+}
+
+BOOL TD_Command(HWND w, UINT id) { return PLT_ChooseMenuCommand(w, id); }
+
+int TD_Pump() { return PLT_PumpUntilIdle(); }
+
+void TD_Wait(DWORD ms)
+{
+    PLT_AdvanceClock(ms);
+    PLT_PumpUntilIdle();
+}
+
+HWND TD_FindWindow(const std::string& className)
+{
+    for (HWND w : PLT_TopLevelWindows())
+        if (GetClassName(w) == className)
+            return w;
+    return 0;
+}
+
+UINT TD_MenuState(HWND w, UINT id)
+{
+    HMENU m = GetMenu(w);
+    return m ? GetMenuState(m, id, MF_BYCOMMAND) : (UINT)-1;
+}
+
+COLORREF TD_Pixel(HWND w, int x, int y)
+{
+    QImage* s = PLT_WindowSurface(w);
+    if (!s || x < 0 || y < 0 || x >= s->width() || y >= s->height())
+        return 0xFFFFFFFF;
+    QRgb p = s->pixel(x, y);
+    return RGB(qRed(p), qGreen(p), qBlue(p));
+}
+
+BOOL TD_PressButton(HWND dlg, int id)
+{
+    HWND b = GetDlgItem(dlg, id);
+    SendMessage(dlg, WM_COMMAND, (WPARAM)id, MAKELONG(b, BN_CLICKED));
+    PLT_PumpUntilIdle();
+    bool ended = true;
+    DLG_EndedResult(dlg, &ended);
+    return ended ? TRUE : FALSE;
+}

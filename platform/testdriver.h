@@ -1,0 +1,37 @@
+#pragma once
+// Driving the program in-process and headless (tests): input as the screen
+// would give it, pumping the loop until idle, reading what the user would see.
+#include <string>
+#include "platform/msgqueue.h"
+#include "platform/types.h"
+
+// Fresh state for one test: virtual clock, fixed metrics, empty queue, script and
+// journal cleared. TD_End destroys every window left.
+void TD_Begin();
+void TD_End();
+
+enum : UINT { TD_SHIFT = 0x01, TD_CONTROL = 0x02, TD_ALT = 0x04 };
+// A key pressed and released on the focus window (or w when given), with
+// modifier keys around it as a keyboard sends them.
+void TD_Key(UINT vk, UINT mods = 0, HWND w = 0);
+// One half of a key stroke (for keys held down).
+void TD_KeyDown(UINT vk, UINT mods = 0, HWND w = 0);
+void TD_KeyUp(UINT vk, UINT mods = 0, HWND w = 0);
+// Mouse input in w's client coordinates (keys: MK_* bits).
+void TD_Mouse(HWND w, UINT message, int x, int y, WPARAM keys = 0);
+void TD_Click(HWND w, int x, int y, WPARAM keys = 0);
+// The user chooses a menu command (see PLT_ChooseMenuCommand); FALSE when it cannot be chosen.
+BOOL TD_Command(HWND w, UINT id);
+// Runs the queue until idle; answers the number of messages dispatched.
+int TD_Pump();
+// Moves the virtual clock and pumps.
+void TD_Wait(DWORD ms);
+
+// The first top-level window of a class (in creation order), 0 when none.
+HWND TD_FindWindow(const std::string& className);
+UINT TD_MenuState(HWND w, UINT id);
+// A pixel of w's surface as RGB(), 0xFFFFFFFF outside.
+COLORREF TD_Pixel(HWND w, int x, int y);
+// Presses a dialog's button from a scripted dialog callback and pumps; TRUE when
+// the dialog ended.
+BOOL TD_PressButton(HWND dlg, int id);

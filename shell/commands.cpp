@@ -1,0 +1,117 @@
+// Command dispatch of the main window.
+#include "doc/document.h"
+#include "platform/cursor.h"
+#include "platform/dialog.h"
+#include "platform/menu.h"
+#include "platform/msgbox.h"
+#include "platform/syscmd.h"
+#include "resources/ids.h"
+#include "shell/about.h"
+#include "shell/mainwnd.h"
+
+namespace {
+
+bool itemUnavailable(HWND w, int command)
+{
+    HMENU menu = GetMenu(w);
+    if (!menu)
+        return false;
+    UINT state = GetMenuState(menu, (UINT)command, MF_BYCOMMAND);
+    return state != (UINT)-1 && (state & (MF_GRAYED | MF_DISABLED));
+}
+
+void showError(HWND w, int err)
+{
+    if (err)
+        MSG_Box(w, err, nullptr, MSG_SORRY);
+}
+
+void newChart(HWND w) { showError(w, DOC_NewChart(w)); }
+
+void about(HWND w)
+{
+    if (!DLG_FindTemplate(IDD_ABOUT))
+        APP_RegisterAboutTemplate();
+    DialogBox(1, IDD_ABOUT, w, DLG_ABOUT);
+}
+
+}  // namespace
+
+void MDI_Command(HWND w, int command)
+{
+    // Context-help mode and a waiting paste come with their parts.
+    HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
+    // The menu states are brought up to date by the menu-state part.
+    if (itemUnavailable(w, command)) {
+        SetCursor(old);
+        return;
+    }
+    switch (command) {
+    case IDM_NEW: newChart(w); break;
+    case IDM_OPEN:
+    case IDM_SAVE:
+    case IDM_SAVEAS: break;   // open and save dialogs
+    case IDM_PRINTCHART: break;   // chart printing
+    case IDM_PRINTINFO: break;    // information printing
+    case IDM_PRINTERSETUP: break; // printer set-up
+    case IDM_EXIT: PostMessage(w, WM_SYSCOMMAND, SC_CLOSE, 0); break;
+    case IDM_RECENT1:
+    case IDM_RECENT2:
+    case IDM_RECENT3:
+    case IDM_RECENT4: break;      // recent-file list
+    case IDM_UNDO: break;         // undo journal
+    case IDM_CUT:
+    case IDM_COPY:
+    case IDM_PASTE:
+    case IDM_CLEAR:
+    case IDM_COPYFORMAT:
+    case IDM_PASTEFORMAT: break;  // clipboard and edit commands
+    case IDM_COPYTO: break;       // Copy To exports
+    case IDM_SELECTALL:
+    case IDM_SELECTLEVELS:
+    case IDM_SELECTBRANCH:
+    case IDM_SELECTWORKGROUP:
+    case IDM_SELECTCOWORKERS:
+    case IDM_SELECTMANAGER:
+    case IDM_SELECTALLBOXES:
+    case IDM_SELECTALLMANAGERS:
+    case IDM_SELECTALLNONMANAGERS:
+    case IDM_SELECTALLASSISTANTS:
+    case IDM_SELECTALLLINES:
+    case IDM_SELECTALLDIRECTLINES:
+    case IDM_SELECTALLAUXLINES: break;   // selection commands
+    case IDM_ACTUALSIZE:
+    case IDM_CURRENTPAGE:
+    case IDM_USEDPAGES: break;    // view modes
+    case IDM_RULERS: break;       // rulers
+    case IDM_GRID: break;         // grid
+    case IDM_STATUSBAR: break;    // status bar display
+    case IDM_ARRANGEWORKGROUP: break;
+    case IDM_ENTERINFO: break;    // Enter Information
+    case IDM_DEFINEFIELDS: break; // Define Fields
+    case IDM_ARRANGEFIELDS: break;
+    case IDM_SPACING:
+    case IDM_SIZE:
+    case IDM_SHADOWFILLBORDER:
+    case IDM_LINEARROW: break;    // box style commands
+    case IDM_TEXT: break;         // Text dialog
+    case IDM_PAGELAYOUT: break;   // Page Layout dialog
+    case IDM_CHARTALIGNMENT: break;
+    case IDM_AUTOBOXSIZING: break;
+    case IDM_PROTECTCHART:
+    case IDM_UNPROTECTCHART: break;   // protection
+    case IDM_SAVEPREFS: break;    // preferences
+    case IDM_MANUALTOOLS: break;  // Tools palette show and hide
+    case IDM_AUTOREDRAW: break;
+    case IDM_HELPINDEX:
+    case IDM_HELPKEYBOARD:
+    case IDM_HELPCOMMANDS:
+    case IDM_HELPPROCEDURES:
+    case IDM_HELPUSING:
+    case IDM_HELPCONTEXT: break;  // help engine and context help
+    case IDM_ABOUT: about(w); break;
+    default: break;
+    }
+    // The status bar refresh comes with the status bar's display.
+    SetCursor(old);
+}

@@ -1,0 +1,126 @@
+// The main window procedure.
+#include "shell/mainwnd.h"
+
+#include "doc/document.h"
+#include "edit/statusbar.h"
+#include "platform/menu.h"
+#include "platform/msgqueue.h"
+#include "platform/paint.h"
+#include "resources/ids.h"
+#include "shell/startup.h"
+#include "store/heap.h"
+
+namespace {
+
+// A font or settings change that arrived while the window was inactive.
+bool fontChangeOwed = false;
+
+bool askToSave(HWND w)
+{
+    const DOC_Hooks& h = DOC_GetHooks();
+    return h.querySave ? h.querySave(w) : true;
+}
+
+bool statusBarShown(HWND w)
+{
+    HMENU menu = GetMenu(w);
+    UINT state = menu ? GetMenuState(menu, IDM_STATUSBAR, MF_BYCOMMAND) : (UINT)-1;
+    return state != (UINT)-1 && (state & MF_CHECKED);
+}
+
+void onDestroy(HWND w)
+{
+    DOC_DestroyChart();
+    // View settings, the recent-file list, the undo journal, the clipboard
+    // data, the printer and the help engine are released by their own parts.
+    HEAP_Destroy(w);
+    APP_ReleaseStartupResources();
+    PostQuitMessage(0);
+}
+
+void onFontChange(HWND w)
+{
+    if (GetActiveWindow() != w) {
+        fontChangeOwed = true;
+        return;
+    }
+    fontChangeOwed = false;
+    HWND chart = DOC_ChartWindow();
+    if (!chart)
+        return;
+    // The chart's fonts are rebuilt by the font table's rematch.
+    DOC_CheckPrinterFonts(w, chart);
+    PostMessage(chart, WM_LBUTTONUP, 0, 0);
+}
+
+}  // namespace
+
+void MDI_LayoutChildren(HWND w)
+{
+    if (IsIconic(w))
+        return;
+    RECT rc;
+    GetClientRect(w, &rc);
+    HWND chart = DOC_ChartWindow();
+    HWND bar = STAT_Window();
+    if (statusBarShown(w) && bar) {
+        int h = STAT_Height();
+        if (chart)
+            MoveWindow(chart, 0, 0, rc.right, std::max(0, rc.bottom - h), TRUE);
+        MoveWindow(bar, 0, rc.bottom - h, rc.right, h, TRUE);
+        InvalidateRect(bar, nullptr, TRUE);
+    } else if (chart) {
+        MoveWindow(chart, 0, 0, rc.right, rc.bottom, TRUE);
+    }
+}
+
+LRESULT MDI_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    // Every message is first offered to context help once it is built.
+    switch (msg) {
+    case WM_DESTROY:
+        onDestroy(w);
+        break;
+    case WM_SIZE:
+        if (wParam != SIZE_MINIMIZED) {
+            MDI_LayoutChildren(w);
+            if (fontChangeOwed) {
+                fontChangeOwed = false;
+                PostMessage(w, WM_FONTCHANGE, 0, 0);
+            }
+        }
+        break;
+    case WM_ACTIVATE:
+        // Add-box key mode, the status bar refresh and a waiting paste come with their parts.
+        if (LOWORD(wParam) != 0 && !IsIconic(w) && fontChangeOwed) {
+            fontChangeOwed = false;
+            PostMessage(w, WM_FONTCHANGE, 0, 0);
+        }
+        break;
+    case WM_CLOSE:
+        if (askToSave(w))
+            DestroyWindow(w);
+        return 0;
+    case WM_QUERYENDSESSION:
+        return askToSave(w) ? 1 : 0;
+    case WM_SYSCOLORCHANGE:
+        // The system colours are reloaded by the chart window's paint pass.
+        break;
+    case WM_WININICHANGE:
+        // The printer settings are re-read by the printer set-up.
+        onFontChange(w);
+        break;
+    case WM_DEVMODECHANGE:
+    case WM_FONTCHANGE:
+        onFontChange(w);
+        break;
+    case WM_COMMAND:
+        MDI_Command(w, (int)wParam);
+        return 0;
+    default:
+        // Keys (next/previous object, paging, arrows, add-box keys), the F1
+        // timer, menu help and pop-up states are handled by their parts.
+        break;
+    }
+    return DefWindowProc(w, msg, wParam, lParam);
+}

@@ -1,0 +1,191 @@
+// Startup: classes, main window, status bar, Tools palette, heap, first chart.
+#include "shell/startup.h"
+
+#include <cstring>
+
+#include "doc/document.h"
+#include "edit/statusbar.h"
+#include "edit/toolwnd.h"
+#include "platform/cursor.h"
+#include "platform/dialog.h"
+#include "platform/font.h"
+#include "platform/gdi.h"
+#include "platform/menu.h"
+#include "platform/metrics.h"
+#include "platform/msgbox.h"
+#include "platform/paint.h"
+#include "platform/profile.h"
+#include "platform/resource.h"
+#include "resources/ids.h"
+#include "shell/about.h"
+#include "shell/classes.h"
+#include "shell/msgloop.h"
+#include "store/heap.h"
+
+namespace {
+
+constexpr int ErrNoMemoryToRun = 3024;
+constexpr int ScratchRecordSize = 153;
+constexpr int StrUndoNothing = 4600;
+
+HWND mainWindow = 0;
+int scrollBarSize = 0;
+HFONT helvFont = 0;
+ObjRef scratch = 0;
+
+bool hiddenOrMinimized(int show)
+{
+    return show == SW_HIDE || show == SW_SHOWMINIMIZED || show == SW_MINIMIZE || show == SW_SHOWMINNOACTIVE;
+}
+
+// Step 4: the display's information context and the sizes taken from it.
+bool measureDisplay()
+{
+    HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+    if (!ic)
+        return false;
+    int aspectX = GetDeviceCaps(ic, ASPECTX), aspectY = GetDeviceCaps(ic, ASPECTY);
+    scrollBarSize = GetSystemMetrics(SM_CXVSCROLL) * aspectX / (aspectY ? aspectY : 1) + 1;
+    // The chart mapping for the display and the system colours come with the
+    // chart window's paint pass.
+    DeleteDC(ic);
+    return true;
+}
+
+int showStateFor(int requested)
+{
+    if (hiddenOrMinimized(requested))
+        return requested;
+    const std::string& section = RES_String(IDS_APPNAME);
+    if (GetProfileInt(section, RES_String(IDS_KEY_MAXIMIZED), 1) == 1)
+        return SW_SHOWMAXIMIZED;
+    return requested;
+}
+
+bool createHelvFont()
+{
+    LOGFONT lf;
+    lf.lfHeight = scrollBarSize / 2;
+    std::strncpy(lf.lfFaceName, "Helv", sizeof lf.lfFaceName - 1);
+    helvFont = CreateFontIndirect(&lf);
+    return helvFont != 0;
+}
+
+void setUndoText(HWND main)
+{
+    HMENU menu = GetMenu(main);
+    UINT state = GetMenuState(menu, IDM_UNDO, MF_BYCOMMAND);
+    if (state != (UINT)-1)
+        ModifyMenu(menu, IDM_UNDO, MF_BYCOMMAND | (state & (MF_GRAYED | MF_DISABLED)), IDM_UNDO,
+                   RES_String(StrUndoNothing).c_str());
+}
+
+// Steps 2 to 12; 0 or the error.
+int buildProgram(HINSTANCE inst, BOOL previousInstance, int show, HWND* splash)
+{
+    if (!previousInstance) {
+        if (!APP_RegisterClasses(inst))
+            return ErrNoMemoryToRun;
+        APP_CheckFileAssociation();
+        // The font-face list and the clipboard formats come with the font
+        // dialogs and the clipboard.
+    }
+    if (!measureDisplay())
+        return ErrNoMemoryToRun;
+    HMENU menu = LoadMenu(inst, "MainMenu");
+    mainWindow = CreateWindow("MainClass", RES_String(IDS_APPNAME), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                              CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, 0, menu, inst);
+    if (!mainWindow) {
+        DestroyMenu(menu);
+        return ErrNoMemoryToRun;
+    }
+    if (!STAT_Create(mainWindow))
+        return ErrNoMemoryToRun;
+    // The view settings are read with the settings and preferences.
+    ShowWindow(mainWindow, showStateFor(show));
+    UpdateWindow(mainWindow);
+    if (!TOOL_Create(mainWindow))
+        return ErrNoMemoryToRun;
+    if (!HEAP_Create(mainWindow))
+        return ErrNoMemoryToRun;
+    if (!hiddenOrMinimized(show) && IsWindowVisible(mainWindow) && !IsIconic(mainWindow)) {
+        APP_RegisterAboutTemplate();
+        *splash = CreateDialog(inst, IDD_ABOUT, mainWindow, DLG_ABOUT);
+        if (*splash) {
+            ShowWindow(*splash, SW_SHOW);
+            UpdateWindow(*splash);
+        }
+    }
+    if (!HEAP_Alloc(&scratch, ScratchRecordSize))
+        return ErrNoMemoryToRun;
+    // The recent-file list and the printer are prepared by their own parts.
+    if (!createHelvFont())
+        return ErrNoMemoryToRun;
+    setUndoText(mainWindow);
+    return 0;
+}
+
+}  // namespace
+
+std::string APP_ChartFileName(const std::string& name)
+{
+    if (name.find('.') == std::string::npos)
+        return name + RES_String(IDS_EXT_QLN);
+    return name;
+}
+
+HWND APP_Startup(HINSTANCE inst, BOOL previousInstance, const char* fileName, int show)
+{
+    HCURSOR oldCursor = SetCursor(LoadCursor(0, IDC_WAIT));
+    HWND splash = 0;
+    mainWindow = 0;
+    int err = buildProgram(inst, previousInstance, show, &splash);
+    if (!err) {
+        if (fileName && *fileName)
+            err = DOC_OpenChart(mainWindow, APP_ChartFileName(fileName));
+        else
+            err = DOC_NewChart(mainWindow);
+    }
+    if (splash && IsWindow(splash))
+        DestroyWindow(splash);
+    if (mainWindow && IsWindow(mainWindow))
+        SetFocus(mainWindow);
+    if (err == ErrNoMemoryToRun) {
+        MSG_Box(mainWindow, ErrNoMemoryToRun, nullptr, MB_OK | MB_ICONHAND);
+        if (mainWindow && IsWindow(mainWindow))
+            DestroyWindow(mainWindow);
+        else
+            APP_ReleaseStartupResources();
+        mainWindow = 0;
+        SetCursor(oldCursor);
+        return 0;
+    }
+    if (err) {
+        MSG_Box(mainWindow, err, nullptr, MSG_SORRY);
+        DOC_NewChart(mainWindow);
+    }
+    SetCursor(oldCursor);
+    // The Tools palette's and the status bar's displays are brought up to date by their parts.
+    return mainWindow;
+}
+
+int APP_WinMain(HINSTANCE inst, BOOL previousInstance, const char* fileName, int show)
+{
+    HWND main = APP_Startup(inst, previousInstance, fileName, show);
+    if (!main)
+        return 0;
+    return APP_MessageLoop(main);
+}
+
+HWND APP_MainWindow() { return IsWindow(mainWindow) ? mainWindow : 0; }
+int APP_ScrollBarSize() { return scrollBarSize; }
+WORD APP_HelvFont() { return helvFont; }
+ObjRef APP_ScratchRecord() { return scratch; }
+
+void APP_ReleaseStartupResources()
+{
+    if (helvFont)
+        DeleteObject(helvFont);
+    helvFont = 0;
+    scratch = 0;   // freed with the heap
+}

@@ -1,0 +1,304 @@
+// The chart document: new charts and their defaults, preferences, closing,
+// opening failures, the title and the two confirmations.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include "doc/document.h"
+#include "files/chartfile.h"
+#include "platform/memory.h"
+#include "platform/profile.h"
+#include "platform/window.h"
+#include "resources/editor.h"
+#include "store/fields.h"
+#include "store/heap.h"
+#include "store/objects.h"
+#include "store/records.h"
+#include "store/selection.h"
+#include "tests/testmain/testenv.h"
+
+namespace {
+
+LRESULT plainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
+
+// Classes the program registers at startup, registered here when missing.
+void ensureClass(const char* name, int extra)
+{
+    WNDCLASS have;
+    if (GetClassInfo(name, &have))
+        return;
+    WNDCLASS wc;
+    wc.lpfnWndProc = plainProc;
+    wc.cbWndExtra = extra;
+    wc.lpszClassName = name;
+    RegisterClass(wc);
+}
+
+struct Answers {
+    int asked = 0;
+    int askedId = 0;
+    bool reply = true;
+    bool toolsShown = false;
+    bool saveReply = true;
+    int saveAsked = 0;
+};
+Answers g_answers;
+
+class DocumentTest : public ::testing::Test {
+protected:
+    HWND mainWnd = 0;
+    std::string prefDir;
+
+    void SetUp() override
+    {
+        RES_UseEditorResources();
+        ensureClass("DocTestMainClass", 6);
+        ensureClass("ChartClass", CHART_WINDOW_EXTRA);
+        ensureClass("SCROLLBAR", 0);
+        ensureClass("ChartJoystickClass", 0);
+        ensureClass("RuleHClass", 0);
+        ensureClass("RuleVClass", 0);
+        mainWnd = CreateWindow("DocTestMainClass", "", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, 0, 0);
+        ASSERT_EQ(HEAP_Create(mainWnd), 1);
+        static int n = 0;
+        prefDir = TEST_MakeDir("prefs" + std::to_string(++n));
+        WriteProfileString("Quillon", "PrefPath", prefDir.c_str());
+        g_answers = Answers();
+        DOC_Hooks hooks;
+        hooks.askWarning = [](HWND, int id, bool) {
+            ++g_answers.asked;
+            g_answers.askedId = id;
+            return g_answers.reply;
+        };
+        hooks.toolsShown = [] { return g_answers.toolsShown; };
+        hooks.querySave = [](HWND) {
+            ++g_answers.saveAsked;
+            return g_answers.saveReply;
+        };
+        DOC_SetHooks(hooks);
+    }
+    void TearDown() override
+    {
+        MEM_FailNth(0);
+        DOC_DestroyChart();
+        DOC_SetHooks(DOC_Hooks());
+        HEAP_Destroy(mainWnd);
+        DestroyWindow(mainWnd);
+    }
+    ObjRef doc() const { return DOC_Current(); }
+};
+
+TEST_F(DocumentTest, NewChartWithoutPreferencesHasTheBuiltInDefaults)
+{
+    ASSERT_EQ(DOC_NewChart(mainWnd), 0);
+    HWND chart = DOC_ChartWindow();
+    ASSERT_NE(chart, 0);
+    ObjRef d = doc();
+    ASSERT_NE(d, NULL_REF);
+    EXPECT_EQ(GetParent(chart), mainWnd);
+    EXPECT_EQ(DOC_Get(d, DF_chartWindow), chart);
+
+    struct {
+        DocField field;
+        int index;
+        long value;
+    } expected[] = {
+        {DF_boxCount, 0, 1},        {DF_nextObjectId, 0, 4},   {DF_viewScale, 0, 320},
+        {DF_viewScale, 1, 320},     {DF_fieldCount, 0, 2},     {DF_sizingRules, 0, 0x8181},
+        {DF_chartAlignment, 0, 1},  {DF_metric, 0, 0},         {DF_landscape, 0, 1},
+        {DF_marginLeft, 0, 240},    {DF_marginTop, 0, 240},    {DF_marginRight, 0, 240},
+        {DF_marginBottom, 0, 240},  {DF_pageWidth, 0, 3520},   {DF_pageHeight, 0, 2720},
+        {DF_nextNoteId, 0, 1},      {DF_fileFormat, 0, 2},     {DF_changeLevel, 0, 0},
+        {DF_readOnly, 0, 0},        {DF_snapToGrid, 0, 0},
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(DOC_Get(d, e.field, e.index), e.value) << DOC_FIELDS[e.field].name;
+
+    EXPECT_EQ(FLD_Name(d, 1), "Name");
+    EXPECT_EQ(FLD_Name(d, 2), "Title");
+    ObjRef proto = DOC_Ref(d, DF_boxPrototype);
+    EXPECT_EQ(FLD_FieldAt(proto, FPOS_INSIDE, 1), 1);
+    EXPECT_EQ(FLD_FieldAt(proto, FPOS_INSIDE, 2), 2);
+    for (DocField f : {DF_labelPrototype, DF_framePrototype, DF_connectorPrototype, DF_auxLinePrototype})
+        EXPECT_NE(DOC_Ref(d, f), NULL_REF);
+
+    ObjRef top = DOC_Ref(d, DF_topBox);
+    ASSERT_NE(top, NULL_REF);
+    EXPECT_EQ(OBJ_Kind(top), KIND_BOX);
+    EXPECT_EQ(OBJ_Get(top, OF_level), 1);
+    EXPECT_TRUE(OBJ_HasStyle(top, SF_LASTSIBLING));
+    EXPECT_EQ(FLD_ValueCount(top), 2);
+    EXPECT_EQ(FLD_FieldAt(top, FPOS_INSIDE, 2), 2);
+    EXPECT_EQ(OBJ_Kind(OBJ_Ref(top, OF_stemLine)), KIND_STEMLINE);
+    EXPECT_EQ(OBJ_Kind(OBJ_Ref(top, OF_branchLine)), KIND_BRANCHLINE);
+    EXPECT_GT(OBJ_Get(top, OF_textWidth), 1);
+    EXPECT_EQ(SEL_Count(chart), 1);
+    EXPECT_EQ(SEL_Item(chart, 0), top);
+    EXPECT_TRUE(SEL_IsSelected(top));
+
+    EXPECT_EQ(GetWindowText(mainWnd), "Quillon - (Untitled)");
+    EXPECT_TRUE(DOC_FileName().empty());
+    EXPECT_EQ(GetWindowLong(chart, CHART_LONG_MOUSE), MAKELONG((WORD)-1000, (WORD)-1000));
+    for (int id : {CHART_ID_HSCROLL, CHART_ID_VSCROLL, CHART_ID_JOYSTICK, CHART_ID_HRULER, CHART_ID_VRULER})
+        EXPECT_NE(GetDlgItem(chart, id), 0) << id;
+}
+
+TEST_F(DocumentTest, ReadablePreferencesAreAdoptedAndDamagedOnesAreNot)
+{
+    ASSERT_EQ(DOC_NewChart(mainWnd), 0);
+    ObjRef d = doc();
+    DOC_Set(d, DF_pageWidth, 2000);
+    DOC_Set(d, DF_landscape, 0);
+    ASSERT_EQ(FLD_Add(d, "Phone"), 0);
+    ASSERT_EQ(CHF_WritePreferences(d, DOC_PreferencesPath()), 0);
+
+    ASSERT_EQ(DOC_NewChart(mainWnd), 0);
+    d = doc();
+    EXPECT_EQ(DOC_Get(d, DF_pageWidth), 2000);
+    EXPECT_EQ(DOC_Get(d, DF_landscape), 0);
+    EXPECT_EQ(FLD_Count(d), 3);
+    EXPECT_EQ(FLD_Name(d, 3), "Phone");
+    EXPECT_EQ(DOC_Get(d, DF_boxCount), 1);
+
+    // A file cut short is not taken in part.
+    std::string path = DOC_PreferencesPath();
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    ASSERT_GT(bytes.size(), 40u);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() - 20);
+
+    ASSERT_EQ(DOC_NewChart(mainWnd), 0);
+    d = doc();
+    EXPECT_EQ(DOC_Get(d, DF_pageWidth), 3520);
+    EXPECT_EQ(DOC_Get(d, DF_landscape), 1);
+    EXPECT_EQ(FLD_Count(d), 2);
+}
+
+TEST_F(DocumentTest, ClosingFreesEveryObjectAndBlock)
+{
+    size_t blocks = MEM_LiveBlocks();
+    ASSERT_EQ(DOC_NewChart(mainWnd), 0);
+    ASSERT_GT(HEAP_TotalUsage(), 0u);
+    DOC_DestroyChart();
+    EXPECT_EQ(DOC_ChartWindow(), 0);
+    EXPECT_EQ(DOC_Current(), NULL_REF);
+    EXPECT_EQ(HEAP_TotalUsage(), 0u);
+    EXPECT_EQ(HEAP_SegmentCount(), 0);
+    EXPECT_EQ(MEM_LiveBlocks(), blocks);
+}
+
+TEST_F(DocumentTest, FailedAllocationsLeaveNoChartAndNoLeak)
+{
+    size_t blocks = MEM_LiveBlocks();
+    int failures = 0;
+    for (int n = 1; n < 400; ++n) {
+        MEM_FailNth(n);
+        int err = DOC_NewChart(mainWnd);
+        MEM_FailNth(0);
+        if (err == 0)
+            break;
+        ++failures;
+        EXPECT_EQ(err, 3022) << n;
+        EXPECT_EQ(DOC_ChartWindow(), 0) << n;
+        EXPECT_EQ(HEAP_TotalUsage(), 0u) << n;
+        EXPECT_EQ(MEM_LiveBlocks(), blocks) << n;
+    }
+    EXPECT_GT(failures, 0);
+    EXPECT_NE(DOC_ChartWindow(), 0);
+}
+
+TEST_F(DocumentTest, NewChartAsksToSaveAndStopsWhenCancelled)
+{
+    ASSERT_EQ(DOC_NewChart(mainWnd), 0);
+    EXPECT_EQ(g_answers.saveAsked, 0);
+    HWND first = DOC_ChartWindow();
+    g_answers.saveReply = false;
+    ASSERT_EQ(DOC_NewChart(mainWnd), 0);
+    EXPECT_EQ(g_answers.saveAsked, 1);
+    EXPECT_EQ(DOC_ChartWindow(), first);
+    g_answers.saveReply = true;
+    ASSERT_EQ(DOC_NewChart(mainWnd), 0);
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_NE(DOC_ChartWindow(), 0);
+}
+
+TEST_F(DocumentTest, FileNameKeepsItsCaseAndTheTitleShowsCapitals)
+{
+    DOC_SetFileName(mainWnd, "/home/Ann/Charts/Sales.qln");
+    EXPECT_EQ(DOC_FileName(), "/home/Ann/Charts/Sales.qln");
+    EXPECT_EQ(GetWindowText(mainWnd), "Quillon - /HOME/ANN/CHARTS/SALES.QLN");
+    DOC_SetFileName(mainWnd, "");
+    EXPECT_EQ(GetWindowText(mainWnd), "Quillon - (Untitled)");
+}
+
+TEST_F(DocumentTest, OpenFailuresLeaveNoChart)
+{
+    ASSERT_EQ(DOC_NewChart(mainWnd), 0);
+    EXPECT_EQ(DOC_OpenChart(mainWnd, TEST_ScratchDir() + "/missing.qln"), 3005);
+    EXPECT_EQ(DOC_ChartWindow(), 0);
+    EXPECT_EQ(HEAP_TotalUsage(), 0u);
+
+    std::string junk = TEST_ScratchDir() + "/junk.qln";
+    std::ofstream(junk) << "no chart here";
+    DOC_FileReaders readers;
+    readers.recognize = [](const std::string&) { return (int)FORMAT_UNKNOWN; };
+    DOC_SetFileReaders(readers);
+    EXPECT_EQ(DOC_OpenChart(mainWnd, junk), 3045);
+    EXPECT_EQ(DOC_ChartWindow(), 0);
+    DOC_SetFileReaders(DOC_FileReaders());
+}
+
+TEST_F(DocumentTest, ManualChangesConfirmation)
+{
+    ASSERT_EQ(DOC_NewChart(mainWnd), 0);
+    struct {
+        int toolChange;
+        bool toolsShown;
+        bool reply;
+        bool goesOn;
+        int toolChangeAfter;
+        bool asked;
+    } cases[] = {
+        {0, false, false, true, 0, false},
+        {1, false, true, true, 0, true},
+        {1, false, false, false, 1, true},
+        {0, true, false, false, 0, true},
+        {0, true, true, true, 0, true},
+    };
+    for (const auto& c : cases) {
+        DOC_Set(doc(), DF_toolChange, c.toolChange);
+        g_answers.toolsShown = c.toolsShown;
+        g_answers.reply = c.reply;
+        g_answers.asked = 0;
+        EXPECT_EQ(DOC_ConfirmManualChanges(mainWnd, DOC_ChartWindow()), c.goesOn);
+        EXPECT_EQ(DOC_Get(doc(), DF_toolChange), c.toolChangeAfter);
+        EXPECT_EQ(g_answers.asked > 0, c.asked);
+        if (c.asked)
+            EXPECT_EQ(g_answers.askedId, 3016);
+    }
+}
+
+TEST_F(DocumentTest, PrinterFontCheckAsksOnlyWhenMetricsChanged)
+{
+    ASSERT_EQ(DOC_NewChart(mainWnd), 0);
+    HWND chart = DOC_ChartWindow();
+    ObjRef top = DOC_Ref(doc(), DF_topBox);
+    long width = OBJ_Get(top, OF_textWidth);
+    DOC_CheckPrinterFonts(mainWnd, chart);
+    EXPECT_EQ(g_answers.asked, 0);
+
+    OBJ_Set(top, OF_textWidth, width + 7);
+    EXPECT_TRUE(DOC_PrinterFontsChanged(doc()));
+    g_answers.reply = false;
+    DOC_CheckPrinterFonts(mainWnd, chart);
+    EXPECT_EQ(g_answers.askedId, 3033);
+    EXPECT_EQ(OBJ_Get(top, OF_textWidth), width + 7);
+
+    g_answers.reply = true;
+    DOC_CheckPrinterFonts(mainWnd, chart);
+    EXPECT_EQ(OBJ_Get(top, OF_textWidth), width);
+    EXPECT_FALSE(DOC_PrinterFontsChanged(doc()));
+}
+
+} // namespace

@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "files/outline.h"
+#include "doc/document.h"
+#include "resources/editor.h"
+#include "resources/ids.h"
+#include "store/fields.h"
+#include "store/records.h"
+#include "store/tree.h"
+#include "tests/files/chartfixture.h"
+#include "tests/testmain/testenv.h"
+
+namespace {
+
+// A new chart as Open prepares it: fields Name and Title and a top box.
+class Outline : public ::testing::Test {
+protected:
+    TestChart tc;
+    ObjRef doc = NULL_REF;
+    std::string dir;
+
+    void SetUp() override
+    {
+        RES_UseEditorResources();
+        ASSERT_TRUE(TC_Open(&tc));
+        doc = tc.doc;
+        ObjRef top = NULL_REF;
+        ASSERT_EQ(DOC_CreateTopBox(doc, &top), 0);
+        static int serial = 0;
+        dir = TEST_MakeDir("outline" + std::to_string(++serial));
+    }
+
+    void TearDown() override { TC_Close(&tc); }
+
+    ObjRef Top() { return DOC_Ref(doc, DF_topBox); }
+
+    std::string WriteFile(const std::string& name, const std::string& bytes)
+    {
+        std::string path = dir + "/" + name;
+        std::ofstream out(path, std::ios::binary);
+        out << bytes;
+        return path;
+    }
+
+    static std::string ReadFile(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    OUTL_ImportResult Import(const std::string& bytes)
+    {
+        return OUTL_ImportChart(tc.chart, WriteFile("in.txt", bytes));
+    }
+
+    std::vector<ObjRef> Children(ObjRef box)
+    {
+        std::vector<ObjRef> out;
+        ChildIter it;
+        TREE_ChildBegin(&it, box, CHILD_ALL);
+        for (ObjRef c; (c = TREE_ChildNext(&it));)
+            out.push_back(c);
+        return out;
+    }
+};
+
+const char kThreeLevels[] =
+    "\"Name\",\"Title\"\r\n"
+    "\"Ann\",\"President\"\r\n"
+    "\t-\"Bob\",\"Assistant\"\r\n"
+    "\t\"Cy\",\"VP Sales\"\r\n"
+    "\t\t-\"Ed\",\"Aide\"\r\n"
+    "\t\t\"Di\",\"Rep\"\r\n"
+    "\t\t\"Fay\",\"Rep\"\r\n"
+    "\t\"Gus\",\"VP, Finance\"\r\n";
+
+TEST_F(Outline, ImportsAssistantsAndThreeLevelsAndWritesTheSameLines)
+{
+    OUTL_ImportResult r = Import(kThreeLevels);
+    ASSERT_EQ(r.status, OUTL_IMPORTED);
+    EXPECT_EQ(r.message, 0);
+    EXPECT_EQ(DOC_Get(doc, DF_boxCount), 7);
+
+    ObjRef ann = Top();
+    EXPECT_EQ(FLD_Value(ann, 1), "Ann");
+    EXPECT_EQ(FLD_Value(ann, 2), "President");
+    std::vector<ObjRef> second = Children(ann);
+    ASSERT_EQ(second.size(), 3u);
+    EXPECT_EQ(FLD_Value(second[0], 1), "Bob");
+    EXPECT_TRUE(TREE_IsAssistant(second[0]));
+    EXPECT_EQ(FLD_Value(second[1], 1), "Cy");
+    EXPECT_FALSE(TREE_IsAssistant(second[1]));
+    EXPECT_EQ(FLD_Value(second[2], 2), "VP, Finance");
+    EXPECT_EQ(OBJ_Get(ann, OF_assistantCount), 1);
+    EXPECT_EQ(OBJ_Get(ann, OF_subordinateCount), 2);
+
+    std::vector<ObjRef> third = Children(second[1]);
+    ASSERT_EQ(third.size(), 3u);
+    EXPECT_EQ(FLD_Value(third[0], 1), "Ed");
+    EXPECT_TRUE(TREE_IsAssistant(third[0]));
+    EXPECT_EQ(FLD_Value(third[2], 1), "Fay");
+    for (ObjRef b : third) {
+        EXPECT_EQ(OBJ_Get(b, OF_level), 3);
+        EXPECT_EQ(TREE_ManagerOf(b), second[1]);
+        EXPECT_NE(OBJ_Ref(b, OF_stemLine), NULL_REF);
+        EXPECT_NE(OBJ_Ref(b, OF_branchLine), NULL_REF);
+    }
+    EXPECT_TRUE(Children(second[0]).empty());
+
+    std::string out = dir + "/out.txt";
+    ASSERT_EQ(OUTL_Write(doc, out.c_str(), false, true), 0);
+    EXPECT_EQ(ReadFile(out), kThreeLevels);
+}
+
+TEST_F(Outline, ChartBuiltInTheStoreReadsBackAsTheSameTree)
+{
+    TC_Close(&tc);
+    ASSERT_TRUE(TC_Open(&tc));
+    doc = tc.doc;
+    ObjRef top = TC_AddBox(tc, NULL_REF, false, "Ann", "President");
+    TC_AddBox(tc, top, true, "Bo", "Assistant");
+    ObjRef cy = TC_AddBox(tc, top, false, "Cy", "Sales");
+    TC_AddBox(tc, cy, true, "Dee", "Aide");
+    TC_AddBox(tc, cy, false, "Ed", "");
+    TC_AddBox(tc, top, false, "Flo", "Tech");
+    std::string first = dir + "/first.txt";
+    ASSERT_EQ(OUTL_Write(doc, first.c_str(), false, true), 0);
+    EXPECT_EQ(ReadFile(first),
+              "\"Name\",\"Title\"\r\n\"Ann\",\"President\"\r\n\t-\"Bo\",\"Assistant\"\r\n"
+              "\t\"Cy\",\"Sales\"\r\n\t\t-\"Dee\",\"Aide\"\r\n\t\t\"Ed\",\"\"\r\n"
+              "\t\"Flo\",\"Tech\"\r\n");
+
+    TC_Close(&tc);
+    SetUp();
+    ASSERT_EQ(OUTL_ImportChart(tc.chart, first).status, OUTL_IMPORTED);
+    std::string second = dir + "/second.txt";
+    ASSERT_EQ(OUTL_Write(doc, second.c_str(), false, true), 0);
+    EXPECT_EQ(ReadFile(second), ReadFile(first));
+}
+
+TEST_F(Outline, ManagerColumnAndProgress)
+{
+    ASSERT_EQ(Import("\"Name\",\"Title\"\r\n\"Ann\",\"P\"\r\n\t\"Bob\",\"Q\"\r\n").status, OUTL_IMPORTED);
+    std::vector<long> seen;
+    OUTL_Progress progress;
+    progress.context = &seen;
+    progress.show = [](void* ctx, long done, long total) {
+        static_cast<std::vector<long>*>(ctx)->push_back(done * 100 + total);
+    };
+    std::string out = dir + "/managers.txt";
+    ASSERT_EQ(OUTL_Write(doc, out.c_str(), true, true, &progress), 0);
+    EXPECT_EQ(ReadFile(out),
+              "\"Name\",\"Title\",\"Manager Name\"\r\n"
+              "\"Ann\",\"P\",\"-top-\"\r\n"
+              "\t\"Bob\",\"Q\",\"Ann\"\r\n");
+    EXPECT_EQ(seen, (std::vector<long>{102, 202}));
+}
+
+TEST_F(Outline, NewChartWritesHeadingAndOneLine)
+{
+    std::string out = dir + "/new.txt";
+    ASSERT_EQ(OUTL_Write(doc, out.c_str(), false, true), 0);
+    EXPECT_EQ(ReadFile(out), "\"Name\",\"Title\"\r\n\"\",\"\"\r\n");
+    EXPECT_EQ(OUTL_Write(doc, (dir + "/no/such/dir/x.txt").c_str(), false, true), IDS_ERR_CREATEFILE);
+    if (std::FILE* full = std::fopen("/dev/full", "wb")) {
+        std::fclose(full);
+        EXPECT_EQ(OUTL_Write(doc, "/dev/full", false, true), IDS_ERR_DISKSPACE);
+    }
+}
+
+TEST_F(Outline, ImportReportsEachLineOutOfTheDataLines)
+{
+    std::vector<long> seen;
+    OUTL_Progress progress;
+    progress.context = &seen;
+    progress.show = [](void* ctx, long done, long total) {
+        static_cast<std::vector<long>*>(ctx)->push_back(done * 100 + total);
+    };
+    std::string path = WriteFile("p.txt", "\"Name\",\"Title\"\r\n\"A\",\"B\"\r\n\t\"C\",\"D\"\r\n\t\"E\",\"F\"");
+    OUTL_ImportResult r = OUTL_ImportChart(tc.chart, path, &progress);
+    EXPECT_EQ(r.status, OUTL_IMPORTED);
+    EXPECT_EQ(seen, (std::vector<long>{103, 203, 303}));
+    EXPECT_EQ(DOC_Get(doc, DF_boxCount), 3);
+}
+
+TEST_F(Outline, HeadingMapsExactNamesAndAddsTheOthers)
+{
+    OUTL_ImportResult r = Import("\"Title\",\"Dept\",\"name\"\r\n\"Boss\",\"Sales\",\"Zoe\"\r\n");
+    ASSERT_EQ(r.status, OUTL_IMPORTED);
+    ASSERT_EQ(FLD_Count(doc), 4);
+    EXPECT_EQ(FLD_Name(doc, 3), "Dept");
+    EXPECT_EQ(FLD_Name(doc, 4), "name");
+    EXPECT_EQ(FLD_Value(Top(), 1), "");
+    EXPECT_EQ(FLD_Value(Top(), 2), "Boss");
+    EXPECT_EQ(FLD_Value(Top(), 3), "Sales");
+    EXPECT_EQ(FLD_Value(Top(), 4), "Zoe");
+}
+
+TEST_F(Outline, LevelAndItemErrorsGiveTheirLine)
+{
+    const std::string head = "\"Name\",\"Title\"\r\n";
+    const struct {
+        std::string body;
+        int message;
+        long line;
+        long boxes;   // boxes in the chart afterwards
+    } cases[] = {
+        {"\t\"A\",\"B\"\r\n", IDS_ERR_IMPORTTABS, 2, 1},
+        {"\"A\",\"B\"\r\n\t\t\"C\",\"D\"\r\n", IDS_ERR_IMPORTTABS, 3, 1},
+        {"\"A\",\"B\"\r\n\t\"C\",\"D\"\r\n\"E\",\"F\"\r\n", IDS_ERR_IMPORTTABS, 4, 2},
+        {"\"A\"\r\n", IDS_ERR_IMPORTFIELDS, 2, 1},
+        {"\"A\",\"B\"\r\n\t\"C\",\"D\r\n", IDS_ERR_IMPORTFIELDS, 3, 1},
+        {"\"A\",\"B\"\r\n\t\"C\",\"D\"\r\n\t\tE,\"F\"\r\n", IDS_ERR_IMPORTFIELDS, 4, 2},
+        {"\"A\",\"" + std::string(257, 'v') + "\"\r\n", IDS_ERR_IMPORTFIELDS, 2, 1},
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        OUTL_ImportResult r = Import(head + c.body);
+        EXPECT_EQ(r.status, OUTL_STOPPED) << c.body;
+        EXPECT_EQ(r.message, c.message) << c.body;
+        EXPECT_EQ(r.line, c.line) << c.body;
+        EXPECT_EQ(DOC_Get(doc, DF_boxCount), c.boxes) << c.body;
+    }
+    OUTL_ImportResult r;
+    r.message = IDS_ERR_IMPORTTABS;
+    r.line = 3;
+    EXPECT_EQ(OUTL_ImportMessageText(r), "Unable to complete import. Incorrect number of tabs at line 3.");
+}
+
+TEST_F(Outline, ItemsUpTo256CharactersInEveryColumn)
+{
+    std::string v(256, 'x');
+    std::string w(256, 'y');
+    OUTL_ImportResult r = Import("\"Name\",\"Title\"\r\n\"" + v + "\", \t \"" + w + "\"\r\n");
+    ASSERT_EQ(r.status, OUTL_IMPORTED);
+    EXPECT_EQ(FLD_Value(Top(), 1), v);
+    EXPECT_EQ(FLD_Value(Top(), 2), w);
+}
+
+TEST_F(Outline, ExtraItemsAreDroppedAndLastLineNeedsNoLineEnd)
+{
+    OUTL_ImportResult r = Import("\"Name\",\"Title\"\r\n\"A\",\"B\",\"C\"\r\n\t-\"D\",\"E\"");
+    ASSERT_EQ(r.status, OUTL_IMPORTED);
+    EXPECT_EQ(FLD_Count(doc), 2);
+    EXPECT_EQ(FLD_Value(Top(), 2), "B");
+    ASSERT_EQ(DOC_Get(doc, DF_boxCount), 2);
+    std::vector<ObjRef> kids = Children(Top());
+    ASSERT_EQ(kids.size(), 1u);
+    EXPECT_EQ(FLD_Value(kids[0], 2), "E");
+    EXPECT_TRUE(TREE_IsAssistant(kids[0]));
+}
+
+TEST_F(Outline, OverlongLineStopsWithItsNumber)
+{
+    std::string longLine = "\t\"" + std::string(OUTL_LINE_LIMIT, 'z') + "\",\"q\"\r\n";
+    OUTL_ImportResult r = Import("\"Name\",\"Title\"\r\n\"A\",\"B\"\r\n" + longLine + "\t\"C\",\"D\"\r\n");
+    EXPECT_EQ(r.status, OUTL_STOPPED);
+    EXPECT_EQ(r.message, IDS_ERR_IMPORTLINE);
+    EXPECT_EQ(r.line, 3);
+    EXPECT_EQ(DOC_Get(doc, DF_boxCount), 1);
+    EXPECT_EQ(FLD_Value(Top(), 1), "A");
+    EXPECT_EQ(OUTL_ImportMessageText(r), "Unable to complete import. Error in file at line 3.");
+
+    // One byte shorter than the limit is a line like any other.
+    TearDown();
+    SetUp();
+    std::string body = "\"A\",\"";
+    body += std::string(OUTL_LINE_LIMIT - 1 - body.size() - 2, 'z') + "\"\r";
+    ASSERT_EQ(body.size(), (size_t)OUTL_LINE_LIMIT - 1);
+    r = Import("\"Name\",\"Title\"\r\n" + body + "\n");
+    EXPECT_EQ(r.status, OUTL_STOPPED);   // the value is longer than 256 characters
+    EXPECT_EQ(r.message, IDS_ERR_IMPORTFIELDS);
+    EXPECT_EQ(r.line, 2);
+}
+
+TEST_F(Outline, InvalidHeadingImportsNothing)
+{
+    const std::string files[] = {"", "Name,Title\r\n\"A\",\"B\"\r\n", "\"Name\",\"Title\r\n",
+                                 "\"" + std::string(OUTL_NAME_LIMIT + 1, 'n') + "\"\r\n"};
+    for (const std::string& f : files) {
+        OUTL_ImportResult r = Import(f);
+        EXPECT_EQ(r.status, OUTL_INVALID) << f;
+        EXPECT_EQ(r.message, IDS_ERR_IMPORTLINE) << f;
+        EXPECT_EQ(r.line, 1) << f;
+        EXPECT_FALSE(OUTL_RecognizeFile((dir + "/in.txt").c_str())) << f;
+    }
+    EXPECT_EQ(DOC_Get(doc, DF_boxCount), 1);
+    EXPECT_EQ(FLD_Count(doc), 2);
+    EXPECT_TRUE(OUTL_RecognizeFile(WriteFile("ok.txt", "\"Name\",\"Title\"\r\n").c_str()));
+    EXPECT_TRUE(OUTL_RecognizeFile(WriteFile("ok2.txt", "\"Only\"").c_str()));
+}
+
+} // namespace

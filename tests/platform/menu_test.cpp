@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/accel.h"
+#include "platform/menu.h"
+#include "platform/resource.h"
+#include "platform/window.h"
+#include "tests/platform/scriptguard.h"
+
+namespace {
+
+const RES_MenuItem kMenu[] = {
+    {0, MF_POPUP, 0, "&File"},
+    {1, 0, 101, "&New"},
+    {1, MF_GRAYED, 102, "&Save"},
+    {1, MF_SEPARATOR, 0, nullptr},
+    {1, MF_POPUP, 0, "&More"},
+    {2, MF_CHECKED, 103, "&Deep"},
+    {0, MF_POPUP, 0, "&Edit"},
+    {1, MF_DISABLED, 201, "&Undo\tAlt+Bksp"},
+    {1, 0, 202, "Cu&t\tShift+Del"},
+};
+const RES_AccelEntry kAccel[] = {
+    {FVIRTKEY | FALT, VK_BACK, 201},
+    {FVIRTKEY | FSHIFT, VK_DELETE, 202},
+    {FVIRTKEY | FCONTROL, 'N', 101},
+};
+const RES_Tables::Menu kMenus[] = {{"TestMenu", kMenu, sizeof kMenu / sizeof kMenu[0]}};
+const RES_Tables::Accel kAccels[] = {{"TestAccel", kAccel, sizeof kAccel / sizeof kAccel[0]}};
+
+std::vector<int> commands;
+std::vector<UINT> inits;
+
+LRESULT menuOwnerProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_COMMAND)
+        commands.push_back((int)wp);
+    if (msg == WM_INITMENU || msg == WM_INITMENUPOPUP)
+        inits.push_back(msg);
+    return DefWindowProc(w, msg, wp, lp);
+}
+
+class MenuTest : public DrivenTest {
+protected:
+    void SetUp() override
+    {
+        DrivenTest::SetUp();
+        saved = RES_GetTables();
+        tables.menus = kMenus;
+        tables.menuCount = 1;
+        tables.accels = kAccels;
+        tables.accelCount = 1;
+        RES_SetTables(&tables);
+        if (!GetClassInfo("MenuOwner", nullptr)) {
+            WNDCLASS wc;
+            wc.lpfnWndProc = menuOwnerProc;
+            wc.lpszClassName = "MenuOwner";
+            RegisterClass(wc);
+        }
+        menu = LoadMenu(1, "TestMenu");
+        ASSERT_NE(menu, 0);
+        w = CreateWindow("MenuOwner", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, menu);
+        commands.clear();
+        inits.clear();
+    }
+    void TearDown() override
+    {
+        DrivenTest::TearDown();
+        RES_SetTables(saved);
+    }
+    RES_Tables tables;
+    const RES_Tables* saved = nullptr;
+    HMENU menu = 0;
+    HWND w = 0;
+};
+
+TEST_F(MenuTest, LoadedStatesByCommandAndPosition)
+{
+    EXPECT_EQ(GetMenuState(menu, 101, MF_BYCOMMAND), 0u);
+    EXPECT_EQ(GetMenuState(menu, 102, MF_BYCOMMAND), (UINT)MF_GRAYED);
+    EXPECT_EQ(GetMenuState(menu, 201, MF_BYCOMMAND), (UINT)MF_DISABLED);
+    EXPECT_EQ(GetMenuState(menu, 103, MF_BYCOMMAND), (UINT)MF_CHECKED);   // two pop-ups down
+    EXPECT_EQ(GetMenuState(menu, 999, MF_BYCOMMAND), (UINT)-1);
+    EXPECT_EQ(GetMenuState(GetSubMenu(menu, 0), 9, MF_BYPOSITION), (UINT)-1);
+    EXPECT_EQ(GetMenuState(GetSubMenu(menu, 0), 2, MF_BYPOSITION), (UINT)MF_SEPARATOR);
+    EXPECT_EQ(GetMenuItemID(GetSubMenu(menu, 1), 1), 202u);
+    std::string text;
+    GetMenuString(menu, 201, &text, MF_BYCOMMAND);
+    EXPECT_EQ(text, "&Undo\tAlt+Bksp");
+}
+
+TEST_F(MenuTest, EnableAndCheckAnswerTheOldStateAndMissingItems)
+{
+    EXPECT_EQ(EnableMenuItem(menu, 102, MF_BYCOMMAND | MF_ENABLED), (UINT)MF_GRAYED);
+    EXPECT_EQ(EnableMenuItem(menu, 102, MF_BYCOMMAND | MF_DISABLED), 0u);
+    EXPECT_EQ(GetMenuState(menu, 102, MF_BYCOMMAND), (UINT)MF_DISABLED);
+    EXPECT_EQ(CheckMenuItem(menu, 101, MF_BYCOMMAND | MF_CHECKED), 0u);
+    EXPECT_EQ(CheckMenuItem(menu, 101, MF_BYCOMMAND | MF_UNCHECKED), (UINT)MF_CHECKED);
+    EXPECT_EQ(EnableMenuItem(menu, 555, MF_BYCOMMAND), (UINT)-1);
+    EXPECT_EQ(CheckMenuItem(menu, 555, MF_BYCOMMAND), (UINT)-1);
+}
+
+TEST_F(MenuTest, ModifyMenuChangesTheIdAndText)
+{
+    ASSERT_TRUE(ModifyMenu(menu, 202, MF_BYCOMMAND | MF_GRAYED, 250, "Cut &All"));
+    EXPECT_EQ(GetMenuState(menu, 202, MF_BYCOMMAND), (UINT)-1);
+    EXPECT_EQ(GetMenuState(menu, 250, MF_BYCOMMAND), (UINT)MF_GRAYED);
+    HMENU edit = GetSubMenu(menu, 1);
+    ASSERT_TRUE(ModifyMenu(edit, 0, MF_BYPOSITION, 260, "Redo"));
+    EXPECT_EQ(GetMenuItemID(edit, 0), 260u);
+    EXPECT_FALSE(ModifyMenu(menu, 999, MF_BYCOMMAND, 1, "x"));
+}
+
+TEST_F(MenuTest, InsertAppendDelete)
+{
+    HMENU file = GetSubMenu(menu, 0);
+    int before = GetMenuItemCount(file);
+    ASSERT_TRUE(AppendMenu(file, MF_STRING, 110, "&1 A.QLN"));
+    ASSERT_TRUE(InsertMenu(file, 101, MF_BYCOMMAND, 100, "&First"));
+    EXPECT_EQ(GetMenuItemID(file, 0), 100u);
+    EXPECT_EQ(GetMenuItemCount(file), before + 2);
+    ASSERT_TRUE(DeleteMenu(menu, 110, MF_BYCOMMAND));
+    EXPECT_EQ(GetMenuState(menu, 110, MF_BYCOMMAND), (UINT)-1);
+    HMENU more = GetSubMenu(file, 4);
+    ASSERT_NE(more, 0);
+    ASSERT_TRUE(DeleteMenu(file, 4, MF_BYPOSITION));
+    EXPECT_FALSE(IsMenu(more));
+}
+
+TEST_F(MenuTest, ChoosingSendsInitMessagesAndSkipsGrayedAndDisabled)
+{
+    EXPECT_TRUE(TD_Command(w, 101));
+    EXPECT_FALSE(TD_Command(w, 102));
+    EXPECT_FALSE(TD_Command(w, 201));
+    TD_Pump();
+    EXPECT_EQ(commands, (std::vector<int>{101}));
+    EXPECT_EQ(inits, (std::vector<UINT>{WM_INITMENU, WM_INITMENUPOPUP, WM_INITMENU, WM_INITMENUPOPUP,
+                                        WM_INITMENU, WM_INITMENUPOPUP}));
+}
+
+TEST_F(MenuTest, AcceleratorsMatchModifiersAndRespectItemState)
+{
+    HACCEL acc = LoadAccelerators(1, "TestAccel");
+    ASSERT_NE(acc, 0);
+    SetFocus(w);
+    auto run = [&] {
+        MSG m;
+        while (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
+            if (!TranslateAccelerator(w, acc, &m)) {
+                TranslateMessage(&m);
+                DispatchMessage(&m);
+            }
+    };
+    TD_Key('N', TD_CONTROL);   // matches
+    TD_Key('N');               // no Ctrl: no match
+    TD_Key(VK_DELETE, TD_SHIFT);
+    TD_Key(VK_BACK, TD_ALT);   // Undo is disabled: nothing
+    run();
+    EXPECT_EQ(commands, (std::vector<int>{101, 202}));
+    EnableMenuItem(menu, 201, MF_BYCOMMAND | MF_ENABLED);
+    TD_Key(VK_BACK, TD_ALT);
+    run();
+    EXPECT_EQ(commands, (std::vector<int>{101, 202, 201}));
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// qlntool: makes, converts and prints charts from the command line.
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "doc/document.h"
+#include "tools/qlntool/dump.h"
+#include "tools/qlntool/session.h"
+#if __has_include("tools/qlntool/render.h")
+#include "tools/qlntool/render.h"
+#define QLT_HAVE_RENDER 1
+#endif
+
+namespace {
+
+const char USAGE[] =
+    "usage: qlntool new OUT.qln\n"
+    "       qlntool convert IN OUT\n"
+    "       qlntool dump [--redraw] FILE\n"
+    "       qlntool render FILE OUT.png [--dpi N]\n";
+
+int usage()
+{
+    std::fputs(USAGE, stderr);
+    return 1;
+}
+
+int failed(const std::string& text)
+{
+    std::fprintf(stderr, "%s\n", text.c_str());
+    return 1;
+}
+
+int cmdNew(int argc, char** argv)
+{
+    if (argc != 3)
+        return usage();
+    std::string text;
+    if (QLT_NewChart(&text) || QLT_WriteChart(argv[2], &text))
+        return failed(text);
+    return 0;
+}
+
+int cmdConvert(int argc, char** argv)
+{
+    if (argc != 4)
+        return usage();
+    std::string text;
+    if (QLT_OpenChart(argv[2], &text) || QLT_WriteChart(argv[3], &text))
+        return failed(text);
+    return 0;
+}
+
+int cmdDump(int argc, char** argv)
+{
+    bool redraw = argc == 4 && std::strcmp(argv[2], "--redraw") == 0;
+    if (argc != (redraw ? 4 : 3))
+        return usage();
+    std::string text;
+    if (QLT_OpenChart(argv[argc - 1], &text))
+        return failed(text);
+    if (redraw && !DOC_RecomputeAll(DOC_ChartWindow()))
+        return failed(QLT_MessageText(3041));
+    std::fputs(QLT_DumpChart(DOC_Current()).c_str(), stdout);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (argc < 2)
+        return usage();
+    QApplication app(argc, argv);
+    if (!QLT_StartSession())
+        return failed(QLT_MessageText(3021));
+    std::string cmd = argv[1];
+    int rc;
+    if (cmd == "new")
+        rc = cmdNew(argc, argv);
+    else if (cmd == "convert")
+        rc = cmdConvert(argc, argv);
+    else if (cmd == "dump")
+        rc = cmdDump(argc, argv);
+    else if (cmd == "render")
+#ifdef QLT_HAVE_RENDER
+        rc = QLT_Render(argc, argv);
+#else
+        rc = failed("qlntool: render is not available in this build.");
+#endif
+    else
+        rc = usage();
+    std::fflush(stdout);
+    return rc;
+}

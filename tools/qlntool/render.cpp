@@ -1,0 +1,166 @@
+// qlntool render: draws a chart file through the paint pass into an image.
+#include "tools/qlntool/render.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "doc/chartwnd.h"
+#include "doc/document.h"
+#include "doc/mapping.h"
+#include "files/chartfile.h"
+#include "layout/pagegrid.h"
+#include "platform/image.h"
+#include "platform/resource.h"
+#include "platform/window.h"
+#include "render/fonttable.h"
+#include "resources/editor.h"
+#include "store/heap.h"
+
+namespace {
+
+constexpr int DEFAULT_DPI = 96;
+constexpr int MAX_DPI = 1200;
+constexpr long MAX_SIDE = 32767;
+constexpr long long MAX_PIXELS = 200LL * 1000 * 1000;
+
+LRESULT plainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
+
+int usage()
+{
+    std::fprintf(stderr, "usage: qlntool render FILE OUT.png [--dpi N]\n");
+    return 2;
+}
+
+int fail(const char* what, int stringId)
+{
+    const std::string& text = RES_String(stringId);
+    std::fprintf(stderr, "qlntool render: %s: %s\n", what, text.empty() ? "failed" : text.c_str());
+    return 1;
+}
+
+bool parseDpi(const char* s, int* out)
+{
+    char* end = nullptr;
+    long v = std::strtol(s, &end, 10);
+    if (!s[0] || *end || v < 1 || v > MAX_DPI)
+        return false;
+    *out = (int)v;
+    return true;
+}
+
+// A hidden owner for the heap and a chart window for the font table.
+struct RenderChart {
+    HWND owner = 0;
+    HWND chart = 0;
+    ObjRef doc = NULL_REF;
+
+    bool open()
+    {
+        WNDCLASS have;
+        if (!GetClassInfo("QltRenderOwner", &have)) {
+            WNDCLASS mc;
+            mc.lpfnWndProc = plainProc;
+            mc.cbWndExtra = 8;
+            mc.lpszClassName = "QltRenderOwner";
+            RegisterClass(mc);
+            WNDCLASS cc;
+            cc.lpfnWndProc = plainProc;
+            cc.cbWndExtra = CHART_WINDOW_EXTRA;
+            cc.lpszClassName = "QltRenderChart";
+            RegisterClass(cc);
+        }
+        owner = CreateWindow("QltRenderOwner", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0);
+        if (!owner || !HEAP_Create(owner))
+            return false;
+        chart = CreateWindow("QltRenderChart", "", WS_CHILD, 0, 0, 10, 10, owner, 1);
+        if (!chart || FONT_CreateTable(chart, FONT_TABLE_CAPACITY) != 0)
+            return false;
+        if (DOC_CreateDefault(&doc, chart) != 0)
+            return false;
+        SetWindowLong(chart, CHART_LONG_DOCUMENT, (LONG)doc);
+        return true;
+    }
+
+    ~RenderChart()
+    {
+        if (doc)
+            DOC_FreeDocument(&doc);
+        if (chart) {
+            FONT_FreeTable(chart);
+            DestroyWindow(chart);
+        }
+        if (owner) {
+            HEAP_Destroy(owner);
+            DestroyWindow(owner);
+        }
+    }
+};
+
+// The pages the objects touch (page (0, 0) for an empty chart), chart units.
+RECT usedPages(ObjRef doc)
+{
+    long w = PAGE_UsableWidth(doc), h = PAGE_UsableHeight(doc);
+    RECT all{};
+    if (!PAGE_AllObjectsBounds(doc, &all) || w <= 0 || h <= 0)
+        return RECT{0, 0, (int)std::max(w, 320L), (int)std::max(h, 320L)};
+    auto page = [](long edge, long step) { return edge > 0 ? edge / step : 0; };
+    long a = page(all.left, w), b = page(std::max(all.right - 1, 0), w);
+    long c = page(all.top, h), d = page(std::max(all.bottom - 1, 0), h);
+    return RECT{(int)(a * w), (int)(c * h), (int)((b + 1) * w), (int)((d + 1) * h)};
+}
+
+}  // namespace
+
+int QLT_Render(int argc, char** argv)
+{
+    const char* in = nullptr;
+    const char* out = nullptr;
+    int dpi = DEFAULT_DPI;
+    for (int i = 0; i < argc; i++) {
+        if (std::strcmp(argv[i], "render") == 0 && i == 0)
+            continue;
+        if (std::strcmp(argv[i], "--dpi") == 0) {
+            if (i + 1 >= argc || !parseDpi(argv[i + 1], &dpi))
+                return usage();
+            i++;
+        } else if (!in) {
+            in = argv[i];
+        } else if (!out) {
+            out = argv[i];
+        } else {
+            return usage();
+        }
+    }
+    if (!in || !out)
+        return usage();
+    RES_UseEditorResources();
+    RenderChart rc;
+    if (!rc.open())
+        return fail(in, 3021);
+    if (int err = CHF_ReadChart(rc.doc, in))
+        return fail(in, err);
+
+    RECT pages = usedPages(rc.doc);
+    long widthPx = (long)PAGE_RoundScale(pages.right - pages.left, dpi, MAP_UNITS_PER_INCH);
+    long heightPx = (long)PAGE_RoundScale(pages.bottom - pages.top, dpi, MAP_UNITS_PER_INCH);
+    if (widthPx < 1 || heightPx < 1 || widthPx > MAX_SIDE || heightPx > MAX_SIDE ||
+        (long long)widthPx * heightPx > MAX_PIXELS) {
+        std::fprintf(stderr, "qlntool render: %s: the picture would be too large at %d pixels per inch\n", in, dpi);
+        return 1;
+    }
+    HDC dc = PLT_CreateImageDC((int)widthPx, (int)heightPx, dpi);
+    if (!dc)
+        return fail(out, 3021);
+    MAP_SetDisplayMapping(dc, SIZE{MAP_ACTUAL_SCALE, MAP_ACTUAL_SCALE}, SIZE{dpi, dpi}, POINT{0, 0},
+                          -pages.left, -pages.top);
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    CHRT_DrawChart(dc, rc.doc, pages, true, false);
+    int saved = PLT_SaveDCImagePNG(dc, out);
+    DeleteDC(dc);
+    if (saved != 0)
+        return fail(out, 3003);
+    return 0;
+}

@@ -1,0 +1,84 @@
+#include "tools/qlntool/session.h"
+
+#include <strings.h>
+
+#include "doc/document.h"
+#include "files/dirlist.h"
+#include "files/opensave.h"
+#include "platform/resource.h"
+#include "platform/window.h"
+#include "resources/editor.h"
+#include "store/heap.h"
+#include "store/records.h"
+
+namespace {
+
+HWND mainWnd = 0;
+
+LRESULT toolProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
+
+int fail(int number, std::string* text)
+{
+    *text = QLT_MessageText(number);
+    return number;
+}
+
+} // namespace
+
+std::string QLT_MessageText(int number)
+{
+    const std::string& s = RES_String(number);
+    return s.empty() ? "Error " + std::to_string(number) + "." : s;
+}
+
+bool QLT_StartSession()
+{
+    RES_UseEditorResources();
+    WNDCLASS wc;
+    wc.lpfnWndProc = toolProc;
+    wc.cbWndExtra = 8;
+    wc.lpszClassName = "QlnToolClass";
+    RegisterClass(wc);
+    mainWnd = CreateWindow("QlnToolClass", "Quillon", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, 0, 0);
+    if (!mainWnd || !HEAP_Create(mainWnd))
+        return false;
+    FILE_InstallReaders();
+    return true;
+}
+
+HWND QLT_MainWindow() { return mainWnd; }
+
+int QLT_OpenChart(const std::string& path, std::string* text)
+{
+    int err = DOC_OpenChart(mainWnd, path, FORMAT_UNKNOWN, false);
+    if (err)
+        return fail(err, text);
+    const OUTL_ImportResult& r = FILE_LastImport();
+    if (r.status == OUTL_STOPPED && DOC_Get(DOC_Current(), DF_fileFormat) == FORMAT_OUTLINE) {
+        *text = OUTL_ImportMessageText(r);
+        return r.message ? r.message : 3044;
+    }
+    return 0;
+}
+
+int QLT_NewChart(std::string* text)
+{
+    HWND chart = 0;
+    int err = DOC_CreateChartWindow(mainWnd, "", &chart);
+    return err ? fail(err, text) : 0;
+}
+
+int QLT_WriteChart(const std::string& path, std::string* text)
+{
+    ObjRef doc = DOC_Current();
+    if (!doc)
+        return fail(3022, text);
+    std::string ext = DIR_Extension(path);
+    int format = strcasecmp(ext.c_str(), ".qln") == 0   ? FORMAT_NORMAL
+                 : strcasecmp(ext.c_str(), ".txt") == 0 ? FORMAT_OUTLINE
+                                                        : FORMAT_UNKNOWN;
+    if (format == FORMAT_UNKNOWN)
+        return fail(3018, text);
+    int err = FILE_WriteDocument(doc, path, format);
+    return err ? fail(err, text) : 0;
+}

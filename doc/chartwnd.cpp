@@ -153,6 +153,17 @@ int gridRemainder(bool metric) { return metric ? 127 : 0; }
 }  // namespace
 
 void CHRT_SetHooks(const CHRT_Hooks& hooks) { g_hooks = hooks; }
+
+void CHRT_SetUpView(HWND chartWnd)
+{
+    ObjRef doc = DOC_OfWindow(chartWnd);
+    if (!doc)
+        return;
+    POINT saved{(int)DOC_Get(doc, DF_scrollPos, 0), (int)DOC_Get(doc, DF_scrollPos, 1)};
+    layOutChildren(chartWnd);
+    MAP_SetScrollRanges(chartWnd);
+    MAP_SetScrollPos(chartWnd, saved.x, saved.y);
+}
 void CHRT_SetGridShown(bool shown) { g_grid = shown; }
 bool CHRT_GridShown() { return g_grid; }
 

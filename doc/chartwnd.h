@@ -7,6 +7,11 @@
 
 LRESULT CHRT_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam);
 
+// Sets up the view of a chart window that just got its document (the
+// document's setUpView hook): children laid out, scroll ranges, and the
+// scroll positions saved in the document.
+void CHRT_SetUpView(HWND chartWnd);
+
 // What the editing layer supplies: drawing the selection marks after the
 // objects. Null hooks are skipped.
 struct CHRT_Hooks {

@@ -11,6 +11,7 @@
 #include "platform/resource.h"
 #include "platform/window.h"
 #include "doc/mapping.h"
+#include "files/notering.h"
 #include "doc/viewmode.h"
 #include "layout/updatepass.h"
 #include "platform/dialog.h"
@@ -418,6 +419,8 @@ void DOC_CloseChart(HWND chartWnd)
     if (doc) {
         DOC_FreeDocument(&doc);
         SetWindowLong(chartWnd, CHART_LONG_DOCUMENT, 0);
+        // The notes of the boxes belong to the open chart.
+        NRING_FreeAll();
     }
     SEL_Free(chartWnd);
     FONT_FreeTable(chartWnd);

@@ -55,6 +55,7 @@ struct DOC_Hooks {
     bool (*askWarning)(HWND owner, int stringId, bool beep) = nullptr;
     void (*showSorry)(HWND owner, int stringId) = nullptr;
 };
+// Each part sets its own members: take DOC_GetHooks(), change, set.
 void DOC_SetHooks(const DOC_Hooks& hooks);
 const DOC_Hooks& DOC_GetHooks();
 
@@ -106,7 +107,8 @@ std::string DOC_PreferencesPath();
 // normal reader, or, with an empty path, makes a new document and its top
 // box, selected. 0, or 3022 / the reader's message with no chart window left.
 int DOC_CreateChartWindow(HWND mainWnd, const std::string& path, HWND* out);
-// Frees the chart window's document, selection list and font table; long 0
+// Frees the chart window's document, the chart's notes, its selection list and
+// font table; long 0
 // cleared, and no current chart window when it was the current one. Safe to
 // call twice.
 void DOC_CloseChart(HWND chartWnd);

@@ -147,15 +147,8 @@ void VIEW_SetViewMode(HWND chartWnd, int mode, bool updateMenu)
     if (!keepPos)
         MAP_SetScrollPos(chartWnd, pos.x, pos.y);
     MAP_SetScrollRanges(chartWnd);
-    if (mode == VIEW_ACTUAL) {
-        ObjRef target = currentObject(chartWnd);
-        if (!target)
-            target = VIEW_TopmostSelected(chartWnd);
-        if (!target)
-            target = DOC_Ref(doc, DF_topBox);
-        if (target)
-            VIEW_ScrollToObject(chartWnd, target);
-    }
+    if (mode == VIEW_ACTUAL)
+        VIEW_ScrollToCurrent(chartWnd);
     repaint(chartWnd, scale != oldScale.cx || scale != oldScale.cy || updateMenu);
 }
 
@@ -164,6 +157,20 @@ void VIEW_ReapplyViewMode(HWND chartWnd)
     ObjRef doc = DOC_OfWindow(chartWnd);
     if (doc)
         VIEW_SetViewMode(chartWnd, (int)DOC_Get(doc, DF_viewMode), false);
+}
+
+void VIEW_ScrollToCurrent(HWND chartWnd)
+{
+    ObjRef doc = DOC_OfWindow(chartWnd);
+    if (!doc)
+        return;
+    ObjRef target = currentObject(chartWnd);
+    if (!target)
+        target = VIEW_TopmostSelected(chartWnd);
+    if (!target)
+        target = DOC_Ref(doc, DF_topBox);
+    if (target)
+        VIEW_ScrollToObject(chartWnd, target);
 }
 
 bool VIEW_ScrollToObject(HWND chartWnd, ObjRef obj)

@@ -26,6 +26,9 @@ int VIEW_PageScale(long margins, long pageStep, int pixelsPerInch, long visibleP
 void VIEW_SetViewMode(HWND chartWnd, int mode, bool updateMenu);
 // Applies the document's view mode again (after a size change).
 void VIEW_ReapplyViewMode(HWND chartWnd);
+// Scrolls to the current object, else the selected object highest on the
+// chart, else the top box (the document's scrollToCurrent hook).
+void VIEW_ScrollToCurrent(HWND chartWnd);
 // Centres the view on an object unless it is wholly visible or the window is
 // minimized; true when the view moved.
 bool VIEW_ScrollToObject(HWND chartWnd, ObjRef obj);

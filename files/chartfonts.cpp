@@ -25,6 +25,18 @@ int CHF_FontsToImage(ObjRef doc, ChartImage* img)
     return 0;
 }
 
+namespace {
+
+void countLayout(const std::vector<BYTE>& layout, std::array<long, 256>* uses)
+{
+    for (size_t at = 0; at + 5 <= layout.size(); at += 5)
+        ++(*uses)[layout[at + 3]];
+}
+
+void countLabel(const ObjImage& rec, std::array<long, 256>* uses) { ++(*uses)[(IMG_Get(rec, OF_styleFlags) >> 8) & 0xFF]; }
+
+} // namespace
+
 int CHF_FontsFromImage(const ChartImage& img, HGLOBAL* table)
 {
     BYTE header[FONT_TABLE_HEADER_SIZE];
@@ -46,6 +58,18 @@ int CHF_FontsFromImage(const ChartImage& img, HGLOBAL* table)
         }
     }
     FONT_TableFinishRead(t, header);
+    std::array<long, 256> uses{};
+    countLayout(img.protoLayout, &uses);
+    countLabel(img.protos[1], &uses);
+    for (const ObjEntry& b : img.boxes)
+        countLayout(b.layout, &uses);
+    for (const ObjEntry& e : img.others)
+        if (IMG_Kind(e.rec) == KIND_LABEL)
+            countLabel(e.rec, &uses);
+    // The stored counts are not trusted: each becomes the count of uses found.
+    for (int n = 1; n < 256; ++n)
+        if (FONT_TableEntry(t, n))
+            FONT_TableChangeCount(t, n, (int)uses[n] - FONT_TableCount(t, n));
     *table = t;
     return 0;
 }

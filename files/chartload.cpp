@@ -320,7 +320,6 @@ int CHF_LoadImage(ObjRef doc, ChartImage* img, bool preferences)
         DOC_Set(doc, DF_topBox, (long)ld.resolve(IDREF_Get(img->doc.data() + DOC_FIELDS[DF_topBox].offset)));
 
     FONT_SetTable(chart, ld.made.fonts);
-    FONT_CollectUnused(doc, ld.made.fonts);
     if (!preferences) {
         CHF_InstallNoteRing(ld.made.notes);
         ld.made = Made{};

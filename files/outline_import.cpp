@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "files/outline_reader.h"
 #include "doc/document.h"
+#include "files/outline_reader.h"
 #include "layout/lines.h"
 #include "resources/ids.h"
 #include "store/fields.h"

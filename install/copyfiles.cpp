@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "install/abort.h"
+#include "install/askpaths.h"
 #include "install/freespace.h"
 #include "install/script.h"
 #include "resources/install/installids.h"
@@ -130,7 +131,7 @@ int INST_CopyOneFile(CopyRun* run, const std::string& source, const std::string&
     uint64_t copied = 0;
     int rc = CopyData(run, from, to, &copied);
     if (rc == 0)
-        ops.CopyTimes(from, to);
+        ops.CopyAttributes(from, to);
     uint64_t closeStart = ops.NowMs();
     bool closedFrom = ops.Close(from);
     bool closedTo = ops.Close(to);
@@ -169,7 +170,7 @@ bool INST_CopyFiles(const std::string& script, InstallPaths* paths, InstallLog* 
         if (rc == 0)
             break;
         ui.Warn(rc, extra);
-        if (INST_Aborted() || !ui.AskPaths(paths, offers))
+        if (!INST_AskPaths(ui, paths, offers))
             return false;
     }
 

@@ -1,6 +1,7 @@
 #include "install/driver.h"
 
 #include "install/abort.h"
+#include "install/askpaths.h"
 #include "install/copyfiles.h"
 #include "install/readme.h"
 #include "install/script.h"
@@ -26,23 +27,6 @@ void INST_CheckSource(InstallRun* run, const std::string& sourceFolder)
     }
 }
 
-bool INST_AskPaths(InstallRun* run)
-{
-    ScriptOffers offers = SCR_Offers(run->script);
-    for (;;) {
-        if (INST_Aborted() || !run->ui->AskPaths(&run->paths, offers))
-            return false;
-        run->paths.source = INST_WithSlash(run->paths.source);
-        run->paths.dest = INST_WithSlash(run->paths.dest);
-        run->paths.addToMenu = run->paths.addToMenu && offers.menu;
-        run->paths.showReadMe = run->paths.showReadMe && offers.readMe;
-        run->paths.writeSettings = run->paths.writeSettings && offers.settings;
-        if (!INST_SameFolder(run->paths.source, run->paths.dest))
-            return true;
-        run->ui->Warn(IDS_SAME_DIR, std::string());
-    }
-}
-
 int INST_RunInstall(InstallRun* run)
 {
     InstUi& ui = *run->ui;
@@ -52,13 +36,14 @@ int INST_RunInstall(InstallRun* run)
     run->paths.showReadMe = offers.readMe;
     run->paths.writeSettings = offers.settings;
 
-    if (!INST_Aborted() && !INST_AskPaths(run))
+    if (!INST_Aborted() && !INST_AskPaths(ui, &run->paths, offers))
         INST_SetAbort(true);
     if (!INST_Aborted() && !INST_CopyFiles(run->script, &run->paths, &run->log, *run->ops, ui))
         INST_SetAbort(true);
     if (!INST_Aborted() && run->paths.writeSettings)
         INST_WriteSettings(run->script, run->paths.dest);
-    ui.HideMain();
+    if (!INST_Aborted())
+        ui.HideMain();
     bool menuUpdated = false;
     if (!INST_Aborted() && run->paths.addToMenu) {
         ShellResult r = INST_UpdateShell(run->mainWindow, run->script, run->paths.dest, ui);

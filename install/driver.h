@@ -21,8 +21,6 @@ struct InstallRun {
 // preferences file is in the source folder; else the message is shown and
 // the abort flag set. Sets the source folder.
 void INST_CheckSource(InstallRun* run, const std::string& sourceFolder);
-// The paths dialog until it is left with two different folders; false on Exit or abort.
-bool INST_AskPaths(InstallRun* run);
 // Runs every step while the abort flag is clear, cleans up after an abort,
 // and answers the final message's number (2401, 2305, 2306 or 2307).
 int INST_RunInstall(InstallRun* run);

@@ -61,13 +61,14 @@ long InstFileOps::Write(int fd, const void* buf, unsigned long size)
 
 bool InstFileOps::Close(int fd) { return close(fd) == 0; }
 
-bool InstFileOps::CopyTimes(int fromFd, int toFd)
+bool InstFileOps::CopyAttributes(int fromFd, int toFd)
 {
     struct stat st;
     if (fstat(fromFd, &st) != 0)
         return false;
     struct timespec times[2] = {st.st_atim, st.st_mtim};
-    return futimens(toFd, times) == 0;
+    bool modeOk = fchmod(toFd, st.st_mode & 0777) == 0;
+    return futimens(toFd, times) == 0 && modeOk;
 }
 
 bool InstFileOps::Rename(const std::string& from, const std::string& to)

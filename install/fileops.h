@@ -16,8 +16,8 @@ public:
     virtual long Read(int fd, void* buf, unsigned long size); // -1 on failure
     virtual long Write(int fd, const void* buf, unsigned long size);
     virtual bool Close(int fd);
-    // The destination takes the source's modification time.
-    virtual bool CopyTimes(int fromFd, int toFd);
+    // The destination takes the source's permission bits and times.
+    virtual bool CopyAttributes(int fromFd, int toFd);
     virtual bool Rename(const std::string& from, const std::string& to);
     virtual bool Remove(const std::string& path);            // a file
     virtual bool MakeFolder(const std::string& path);

@@ -107,8 +107,11 @@ std::string INST_MessageText(int stringId, const std::string& extra)
 void WindowUi::Warn(int stringId, const std::string& extra)
 {
     MessageBeep(MB_ICONEXCLAMATION);
-    MessageBox(main_, INST_MessageText(stringId, extra), RES_String(IDS_CAPTION),
-               MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL);
+    std::string text = INST_MessageText(stringId, extra);
+    for (char& c : text)
+        if (c == '\r')
+            c = '\n';   // the box breaks lines at line feeds
+    MessageBox(main_, text, RES_String(IDS_CAPTION), MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL);
 }
 
 void WindowUi::Inform(int stringId)

@@ -1,5 +1,8 @@
 #include "layout/arrange.h"
 
+#include <queue>
+#include <utility>
+
 #include "layout/connectors.h"
 #include "layout/frames.h"
 #include "store/records.h"
@@ -52,20 +55,25 @@ int LAY_PropagateArrangements(ObjRef doc)
 
 void LAY_RelayoutSet(ObjRef doc, std::unordered_set<ObjRef>& boxes)
 {
-    ObjRef top = DOC_Ref(doc, DF_topBox);
-    if (!top || boxes.empty())
-        return;
-    TreeWalk w;
-    TREE_WalkBegin(&w, doc, top, WALK_POST);
-    ObjRef m;
-    for (ObjRef b = TREE_WalkNext(&w, &m); b; b = TREE_WalkNext(&w, &m)) {
-        if (!boxes.count(b))
+    // Deepest boxes first, so that a manager is arranged after its changed
+    // children; a manager whose extents changed below joins the queue.
+    std::priority_queue<std::pair<long, ObjRef>> queue;
+    for (ObjRef b : boxes)
+        queue.push({OBJ_Get(b, OF_level), b});
+    long bound = 4 * TREE_WalkBound(doc) + (long)boxes.size();
+    while (!queue.empty() && bound-- > 0) {
+        ObjRef b = queue.top().second;
+        queue.pop();
+        if (!boxes.erase(b))
             continue;
         ArrangeResult r = LAY_ArrangeBox(doc, b);
         LAY_RebuildConnectors(doc, b);
-        if ((r.extentsChanged || r.heightChanged) && m)
-            boxes.insert(m);
+        if (r.extentsChanged || r.heightChanged)
+            if (ObjRef m = TREE_ManagerOf(b))
+                if (boxes.insert(m).second)
+                    queue.push({OBJ_Get(m, OF_level), m});
     }
+    boxes.clear();
 }
 
 void LAY_RelayoutAll(ObjRef doc)

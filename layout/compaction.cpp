@@ -247,7 +247,6 @@ bool LAY_CompactGroup(ObjRef doc, ObjRef manager)
     long w = g.w, hs = g.hSpacing;
     long greatest = 0;
     bool beeped = false;
-    std::size_t groupStart = 0;
     CompactProfile fixed = LAY_BuildProfile(subs[0].rects, true);
     long remembered = 0;
     for (long i = 2; i <= count; ++i) {
@@ -257,7 +256,6 @@ bool LAY_CompactGroup(ObjRef doc, ObjRef manager)
         bool lastRow = k && i - 1 >= lastRowStart;
         bool compact = k == 0 || (lastRow && pos != 0) || (k == 4 && i % 2 == 0);
         if (!compact) {
-            groupStart = (std::size_t)i - 1;
             fixed = LAY_BuildProfile(n.rects, true);
             continue;
         }
@@ -277,7 +275,6 @@ bool LAY_CompactGroup(ObjRef doc, ObjRef manager)
         n.shift = s;
         fixed = LAY_MergeRight(fixed, LAY_BuildProfile(n.rects, true), s);
         greatest = std::max(greatest, s);
-        (void)groupStart;
         if (s == 0)
             continue;
         long rowFirst = i - 1 - pos;

@@ -1,6 +1,8 @@
 #include "layout/frames.h"
 
+#include <unordered_map>
 #include "layout/lines.h"
+#include "store/heap.h"
 #include "platform/memory.h"
 #include "store/objects.h"
 #include "store/tree.h"
@@ -8,6 +10,16 @@
 namespace {
 
 constexpr int kGrowth = 8;
+
+// Work-group frames by head, checked on every use.
+std::unordered_map<ObjRef, ObjRef> g_frameOf;
+
+ObjRef firstSubordinate(ObjRef head)
+{
+    ChildIter it;
+    TREE_ChildBegin(&it, head, CHILD_SUBORDINATES);
+    return TREE_ChildNext(&it);
+}
 
 ObjRef readRef(const BYTE* e)
 {
@@ -140,17 +152,24 @@ bool FRAME_BoxInAnyFrame(ObjRef doc, ObjRef box)
 
 ObjRef LAY_GroupFrameOf(ObjRef doc, ObjRef head)
 {
-    ChildIter it;
-    TREE_ChildBegin(&it, head, CHILD_SUBORDINATES);
-    ObjRef first = TREE_ChildNext(&it);
+    ObjRef first = firstSubordinate(head);
     if (!first)
         return NULL_REF;
+    // The frame last found for this head, when it still holds the list.
+    auto hit = g_frameOf.find(head);
+    if (hit != g_frameOf.end() && HEAP_Size(hit->second) >= OBJ_RECORD_SIZE &&
+        OBJ_Kind(hit->second) == KIND_GROUPFRAME && TREE_FrameEncloses(hit->second, first))
+        return hit->second;
     ObjRef found = NULL_REF;
     DOC_ForEachObject(doc, [&](ObjRef o) {
         if (OBJ_Kind(o) == KIND_GROUPFRAME && TREE_FrameEncloses(o, first))
             found = o;
         return !found;
     });
+    if (found)
+        g_frameOf[head] = found;
+    else
+        g_frameOf.erase(head);
     return found;
 }
 
@@ -183,6 +202,7 @@ int LAY_EnsureGroupFrame(ObjRef doc, ObjRef head)
     DOC_Set(doc, DF_nextObjectId, (long)(id + 1));
     OBJ_Link(doc, frame);
     FRAME_Fit(frame);
+    g_frameOf[head] = frame;
     return 0;
 }
 
@@ -197,4 +217,5 @@ void LAY_DeleteGroupFrame(ObjRef doc, ObjRef head)
     FRAME_FreeMembers(frame);
     OBJ_Unlink(doc, frame);
     OBJ_Free(doc, &frame);
+    g_frameOf.erase(head);
 }

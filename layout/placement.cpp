@@ -40,14 +40,17 @@ bool placeLine(ObjRef line, long px, long py)
     return ok;
 }
 
-struct Moved {
-    ObjRef box;
-    long dx, dy;
+// What the placement of one box reads and computes.
+struct Placed {
+    long x = 0, y = 0, dx = 0, dy = 0;
+    bool attached = false;
+    ObjRef branch = 0, stem = 0, first = 0;
+    WORD style = 0;
 };
 
-// One box: placePoint and bounds from its manager's placePoint. False when out of range.
-bool placeBox(ObjRef box, long mx, long my, long* outX, long* outY, bool* attached, long* dx,
-              long* dy)
+// One box: placePoint and bounds from its manager's placePoint, under one
+// lock. False when out of range.
+bool placeBox(ObjRef box, long mx, long my, Placed* out)
 {
     BYTE* p = HEAP_Lock(box);
     if (!p)
@@ -60,21 +63,43 @@ bool placeBox(ObjRef box, long mx, long my, long* outX, long* outY, bool* attach
               LAY_InRange(x - PLACE_SHADOW) && LAY_InRange(y - above - PLACE_TEXT_EXTRA) &&
               LAY_InRange(y + h + below + PLACE_TEXT_EXTRA + PLACE_SHADOW);
     if (ok) {
-        *dx = x - rd(p, OF_placePoint, 0);
-        *dy = y - rd(p, OF_placePoint, 1);
-        *attached = rd(p, OF_hasAttachments) != 0;
+        out->dx = x - rd(p, OF_placePoint, 0);
+        out->dy = y - rd(p, OF_placePoint, 1);
+        out->attached = rd(p, OF_hasAttachments) != 0;
+        out->branch = (ObjRef)rd(p, OF_branchLine);
+        out->stem = (ObjRef)rd(p, OF_stemLine);
+        out->first = (ObjRef)rd(p, OF_firstChild);
+        out->style = (WORD)rd(p, OF_styleFlags);
         wr(p, OF_placePoint, x, 0);
         wr(p, OF_placePoint, y, 1);
         wr(p, OF_bounds, x, 0);
         wr(p, OF_bounds, y, 1);
         wr(p, OF_bounds, x + w, 2);
         wr(p, OF_bounds, y + h, 3);
-        *outX = x;
-        *outY = y;
+        out->x = x;
+        out->y = y;
     }
     HEAP_Unlock(box);
     return ok;
 }
+
+// The next co-worker of a box, null after the last.
+ObjRef nextCoWorker(ObjRef b)
+{
+    const BYTE* p = HEAP_Lock(b);
+    if (!p)
+        return NULL_REF;
+    bool last = (rd(p, OF_styleFlags) & SF_LASTSIBLING) != 0;
+    ObjRef next = (ObjRef)rd(p, OF_siblingLink);
+    HEAP_Unlock(b);
+    return last ? NULL_REF : next;
+}
+
+struct Pending {
+    ObjRef box;
+    long mx, my;
+    bool hasManager;
+};
 
 void unite(RECT* u, const RECT& r, bool* any)
 {
@@ -95,37 +120,35 @@ int LAY_AbsolutePositions(ObjRef doc, ObjRef start)
 {
     if (!start)
         return 0;
-    std::unordered_map<ObjRef, POINT> placed;
     std::vector<LineFollow> moved;
-    TreeWalk w;
-    TREE_WalkBegin(&w, doc, start, WALK_PRE);
-    ObjRef m;
-    for (ObjRef b = TREE_WalkNext(&w, &m); b; b = TREE_WalkNext(&w, &m)) {
-        long mx = 0, my = 0;
-        if (m) {
-            POINT mp = OBJ_Point(m, OF_placePoint);
-            mx = mp.x;
-            my = mp.y;
-        }
-        long x, y, dx = 0, dy = 0;
-        bool attached = false;
-        if (!placeBox(b, mx, my, &x, &y, &attached, &dx, &dy))
+    std::vector<Pending> stack;
+    ObjRef m0 = TREE_ManagerOf(start);
+    POINT base = m0 ? OBJ_Point(m0, OF_placePoint) : POINT{};
+    stack.push_back(Pending{start, base.x, base.y, m0 != NULL_REF});
+    long budget = TREE_WalkBound(doc);
+    long lineBound = TREE_WalkBound(doc) + 4;
+    while (!stack.empty() && budget-- > 0) {
+        Pending it = stack.back();
+        stack.pop_back();
+        Placed pl;
+        if (!placeBox(it.box, it.mx, it.my, &pl))
             return LAY_ERR_TOO_BIG;
-        if (attached && (dx || dy))
-            moved.push_back(LineFollow{b, dx, dy});
-        ObjRef branch = OBJ_Ref(b, OF_branchLine);
-        long bound = TREE_WalkBound(doc) + 4;
-        for (ObjRef line = branch; line && bound-- > 0; line = OBJ_Ref(line, OF_barLine))
-            if (!placeLine(line, x, y))
+        if (pl.attached && (pl.dx || pl.dy))
+            moved.push_back(LineFollow{it.box, pl.dx, pl.dy});
+        long n = lineBound;
+        for (ObjRef line = pl.branch; line && n-- > 0; line = OBJ_Ref(line, OF_barLine))
+            if (!placeLine(line, pl.x, pl.y))
                 return LAY_ERR_TOO_BIG;
-        if (ObjRef stem = OBJ_Ref(b, OF_stemLine))
-            if (!placeLine(stem, m ? mx : x, m ? my : y))
-                return LAY_ERR_TOO_BIG;
-        if ((OBJ_Style(b) & (SF_ARRANGEMENT | SF_LISTED)) == ARR_FRAMEDLIST)
-            if (ObjRef frame = LAY_GroupFrameOf(doc, b))
+        if (pl.stem && !placeLine(pl.stem, it.hasManager ? it.mx : pl.x, it.hasManager ? it.my : pl.y))
+            return LAY_ERR_TOO_BIG;
+        if ((pl.style & (SF_ARRANGEMENT | SF_LISTED)) == ARR_FRAMEDLIST)
+            if (ObjRef frame = LAY_GroupFrameOf(doc, it.box))
                 if (ObjRef stem = OBJ_Ref(frame, OF_stemLine))
-                    if (!placeLine(stem, x, y))
+                    if (!placeLine(stem, pl.x, pl.y))
                         return LAY_ERR_TOO_BIG;
+        long kids = lineBound;
+        for (ObjRef c = pl.first; c && kids-- > 0; c = nextCoWorker(c))
+            stack.push_back(Pending{c, pl.x, pl.y, true});
     }
     if (!moved.empty())
         return LAY_FollowAttachments(doc, moved);

@@ -376,8 +376,10 @@ int LAY_CreateRoutedLine(ObjRef doc, ObjRef a, ObjRef b, ObjRef* out)
     return 0;
 }
 
-int LAY_RerouteLines(ObjRef doc)
+int LAY_RerouteLines(ObjRef doc, int* routed)
 {
+    if (routed)
+        *routed = 0;
     std::vector<ObjRef> lines;
     DOC_ForEachObject(doc, [&](ObjRef o) {
         if (OBJ_Kind(o) == KIND_AUXLINE && OBJ_Ref(o, OF_startAttach) && OBJ_Ref(o, OF_endAttach))
@@ -391,6 +393,8 @@ int LAY_RerouteLines(ObjRef doc)
             continue;
         if (int err = LINE_SetPoints(l, std::vector<POINT>(pts, pts + n)))
             return err;
+        if (routed)
+            ++*routed;
     }
     return 0;
 }

@@ -21,8 +21,9 @@ long LAY_RouteScore(ObjRef doc, ObjRef a, ObjRef b, const POINT* pts, int count)
 // (no line is made); 3021 when it cannot be created.
 int LAY_CreateRoutedLine(ObjRef doc, ObjRef a, ObjRef b, ObjRef* out);
 // Routes every auxiliary line of kind 0x05 attached at both ends again; a line
-// without a route keeps its points. 0 or 3021.
-int LAY_RerouteLines(ObjRef doc);
+// without a route keeps its points. 0 or 3021; *routed (when given) counts
+// the lines that took new points.
+int LAY_RerouteLines(ObjRef doc, int* routed = nullptr);
 
 // An object moved by (dx, dy).
 struct LineFollow {

@@ -81,16 +81,17 @@ int LAY_UpdatePass(ObjRef doc, int skip)
         if (runs(skip, PASS_SKIP_FRAMES_LISTS)) {
             if (int err = framesAndLists(doc, top))
                 result = err;
+            // The pass once more for positions only; it recomputes them.
             if (int err = LAY_UpdatePass(doc, PASS_POSITIONS_ONLY))
-                return err;
-            if (int err = LAY_AbsolutePositions(doc, top))
                 return err;
         }
         if (runs(skip, PASS_SKIP_REROUTE)) {
-            if (int err = LAY_RerouteLines(doc))
+            int routed = 0;
+            if (int err = LAY_RerouteLines(doc, &routed))
                 result = err;
-            if (int err = LAY_AbsolutePositions(doc, top))
-                return err;
+            if (routed)
+                if (int err = LAY_AbsolutePositions(doc, top))
+                    return err;
         }
         if (LAY_TakeOverflow())
             return LAY_ERR_TOO_BIG;

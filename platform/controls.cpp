@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "platform/msgqueue.h"
+#include "platform/qttext.h"
 #include "platform/qtwindow.h"
 #include "platform/surface.h"
 #include "platform/wintable.h"
@@ -62,12 +63,6 @@ void notify(HWND w, UINT code)
         PostMessage(r->parent, WM_COMMAND, (WPARAM)r->id, MAKELONG(w, (WORD)code));
 }
 
-QString toQt(const std::string& s) { return QString::fromLatin1(s.data(), (qsizetype)s.size()); }
-std::string fromQt(const QString& s)
-{
-    QByteArray b = s.toLatin1();
-    return std::string(b.constData(), (size_t)b.size());
-}
 
 // "&Name" shows as "Name"; "&&" as "&".
 QString withoutPrefix(const std::string& s)
@@ -78,7 +73,7 @@ QString withoutPrefix(const std::string& s)
             ++i;
         out += s[i];
     }
-    return toQt(out);
+    return PLT_ToQt(out);
 }
 
 std::string upperCase(std::string s)
@@ -155,7 +150,7 @@ void sync(PLT_WindowRec& r)
     switch (d->kind) {
     case CtlKind::Button:
         if (auto* b = qobject_cast<QAbstractButton*>(q)) {
-            b->setText(toQt(r.text));
+            b->setText(PLT_ToQt(r.text));
             if (auto* c = qobject_cast<QCheckBox*>(q))
                 c->setCheckState(d->check == 2 ? Qt::PartiallyChecked : d->check ? Qt::Checked : Qt::Unchecked);
             else if (b->isCheckable())
@@ -166,10 +161,10 @@ void sync(PLT_WindowRec& r)
         break;
     case CtlKind::Edit:
         if (auto* e = qobject_cast<QLineEdit*>(q)) {
-            if (fromQt(e->text()) != r.text)
-                e->setText(toQt(r.text));
+            if (PLT_FromQt(e->text()) != r.text)
+                e->setText(PLT_ToQt(r.text));
         } else if (auto* p = qobject_cast<QPlainTextEdit*>(q)) {
-            QString t = toQt(r.text);
+            QString t = PLT_ToQt(r.text);
             t.replace("\r\n", "\n");
             if (p->toPlainText() != t)
                 p->setPlainText(t);
@@ -177,13 +172,13 @@ void sync(PLT_WindowRec& r)
         break;
     case CtlKind::Static:
         if (auto* l = qobject_cast<QLabel*>(q))
-            l->setText((r.style & SS_NOPREFIX) ? toQt(r.text) : withoutPrefix(r.text));
+            l->setText((r.style & SS_NOPREFIX) ? PLT_ToQt(r.text) : withoutPrefix(r.text));
         break;
     case CtlKind::List:
         if (auto* l = qobject_cast<QListWidget*>(q)) {
             l->clear();
             for (size_t i = 0; i < d->items.size(); ++i) {
-                l->addItem(toQt(d->items[i]));
+                l->addItem(PLT_ToQt(d->items[i]));
                 if (multiSel(r, *d))
                     l->item((int)i)->setSelected(d->selected[i]);
             }
@@ -195,10 +190,10 @@ void sync(PLT_WindowRec& r)
         if (auto* c = qobject_cast<QComboBox*>(q)) {
             c->clear();
             for (const std::string& s : d->items)
-                c->addItem(toQt(s));
+                c->addItem(PLT_ToQt(s));
             c->setCurrentIndex(d->cur);
             if (c->isEditable())
-                c->setEditText(toQt(r.text));
+                c->setEditText(PLT_ToQt(r.text));
         }
         break;
     case CtlKind::Scroll:
@@ -207,6 +202,27 @@ void sync(PLT_WindowRec& r)
             s->setValue(d->sb.pos);
         }
         break;
+    }
+}
+
+// Shows the model's current item without rebuilding the list.
+void syncSelection(PLT_WindowRec& r)
+{
+    PLT_ControlData* d = r.control;
+    if (!d || !r.qt || !r.qt->control)
+        return;
+    QSignalBlocker block(r.qt->control);
+    if (auto* l = qobject_cast<QListWidget*>(r.qt->control)) {
+        if (multiSel(r, *d)) {
+            for (int i = 0; i < l->count() && i < (int)d->selected.size(); ++i)
+                l->item(i)->setSelected(d->selected[(size_t)i]);
+        } else {
+            l->setCurrentRow(d->cur);
+        }
+    } else if (auto* c = qobject_cast<QComboBox*>(r.qt->control)) {
+        c->setCurrentIndex(d->cur);
+        if (c->isEditable() && c->currentText() != PLT_ToQt(r.text))
+            c->setEditText(PLT_ToQt(r.text));
     }
 }
 
@@ -263,7 +279,7 @@ QWidget* makeWidget(PLT_WindowRec& r, PLT_ControlData& d)
             auto* e = new QPlainTextEdit;
             e->setReadOnly(r.style & ES_READONLY);
             QObject::connect(e, &QPlainTextEdit::textChanged, e, [w, e] {
-                std::string t = fromQt(e->toPlainText());
+                std::string t = PLT_FromQt(e->toPlainText());
                 std::string crlf;
                 for (char c : t)
                     crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -275,7 +291,7 @@ QWidget* makeWidget(PLT_WindowRec& r, PLT_ControlData& d)
         e->setReadOnly(r.style & ES_READONLY);
         if (r.style & ES_PASSWORD)
             e->setEchoMode(QLineEdit::Password);
-        QObject::connect(e, &QLineEdit::textEdited, e, [w](const QString& s) { PLT_ControlType(w, fromQt(s)); });
+        QObject::connect(e, &QLineEdit::textEdited, e, [w](const QString& s) { PLT_ControlType(w, PLT_FromQt(s)); });
         return e;
     }
     case CtlKind::Static: {
@@ -297,7 +313,15 @@ QWidget* makeWidget(PLT_WindowRec& r, PLT_ControlData& d)
         HWND w = r.hwnd;
         if (multiSel(r, d))
             l->setSelectionMode(QAbstractItemView::MultiSelection);
-        QObject::connect(l, &QListWidget::currentRowChanged, l, [w](int row) { PLT_ControlChoose(w, row, FALSE); });
+        // Selection changes come only from the user; Qt's current row also moves on focus.
+        QObject::connect(l, &QListWidget::itemSelectionChanged, l, [w, l] {
+            if (l->selectionMode() == QAbstractItemView::SingleSelection)
+                PLT_ControlChoose(w, l->currentRow(), FALSE);
+        });
+        QObject::connect(l, &QListWidget::itemClicked, l, [w, l](QListWidgetItem* it) {
+            if (l->selectionMode() != QAbstractItemView::SingleSelection)
+                PLT_ControlChoose(w, l->row(it), FALSE);
+        });
         QObject::connect(l, &QListWidget::itemDoubleClicked, l,
                          [w, l](QListWidgetItem* it) { PLT_ControlChoose(w, l->row(it), TRUE); });
         return l;
@@ -310,7 +334,7 @@ QWidget* makeWidget(PLT_WindowRec& r, PLT_ControlData& d)
         c->setInsertPolicy(QComboBox::NoInsert);
         QObject::connect(c, QOverload<int>::of(&QComboBox::activated), c, [w](int i) { PLT_ControlChoose(w, i, FALSE); });
         if (c->isEditable())
-            QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [w](const QString& s) { PLT_ControlType(w, fromQt(s)); });
+            QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [w](const QString& s) { PLT_ControlType(w, PLT_FromQt(s)); });
         return c;
     }
     case CtlKind::Scroll: {
@@ -644,6 +668,7 @@ LRESULT controlProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
             if (PLT_QtActive() && r->qt) {
                 QWidget* q = makeWidget(*r, *r->control);
                 q->setObjectName(QString::number(r->id));
+                q->setFocusPolicy(Qt::ClickFocus);   // Tab order is the dialog's
                 PLT_QtAdoptControl(w, q);
                 sync(*r);
             }
@@ -760,8 +785,10 @@ void PLT_ControlType(HWND w, const std::string& text)
     r->text = t;
     d->modified = true;
     d->selStart = d->selEnd = (int)t.size();
-    if (!r->qt || !r->qt->control || d->kind == CtlKind::Combo)
-        sync(*r);
+    if (d->kind == CtlKind::Edit)
+        sync(*r);   // a widget already showing the text is left alone
+    else
+        syncSelection(*r);
     notify(w, d->kind == CtlKind::Edit ? EN_CHANGE : CBN_EDITCHANGE);
 }
 
@@ -778,8 +805,7 @@ void PLT_ControlChoose(HWND w, int index, BOOL doubleClick)
     if (multiSel(*r, *d) && index >= 0)
         d->selected[(size_t)index] = !d->selected[(size_t)index];
     setComboText(*r, *d);
-    if (!r->qt || !r->qt->control || d->kind == CtlKind::Combo)
-        sync(*r);
+    syncSelection(*r);
     bool notifies = d->kind == CtlKind::Combo || (r->style & LBS_NOTIFY);
     if (notifies && changed)
         notify(w, LBN_SELCHANGE);

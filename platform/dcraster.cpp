@@ -128,6 +128,14 @@ void RAS_CosmeticLine(RAS_Target& t, QPoint a, QPoint b, const RAS_Paint& on, co
     int x = a.x(), y = a.y();
     int err = dx - dy;
     int steps = std::max(dx, dy);
+    // Wholly beside the image: only the pattern moves on.
+    int w = t.image ? t.image->width() : 0, h = t.image ? t.image->height() : 0;
+    if ((a.x() < 0 && b.x() < 0) || (a.y() < 0 && b.y() < 0) || (a.x() >= w && b.x() >= w) ||
+        (a.y() >= h && b.y() >= h)) {
+        if (style && total > 0)
+            *phase += steps;
+        return;
+    }
     for (int i = 0; i < steps; i++) {
         bool drawOn = true;
         if (style && total > 0) {

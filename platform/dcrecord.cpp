@@ -36,3 +36,13 @@ void PLT_ClearRecordedCalls(HDC dc)
     if (DC_Context* c = DC_Get(dc))
         c->log.clear();
 }
+
+std::vector<DC_Record> PLT_RecordedOps(HDC dc, DC_RecordOp op)
+{
+    std::vector<DC_Record> out;
+    if (const std::vector<DC_Record>* log = PLT_RecordedCalls(dc))
+        for (const DC_Record& r : *log)
+            if (r.op == op)
+                out.push_back(r);
+    return out;
+}

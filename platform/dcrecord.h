@@ -50,3 +50,5 @@ HDC PLT_CreateRecordingDC(int pixelsPerInch = 96, int technology = DT_RASDISPLAY
 // The log so far; nullptr for a context that does not record.
 const std::vector<DC_Record>* PLT_RecordedCalls(HDC dc);
 void PLT_ClearRecordedCalls(HDC dc);
+// The records of one kind, in order.
+std::vector<DC_Record> PLT_RecordedOps(HDC dc, DC_RecordOp op);

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "platform/cursor.h"
+#include "platform/gdi.h"
 #include "platform/msgqueue.h"
 #include "platform/paint.h"
 #include "platform/surface.h"
@@ -40,11 +41,10 @@ LRESULT DefWindowProc(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         eraseBackground(*r);
         return 1;
     case WM_PAINT: {
-        RECT u;
-        BOOL erase = FALSE;
-        PLT_TakeUpdateRect(w, &u, &erase);
-        if (erase)
-            SendMessage(w, WM_ERASEBKGND, 0, 0);
+        // Validates, erasing the class background inside the update area.
+        PAINTSTRUCT ps;
+        BeginPaint(w, &ps);
+        EndPaint(w, &ps);
         return 0;
     }
     case WM_SETTEXT:

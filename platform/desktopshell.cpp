@@ -1,4 +1,3 @@
-#include <cstdio>
 #include "platform/desktopshell.h"
 
 #include <cerrno>
@@ -65,7 +64,6 @@ LRESULT DESK_SHELLWNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         OnExecute(w, wParam, lParam);
         return 0;
     case WM_DDE_TERMINATE:
-        fprintf(stderr, "TERM %d client %d\n", wParam, g_shell.client);
         if (wParam == g_shell.client) {
             DDE_PostTerminate(w, wParam);
             g_shell.client = 0;

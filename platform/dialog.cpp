@@ -7,8 +7,10 @@
 #include <map>
 #include <memory>
 
+#include "platform/dialogrun.h"
 #include "platform/metrics.h"
 #include "platform/paint.h"
+#include "platform/qtwindow.h"
 #include "platform/testscript.h"
 #include "platform/wintable.h"
 
@@ -104,9 +106,10 @@ void registerDialogClass()
 int toPixelsX(int du) { return du * BaseX / 4; }
 int toPixelsY(int du) { return du * BaseY / 8; }
 
+// A control's own visible and enabled state (the dialog may still be hidden).
 bool usable(HWND w)
 {
-    return IsWindow(w) && IsWindowVisible(w) && IsWindowEnabled(w);
+    return IsWindow(w) && (GetWindowStyle(w) & WS_VISIBLE) && IsWindowEnabled(w);
 }
 
 bool isChildOf(HWND dlg, HWND w)
@@ -178,6 +181,7 @@ HWND buildDialog(const DLG_Template& t, HWND owner, DLGPROC proc, LPARAM initPar
                             owner, 0, 0, data);
     if (!dlg)
         return 0;
+    PLT_QtSetObjectName(dlg, t.id);
     DialogState& s = dialogs()[dlg];
     s.proc = proc;
     s.templateId = t.id;
@@ -565,7 +569,7 @@ void MapDialogRect(HWND, RECT* r)
 
 LONG GetDialogBaseUnits() { return MAKELONG(BaseX, BaseY); }
 
-int DLG_EndedResult(HWND dlg, bool* ended)
+int PLT_DialogEnded(HWND dlg, bool* ended)
 {
     DialogState* s = stateOf(dlg);
     if (ended)

@@ -1,9 +1,34 @@
 // Qt fonts and glyph runs of logical fonts.
 #include <QVector>
+#include <cmath>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/fontfiles.h"
 #include "platform/fontqt.h"
+
+namespace {
+
+constexpr size_t MAX_CACHED = 64;
+
+// Loading a font engine is costly; paints ask for the same few sizes again.
+QRawFont CachedRawFont(const PLT_FontFile& f, double pixels)
+{
+    using Key = std::pair<const PLT_FontFile*, long>;
+    static std::map<Key, QRawFont> cache;
+    Key key(&f, std::lround(pixels * 64));
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return it->second;
+    if (cache.size() >= MAX_CACHED)
+        cache.clear();
+    QRawFont raw(f.data, pixels, QFont::PreferNoHinting);
+    cache.emplace(key, raw);
+    return raw;
+}
+
+}  // namespace
 
 QRawFont PLT_QtRawFont(const LOGFONT& lf, double pixelsPerUnit)
 {
@@ -11,9 +36,9 @@ QRawFont PLT_QtRawFont(const LOGFONT& lf, double pixelsPerUnit)
     if (!f.loaded)
         return QRawFont();
     double pixels = PLT_EmHeight(lf) * pixelsPerUnit;
-    if (pixels <= 0)
+    if (!(pixels > 0))
         return QRawFont();
-    return QRawFont(f.data, pixels, QFont::PreferNoHinting);
+    return CachedRawFont(f, pixels);
 }
 
 QGlyphRun PLT_QtGlyphRun(const LOGFONT& lf, double pixelsPerUnit, const char* text, int len)

@@ -129,7 +129,7 @@ HGDIOBJ GetStockObject(int index)
     if (index == SYSTEM_FONT || index == ANSI_VAR_FONT || index == DEVICE_DEFAULT_FONT ||
         index == ANSI_FIXED_FONT || index == OEM_FIXED_FONT || index == SYSTEM_FIXED_FONT) {
         static HFONT systemFont = 0;
-        if (!systemFont) {
+        if (!systemFont || !PLT_IsFont(systemFont)) {
             LOGFONT lf;
             PLT_SystemLogFont(&lf);
             systemFont = CreateFontIndirect(&lf);
@@ -271,8 +271,11 @@ bool DC_ObjectSelected(HGDIOBJ h);
 
 BOOL DeleteObject(HGDIOBJ h)
 {
-    if (PLT_IsFont(h))
-        return DC_ObjectSelected(h) ? FALSE : PLT_DeleteFont(h);
+    if (PLT_IsFont(h)) {
+        if (h == GetStockObject(SYSTEM_FONT) || DC_ObjectSelected(h))
+            return FALSE;
+        return PLT_DeleteFont(h);
+    }
     GDI_Object* o = GDI_Get(h);
     if (!o || o->stock)
         return FALSE;

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QRegion>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "platform/dcinternal.h"
 #include "platform/dcraster.h"
@@ -53,6 +55,26 @@ POINT cellOrigin(const DC_Context& c, int x, int y, const SIZE& ext, const TEXTM
     else if (a & TA_BOTTOM)
         y -= tm.tmHeight;
     return POINT{x, y};
+}
+
+// Glyph runs of recent texts: repaints draw the same strings again, and
+// making a run loads the font file.
+QGlyphRun glyphRun(const LOGFONT& lf, double ppu, const char* text, int count)
+{
+    static std::unordered_map<std::string, QGlyphRun> cache;
+    constexpr size_t CACHE_LIMIT = 2048;
+    std::string key(sizeof(LOGFONT) + sizeof(double), '\0');
+    std::memcpy(key.data(), &lf, sizeof(LOGFONT));
+    std::memcpy(key.data() + sizeof(LOGFONT), &ppu, sizeof(double));
+    key.append(text, (size_t)count);
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return it->second;
+    if (cache.size() >= CACHE_LIMIT)
+        cache.clear();
+    QGlyphRun run = PLT_QtGlyphRun(lf, ppu, text, count);
+    cache.emplace(std::move(key), run);
+    return run;
 }
 
 void fillBackground(DC_Context& c, RAS_Target& t, const QRect& r)
@@ -121,13 +143,13 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* r, const char* t
         double ppu = scaleOf(*c);
         POINT base = DC_ToDevice(c->s, POINT{o.x, o.y + tm.tmAscent});
         if (!dx) {
-            QGlyphRun run = PLT_QtGlyphRun(lf, ppu, text, count);
+            QGlyphRun run = glyphRun(lf, ppu, text, count);
             if (!run.glyphIndexes().isEmpty())
                 p.drawGlyphRun(QPointF(base.x, base.y), run);
         } else {
             int lx = o.x;
             for (int i = 0; i < count; i++) {
-                QGlyphRun run = PLT_QtGlyphRun(lf, ppu, text + i, 1);
+                QGlyphRun run = glyphRun(lf, ppu, text + i, 1);
                 POINT d = DC_ToDevice(c->s, POINT{lx, o.y + tm.tmAscent});
                 if (!run.glyphIndexes().isEmpty())
                     p.drawGlyphRun(QPointF(d.x, d.y), run);

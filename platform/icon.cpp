@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/qtwindow.h"
 #include "platform/resource.h"
 
 namespace {

@@ -4,12 +4,10 @@
 #include <map>
 #include <vector>
 
+#include "platform/menuview.h"
 #include "platform/msgqueue.h"
 #include "platform/wintable.h"
 
-void PLT_QtMenuChanged(HMENU m);
-void PLT_QtMenuAttach(HWND w);
-void PLT_QtMenuDetach(HWND w);
 
 namespace {
 
@@ -414,14 +412,6 @@ BOOL PLT_ChooseMenuCommand(HWND w, UINT id)
     PostMessage(w, WM_COMMAND, (WPARAM)id, 0);
     return TRUE;
 }
-
-// For the on-screen menu bar.
-struct PLT_MenuItemView {
-    UINT flags;
-    UINT id;
-    std::string text;
-    HMENU popup;
-};
 
 std::vector<PLT_MenuItemView> PLT_MenuItems(HMENU m)
 {

@@ -6,12 +6,11 @@
 #include <functional>
 #include <vector>
 
-#include "platform/dialog.h"
+#include "platform/dialogrun.h"
+#include "platform/qttext.h"
 #include "platform/resource.h"
 #include "platform/testscript.h"
 
-int PLT_RunDialog(const DLG_Template& t, HWND owner, DLGPROC proc, LPARAM initParam, void* data,
-                  const std::function<int(HWND)>* script);
 
 namespace {
 
@@ -64,7 +63,7 @@ SIZE textUnits(const std::string& text)
 {
     QFontMetrics fm(QApplication::font());
     QRect r = fm.boundingRect(QRect(0, 0, 360, 2000), Qt::TextWordWrap,
-                              QString::fromLatin1(text.data(), (qsizetype)text.size()));
+                              PLT_ToQt(text));
     LONG base = GetDialogBaseUnits();
     SIZE s;
     s.cx = (r.width() * 4 + LOWORD((DWORD)base) - 1) / LOWORD((DWORD)base) + 4;

@@ -4,10 +4,10 @@
 #include <QPainter>
 #include <map>
 
+#include "platform/qtwindow.h"
 #include "platform/surface.h"
 #include "platform/wintable.h"
 
-void PLT_QtSurfaceChanged(HWND w, const RECT& r);
 
 namespace {
 

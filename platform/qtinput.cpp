@@ -123,7 +123,8 @@ protected:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             return key(o, static_cast<QKeyEvent*>(e));
-        case QEvent::ShortcutOverride:
+        case QEvent::FocusIn:
+            focusIn(o);
             return false;
         default:
             return false;
@@ -131,6 +132,15 @@ protected:
     }
 
 private:
+    // A control the user clicked or tabbed into becomes the focus window.
+    void focusIn(QObject* o)
+    {
+        HWND w = PLT_WindowOfWidget(o);
+        PLT_WindowRec* r = PLT_Window(w);
+        if (r && r->qt && r->qt->control && GetFocus() != w)
+            SetFocus(w);
+    }
+
     bool mouse(QObject* o, QMouseEvent* e)
     {
         auto* s = qobject_cast<PLT_SurfaceWidget*>(o);
@@ -174,10 +184,7 @@ private:
 
     bool key(QObject* o, QKeyEvent* e)
     {
-        auto* widget = qobject_cast<QWidget*>(o);
-        if (!widget || !widget->isWindow() && !qobject_cast<PLT_SurfaceWidget*>(o) && !PLT_WindowOfWidget(o))
-            return false;
-        HWND owner = PLT_WindowOfWidget(o);
+        HWND owner = qobject_cast<QWidget*>(o) ? PLT_WindowOfWidget(o) : 0;
         if (!owner)
             return false;
         PLT_WindowRec* r = PLT_Window(owner);

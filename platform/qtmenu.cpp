@@ -8,25 +8,18 @@
 #include <vector>
 
 #include "platform/menu.h"
+#include "platform/menuview.h"
 #include "platform/msgqueue.h"
+#include "platform/qttext.h"
 #include "platform/qtwindow.h"
 #include "platform/wintable.h"
 
-struct PLT_MenuItemView {
-    UINT flags;
-    UINT id;
-    std::string text;
-    HMENU popup;
-};
-std::vector<PLT_MenuItemView> PLT_MenuItems(HMENU m);
-HMENU PLT_MenuParent(HMENU m);
 
 namespace {
 
 std::map<HMENU, QPointer<QMenu>> shown;   // pop-ups on screen, by menu
 std::map<HWND, bool> barDirty;
 
-QString toQt(const std::string& s) { return QString::fromLatin1(s.data(), (qsizetype)s.size()); }
 
 void fillMenu(HWND w, QMenu* q, HMENU m);
 
@@ -59,7 +52,7 @@ QMenu* makePopup(HWND w, HMENU m, int index, bool topLevel, QWidget* parent, con
 
 QAction* makeAction(HWND w, const PLT_MenuItemView& it, QObject* parent)
 {
-    auto* a = new QAction(toQt(it.text), parent);
+    auto* a = new QAction(PLT_ToQt(it.text), parent);
     a->setProperty("plt_id", it.id);
     a->setProperty("plt_flags", it.flags);
     a->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
@@ -83,7 +76,7 @@ void fillMenu(HWND w, QMenu* q, HMENU m)
         if (it.flags & MF_SEPARATOR) {
             q->addSeparator();
         } else if (it.flags & MF_POPUP) {
-            QMenu* sub = makePopup(w, it.popup, index, false, q, toQt(it.text));
+            QMenu* sub = makePopup(w, it.popup, index, false, q, PLT_ToQt(it.text));
             QAction* a = q->addMenu(sub);
             a->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
             a->setProperty("plt_id", (uint)it.popup);
@@ -112,7 +105,7 @@ void rebuildBar(HWND w)
     int index = 0;
     for (const PLT_MenuItemView& it : PLT_MenuItems(m)) {
         if (it.flags & MF_POPUP) {
-            QMenu* sub = makePopup(w, it.popup, index, true, bar, toQt(it.text));
+            QMenu* sub = makePopup(w, it.popup, index, true, bar, PLT_ToQt(it.text));
             QAction* a = bar->addMenu(sub);
             a->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
         } else if (!(it.flags & MF_SEPARATOR)) {

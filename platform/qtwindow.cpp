@@ -1,4 +1,5 @@
 // Top-level frames, child widgets and their geometry.
+#include "platform/qttext.h"
 #include "platform/qtwindow.h"
 
 #include <QApplication>
@@ -8,14 +9,12 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "platform/menuview.h"
 #include "platform/metrics.h"
 #include "platform/msgqueue.h"
 #include "platform/surface.h"
 #include "platform/wintable.h"
 
-void PLT_InstallInputFilter();
-void PLT_QtMenuAttach(HWND w);
-QIcon PLT_QtIcon(HICON icon);
 
 namespace {
 
@@ -68,8 +67,8 @@ QSize outerSize(PLT_WindowRec& r)
 // The top-level frame: closing and resizing by the user become messages.
 class Frame : public QWidget {
 public:
-    Frame(HWND w, QWidget* ownerWidget)
-        : QWidget(ownerWidget, ownerWidget ? Qt::Tool : Qt::Window), hwnd_(w)
+    Frame(HWND w, QWidget* ownerWidget, bool dialog)
+        : QWidget(ownerWidget, dialog ? Qt::Dialog : ownerWidget ? Qt::Tool : Qt::Window), hwnd_(w)
     {
         setAttribute(Qt::WA_DeleteOnClose, false);
     }
@@ -98,6 +97,8 @@ protected:
     {
         QWidget::changeEvent(e);
         PLT_WindowRec* r = PLT_Window(hwnd_);
+        if (r && e->type() == QEvent::ActivationChange && isActiveWindow() && r->enabled)
+            SetActiveWindow(hwnd_);
         if (!r || applyingGeometry || e->type() != QEvent::WindowStateChange)
             return;
         if (isMinimized() && !r->minimized)
@@ -112,7 +113,6 @@ private:
     HWND hwnd_;
 };
 
-QString toQt(const std::string& s) { return QString::fromLatin1(s.data(), (qsizetype)s.size()); }
 
 }  // namespace
 
@@ -171,9 +171,9 @@ void PLT_QtWindowCreated(PLT_WindowRec& r)
         QWidget* ownerWidget = nullptr;
         if (PLT_WindowRec* o = PLT_Window(r.owner))
             ownerWidget = o->qt ? o->qt->outer : nullptr;
-        q->outer = new Frame(r.hwnd, ownerWidget);
+        q->outer = new Frame(r.hwnd, ownerWidget, r.className == "PLT_DialogClass");
         q->client = new PLT_SurfaceWidget(r.hwnd, q->outer);
-        q->outer->setWindowTitle(toQt(r.text));
+        q->outer->setWindowTitle(PLT_ToQt(r.text));
         if (r.icon)
             q->outer->setWindowIcon(PLT_QtIcon(r.icon));
     }
@@ -183,12 +183,18 @@ void PLT_QtWindowCreated(PLT_WindowRec& r)
         q->scroll[bar]->setVisible(false);
         q->scroll[bar]->setFocusPolicy(Qt::NoFocus);
     }
-    void PLT_QtConnectScrollBars(HWND w);
     PLT_QtConnectScrollBars(r.hwnd);
     if (!r.parent && r.menu)
         PLT_QtMenuAttach(r.hwnd);
     PLT_QtGeometryChanged(r);
     q->outer->setVisible(false);
+}
+
+void PLT_QtSetObjectName(HWND w, int number)
+{
+    PLT_WindowRec* r = PLT_Window(w);
+    if (r && r->qt && r->qt->outer)
+        r->qt->outer->setObjectName(QString::number(number));
 }
 
 void PLT_QtAdoptControl(HWND w, QWidget* control)
@@ -276,7 +282,7 @@ void PLT_QtStateChanged(PLT_WindowRec& r)
 void PLT_QtTextChanged(PLT_WindowRec& r)
 {
     if (r.qt && r.qt->outer && !r.parent)
-        r.qt->outer->setWindowTitle(toQt(r.text));
+        r.qt->outer->setWindowTitle(PLT_ToQt(r.text));
 }
 
 void PLT_QtFocusChanged(HWND w)

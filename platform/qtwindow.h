@@ -3,6 +3,7 @@
 #include <QWidget>
 #include "platform/types.h"
 
+class QIcon;
 class QMenuBar;
 class QScrollBar;
 
@@ -32,9 +33,21 @@ struct PLT_QtSide {
 QWidget* PLT_ClientWidget(HWND w);
 // A control's Qt widget becomes the window's widget (controls.cpp).
 void PLT_QtAdoptControl(HWND w, QWidget* control);
+// The widget's Qt objectName (a dialog's template number).
+void PLT_QtSetObjectName(HWND w, int number);
 // The window whose widget is or contains this one; 0 when none.
 HWND PLT_WindowOfWidget(QObject* o);
 // Whether the layer makes widgets at all (a QApplication exists).
 bool PLT_QtActive();
 // Places the window's scroll bars and their values.
 void PLT_QtScrollChanged(HWND w);
+// The user's scroll bar actions become WM_HSCROLL / WM_VSCROLL (scroll.cpp).
+void PLT_QtConnectScrollBars(HWND w);
+// Copies a changed part of the surface to the screen.
+void PLT_QtSurfaceChanged(HWND w, const RECT& r);
+// Drops the window's surface (paint.cpp).
+void PLT_ForgetSurface(HWND w);
+// Qt input becomes queued messages (qtinput.cpp).
+void PLT_InstallInputFilter();
+// A loaded icon as Qt shows it (icon.cpp).
+QIcon PLT_QtIcon(HICON icon);

@@ -9,14 +9,10 @@
 #include <cstdlib>
 #include <deque>
 
-#include "platform/timer.h"
+#include "platform/qtwindow.h"
+#include "platform/timerqueue.h"
 #include "platform/wintable.h"
 
-BOOL PLT_TakeDueTimer(HWND filter, MSG* out, bool remove);
-TIMERPROC PLT_TimerProc(HWND w, UINT id);
-int PLT_MsToNextTimer();
-void PLT_TimersForgetWindow(HWND w);
-void PLT_ForgetSurface(HWND w);
 
 namespace {
 

@@ -2,9 +2,10 @@
 #include "platform/testdriver.h"
 
 #include <QImage>
+#include <algorithm>
 #include <vector>
 
-#include "platform/dialog.h"
+#include "platform/dialogrun.h"
 #include "platform/menu.h"
 #include "platform/metrics.h"
 #include "platform/surface.h"
@@ -12,9 +13,10 @@
 #include "platform/timer.h"
 #include "platform/wintable.h"
 
-int DLG_EndedResult(HWND dlg, bool* ended);
 
 namespace {
+
+std::vector<HWND> windowsBefore;
 
 WORD modsWord(UINT mods)
 {
@@ -83,6 +85,7 @@ void modifiers(UINT mods, bool down)
 
 void TD_Begin()
 {
+    windowsBefore = PLT_TopLevelWindows();
     PLT_SetVirtualClock(true);
     PLT_UseFixedMetrics(true);
     PLT_ResetQueue();
@@ -94,10 +97,11 @@ void TD_End()
 {
     std::vector<HWND> tops = PLT_TopLevelWindows();
     for (auto it = tops.rbegin(); it != tops.rend(); ++it)
-        if (IsWindow(*it))
+        if (IsWindow(*it) && std::find(windowsBefore.begin(), windowsBefore.end(), *it) == windowsBefore.end())
             DestroyWindow(*it);
     PLT_ResetQueue();
     PLT_SetVirtualClock(false);
+    PLT_UseFixedMetrics(false);
 }
 
 void TD_KeyDown(UINT vk, UINT mods, HWND w)
@@ -183,6 +187,6 @@ BOOL TD_PressButton(HWND dlg, int id)
     SendMessage(dlg, WM_COMMAND, (WPARAM)id, MAKELONG(b, BN_CLICKED));
     PLT_PumpUntilIdle();
     bool ended = true;
-    DLG_EndedResult(dlg, &ended);
+    PLT_DialogEnded(dlg, &ended);
     return ended ? TRUE : FALSE;
 }

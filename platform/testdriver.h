@@ -6,7 +6,7 @@
 #include "platform/types.h"
 
 // Fresh state for one test: virtual clock, fixed metrics, empty queue, script and
-// journal cleared. TD_End destroys every window left.
+// journal cleared. TD_End destroys the top-level windows made since TD_Begin.
 void TD_Begin();
 void TD_End();
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/msgqueue.h"
+#include "platform/timerqueue.h"
 #include "platform/wintable.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "platform/menu.h"
 #include "platform/metrics.h"
+#include "platform/paint.h"
 
 namespace {
 
@@ -71,6 +72,24 @@ bool extraRange(const PLT_WindowRec* r, int offset, int size)
 void removeFrom(std::vector<HWND>& v, HWND w)
 {
     v.erase(std::remove(v.begin(), v.end(), w), v.end());
+}
+
+// A grown window gets its new strips invalid, a window of a redraw class all of it.
+void invalidateResized(PLT_WindowRec& r, SIZE old)
+{
+    SIZE now = PLT_ClientSize(r);
+    if ((r.classStyle & (CS_HREDRAW | CS_VREDRAW)) && (old.cx != now.cx || old.cy != now.cy)) {
+        PLT_InvalidateAll(r.hwnd);
+        return;
+    }
+    if (now.cx > old.cx) {
+        RECT strip{old.cx, 0, now.cx, now.cy};
+        InvalidateRect(r.hwnd, &strip, TRUE);
+    }
+    if (now.cy > old.cy) {
+        RECT strip{0, old.cy, now.cx, now.cy};
+        InvalidateRect(r.hwnd, &strip, TRUE);
+    }
 }
 
 void sendSize(PLT_WindowRec& r)
@@ -189,7 +208,6 @@ BOOL GetClassInfo(const std::string& className, WNDCLASS* out)
     return TRUE;
 }
 
-void PLT_RegisterControlClasses();
 
 HWND CreateWindow(const std::string& className, const std::string& text, DWORD style,
                   int x, int y, int width, int height, HWND parent, UINT id,
@@ -469,8 +487,12 @@ BOOL ShowWindow(HWND w, int cmd)
     r = PLT_Window(w);
     if (!r)
         return wasVisible;
+    if (r->visible && !wasVisible)
+        PLT_InvalidateAll(w);
     if (r->maximized && !wasMax && !r->parent) {
+        SIZE old = PLT_ClientSize(*r);
         r->rect = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        invalidateResized(*r, old);
         PLT_QtGeometryChanged(*r);
     }
     PLT_QtStateChanged(*r);
@@ -531,7 +553,9 @@ BOOL MoveWindow(HWND w, int x, int y, int width, int height, BOOL repaint)
     if (!r)
         return FALSE;
     RECT old = r->rect;
+    SIZE oldClient = PLT_ClientSize(*r);
     r->rect = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
+    invalidateResized(*r, oldClient);
     PLT_QtGeometryChanged(*r);
     if (old.left != x || old.top != y)
         SendMessage(w, WM_MOVE, 0, MAKELONG((WORD)x, (WORD)y));

@@ -57,11 +57,17 @@ BOOL GetClassInfo(const std::string& className, WNDCLASS* out);
 
 // Creates a window of a registered class. `parent` is the parent for WS_CHILD
 // windows and the owner otherwise; `id` is a child's control id or, for a
-// top-level window, its menu handle. Sends WM_CREATE; a procedure answering -1
-// destroys the window and CreateWindow returns 0.
+// top-level window, its menu handle (0: the class's menu resource, if any).
+// Sends WM_CREATE (lParam 0; the create parameter is GetCreateParam); a
+// procedure answering -1 destroys the window and CreateWindow returns 0. Then
+// WM_SIZE, and the show state of WS_VISIBLE / WS_MINIMIZE / WS_MAXIMIZE.
+// Class names compare without regard to case.
 HWND CreateWindow(const std::string& className, const std::string& text, DWORD style,
                   int x, int y, int width, int height, HWND parent, UINT id,
                   HINSTANCE inst = 0, void* createParam = nullptr);
+// Destroys the window's owned pop-ups first, then sends WM_DESTROY to the
+// window and then to its children (so a parent's handler still finds them),
+// then WM_NCDESTROY children first; queued messages and timers of them go.
 BOOL DestroyWindow(HWND w);
 BOOL IsWindow(HWND w);
 HWND GetParent(HWND w);

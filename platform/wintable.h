@@ -67,6 +67,7 @@ void PLT_QtFocusChanged(HWND w);
 void PLT_QueueForgetWindow(HWND w);          // posted messages and timers
 void PLT_MenuWindowDestroyed(HWND w);        // the window's menu bar
 void PLT_ControlDestroyed(PLT_WindowRec& r);
+void PLT_RegisterControlClasses();             // the predefined control classes, once
 // Text handed to a message that carries a string (WM_SETTEXT, LB_ADDSTRING ...).
 const std::string& PLT_TextParam();
 void PLT_SetTextResult(const std::string& s);

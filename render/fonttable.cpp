@@ -255,9 +255,11 @@ int FONT_TableFontCount(HGLOBAL table)
     return n;
 }
 
-int FONT_TableFindOrAdd(HGLOBAL table, const FontDesc& d, int* number)
+int FONT_TableFindOrAdd(HGLOBAL table, const FontDesc& wanted, int* number)
 {
     *number = 0;
+    FontDesc d = wanted;
+    d.face[FONT_FACE_SIZE - 1] = 0;   // as it will be stored
     int slot = 0;
     {
         TableView t(table);
@@ -405,8 +407,14 @@ int FONT_TableReadRecord(HGLOBAL table, const BYTE* in55)
 void FONT_TableFinishRead(HGLOBAL table, const BYTE* in4)
 {
     TableView t(table);
-    if (t.p)
-        t.setInUse(std::min<int>(GetU16(in4 + 2), NumberLimit(t)));
+    if (!t.p)
+        return;
+    // Never below a slot that holds a font, so no font is handed out twice.
+    int inUse = std::min<int>(GetU16(in4 + 2), NumberLimit(t));
+    for (int n = NumberLimit(t); n > inUse; --n)
+        if (t.slot(n))
+            inUse = n;
+    t.setInUse(inUse);
 }
 
 int FONT_TableFormSize(HGLOBAL table, const BYTE* keep)

@@ -109,7 +109,8 @@ int FONT_TableFromHeader(const BYTE* in4, HGLOBAL* out);
 // bytes are kept, the count included (it was recounted before the save).
 // 0 or 3021.
 int FONT_TableReadRecord(HGLOBAL table, const BYTE* in55);
-// Sets the slots-in-use word from the header, clamped to the capacity.
+// Sets the slots-in-use word from the header, at most 255 and at least the
+// highest slot that holds a font.
 void FONT_TableFinishRead(HGLOBAL table, const BYTE* in4);
 // Whole form: header then records, highest slot first. `keep` (256 flags,
 // index = number) limits the records to those fonts; null writes every font.

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "layout/lines.h"
 #include "layout/pagegrid.h"
 #include "render/boxdraw.h"
-#include "store/heap.h"
 #include "store/records.h"
 
 namespace {
@@ -144,33 +144,6 @@ int LINE_AllowedArrows(int kind, int asked)
 HPEN LINE_MakePen(ObjRef line)
 {
     return BOX_MakePen((int)OBJ_Get(line, OF_linePen), (COLORREF)OBJ_Get(line, OF_lineColor) & 0xFFFFFF);
-}
-
-std::vector<POINT> LINE_Points(ObjRef line)
-{
-    std::vector<POINT> pts{OBJ_Point(line, OF_placePoint)};
-    long count = OBJ_Get(line, OF_pointCount);
-    ObjRef more = OBJ_Ref(line, OF_morePoints);
-    if (count <= 2 || !more) {
-        pts.push_back(OBJ_Point(line, OF_endPoint));
-        return pts;
-    }
-    // Entries of five bytes (x, y, selected mark); never beyond the block.
-    long room = HEAP_Size(more) / 5;
-    long n = std::min(count - 1, room);
-    BYTE* p = HEAP_Lock(more);
-    if (!p) {
-        pts.push_back(OBJ_Point(line, OF_endPoint));
-        return pts;
-    }
-    for (long i = 0; i < n; i++) {
-        const BYTE* e = p + i * 5;
-        pts.push_back(POINT{(int16_t)(e[0] | (e[1] << 8)), (int16_t)(e[2] | (e[3] << 8))});
-    }
-    HEAP_Unlock(more);
-    if (pts.size() < 2)
-        pts.push_back(OBJ_Point(line, OF_endPoint));
-    return pts;
 }
 
 void LINE_DrawArrow(HDC dc, int arrowByte, POINT from, POINT tip, int width, COLORREF color)

@@ -25,8 +25,6 @@ int LINE_AllowedArrows(int kind, int asked);
 
 // Pen of a line: the null pen for style codes 5 to 7 or when it cannot be made.
 HPEN LINE_MakePen(ObjRef line);
-// The line's points: placePoint, then endPoint or the morePoints entries.
-std::vector<POINT> LINE_Points(ObjRef line);
 // Draws a line with its arrows (ARROWS_*); TRUE when it was drawn.
 BOOL LINE_Draw(HDC dc, ObjRef line, int arrows);
 // One segment from p to q with the arrowheads asked for (shapes from the arrow

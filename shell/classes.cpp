@@ -1,6 +1,7 @@
 // Window classes registered at startup.
 #include "shell/classes.h"
 
+#include "doc/chartwnd.h"
 #include "edit/joystick.h"
 #include "edit/notewnd.h"
 #include "edit/rulers.h"
@@ -11,7 +12,6 @@
 #include "platform/icon.h"
 #include "platform/window.h"
 #include "resources/ids.h"
-#include "shell/chartproc.h"
 #include "shell/mainwnd.h"
 #include "shell/picture.h"
 
@@ -26,6 +26,7 @@ struct ClassEntry {
     bool icon;
     ClassCursor cursor;
     int extra;
+    const char* menu = nullptr;
 };
 
 }  // namespace
@@ -35,7 +36,7 @@ BOOL APP_RegisterClasses(HINSTANCE inst)
     const ClassEntry classes[] = {
         {"MainClass", MDI_WNDPROC, 0, true, Arrow, 6},
         {"ChartClass", CHRT_WNDPROC, 0, true, NoCursor, 20},
-        {"PictureClass", MDI_WNDPROCPICTURE, 0, true, Arrow, 0},
+        {"PictureClass", MDI_WNDPROCPICTURE, 0, true, Arrow, 0, "PictureMenu"},
         {"NoteClass", NOTE_WNDPROC, 0, false, NoCursor, 8},
         {"ChartJoystickClass", SCRL_JOYSTICKWNDPROC, 0, false, Arrow, 0},
         {"ToolClass", TOOL_WNDPROC, 0, false, Arrow, 0},
@@ -62,6 +63,8 @@ BOOL APP_RegisterClasses(HINSTANCE inst)
                    : c.cursor == OwnArrow ? LoadCursor(inst ? inst : 1, IDC_POINTERTOOL) : 0;
         wc.background = RGB(255, 255, 255);
         wc.lpszClassName = c.name;
+        if (c.menu)
+            wc.lpszMenuName = c.menu;
         if (!RegisterClass(wc))
             return FALSE;
     }

@@ -1,9 +1,12 @@
 // Command dispatch of the main window.
+#include "doc/chartwnd.h"
 #include "doc/document.h"
+#include "files/opensave.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
+#include "platform/paint.h"
 #include "platform/syscmd.h"
 #include "resources/ids.h"
 #include "shell/about.h"
@@ -20,13 +23,14 @@ bool itemUnavailable(HWND w, int command)
     return state != (UINT)-1 && (state & (MF_GRAYED | MF_DISABLED));
 }
 
-void showError(HWND w, int err)
+void toggleGrid(HWND w)
 {
-    if (err)
-        MSG_Box(w, err, nullptr, MSG_SORRY);
+    bool shown = !CHRT_GridShown();
+    CHRT_SetGridShown(shown);
+    CheckMenuItem(GetMenu(w), IDM_GRID, MF_BYCOMMAND | (shown ? MF_CHECKED : MF_UNCHECKED));
+    if (HWND chart = DOC_ChartWindow())
+        InvalidateRect(chart, nullptr, TRUE);
 }
-
-void newChart(HWND w) { showError(w, DOC_NewChart(w)); }
 
 void about(HWND w)
 {
@@ -47,10 +51,10 @@ void MDI_Command(HWND w, int command)
         return;
     }
     switch (command) {
-    case IDM_NEW: newChart(w); break;
-    case IDM_OPEN:
+    case IDM_NEW: FILE_CmdNew(w); break;
+    case IDM_OPEN: FILE_CmdOpen(w); break;
     case IDM_SAVE:
-    case IDM_SAVEAS: break;   // open and save dialogs
+    case IDM_SAVEAS: FILE_CmdSave(w, command); break;
     case IDM_PRINTCHART: break;   // chart printing
     case IDM_PRINTINFO: break;    // information printing
     case IDM_PRINTERSETUP: break; // printer set-up
@@ -58,7 +62,7 @@ void MDI_Command(HWND w, int command)
     case IDM_RECENT1:
     case IDM_RECENT2:
     case IDM_RECENT3:
-    case IDM_RECENT4: break;      // recent-file list
+    case IDM_RECENT4: break;      // recent-file list (its paths)
     case IDM_UNDO: break;         // undo journal
     case IDM_CUT:
     case IDM_COPY:
@@ -84,7 +88,7 @@ void MDI_Command(HWND w, int command)
     case IDM_CURRENTPAGE:
     case IDM_USEDPAGES: break;    // view modes
     case IDM_RULERS: break;       // rulers
-    case IDM_GRID: break;         // grid
+    case IDM_GRID: toggleGrid(w); break;
     case IDM_STATUSBAR: break;    // status bar display
     case IDM_ARRANGEWORKGROUP: break;
     case IDM_ENTERINFO: break;    // Enter Information

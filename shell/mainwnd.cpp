@@ -1,8 +1,10 @@
 // The main window procedure.
 #include "shell/mainwnd.h"
 
+#include "doc/chartwnd.h"
 #include "doc/document.h"
 #include "edit/statusbar.h"
+#include "files/opensave.h"
 #include "platform/menu.h"
 #include "platform/msgqueue.h"
 #include "platform/paint.h"
@@ -15,11 +17,7 @@ namespace {
 // A font or settings change that arrived while the window was inactive.
 bool fontChangeOwed = false;
 
-bool askToSave(HWND w)
-{
-    const DOC_Hooks& h = DOC_GetHooks();
-    return h.querySave ? h.querySave(w) : true;
-}
+bool askToSave(HWND w) { return FILE_QuerySave(w) != 0; }
 
 bool statusBarShown(HWND w)
 {
@@ -34,6 +32,7 @@ void onDestroy(HWND w)
     // View settings, the recent-file list, the undo journal, the clipboard
     // data, the printer and the help engine are released by their own parts.
     HEAP_Destroy(w);
+    CHRT_FreeDrawingObjects();
     APP_ReleaseStartupResources();
     PostQuitMessage(0);
 }
@@ -104,7 +103,7 @@ LRESULT MDI_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_QUERYENDSESSION:
         return askToSave(w) ? 1 : 0;
     case WM_SYSCOLORCHANGE:
-        // The system colours are reloaded by the chart window's paint pass.
+        CHRT_RebuildDrawingObjects();
         break;
     case WM_WININICHANGE:
         // The printer settings are re-read by the printer set-up.

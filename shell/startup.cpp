@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "doc/chartwnd.h"
 #include "doc/document.h"
 #include "edit/statusbar.h"
 #include "edit/toolwnd.h"
@@ -19,6 +20,7 @@
 #include "resources/ids.h"
 #include "shell/about.h"
 #include "shell/classes.h"
+#include "shell/connect.h"
 #include "shell/msgloop.h"
 #include "store/heap.h"
 
@@ -46,9 +48,9 @@ bool measureDisplay()
         return false;
     int aspectX = GetDeviceCaps(ic, ASPECTX), aspectY = GetDeviceCaps(ic, ASPECTY);
     scrollBarSize = GetSystemMetrics(SM_CXVSCROLL) * aspectX / (aspectY ? aspectY : 1) + 1;
-    // The chart mapping for the display and the system colours come with the
-    // chart window's paint pass.
+    // The chart window maps itself to the display's pixels per inch.
     DeleteDC(ic);
+    CHRT_RebuildDrawingObjects();
     return true;
 }
 
@@ -139,6 +141,7 @@ HWND APP_Startup(HINSTANCE inst, BOOL previousInstance, const char* fileName, in
     HCURSOR oldCursor = SetCursor(LoadCursor(0, IDC_WAIT));
     HWND splash = 0;
     mainWindow = 0;
+    APP_ConnectParts();
     int err = buildProgram(inst, previousInstance, show, &splash);
     if (!err) {
         if (fileName && *fileName)

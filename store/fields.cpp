@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 #include "platform/resource.h"
 #include "resources/ids.h"
 #include "store/fontuse.h"
@@ -72,6 +71,31 @@ void writeInPlace(ObjRef ref, const Bytes& bytes)
     if (p && !bytes.empty())
         std::memcpy(p, bytes.data(), std::min<size_t>(bytes.size(), HEAP_Size(ref)));
     HEAP_Unlock(ref);
+}
+
+// ---- names ----
+
+// Lower case of a Windows-1252 byte.
+BYTE foldCase(BYTE c)
+{
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return (BYTE)(c + 0x20);
+    switch (c) {
+    case 0x8A: return 0x9A;   // S caron
+    case 0x8C: return 0x9C;   // OE
+    case 0x8E: return 0x9E;   // Z caron
+    case 0x9F: return 0xFF;   // Y diaeresis
+    default: return c;
+    }
+}
+
+bool sameName(const std::string& a, const char* b)
+{
+    size_t i = 0;
+    for (; i < a.size() && b[i]; ++i)
+        if (foldCase((BYTE)a[i]) != foldCase((BYTE)b[i]))
+            return false;
+    return i == a.size() && !b[i];
 }
 
 // ---- strings of a NUL-separated block ----
@@ -417,7 +441,7 @@ int FLD_Find(ObjRef doc, const char* name)
         return 0;
     Strings list = names(doc);
     for (size_t i = 0; i < list.size(); ++i)
-        if (strcasecmp(list[i].c_str(), name) == 0)
+        if (sameName(list[i], name))
             return (int)i + 1;
     return 0;
 }

@@ -139,6 +139,7 @@ void forEachListed(HWND w, Fn fn)
 } // namespace
 
 void SEL_SetHooks(const SEL_Hooks& hooks) { g_hooks = hooks; }
+const SEL_Hooks& SEL_GetHooks() { return g_hooks; }
 
 int SEL_Create(HWND w)
 {

@@ -16,7 +16,9 @@ struct SEL_Hooks {
     void (*menusChanged)(HWND chartWnd) = nullptr;
     void (*removeIndicators)(HWND chartWnd) = nullptr;
 };
+// Each part sets its own members: take SEL_GetHooks(), change, set.
 void SEL_SetHooks(const SEL_Hooks& hooks);
+const SEL_Hooks& SEL_GetHooks();
 
 // Makes the empty list (room for 16); 1, or 0 when the block cannot be had.
 int SEL_Create(HWND chartWnd);

@@ -3,6 +3,7 @@
 #include "layout/arrange.h"
 #include "layout/connectors.h"
 #include "platform/memory.h"
+#include "store/heap.h"
 #include "store/objects.h"
 
 namespace {
@@ -11,6 +12,25 @@ constexpr long kNoDocBound = 65536;   // step bound when no document is known
 
 ObjRef sibling(ObjRef b) { return OBJ_Ref(b, OF_siblingLink); }
 ObjRef firstChild(ObjRef b) { return OBJ_Ref(b, OF_firstChild); }
+// The tree links of a box read under one lock.
+struct Links {
+    ObjRef first = NULL_REF, next = NULL_REF;
+    bool last = false;
+};
+
+Links links(ObjRef b)
+{
+    Links l;
+    const BYTE* p = HEAP_Lock(b);
+    if (!p)
+        return l;
+    l.first = (ObjRef)REC_Read(p, OBJ_FIELDS[OF_firstChild]);
+    l.next = (ObjRef)REC_Read(p, OBJ_FIELDS[OF_siblingLink]);
+    l.last = (REC_Read(p, OBJ_FIELDS[OF_styleFlags]) & SF_LASTSIBLING) != 0;
+    HEAP_Unlock(b);
+    return l;
+}
+
 void setSibling(ObjRef b, ObjRef s) { OBJ_Set(b, OF_siblingLink, (long)s); }
 void setFirstChild(ObjRef b, ObjRef c) { OBJ_Set(b, OF_firstChild, (long)c); }
 void setLast(ObjRef b, bool on) { OBJ_SetStyleBits(b, SF_LASTSIBLING, on); }
@@ -135,9 +155,16 @@ ObjRef descend(TreeWalk* w, ObjRef b)
     for (ObjRef c = firstChild(b); c; c = firstChild(b)) {
         if (!spend(w))
             return NULL_REF;
+        w->managers.push_back(b);
         b = c;
     }
     return b;
+}
+
+void popManager(TreeWalk* w)
+{
+    if (!w->managers.empty())
+        w->managers.pop_back();
 }
 
 ObjRef postNext(TreeWalk* w)
@@ -145,10 +172,12 @@ ObjRef postNext(TreeWalk* w)
     ObjRef cur = w->cur;
     if (cur == w->start)
         return finish(w);
-    ObjRef s = sibling(cur);
+    Links l = links(cur);
+    ObjRef s = l.next;
     if (!s)
         return finish(w);
-    if (TREE_IsLastSibling(cur)) {
+    if (l.last) {
+        popManager(w);
         w->cur = s;
         return s;
     }
@@ -162,20 +191,25 @@ ObjRef postNext(TreeWalk* w)
 ObjRef preNext(TreeWalk* w)
 {
     ObjRef x = w->cur;
-    if (ObjRef c = firstChild(x)) {
-        w->cur = c;
-        return c;
+    Links l = links(x);
+    if (l.first) {
+        w->managers.push_back(x);
+        w->cur = l.first;
+        return l.first;
     }
-    for (;;) {
+    for (bool fresh = true;; fresh = false) {
         if (!spend(w) || x == w->start)
             return finish(w);
-        ObjRef s = sibling(x);
+        if (!fresh)
+            l = links(x);
+        ObjRef s = l.next;
         if (!s)
             return finish(w);
-        if (!TREE_IsLastSibling(x)) {
+        if (!l.last) {
             w->cur = s;
             return s;
         }
+        popManager(w);
         x = s;
     }
 }
@@ -356,9 +390,14 @@ ObjRef TREE_WalkNext(TreeWalk* w, ObjRef* manager)
     }
     if (r && --w->yieldsLeft < 0)
         return finish(w);
-    if (r && manager && w->order != WALK_RING)
-        *manager = (w->order == WALK_GROUP) ? (r == w->start ? TREE_ManagerOf(r) : w->manager)
-                                            : TREE_ManagerOf(r);
+    if (r && manager && w->order != WALK_RING) {
+        if (r == w->start)
+            *manager = TREE_ManagerOf(r);
+        else if (w->order == WALK_GROUP)
+            *manager = w->manager;
+        else
+            *manager = w->managers.empty() ? NULL_REF : w->managers.back();
+    }
     return r;
 }
 

@@ -5,6 +5,7 @@
 //
 // Every walk is bounded by the document's box or object count, so damaged
 // links end a walk instead of hanging it.
+#include <vector>
 #include "store/records.h"
 
 // Navigation; each returns null when there is none.
@@ -56,6 +57,7 @@ struct TreeWalk {
     int selector = -1;           // ring walks: class selector, -1 for every object
     long budget = 0;             // link steps left
     long yieldsLeft = 0;         // boxes (objects) it may still yield
+    std::vector<ObjRef> managers;   // pre and post order: managers above cur
     bool begun = false;
     bool done = false;
 };

@@ -6,10 +6,13 @@
 #include <string>
 #include "doc/document.h"
 #include "files/chartfile.h"
+#include "files/notering.h"
+#include "files/opensave.h"
 #include "platform/memory.h"
 #include "platform/profile.h"
 #include "platform/window.h"
 #include "resources/editor.h"
+#include "shell/classes.h"
 #include "store/fields.h"
 #include "store/heap.h"
 #include "store/objects.h"
@@ -21,7 +24,7 @@ namespace {
 
 LRESULT plainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
 
-// Classes the program registers at startup, registered here when missing.
+// A stand-in for a class the program registers at startup, when it is missing.
 void ensureClass(const char* name, int extra)
 {
     WNDCLASS have;
@@ -41,6 +44,7 @@ struct Answers {
     bool toolsShown = false;
     bool saveReply = true;
     int saveAsked = 0;
+    std::string recent;
 };
 Answers g_answers;
 
@@ -52,6 +56,9 @@ protected:
     void SetUp() override
     {
         RES_UseEditorResources();
+        WNDCLASS have;
+        if (!GetClassInfo("ChartClass", &have))
+            APP_RegisterClasses(0);
         ensureClass("DocTestMainClass", 6);
         ensureClass("ChartClass", CHART_WINDOW_EXTRA);
         ensureClass("SCROLLBAR", 0);
@@ -75,6 +82,7 @@ protected:
             ++g_answers.saveAsked;
             return g_answers.saveReply;
         };
+        hooks.addRecentFile = [](const std::string& path) { g_answers.recent = path; };
         DOC_SetHooks(hooks);
     }
     void TearDown() override
@@ -179,8 +187,12 @@ TEST_F(DocumentTest, ClosingFreesEveryObjectAndBlock)
 {
     size_t blocks = MEM_LiveBlocks();
     ASSERT_EQ(DOC_NewChart(mainWnd), 0);
+    ObjRef note = NULL_REF;
+    ASSERT_EQ(HEAP_Alloc(&note, NOTE_SIZE), 1);
+    NRING_Append(note);
     ASSERT_GT(HEAP_TotalUsage(), 0u);
     DOC_DestroyChart();
+    EXPECT_EQ(NRING_Count(), 0);
     EXPECT_EQ(DOC_ChartWindow(), 0);
     EXPECT_EQ(DOC_Current(), NULL_REF);
     EXPECT_EQ(HEAP_TotalUsage(), 0u);
@@ -247,6 +259,51 @@ TEST_F(DocumentTest, OpenFailuresLeaveNoChart)
     EXPECT_EQ(DOC_OpenChart(mainWnd, junk), 3045);
     EXPECT_EQ(DOC_ChartWindow(), 0);
     DOC_SetFileReaders(DOC_FileReaders());
+}
+
+TEST_F(DocumentTest, OpeningAChartKeepsTheRealFileName)
+{
+    ASSERT_EQ(DOC_NewChart(mainWnd), 0);
+    ASSERT_EQ(FLD_SetValue(DOC_Ref(doc(), DF_topBox), 1, "Ann Smith"), 0);
+    std::string path = TEST_MakeDir("Open Case") + "/Sales Chart.qln";
+    ASSERT_EQ(CHF_WriteChart(doc(), path), 0);
+
+    FILE_InstallReaders();
+    ASSERT_EQ(DOC_OpenChart(mainWnd, path, FORMAT_UNKNOWN, true), 0);
+    DOC_SetFileReaders(DOC_FileReaders());
+    ObjRef d = doc();
+    ASSERT_NE(d, NULL_REF);
+    EXPECT_EQ(DOC_FileName(), path);
+    EXPECT_EQ(g_answers.recent, path);
+    std::string title = GetWindowText(mainWnd);
+    EXPECT_EQ(title.rfind("Quillon - /", 0), 0u) << title;
+    EXPECT_NE(title.find("/OPEN CASE/SALES CHART.QLN"), std::string::npos) << title;
+    EXPECT_EQ(DOC_Get(d, DF_readOnly), 1);
+    EXPECT_EQ(DOC_Get(d, DF_fileFormat), FORMAT_NORMAL);
+    EXPECT_EQ(DOC_Get(d, DF_changeLevel), 0);
+    EXPECT_EQ(DOC_Get(d, DF_chartWindow), DOC_ChartWindow());
+    EXPECT_EQ(FLD_Value(DOC_Ref(d, DF_topBox), 1), "Ann Smith");
+}
+
+TEST_F(DocumentTest, OpeningAnOutlineMakesAnUnchangedOutlineChart)
+{
+    std::string path = TEST_MakeDir("outline") + "/Staff.txt";
+    std::ofstream(path) << "\"Name\",\"Title\"\n\"Ann\",\"Chief\"\n\t\"Bob\",\"Clerk\"\n";
+    FILE_InstallReaders();
+    ASSERT_EQ(DOC_OpenChart(mainWnd, path), 0);
+    DOC_SetFileReaders(DOC_FileReaders());
+    ObjRef d = doc();
+    ASSERT_NE(d, NULL_REF);
+    EXPECT_EQ(DOC_Get(d, DF_fileFormat), FORMAT_OUTLINE);
+    EXPECT_EQ(DOC_Get(d, DF_changeLevel), 0);
+    EXPECT_EQ(DOC_Get(d, DF_readOnly), 0);
+    EXPECT_EQ(DOC_Get(d, DF_viewMode), 0);
+    EXPECT_EQ(DOC_Get(d, DF_boxCount), 2);
+    ObjRef top = DOC_Ref(d, DF_topBox);
+    EXPECT_EQ(FLD_Value(top, 2), "Chief");
+    EXPECT_EQ(FLD_Value(OBJ_Ref(top, OF_firstChild), 1), "Bob");
+    EXPECT_GT(OBJ_Get(top, OF_textWidth), 1);
+    EXPECT_EQ(DOC_FileName(), path);
 }
 
 TEST_F(DocumentTest, ManualChangesConfirmation)

@@ -7,6 +7,7 @@
 #include "files/chartcodec.h"
 #include "files/chartfile.h"
 #include "files/notering.h"
+#include "platform/memory.h"
 #include "render/fonttable.h"
 #include "store/fields.h"
 #include "store/objects.h"
@@ -396,7 +397,7 @@ TEST_F(ChartFile, ChangesWithFixedChecksumsNeverBreakTheChart)
     unsigned seed = 12345;
     auto next = [&]() { return seed = seed * 1103515245u + 12345u; };
     ASSERT_TRUE(TC_Open(&dst));
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 1500; ++round) {
         std::vector<BYTE> v = bytes;
         size_t b = starts[next() % starts.size()];
         size_t len = LE_Word(&v[b + 1]);
@@ -448,4 +449,52 @@ TEST_F(ChartFile, PreferencesHoldNoObjectsAndNoNotes)
     ASSERT_EQ(0, CHF_WriteChartBytes(dst.doc, false, &chartBytes));
     ASSERT_EQ(0, CHF_ReadChartBytes(dst.doc, chartBytes.data(), chartBytes.size(), true));
     EXPECT_EQ(0, DOC_Get(dst.doc, DF_boxCount));
+}
+
+// Every allocation that reading makes may fail: the answer is then 3021 and
+// the document is as it was.
+TEST_F(ChartFile, FailedAllocationsWhileReadingLeaveTheDocumentAlone)
+{
+    TC_BuildSample(src, false);
+    std::vector<BYTE> bytes;
+    ASSERT_EQ(0, CHF_WriteChartBytes(src.doc, false, &bytes));
+    std::string expected = TC_Snapshot(src.doc);
+    TC_Close(&src);
+    ASSERT_TRUE(TC_Open(&dst));
+    std::string untouched = TC_Snapshot(dst.doc);
+    int err = -1;
+    int n = 1;
+    for (; n < 5000 && err != 0; ++n) {
+        MEM_FailNth(n);
+        err = CHF_ReadChartBytes(dst.doc, bytes.data(), bytes.size(), false);
+        MEM_FailNth(0);
+        if (err) {
+            ASSERT_EQ(3021, err) << "allocation " << n;
+            ASSERT_EQ(untouched, TC_Snapshot(dst.doc)) << "allocation " << n;
+        }
+    }
+    EXPECT_EQ(0, err);
+    EXPECT_GT(n, 2);
+    EXPECT_EQ(expected, TC_Snapshot(dst.doc));
+}
+
+TEST_F(ChartFile, FontUseCountsReadBackAsTheChartUsesThem)
+{
+    TC_BuildSample(src, false);
+    TC_AddLabel(src, "in the default font", 0, 0);
+    std::vector<BYTE> bytes;
+    ASSERT_EQ(0, CHF_WriteChartBytes(src.doc, false, &bytes));   // recounts and collects
+    HGLOBAL table = FONT_DocTable(src.doc);
+    std::vector<int> counts;
+    for (int n = 1; n <= FONT_TableCapacity(table); ++n)
+        counts.push_back(FONT_TableCount(table, n));
+    std::string before;
+    TC_Close(&src);
+    ASSERT_TRUE(TC_Open(&dst));
+    ASSERT_EQ(0, CHF_ReadChartBytes(dst.doc, bytes.data(), bytes.size(), false));
+    table = FONT_DocTable(dst.doc);
+    for (int n = 1; n <= FONT_TableCapacity(table); ++n)
+        EXPECT_EQ(counts[(size_t)n - 1], FONT_TableCount(table, n)) << "font " << n;
+    EXPECT_GT(counts[0], 0);
+    EXPECT_EQ(1, counts[1]);
 }

@@ -8,6 +8,7 @@
 
 #include "files/outline.h"
 #include "doc/document.h"
+#include "platform/memory.h"
 #include "resources/editor.h"
 #include "resources/ids.h"
 #include "store/fields.h"
@@ -257,6 +258,44 @@ TEST_F(Outline, ExtraItemsAreDroppedAndLastLineNeedsNoLineEnd)
     ASSERT_EQ(kids.size(), 1u);
     EXPECT_EQ(FLD_Value(kids[0], 2), "E");
     EXPECT_TRUE(TREE_IsAssistant(kids[0]));
+}
+
+TEST_F(Outline, EveryFailedAllocationStopsCleanly)
+{
+    const std::string text = "\"Name\",\"Dept\"\r\n\"Top\",\"T\"\r\n\t\"A\",\"x\"\r\n"
+                             "\t\t-\"B\",\"y\"\r\n\t\"C\",\"z\"\r\n";
+    std::string path = WriteFile("fail.txt", text);
+    long before = MEM_AllocCount();
+    ASSERT_EQ(OUTL_ImportChart(tc.chart, path).status, OUTL_IMPORTED);
+    long needed = MEM_AllocCount() - before;
+    ASSERT_GT(needed, 0);
+    int stopped = 0;
+    for (long n = 1; n <= needed; ++n) {
+        TearDown();
+        SetUp();
+        MEM_FailNth((int)n);
+        OUTL_ImportResult r = OUTL_ImportChart(tc.chart, path);
+        MEM_FailNth(0);
+        if (r.status == OUTL_IMPORTED)
+            continue;   // the failed allocation was not the import's
+        ++stopped;
+        EXPECT_EQ(r.message, IDS_ERR_MEMORY) << n;
+        EXPECT_EQ(r.line, 0) << n;
+        // Every box made is in the tree with its two lines; nothing half made stays.
+        long boxes = DOC_Get(doc, DF_boxCount);
+        EXPECT_EQ(DOC_Get(doc, DF_objectCount), 3 * boxes) << n;
+        TreeWalk walk;
+        TREE_WalkBegin(&walk, doc, Top(), WALK_PRE);
+        long inTree = 0;
+        while (TREE_WalkNext(&walk))
+            ++inTree;
+        EXPECT_EQ(inTree, boxes) << n;
+    }
+    EXPECT_GT(stopped, 3);
+    OUTL_ImportResult memory;
+    memory.status = OUTL_STOPPED;
+    memory.message = IDS_ERR_MEMORY;
+    EXPECT_EQ(OUTL_ImportMessageText(memory), "Not enough memory.");
 }
 
 TEST_F(Outline, OverlongLineStopsWithItsNumber)

@@ -73,6 +73,16 @@ TEST_F(CopyTest, CopiesEveryFileAndLogsWhatItCreated)
         EXPECT_EQ(e.path().string().find(".qlnpart"), std::string::npos) << e.path();
 }
 
+TEST_F(CopyTest, CopiesKeepTheProgramsModeAndTime)
+{
+    fs::permissions(source + "a.bin", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    fs::file_time_type when = fs::last_write_time(source + "a.bin") - std::chrono::hours(48);
+    fs::last_write_time(source + "a.bin", when);
+    ASSERT_TRUE(Run(Script()));
+    EXPECT_EQ(fs::status(paths.dest + "a.bin").permissions(), fs::status(source + "a.bin").permissions());
+    EXPECT_EQ(fs::last_write_time(paths.dest + "a.bin"), when);
+}
+
 TEST_F(CopyTest, ShortReadsAreReadAgainUntilTheEnd)
 {
     ops.maxRead = 333;

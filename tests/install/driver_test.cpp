@@ -170,3 +170,24 @@ TEST_F(DriverTest, ExitInThePathsDialogAborts)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DriverTest, TheShellStandInTakesTheCommandsAndWritesTheMenu)
+{
+    HWND shell = DESK_CreateShellWindow();
+    ASSERT_NE(shell, 0);
+    int final = Install(Header() + kFiles + kMenu + "[INI]\n[Extensions]\nqln=quillon.exe ^.qln\n");
+    DestroyWindow(shell);
+    EXPECT_EQ(final, IDS_DONE_MENU);
+    std::string data = getenv("XDG_DATA_HOME");
+    std::string entry = ReadFileBytes(data + "/applications/quillon-quillon.desktop");
+    EXPECT_NE(entry.find("Exec=" + run.paths.dest + "quillon %f\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("MimeType=application/x-quillon-qln;"), std::string::npos) << entry;
+    if (fs::exists("/usr/bin/desktop-file-validate")) {
+        std::string cmd = "desktop-file-validate '" + data + "/applications/quillon-quillon.desktop' >/dev/null 2>&1";
+        EXPECT_EQ(system(cmd.c_str()), 0);
+    }
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <strings.h>
 
 #include "platform/dde.h"
 #include "platform/desktopshell.h"
@@ -38,7 +39,7 @@ LRESULT ClientProc(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case WM_DDE_ACK:
-        if (GlobalGetAtomName(LOWORD((DWORD)lParam)) == "PROGMAN") {
+        if (strcasecmp(GlobalGetAtomName(LOWORD((DWORD)lParam)).c_str(), "PROGMAN") == 0) {
             g_client.initiateAcks.push_back(wParam);
         } else {
             g_client.executeStatus.push_back(DDE_AckStatus(lParam));

@@ -176,6 +176,16 @@ TEST_F(ProfileTest, DamagedContentNeverBreaksReadingOrWriting)
     EXPECT_EQ(Get("ok", "new", file), "1");
 }
 
+TEST_F(ProfileTest, WriteThroughASymbolicLinkKeepsTheLink)
+{
+    std::string target = dir + "/real.ini";
+    WriteBytes(target, "[A]\nk=1\n");
+    std::filesystem::create_symlink(target, file);
+    ASSERT_TRUE(WritePrivateProfileString("A", "k", "2", file));
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_EQ(ReadBytes(target), "[A]\nk=2\n");
+}
+
 TEST_F(ProfileTest, PrivateWriteDoesNotCreateFolders)
 {
     EXPECT_FALSE(WritePrivateProfileString("A", "k", "1", dir + "/sub/x.ini"));

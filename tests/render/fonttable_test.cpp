@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/font.h"
+#include "platform/memory.h"
 #include "render/fonttable.h"
 #include "store/fontuse.h"
 #include "tests/render/textchart.h"
@@ -177,6 +178,24 @@ TEST_F(FontTableTest, DamagedFormsAreRefusedOrTrimmed)
     ASSERT_EQ(FONT_TableGetDesc(t, 1, &d), 0);
     EXPECT_EQ(strlen(d.face), 39u);
     FONT_TableFree(&t);
+
+    // A header claiming fewer slots than its records use: the table still
+    // knows the highest font, and never hands its slot out again.
+    std::vector<BYTE> low(4 + 2 * 55, 0);
+    low[0] = 0x00; low[1] = 0x01;
+    low[2] = 2;
+    low[4] = 9;
+    strcpy((char*)&low[4 + 2], "Arial");
+    low[4 + 55] = 1;
+    strcpy((char*)&low[4 + 55 + 2], "Helv");
+    ASSERT_EQ(FONT_TableReadForm(low.data(), (int)low.size(), &t, &used), 0);
+    EXPECT_EQ(FONT_TableSlotsInUse(t), 9);
+    FontDesc fresh;
+    strcpy(fresh.face, "Times");
+    int n = 0;
+    FONT_TableFindOrAdd(t, fresh, &n);
+    EXPECT_EQ(n, 8);
+    FONT_TableFree(&t);
 }
 
 TEST_F(FontTableTest, KeepListLimitsTheForm)
@@ -301,6 +320,27 @@ TEST_F(FontTableTest, MeasurementIsTheSumOfAdvancesAndRepeatable)
     EXPECT_EQ(a.cx, b.cx);
     EXPECT_EQ(a.cy, b.cy);
     EXPECT_EQ(a.cy, FONT_LineHeight(tc.doc, 1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FontTableTest, FailedAllocationsAreReported)
+{
+    HGLOBAL t = 0;
+    MEM_FailNth(1);
+    EXPECT_EQ(FONT_TableCreate(256, &t), 3021);
+    MEM_FailNth(0);
+    EXPECT_EQ(t, 0);
+    std::vector<BYTE> form(FONT_TableFormSize(tc.table(), nullptr));
+    EXPECT_EQ(FONT_TableWriteForm(tc.table(), nullptr, form.data(), (int)form.size() - 1), 0);
+    // No table: nothing is added, nothing breaks.
+    int n = -1;
+    EXPECT_EQ(FONT_TableFindOrAdd(0, desc("Helv", 800), &n), 3021);
+    EXPECT_EQ(n, 0);
+    FONT_TableChangeCount(0, 1, 1);
+    EXPECT_EQ(FONT_TableColor(0, 1), -1);
 }
 
 }  // namespace

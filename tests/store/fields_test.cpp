@@ -156,7 +156,8 @@ TEST_F(FieldsTest, FindIgnoresCaseAndRenameReplacesTheName)
     struct {
         const char* name;
         int field;
-    } cases[] = {{"Name", 1}, {"NAME", 1}, {"title", 2}, {"tItLe", 2}, {"Titl", 0}, {"", 0}};
+    } cases[] = {{"Name", 1}, {"NAME", 1}, {"title", 2}, {"tItLe", 2}, {"Titl", 0}, {"", 0}, {"\xC9" "cole", 3}, {"\xE9" "COLE", 3}, {"\xCA" "cole", 0}};
+    ASSERT_EQ(FLD_Add(doc, "\xE9" "cole"), 0);
     for (const auto& c : cases)
         EXPECT_EQ(FLD_Find(doc, c.name), c.field) << c.name;
 
@@ -164,8 +165,8 @@ TEST_F(FieldsTest, FindIgnoresCaseAndRenameReplacesTheName)
     EXPECT_EQ(FLD_Find(doc, "POSITION HELD"), 2);
     EXPECT_EQ(FLD_Find(doc, "Title"), 0);
     EXPECT_EQ(FLD_Name(doc, 1), "Name");
-    EXPECT_EQ(DOC_Get(doc, DF_fieldNamesLength), 5 + 14);
-    EXPECT_EQ(FLD_Rename(doc, 3, "x"), FLD_ERR_ARGUMENT);
+    EXPECT_EQ(DOC_Get(doc, DF_fieldNamesLength), 5 + 14 + 6);
+    EXPECT_EQ(FLD_Rename(doc, 4, "x"), FLD_ERR_ARGUMENT);
 
     char buf[4];
     ASSERT_TRUE(FLD_GetName(doc, 2, buf, sizeof buf));

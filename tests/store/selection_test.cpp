@@ -12,7 +12,18 @@
 
 namespace {
 
-LRESULT chartProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
+// A window with the chart window's 20 extra bytes.
+HWND makeChartWindow()
+{
+    WNDCLASS wc;
+    if (!GetClassInfo("SelectionTestChartClass", &wc)) {
+        wc.lpfnWndProc = DefWindowProc;
+        wc.cbWndExtra = 20;
+        wc.lpszClassName = "SelectionTestChartClass";
+        RegisterClass(wc);
+    }
+    return CreateWindow("SelectionTestChartClass", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0);
+}
 
 class SelectionTest : public ::testing::Test {
 protected:
@@ -25,16 +36,7 @@ protected:
     void SetUp() override
     {
         fx.setUp(true);
-        static bool registered = false;
-        if (!registered) {
-            WNDCLASS wc;
-            wc.lpfnWndProc = chartProc;
-            wc.cbWndExtra = 20;
-            wc.lpszClassName = "SelectionTestChartClass";
-            RegisterClass(wc);
-            registered = true;
-        }
-        chart = CreateWindow("SelectionTestChartClass", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0);
+        chart = makeChartWindow();
         ASSERT_EQ(SEL_Create(chart), 1);
         current = this;
         SEL_Hooks hooks;

@@ -341,10 +341,14 @@ TEST_F(TreeTest, WalksMatchRecursiveReferencesOnRandomTrees)
             preRef(start, q, kids);
             std::vector<ObjRef> managers;
             EXPECT_EQ(walk(start, WALK_GROUP, &managers), g) << "round " << round;
-            EXPECT_EQ(walk(start, WALK_POST), p) << "round " << round;
-            EXPECT_EQ(walk(start, WALK_PRE), q) << "round " << round;
-            for (std::size_t i = 1; i < managers.size(); ++i)
+            std::vector<ObjRef> postManagers, preManagers;
+            EXPECT_EQ(walk(start, WALK_POST, &postManagers), p) << "round " << round;
+            EXPECT_EQ(walk(start, WALK_PRE, &preManagers), q) << "round " << round;
+            for (std::size_t i = 0; i < managers.size(); ++i) {
                 EXPECT_EQ(managers[i], TREE_ManagerOf(g[i]));
+                EXPECT_EQ(postManagers[i], TREE_ManagerOf(p[i]));
+                EXPECT_EQ(preManagers[i], TREE_ManagerOf(q[i]));
+            }
         }
         EXPECT_EQ(walk(t, WALK_GROUP).size(), boxes.size());
     }

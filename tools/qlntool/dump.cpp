@@ -1,5 +1,7 @@
 #include "tools/qlntool/dump.h"
 
+#include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 

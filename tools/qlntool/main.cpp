@@ -6,6 +6,7 @@
 #include <string>
 
 #include "doc/document.h"
+#include "layout/updatepass.h"
 #include "tools/qlntool/dump.h"
 #include "tools/qlntool/session.h"
 #if __has_include("tools/qlntool/render.h")
@@ -61,8 +62,9 @@ int cmdDump(int argc, char** argv)
     std::string text;
     if (QLT_OpenChart(argv[argc - 1], &text))
         return failed(text);
-    if (redraw && !DOC_RecomputeAll(DOC_ChartWindow()))
-        return failed(QLT_MessageText(3041));
+    int err = redraw ? LAY_AutomaticRedraw(DOC_Current()) : 0;
+    if (err)
+        return failed(QLT_MessageText(err));
     std::fputs(QLT_DumpChart(DOC_Current()).c_str(), stdout);
     return 0;
 }

@@ -9,14 +9,9 @@
 #include "doc/chartwnd.h"
 #include "doc/document.h"
 #include "doc/mapping.h"
-#include "files/chartfile.h"
 #include "layout/pagegrid.h"
 #include "platform/image.h"
-#include "platform/resource.h"
-#include "platform/window.h"
-#include "render/fonttable.h"
-#include "resources/editor.h"
-#include "store/heap.h"
+#include "tools/qlntool/session.h"
 
 namespace {
 
@@ -25,18 +20,15 @@ constexpr int MAX_DPI = 1200;
 constexpr long MAX_SIDE = 32767;
 constexpr long long MAX_PIXELS = 200LL * 1000 * 1000;
 
-LRESULT plainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
-
 int usage()
 {
     std::fprintf(stderr, "usage: qlntool render FILE OUT.png [--dpi N]\n");
     return 2;
 }
 
-int fail(const char* what, int stringId)
+int fail(const char* what, const std::string& text)
 {
-    const std::string& text = RES_String(stringId);
-    std::fprintf(stderr, "qlntool render: %s: %s\n", what, text.empty() ? "failed" : text.c_str());
+    std::fprintf(stderr, "qlntool render: %s: %s\n", what, text.c_str());
     return 1;
 }
 
@@ -49,54 +41,6 @@ bool parseDpi(const char* s, int* out)
     *out = (int)v;
     return true;
 }
-
-// A hidden owner for the heap and a chart window for the font table.
-struct RenderChart {
-    HWND owner = 0;
-    HWND chart = 0;
-    ObjRef doc = NULL_REF;
-
-    bool open()
-    {
-        WNDCLASS have;
-        if (!GetClassInfo("QltRenderOwner", &have)) {
-            WNDCLASS mc;
-            mc.lpfnWndProc = plainProc;
-            mc.cbWndExtra = 8;
-            mc.lpszClassName = "QltRenderOwner";
-            RegisterClass(mc);
-            WNDCLASS cc;
-            cc.lpfnWndProc = plainProc;
-            cc.cbWndExtra = CHART_WINDOW_EXTRA;
-            cc.lpszClassName = "QltRenderChart";
-            RegisterClass(cc);
-        }
-        owner = CreateWindow("QltRenderOwner", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0);
-        if (!owner || !HEAP_Create(owner))
-            return false;
-        chart = CreateWindow("QltRenderChart", "", WS_CHILD, 0, 0, 10, 10, owner, 1);
-        if (!chart || FONT_CreateTable(chart, FONT_TABLE_CAPACITY) != 0)
-            return false;
-        if (DOC_CreateDefault(&doc, chart) != 0)
-            return false;
-        SetWindowLong(chart, CHART_LONG_DOCUMENT, (LONG)doc);
-        return true;
-    }
-
-    ~RenderChart()
-    {
-        if (doc)
-            DOC_FreeDocument(&doc);
-        if (chart) {
-            FONT_FreeTable(chart);
-            DestroyWindow(chart);
-        }
-        if (owner) {
-            HEAP_Destroy(owner);
-            DestroyWindow(owner);
-        }
-    }
-};
 
 // The pages the objects touch (page (0, 0) for an empty chart), chart units.
 RECT usedPages(ObjRef doc)
@@ -115,12 +59,14 @@ RECT usedPages(ObjRef doc)
 
 int QLT_Render(int argc, char** argv)
 {
+    // Arguments after the command word (argv[0] is the program, argv[1] "render").
     const char* in = nullptr;
     const char* out = nullptr;
     int dpi = DEFAULT_DPI;
-    for (int i = 0; i < argc; i++) {
-        if (std::strcmp(argv[i], "render") == 0 && i == 0)
-            continue;
+    int first = 1;
+    while (first < argc && std::strcmp(argv[first], "render") != 0)
+        first++;
+    for (int i = first + 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--dpi") == 0) {
             if (i + 1 >= argc || !parseDpi(argv[i + 1], &dpi))
                 return usage();
@@ -135,16 +81,19 @@ int QLT_Render(int argc, char** argv)
     }
     if (!in || !out)
         return usage();
-    RES_UseEditorResources();
-    RenderChart rc;
-    if (!rc.open())
-        return fail(in, 3021);
-    if (int err = CHF_ReadChart(rc.doc, in))
-        return fail(in, err);
+    std::string text;
+    if (QLT_OpenChart(in, &text))
+        return fail(in, text);
+    ObjRef doc = DOC_Current();
+    if (!doc)
+        return fail(in, QLT_MessageText(3021));
 
-    RECT pages = usedPages(rc.doc);
+    RECT pages = usedPages(doc);
     long widthPx = (long)PAGE_RoundScale(pages.right - pages.left, dpi, MAP_UNITS_PER_INCH);
     long heightPx = (long)PAGE_RoundScale(pages.bottom - pages.top, dpi, MAP_UNITS_PER_INCH);
+    // One pixel more on each axis so that the far page boundaries show.
+    widthPx++;
+    heightPx++;
     if (widthPx < 1 || heightPx < 1 || widthPx > MAX_SIDE || heightPx > MAX_SIDE ||
         (long long)widthPx * heightPx > MAX_PIXELS) {
         std::fprintf(stderr, "qlntool render: %s: the picture would be too large at %d pixels per inch\n", in, dpi);
@@ -152,15 +101,15 @@ int QLT_Render(int argc, char** argv)
     }
     HDC dc = PLT_CreateImageDC((int)widthPx, (int)heightPx, dpi);
     if (!dc)
-        return fail(out, 3021);
+        return fail(out, QLT_MessageText(3021));
     MAP_SetDisplayMapping(dc, SIZE{MAP_ACTUAL_SCALE, MAP_ACTUAL_SCALE}, SIZE{dpi, dpi}, POINT{0, 0},
                           -pages.left, -pages.top);
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    CHRT_DrawChart(dc, rc.doc, pages, true, false);
+    CHRT_DrawChart(dc, doc, pages, true, false);
     int saved = PLT_SaveDCImagePNG(dc, out);
     DeleteDC(dc);
     if (saved != 0)
-        return fail(out, 3003);
+        return fail(out, QLT_MessageText(3003));
     return 0;
 }

@@ -5,9 +5,11 @@
 #include "doc/document.h"
 #include "files/dirlist.h"
 #include "files/opensave.h"
+#include "layout/updatepass.h"
 #include "platform/resource.h"
 #include "platform/window.h"
 #include "resources/editor.h"
+#include "shell/classes.h"
 #include "store/heap.h"
 #include "store/records.h"
 
@@ -34,6 +36,10 @@ std::string QLT_MessageText(int number)
 bool QLT_StartSession()
 {
     RES_UseEditorResources();
+    // The editor's own classes (the chart window's among them).
+    WNDCLASS known;
+    if (!APP_RegisterClasses(1) && !GetClassInfo("ChartClass", &known))
+        return false;
     WNDCLASS wc;
     wc.lpfnWndProc = toolProc;
     wc.cbWndExtra = 8;
@@ -65,6 +71,10 @@ int QLT_NewChart(std::string* text)
 {
     HWND chart = 0;
     int err = DOC_CreateChartWindow(mainWnd, "", &chart);
+    if (err)
+        return fail(err, text);
+    // Sized and placed as the new chart is shown.
+    err = LAY_AutomaticRedraw(DOC_OfWindow(chart));
     return err ? fail(err, text) : 0;
 }
 

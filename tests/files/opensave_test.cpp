@@ -1,0 +1,282 @@
+// New, Open, Save and Save As through the document lifecycle, with the
+// dialogs and message boxes answered by script.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "doc/document.h"
+#include "files/chartfile.h"
+#include "files/dirlist.h"
+#include "files/filedlg.h"
+#include "files/fileread.h"
+#include "files/opensave.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
+#include "platform/testscript.h"
+#include "resources/editor.h"
+#include "shell/classes.h"
+#include "store/objects.h"
+#include "tests/files/chartfixture.h"
+#include "tests/testmain/testenv.h"
+
+namespace {
+
+void failTest(const std::string& what) { ADD_FAILURE() << "script: " << what; }
+
+const char OUTLINE[] = "\"Name\",\"Title\"\n\"Ann\",\"Boss\"\n\t\"Bo\",\"Ast\"\n";
+
+class OpenSave : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static bool once = false;
+        if (!once) {
+            once = true;
+            RES_UseEditorResources();
+            APP_RegisterClasses(1);
+            FILE_InstallReaders();
+        }
+        main = TC_MainWindow();
+        TS_Reset();
+        TS_SetFailureHandler(failTest);
+        dir = TEST_MakeDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        FDLG_SetFolder(dir);
+        ASSERT_EQ(0, DOC_NewChart(main));
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(0, TS_PendingAnswers());
+        DOC_DestroyChart();
+        TS_SetFailureHandler(nullptr);
+    }
+    std::string path(const std::string& name) { return dir + "/" + name; }
+    void write(const std::string& name, const std::string& text) { std::ofstream(path(name), std::ios::binary) << text; }
+    ObjRef doc() { return DOC_Current(); }
+    int dialogs(int number)
+    {
+        int n = 0;
+        for (const TS_Entry& e : TS_Journal())
+            n += e.kind == 'D' && e.number == number;
+        return n;
+    }
+    HWND main = 0;
+    std::string dir;
+};
+
+// Ends a file dialog with this name typed into the name box.
+std::function<int(HWND)> typeName(const std::string& name)
+{
+    return [name](HWND dlg) {
+        SetDlgItemText(dlg, FDLG_ID_NAME, name);
+        SendMessage(dlg, WM_COMMAND, IDOK, 0);
+        return IDCANCEL;
+    };
+}
+
+} // namespace
+
+TEST_F(OpenSave, SaveAsThenOpenKeepsTheChartAndTheNameAsOnDisk)
+{
+    OBJ_Set(DOC_Ref(doc(), DF_topBox), OF_fillColor, (long)RGB(9, 8, 7));
+    DOC_Set(doc(), DF_changeLevel, 2);
+    TS_AnswerDialog(FDLG_SAVEAS, typeName("Org Chart.qln"));
+    EXPECT_EQ(0, FILE_CmdSave(main, CMD_FILE_SAVE));
+    EXPECT_EQ(path("Org Chart.qln"), DOC_FileName());
+    EXPECT_EQ(0, DOC_Get(doc(), DF_changeLevel));
+    ASSERT_TRUE(CHF_IsChartFile(path("Org Chart.qln")));
+    // Opening by a name typed in other capitals finds the file as it is on disk.
+    TS_AnswerDialog(FDLG_OPEN, typeName("org chart.QLN"));
+    EXPECT_EQ(0, FILE_CmdOpen(main));
+    EXPECT_EQ(path("Org Chart.qln"), DOC_FileName());
+    EXPECT_EQ((long)RGB(9, 8, 7), OBJ_Get(DOC_Ref(doc(), DF_topBox), OF_fillColor));
+    EXPECT_EQ(FORMAT_NORMAL, DOC_Get(doc(), DF_fileFormat));
+}
+
+TEST_F(OpenSave, OutlineChartSavesBackAtLevelOneAndAsksForANormalNameAtLevelTwo)
+{
+    write("team.TXT", OUTLINE);
+    ASSERT_EQ(0, FILE_Open(main, path("team.TXT"), FORMAT_UNKNOWN, false));
+    EXPECT_EQ(FORMAT_OUTLINE, DOC_Get(doc(), DF_fileFormat));
+    EXPECT_EQ(0, DOC_Get(doc(), DF_changeLevel));
+    // Level 1: Save writes the outline back without a dialog.
+    DOC_Set(doc(), DF_changeLevel, 1);
+    EXPECT_EQ(0, FILE_CmdSave(main, CMD_FILE_SAVE));
+    EXPECT_EQ(0, dialogs(FDLG_SAVEAS));
+    EXPECT_EQ(0, DOC_Get(doc(), DF_changeLevel));
+    // Level 2: the save question's Yes goes to Save As with a ".QLN" name.
+    DOC_Set(doc(), DF_changeLevel, 2);
+    std::string shown;
+    int format = -1;
+    TS_AnswerMessage(0, IDYES);
+    TS_AnswerDialog(FDLG_SAVEAS, [&](HWND dlg) {
+        shown = GetDlgItemText(dlg, FDLG_ID_NAME);
+        format = (int)SendDlgItemMessage(dlg, FDLG_ID_FORMAT, CB_GETCURSEL, 0, 0);
+        return IDCANCEL;
+    });
+    EXPECT_EQ(0, FILE_QuerySave(main));
+    EXPECT_EQ("team.QLN", shown);
+    EXPECT_EQ(0, format);   // "Normal"
+    EXPECT_EQ(2, DOC_Get(doc(), DF_changeLevel));
+}
+
+TEST_F(OpenSave, LevelTwoChartSavedAsOutlineStaysChangedUnderItsOldName)
+{
+    DOC_Set(doc(), DF_changeLevel, 2);
+    TS_AnswerDialog(FDLG_SAVEAS, [](HWND dlg) {
+        SendDlgItemMessage(dlg, FDLG_ID_FORMAT, CB_SETCURSEL, 1, 0);
+        SendMessage(dlg, WM_COMMAND, FDLG_ID_FORMAT, MAKELONG(GetDlgItem(dlg, FDLG_ID_FORMAT), CBN_SELCHANGE));
+        SetDlgItemText(dlg, FDLG_ID_NAME, "plain");
+        SendMessage(dlg, WM_COMMAND, IDOK, 0);
+        return IDCANCEL;
+    });
+    EXPECT_EQ(0, FILE_CmdSaveAs(main));
+    EXPECT_TRUE(FILE_Exists(path("plain.TXT")));
+    EXPECT_EQ("", DOC_FileName());
+    EXPECT_EQ(2, DOC_Get(doc(), DF_changeLevel));
+}
+
+TEST_F(OpenSave, ReadOnlyChartMustSaveUnderANewName)
+{
+    ASSERT_EQ(0, CHF_WriteChart(doc(), path("ro.qln")));
+    ASSERT_EQ(0, FILE_Open(main, path("ro.qln"), FORMAT_NORMAL, true));
+    EXPECT_EQ(1, DOC_Get(doc(), DF_readOnly));
+    std::string shown = "?";
+    TS_AnswerDialog(FDLG_SAVEAS, [&](HWND dlg) {
+        shown = GetDlgItemText(dlg, FDLG_ID_NAME);
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, IDOK)));
+        SetDlgItemText(dlg, FDLG_ID_NAME, "ro.qln");
+        SendMessage(dlg, WM_COMMAND, IDOK, 0);
+        return IDCANCEL;
+    });
+    TS_AnswerMessage(3008, IDOK);
+    TS_AnswerDialog(FDLG_SAVEAS, typeName("copy.qln"));
+    EXPECT_EQ(0, FILE_CmdSave(main, CMD_FILE_SAVE));
+    EXPECT_EQ("", shown);
+    EXPECT_EQ(path("copy.qln"), DOC_FileName());
+}
+
+TEST_F(OpenSave, ReplacingAnExistingFileAsksFirst)
+{
+    write("old.qln", "old");
+    TS_AnswerDialog(FDLG_SAVEAS, typeName("old.qln"));
+    TS_AnswerMessage(0, IDNO);
+    TS_AnswerDialog(FDLG_SAVEAS, [](HWND) { return IDCANCEL; });
+    EXPECT_EQ(0, FILE_CmdSaveAs(main));
+    std::vector<BYTE> v;
+    ASSERT_EQ(0, FILE_ReadAll(path("old.qln"), &v));
+    EXPECT_EQ(3u, v.size());
+    bool asked = false;
+    for (const TS_Entry& e : TS_Journal())
+        asked |= e.kind == 'M' && e.text.find("Replace existing 'old.qln'?") != std::string::npos;
+    EXPECT_TRUE(asked);
+    TS_AnswerDialog(FDLG_SAVEAS, typeName("old.qln"));
+    TS_AnswerMessage(0, IDYES);
+    EXPECT_EQ(0, FILE_CmdSaveAs(main));
+    EXPECT_TRUE(CHF_IsChartFile(path("old.qln")));
+}
+
+TEST_F(OpenSave, SaveQuestionAnswers)
+{
+    EXPECT_EQ(1, FILE_QuerySave(main));   // unchanged: no question
+    DOC_Set(doc(), DF_changeLevel, 2);
+    TS_AnswerMessage(0, IDCANCEL);
+    EXPECT_EQ(0, FILE_QuerySave(main));
+    TS_AnswerMessage(0, IDNO);
+    EXPECT_EQ(1, FILE_QuerySave(main));
+    TS_AnswerMessage(0, IDYES);
+    TS_AnswerDialog(FDLG_SAVEAS, typeName("answer"));
+    EXPECT_EQ(1, FILE_QuerySave(main));
+    EXPECT_TRUE(CHF_IsChartFile(path("answer.QLN")));
+    EXPECT_NE(std::string::npos, TS_Journal().front().text.find("Save changes in '(Untitled)'?"));
+}
+
+TEST_F(OpenSave, OpenFailuresAreReportedAndLeaveANewChart)
+{
+    ASSERT_EQ(0, CHF_WriteChart(doc(), path("good.qln")));
+    std::vector<BYTE> v;
+    ASSERT_EQ(0, FILE_ReadAll(path("good.qln"), &v));
+    write("damaged.qln", std::string(v.begin(), v.begin() + (long)v.size() - 5));
+    write("unknown.dat", "nothing\n");
+    struct Case {
+        const char* name;
+        int message;
+    } cases[] = {{"damaged.qln", 3044}, {"missing.qln", 3005}, {"unknown.dat", 3045}};
+    for (const Case& c : cases) {
+        TS_AnswerMessage(c.message, IDOK);
+        EXPECT_EQ(c.message, FILE_Open(main, path(c.name), FORMAT_UNKNOWN, false)) << c.name;
+        ASSERT_NE(NULL_REF, doc()) << c.name;
+        EXPECT_EQ(1, DOC_Get(doc(), DF_boxCount)) << c.name;
+        EXPECT_EQ("", DOC_FileName());
+    }
+}
+
+TEST_F(OpenSave, StoppedOutlineImportOpensUntitled)
+{
+    write("bad.txt", "\"Name\",\"Title\"\n\"Ann\",\"Boss\"\n\t\"Bo\",\"Ast\"\n\t\t\t\"Cy\",\"Help\"\n");
+    TS_AnswerMessage(0, IDOK);
+    EXPECT_NE(0, FILE_Open(main, path("bad.txt"), FORMAT_UNKNOWN, false));
+    ASSERT_NE(NULL_REF, doc());
+    EXPECT_EQ(2, DOC_Get(doc(), DF_boxCount));
+    EXPECT_EQ("", DOC_FileName());
+    EXPECT_NE(std::string::npos, TS_Journal().back().text.find("4")) << TS_Journal().back().text;
+}
+
+TEST_F(OpenSave, OpenDialogListsPatternsWithoutCaseAndChangesFolder)
+{
+    write("UPPER.QLN", "x");
+    write("lower.qln", "x");
+    write("other.txt", "x");
+    TEST_MakeDir(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/Sub");
+    write("Sub/inner.qln", "x");
+    std::vector<std::string> files, folders, subFiles;
+    std::string current, rootEntry;
+    TS_AnswerDialog(FDLG_OPEN, [&](HWND dlg) {
+        for (int i = 0; i < (int)SendDlgItemMessage(dlg, FDLG_ID_FILES, LB_GETCOUNT, 0, 0); ++i)
+            files.push_back(SendDlgItemMessageGetText(dlg, FDLG_ID_FILES, LB_GETTEXT, (WPARAM)i));
+        for (int i = 0; i < (int)SendDlgItemMessage(dlg, FDLG_ID_FOLDERS, LB_GETCOUNT, 0, 0); ++i)
+            folders.push_back(SendDlgItemMessageGetText(dlg, FDLG_ID_FOLDERS, LB_GETTEXT, (WPARAM)i));
+        SetDlgItemText(dlg, FDLG_ID_NAME, "Sub");
+        SendMessage(dlg, WM_COMMAND, IDOK, 0);
+        current = GetDlgItemText(dlg, FDLG_ID_CURRENT);
+        for (int i = 0; i < (int)SendDlgItemMessage(dlg, FDLG_ID_FILES, LB_GETCOUNT, 0, 0); ++i)
+            subFiles.push_back(SendDlgItemMessageGetText(dlg, FDLG_ID_FILES, LB_GETTEXT, (WPARAM)i));
+        SetDlgItemText(dlg, FDLG_ID_NAME, "inner");
+        // The click's notification, as the dialog receives it.
+        SendMessage(dlg, WM_COMMAND, FDLG_ID_READONLY, MAKELONG(GetDlgItem(dlg, FDLG_ID_READONLY), BN_CLICKED));
+        EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(dlg, FDLG_ID_READONLY));
+        SendMessage(dlg, WM_COMMAND, IDOK, 0);
+        return IDCANCEL;
+    });
+    FileDlgData data;
+    ASSERT_EQ(IDOK, FDLG_Run(FDLG_OPEN, main, &data));
+    EXPECT_EQ((std::vector<std::string>{"lower.qln", "UPPER.QLN"}), files);
+    EXPECT_NE(folders.end(), std::find(folders.begin(), folders.end(), "[Sub]"));
+    EXPECT_NE(folders.end(), std::find(folders.begin(), folders.end(), FDLG_ROOT_ENTRY));
+    EXPECT_NE(folders.end(), std::find(folders.begin(), folders.end(), FDLG_HOME_ENTRY));
+    EXPECT_EQ(path("Sub"), current);
+    EXPECT_EQ(std::vector<std::string>{"inner.qln"}, subFiles);
+    EXPECT_EQ(path("Sub/inner.qln"), data.name);
+    EXPECT_EQ(0, data.format);
+    EXPECT_TRUE(data.readOnly);
+}
+
+TEST(DirList, PatternsMatchWithoutRegardToCase)
+{
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    } cases[] = {
+        {"*.QLN", "chart.qln", true}, {"*.qln", "CHART.QLN", true}, {"*.QLN", "chart.qln.bak", false},
+        {"a?c.*", "ABC.txt", true},   {"a?c.*", "ac.txt", false},  {"*", "", true},
+        {"*a*b*", "xxAyyBzz", true},  {"*a*b", "xxAyyBzz", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.match, DIR_Match(c.pattern, c.name)) << c.pattern << " " << c.name;
+    EXPECT_EQ("/", DIR_Normalize("/a/../.."));
+    EXPECT_EQ("/a/c", DIR_Normalize("/a/./b/../c/"));
+    EXPECT_EQ("x.QLN", DIR_ReplaceExtension("x.TXT", ".QLN"));
+    EXPECT_EQ("dir.v2/x.QLN", DIR_ReplaceExtension("dir.v2/x", ".QLN"));
+    EXPECT_FALSE(DIR_IsValidFileName("folder/"));
+    EXPECT_TRUE(DIR_IsValidFileName("folder/x"));
+}

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include "layout/connectors.h"
+#include "layout/frames.h"
+#include "layout/lines.h"
+#include "layout/updatepass.h"
+#include "store/objects.h"
+#include "store/records.h"
+#include "store/tree.h"
+#include "tests/layout/chartfixture.h"
+
+namespace {
+
+class ConnectorsTest : public ::testing::Test {
+protected:
+    ChartFixture fx;
+    void SetUp() override { fx.setUp(); }
+    void TearDown() override { fx.tearDown(); }
+    int pass() { return LAY_UpdatePass(fx.doc, 0); }
+    static ObjRef branch(ObjRef b) { return OBJ_Ref(b, OF_branchLine); }
+    static ObjRef bar(ObjRef line) { return OBJ_Ref(line, OF_barLine); }
+    static ObjRef stem(ObjRef b) { return OBJ_Ref(b, OF_stemLine); }
+    static void expectRel(ObjRef line, int x1, int y1, int x2, int y2)
+    {
+        ASSERT_NE(line, NULL_REF);
+        RECT r = FX_LineRel(line);
+        EXPECT_EQ(r.left, x1);
+        EXPECT_EQ(r.top, y1);
+        EXPECT_EQ(r.right, x2);
+        EXPECT_EQ(r.bottom, y2);
+    }
+    int barCount(ObjRef b)
+    {
+        int n = 0;
+        for (ObjRef l = bar(branch(b)); l; l = bar(l))
+            ++n;
+        return n;
+    }
+};
+
+TEST_F(ConnectorsTest, HorizontalRowBus)
+{
+    ObjRef m = fx.makeTop(800, 400);
+    ObjRef a = fx.sub(m, 600, 300), b = fx.sub(m, 400, 300), c = fx.sub(m, 600, 300);
+    ASSERT_EQ(pass(), 0);
+    expectRel(branch(m), 400, 400, 400, 480);
+    ASSERT_EQ(barCount(m), 1);
+    expectRel(bar(branch(m)), -180, 480, 980, 480);
+    expectRel(stem(a), -180, 480, -180, 560);
+    expectRel(stem(b), 400, 480, 400, 560);
+    expectRel(stem(c), 980, 480, 980, 560);
+    EXPECT_EQ(OBJ_Ref(stem(b), OF_startAttach), bar(branch(m)));
+    EXPECT_EQ(OBJ_Ref(stem(b), OF_endAttach), b);
+    EXPECT_EQ(OBJ_Ref(branch(m), OF_endAttach), bar(branch(m)));
+    // Absolute points follow the manager's placePoint.
+    POINT p = FX_Abs(m);
+    RECT s = FX_Line(stem(a));
+    EXPECT_EQ(s.left, p.x - 180);
+    EXPECT_EQ(s.top, p.y + 480);
+    EXPECT_EQ(s.bottom, p.y + 560);
+    EXPECT_EQ(FX_Abs(a).y, p.y + 560);
+}
+
+TEST_F(ConnectorsTest, GroupOfOneHasAZeroLengthBar)
+{
+    ObjRef m = fx.makeTop(800, 400);
+    ObjRef a = fx.sub(m, 400, 300);
+    ASSERT_EQ(pass(), 0);
+    expectRel(bar(branch(m)), 400, 480, 400, 480);
+    EXPECT_TRUE(LINE_IsHidden(bar(branch(m))));
+    expectRel(stem(a), 400, 480, 400, 560);
+}
+
+TEST_F(ConnectorsTest, StemPassesBetweenAssistantsToTheBus)
+{
+    ObjRef m = fx.makeTop(800, 400);
+    ObjRef a1 = fx.assistant(m, 400, 200), a2 = fx.assistant(m, 600, 100);
+    fx.sub(m, 400, 300);
+    fx.sub(m, 400, 300);
+    ASSERT_EQ(pass(), 0);
+    // Assistants at y 480; the shorter is 100 high: bus at 530.
+    expectRel(stem(a1), 400, 530, 360, 530);
+    expectRel(stem(a2), 400, 530, 440, 530);
+    // Subordinates at 480 + 200 + 80 + 80 = 840; the bus 80 above them.
+    expectRel(branch(m), 400, 400, 400, 760);
+    EXPECT_EQ(FX_LineRel(bar(branch(m))).top, 760);
+}
+
+TEST_F(ConnectorsTest, AssistantsOnlyEndTheStemAtTheirMiddle)
+{
+    ObjRef m = fx.makeTop(800, 400);
+    ObjRef a1 = fx.assistant(m, 400, 200);
+    fx.assistant(m, 400, 300);
+    ASSERT_EQ(pass(), 0);
+    expectRel(branch(m), 400, 400, 400, 580);
+    EXPECT_EQ(barCount(m), 0);
+    EXPECT_EQ(OBJ_Ref(branch(m), OF_endAttach), stem(TREE_LastChild(m)));
+    (void)a1;
+}
+
+TEST_F(ConnectorsTest, FourColumnsWithSixHaveTwoBuses)
+{
+    ObjRef m = fx.makeTop(800, 400);
+    fx.choose(m, ARR_HORIZONTAL4);
+    std::vector<ObjRef> s;
+    for (int i = 0; i < 6; ++i)
+        s.push_back(fx.sub(m, 400, 200));
+    ASSERT_EQ(pass(), 0);
+    ASSERT_EQ(barCount(m), 2);
+    long y1 = FX_Rel(s[0]).y - 80, y2 = FX_Rel(s[4]).y - 80;
+    EXPECT_EQ(FX_LineRel(bar(branch(m))).top, y1);
+    EXPECT_EQ(FX_LineRel(bar(bar(branch(m)))).top, y2);
+    expectRel(branch(m), 400, 400, 400, (int)y2);
+    EXPECT_EQ(OBJ_Ref(branch(m), OF_endAttach), bar(bar(branch(m))));
+    // Fewer subordinates delete the extra bar line.
+    long objects = DOC_Get(fx.doc, DF_objectCount);
+    ObjRef gone = s[5];
+    TREE_Remove(fx.doc, gone);
+    ObjRef st = stem(gone);
+    OBJ_Unlink(fx.doc, st);
+    OBJ_Free(fx.doc, &st);
+    OBJ_Free(fx.doc, &gone);
+    TREE_Remove(fx.doc, s[4]);
+    LAY_RelayoutUpward(fx.doc, m);
+    ASSERT_EQ(pass(), 0);
+    EXPECT_EQ(barCount(m), 1);
+    EXPECT_LT(DOC_Get(fx.doc, DF_objectCount), objects);
+}
+
+TEST_F(ConnectorsTest, VerticalColumnStemEndsAtLastMiddle)
+{
+    ObjRef m = fx.makeTop(800, 400);
+    fx.choose(m, ARR_VERTICAL1);
+    ObjRef a = fx.sub(m, 400, 200), b = fx.sub(m, 400, 100);
+    ASSERT_EQ(pass(), 0);
+    EXPECT_EQ(barCount(m), 0);
+    long by = FX_Rel(b).y;
+    expectRel(branch(m), 40, 400, 40, (int)(by + 50));
+    expectRel(stem(a), 40, (int)(FX_Rel(a).y + 100), 80, (int)(FX_Rel(a).y + 100));
+    expectRel(stem(b), 40, (int)(by + 50), 80, (int)(by + 50));
+}
+
+TEST_F(ConnectorsTest, StaggeredDropsStartAtOneBus)
+{
+    ObjRef m = fx.makeTop(800, 400);
+    fx.choose(m, ARR_STAGGERED);
+    ObjRef a = fx.sub(m, 400, 200), b = fx.sub(m, 400, 200), c = fx.sub(m, 400, 200);
+    ASSERT_EQ(pass(), 0);
+    long bus = FX_LineRel(bar(branch(m))).top;
+    EXPECT_EQ(bus, 480);
+    for (ObjRef s : {a, b, c}) {
+        RECT r = FX_LineRel(stem(s));
+        EXPECT_EQ(r.top, bus);
+        EXPECT_EQ(r.bottom, FX_Rel(s).y);
+        EXPECT_EQ(r.left, FX_Rel(s).x + 200);
+    }
+    // b's drop passes between a and c.
+    EXPECT_GT(FX_LineRel(stem(b)).left, FX_Rel(a).x + 400);
+    EXPECT_LT(FX_LineRel(stem(b)).left, FX_Rel(c).x);
+}
+
+TEST_F(ConnectorsTest, FramedListDropsIntoItsFrameAndListRestoresLines)
+{
+    ObjRef m = fx.makeTop(800, 400);
+    ObjRef a = fx.sub(m, 400, 200), b = fx.sub(m, 400, 200);
+    fx.choose(m, ARR_FRAMEDLIST);
+    ASSERT_EQ(pass(), 0);
+    ObjRef frame = LAY_GroupFrameOf(fx.doc, m);
+    ASSERT_NE(frame, NULL_REF);
+    EXPECT_EQ(OBJ_Kind(frame), KIND_GROUPFRAME);
+    EXPECT_EQ(FRAME_Members(frame), (std::vector<ObjRef>{a, b}));
+    RECT fb = OBJ_Bounds(frame), ab = OBJ_Bounds(a);
+    EXPECT_EQ(fb.left, ab.left - 40);
+    EXPECT_EQ(fb.top, ab.top - 40);
+    EXPECT_TRUE(LINE_IsHidden(stem(a)));
+    EXPECT_TRUE(LINE_IsHidden(stem(b)));
+    ObjRef drop = stem(frame);
+    ASSERT_NE(drop, NULL_REF);
+    RECT d = FX_Line(drop);
+    EXPECT_EQ(d.bottom, fb.top);
+    EXPECT_EQ(d.left, (fb.left + fb.right) / 2);
+    EXPECT_EQ(barCount(m), 1);
+    // Back to List: the frame goes and the lines come from the stem at 40.
+    fx.choose(m, ARR_LIST);
+    ASSERT_EQ(pass(), 0);
+    EXPECT_EQ(LAY_GroupFrameOf(fx.doc, m), NULL_REF);
+    EXPECT_EQ(barCount(m), 0);
+    EXPECT_EQ(FX_LineRel(branch(m)).left, 40);
+    RECT sa = FX_LineRel(stem(a));
+    EXPECT_EQ(sa.left, 40);
+    EXPECT_EQ(sa.right, FX_Rel(a).x);
+    EXPECT_FALSE(LINE_IsHidden(stem(a)));
+}
+
+TEST_F(ConnectorsTest, UserFrameSurvivesEndOfFramedList)
+{
+    ObjRef m = fx.makeTop(800, 400);
+    ObjRef a = fx.sub(m, 400, 200);
+    fx.choose(m, ARR_FRAMEDLIST);
+    ASSERT_EQ(pass(), 0);
+    ObjRef user = NULL_REF;
+    ASSERT_EQ(OBJ_Create(fx.doc, KIND_FRAME, &user), 0);
+    OBJ_Set(user, OF_objectId, DOC_Get(fx.doc, DF_nextObjectId));
+    OBJ_Link(fx.doc, user);
+    ASSERT_EQ(FRAME_SetMembers(user, {a}), 0);
+    fx.choose(m, ARR_HORIZONTAL);
+    ASSERT_EQ(pass(), 0);
+    EXPECT_EQ(LAY_GroupFrameOf(fx.doc, m), NULL_REF);
+    bool userLeft = false;
+    DOC_ForEachObject(fx.doc, [&](ObjRef o) {
+        userLeft = userLeft || o == user;
+        return true;
+    });
+    EXPECT_TRUE(userLeft);
+    EXPECT_EQ(FRAME_Members(user), std::vector<ObjRef>{a});
+}
+
+TEST_F(ConnectorsTest, ChildlessManagerHidesItsBranch)
+{
+    ObjRef m = fx.makeTop(800, 400);
+    ObjRef a = fx.sub(m, 400, 200);
+    ASSERT_EQ(pass(), 0);
+    ObjRef br = branch(m);
+    ASSERT_NE(br, NULL_REF);
+    TREE_Remove(fx.doc, a);
+    LAY_RelayoutUpward(fx.doc, m);
+    ASSERT_EQ(pass(), 0);
+    EXPECT_TRUE(LINE_IsHidden(br));
+    EXPECT_EQ(barCount(m), 0);
+}
+
+} // namespace

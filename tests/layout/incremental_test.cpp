@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include "layout/connectors.h"
+#include "layout/lines.h"
+#include "layout/updatepass.h"
+#include "store/objects.h"
+#include "store/records.h"
+#include "store/tree.h"
+#include "tests/layout/chartfixture.h"
+
+namespace {
+
+// Everything the layout computes, as text: boxes in pre-order with their
+// offsets, positions, extents and styles, and their connector lines.
+std::string snapshot(ObjRef doc)
+{
+    std::ostringstream out;
+    TreeWalk w;
+    TREE_WalkBegin(&w, doc, DOC_Ref(doc, DF_topBox), WALK_PRE);
+    auto line = [&](const char* name, ObjRef l) {
+        if (!l)
+            return;
+        RECT r = FX_Line(l), q = FX_LineRel(l);
+        bool hidden = r.left == r.right && r.top == r.bottom;
+        out << " " << name;
+        if (hidden)
+            out << "(hidden)";
+        else
+            out << "(" << r.left << "," << r.top << "-" << r.right << "," << r.bottom << "|" << q.left
+                << "," << q.top << "-" << q.right << "," << q.bottom << ")";
+    };
+    for (ObjRef b = TREE_WalkNext(&w); b; b = TREE_WalkNext(&w)) {
+        POINT rel = FX_Rel(b), abs = FX_Abs(b);
+        RECT e = FX_Ext(b);
+        out << OBJ_Get(b, OF_objectId) << ": rel " << rel.x << "," << rel.y << " at " << abs.x << ","
+            << abs.y << " ext " << e.left << "," << e.right << "," << e.bottom << " style "
+            << OBJ_Style(b);
+        line("stem", OBJ_Ref(b, OF_stemLine));
+        ObjRef br = OBJ_Ref(b, OF_branchLine);
+        line("branch", br);
+        for (ObjRef bar = br ? OBJ_Ref(br, OF_barLine) : 0; bar; bar = OBJ_Ref(bar, OF_barLine))
+            line("bar", bar);
+        out << "\n";
+    }
+    DOC_ForEachObject(doc, [&](ObjRef o) {
+        if (OBJ_Kind(o) == KIND_GROUPFRAME) {
+            RECT r = OBJ_Bounds(o);
+            out << "frame " << r.left << "," << r.top << "," << r.right << "," << r.bottom << "\n";
+        }
+        return true;
+    });
+    return out.str();
+}
+
+class IncrementalTest : public ::testing::Test {
+protected:
+    ChartFixture fx;
+    std::mt19937 rng{20261222};
+    void SetUp() override { fx.setUp(); }
+    void TearDown() override { fx.tearDown(); }
+
+    int pick(int n) { return (int)(rng() % (unsigned)n); }
+    std::vector<ObjRef> boxes()
+    {
+        std::vector<ObjRef> v;
+        TreeWalk w;
+        TREE_WalkBegin(&w, fx.doc, DOC_Ref(fx.doc, DF_topBox), WALK_PRE);
+        for (ObjRef b = TREE_WalkNext(&w); b; b = TREE_WalkNext(&w))
+            v.push_back(b);
+        return v;
+    }
+    void deleteBox(ObjRef b)
+    {
+        ObjRef m = TREE_ManagerOf(b);
+        ObjRef first = OBJ_Ref(b, OF_firstChild);
+        ASSERT_EQ(TREE_Remove(fx.doc, b), 1);
+        ObjRef stem = OBJ_Ref(b, OF_stemLine), branch = OBJ_Ref(b, OF_branchLine);
+        LAY_DeleteBarChain(fx.doc, branch);
+        LINE_Delete(fx.doc, &stem);
+        LINE_Delete(fx.doc, &branch);
+        OBJ_Free(fx.doc, &b);
+        TREE_SetLevels(fx.doc, m);
+        if (first)
+            LAY_RelayoutUpward(fx.doc, first);
+        LAY_RelayoutUpward(fx.doc, m);
+    }
+    // One random edit, laid out the way an editing command lays it out.
+    void edit(const std::vector<ObjRef>& all)
+    {
+        ObjRef top = DOC_Ref(fx.doc, DF_topBox);
+        ObjRef ref = all[(std::size_t)pick((int)all.size())];
+        int kind = pick(10);
+        int w = 200 + 40 * pick(10), h = 100 + 40 * pick(6);
+        if (kind <= 5) {
+            int how = kind;
+            if (ref == top && how <= INSERT_MANAGER)
+                how = INSERT_SUBORDINATE;
+            ObjRef b = fx.newBox(w, h);
+            ASSERT_EQ(TREE_Insert(b, ref, how), 1);
+            TREE_SetLevels(fx.doc, how == INSERT_MANAGER ? b : ref);
+            if (how == INSERT_BETWEEN)
+                LAY_RelayoutUpward(fx.doc, b);
+            else if (how == INSERT_MANAGER)
+                LAY_RelayoutUpward(fx.doc, ref);
+            LAY_RelayoutUpward(fx.doc, b);
+        } else if (kind == 6 && ref != top) {
+            deleteBox(ref);
+        } else if (kind == 7) {
+            fx.choose(ref, pick(9));
+        } else if (kind == 8) {
+            OBJ_SetBounds(ref, RECT{0, 0, w, h});
+            LAY_RelayoutUpward(fx.doc, ref);
+        } else {
+            OBJ_SetStyleBits(ref, SF_MINIMIZEBRANCH, !OBJ_HasStyle(ref, SF_MINIMIZEBRANCH));
+            LAY_RelayoutUpward(fx.doc, ref);
+        }
+    }
+};
+
+TEST_F(IncrementalTest, RandomEditsMatchAutomaticRedraw)
+{
+    // Wide paper so that random charts stay within the page grid.
+    DOC_Set(fx.doc, DF_pageWidth, 16000);
+    DOC_Set(fx.doc, DF_pageHeight, 16000);
+    fx.makeTop(600, 300);
+    ASSERT_EQ(LAY_AutomaticRedraw(fx.doc), 0);
+    for (int step = 0; step < 150; ++step) {
+        edit(boxes());
+        int incremental = LAY_UpdatePass(fx.doc, 0);
+        std::string after = snapshot(fx.doc);
+        int full = LAY_AutomaticRedraw(fx.doc);
+        EXPECT_EQ(incremental, 0) << "step " << step;
+        ASSERT_EQ(incremental, full) << "step " << step;
+        ASSERT_EQ(after, snapshot(fx.doc)) << "step " << step;
+    }
+    EXPECT_GT(DOC_Get(fx.doc, DF_boxCount), 20);
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/module.h"
+#include "platform/scroll.h"
+#include "platform/window.h"
+#include "tests/platform/scriptguard.h"
+
+namespace {
+
+std::vector<std::string> notes;
+
+LRESULT parentProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_COMMAND)
+        notes.push_back(std::to_string(wp) + ":" + std::to_string(HIWORD((DWORD)lp)));
+    if (msg == WM_VSCROLL)
+        notes.push_back("v" + std::to_string(wp) + "@" + std::to_string(LOWORD((DWORD)lp)));
+    return DefWindowProc(w, msg, wp, lp);
+}
+
+class ControlsTest : public DrivenTest {
+protected:
+    void SetUp() override
+    {
+        DrivenTest::SetUp();
+        if (!GetClassInfo("CtlParent", nullptr)) {
+            WNDCLASS wc;
+            wc.lpfnWndProc = parentProc;
+            wc.lpszClassName = "CtlParent";
+            RegisterClass(wc);
+        }
+        parent = CreateWindow("CtlParent", "", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 200, 0, 0);
+        notes.clear();
+    }
+    HWND make(const char* cls, DWORD style, int id)
+    {
+        return CreateWindow(cls, "", WS_CHILD | WS_VISIBLE | style, 0, 0, 100, 60, parent, (UINT)id);
+    }
+    HWND parent = 0;
+};
+
+TEST_F(ControlsTest, ListBoxIndexesAndErrors)
+{
+    HWND lb = make("LISTBOX", LBS_NOTIFY, 5);
+    for (const char* s : {"one", "two", "three"})
+        SendMessageText(lb, LB_ADDSTRING, 0, s);
+    EXPECT_EQ(SendMessage(lb, LB_GETCOUNT, 0, 0), 3);
+    EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), LB_ERR);
+    EXPECT_EQ(SendMessage(lb, LB_SETCURSEL, 7, 0), LB_ERR);
+    EXPECT_EQ(SendMessageText(lb, LB_FINDSTRING, (WPARAM)-1, "TW"), 1);
+    EXPECT_EQ(SendMessageText(lb, LB_FINDSTRINGEXACT, (WPARAM)-1, "tw"), LB_ERR);
+    EXPECT_EQ(SendMessageText(lb, LB_INSERTSTRING, 1, "one and a half"), 1);
+    EXPECT_EQ(SendMessageGetText(lb, LB_GETTEXT, 2), "two");
+    LRESULT r = 0;
+    SendMessageGetText(lb, LB_GETTEXT, 9, &r);
+    EXPECT_EQ(r, LB_ERR);
+    EXPECT_EQ(SendMessage(lb, LB_DELETESTRING, 9, 0), LB_ERR);
+    PLT_ControlChoose(lb, 3, TRUE);
+    TD_Pump();
+    EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 3);
+    EXPECT_EQ(notes, (std::vector<std::string>{"5:1", "5:2"}));   // LBN_SELCHANGE, LBN_DBLCLK
+}
+
+TEST_F(ControlsTest, ComboBoxListAndEditText)
+{
+    HWND cb = make("COMBOBOX", CBS_DROPDOWNLIST, 6);
+    SendMessageText(cb, CB_ADDSTRING, 0, "Helv");
+    SendMessageText(cb, CB_ADDSTRING, 0, "Tms Rmn");
+    EXPECT_EQ(SendMessageText(cb, CB_SELECTSTRING, (WPARAM)-1, "tms"), 1);
+    EXPECT_EQ(GetWindowText(cb), "Tms Rmn");
+    SendMessage(cb, CB_RESETCONTENT, 0, 0);
+    EXPECT_EQ(SendMessage(cb, CB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(GetWindowText(cb), "");
+}
+
+TEST_F(ControlsTest, EditLimitAndNotifications)
+{
+    HWND ed = make("EDIT", 0, 7);
+    SendMessage(ed, EM_LIMITTEXT, 4, 0);
+    PLT_ControlType(ed, "abcdefg");
+    TD_Pump();
+    EXPECT_EQ(GetWindowText(ed), "abcd");
+    EXPECT_EQ(SendMessage(ed, EM_GETMODIFY, 0, 0), 1);
+    EXPECT_EQ(notes, (std::vector<std::string>{"7:768"}));   // EN_CHANGE
+    SetWindowText(ed, "xy");
+    EXPECT_EQ(SendMessage(ed, EM_GETMODIFY, 0, 0), 0);
+    SendMessage(ed, EM_SETSEL, 0, MAKELONG(1, 2));
+    SendMessageText(ed, EM_REPLACESEL, 0, "Z");
+    EXPECT_EQ(GetWindowText(ed), "xZ");
+}
+
+TEST_F(ControlsTest, PlainCheckBoxLeavesTheStateToItsOwner)
+{
+    HWND plain = make("BUTTON", BS_CHECKBOX, 8);
+    HWND autoBox = make("BUTTON", BS_AUTOCHECKBOX, 9);
+    PLT_ControlClick(plain);
+    PLT_ControlClick(autoBox);
+    TD_Pump();
+    EXPECT_EQ(SendMessage(plain, BM_GETCHECK, 0, 0), 0);
+    EXPECT_EQ(SendMessage(autoBox, BM_GETCHECK, 0, 0), 1);
+    EXPECT_EQ(notes, (std::vector<std::string>{"8:0", "9:0"}));
+    EnableWindow(autoBox, FALSE);
+    PLT_ControlClick(autoBox);
+    EXPECT_EQ(SendMessage(autoBox, BM_GETCHECK, 0, 0), 1);
+}
+
+TEST_F(ControlsTest, WindowScrollBarClampsAndReports)
+{
+    RECT before, after;
+    GetClientRect(parent, &before);
+    SetScrollRange(parent, SB_VERT, 0, 50, TRUE);
+    GetClientRect(parent, &after);
+    EXPECT_LT(after.right, before.right);   // the bar takes its width
+    SetScrollPos(parent, SB_VERT, 80, TRUE);
+    EXPECT_EQ(GetScrollPos(parent, SB_VERT), 50);
+    PLT_ScrollBarAction(parent, SB_VERT, SB_THUMBTRACK, 20);
+    TD_Pump();
+    EXPECT_EQ(notes, (std::vector<std::string>{"v5@20"}));
+    SetScrollRange(parent, SB_VERT, 0, 0, TRUE);   // an empty range hides it
+    GetClientRect(parent, &after);
+    EXPECT_EQ(after.right, before.right);
+}
+
+TEST(ModuleTest, OwnPathAndFreshTemporaryFiles)
+{
+    EXPECT_NE(PLT_ModuleFileName().find("test_platform"), std::string::npos);
+    std::string a, b;
+    ASSERT_NE(GetTempFileName("QLN", 0, &a), 0u);
+    ASSERT_NE(GetTempFileName("QLN", 0, &b), 0u);
+    EXPECT_NE(a, b);
+    struct stat st;
+    EXPECT_EQ(stat(a.c_str(), &st), 0);
+    EXPECT_NE(a.find("/~QLN"), std::string::npos);
+    remove(a.c_str());
+    remove(b.c_str());
+    EXPECT_EQ(GetTempFileName("../x", 0, &a), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "doc/document.h"
+#include "platform/dialog.h"
+#include "platform/menu.h"
+#include "platform/module.h"
+#include "platform/msgqueue.h"
+#include "platform/profile.h"
+#include "platform/window.h"
+#include "resources/editor.h"
+#include "resources/ids.h"
+#include "shell/classes.h"
+#include "shell/startup.h"
+#include "store/heap.h"
+#include "tests/platform/scriptguard.h"
+#include "tests/testmain/testenv.h"
+
+namespace {
+
+class StartupTest : public DrivenTest {
+protected:
+    void SetUp() override
+    {
+        DrivenTest::SetUp();
+        RES_UseEditorResources();
+    }
+    void TearDown() override
+    {
+        if (IsWindow(main))
+            DestroyWindow(main);
+        PLT_SetStartupShowState(SW_SHOWNORMAL);
+        DrivenTest::TearDown();
+    }
+    HWND start(const char* file, int show)
+    {
+        BOOL classesThere = GetClassInfo("MainClass", nullptr);
+        main = APP_Startup(1, classesThere, file, show);
+        TD_Pump();
+        return main;
+    }
+    int journalCount(char kind, int number)
+    {
+        int n = 0;
+        for (const TS_Entry& e : TS_Journal())
+            n += e.kind == kind && e.number == number;
+        return n;
+    }
+    HWND main = 0;
+};
+
+TEST(ChartFileName, DotAnywhereKeepsTheName)
+{
+    RES_UseEditorResources();
+    struct Case { const char* in; const char* out; };
+    for (Case c : {Case{"org", "org.QLN"}, Case{"/home/a/org", "/home/a/org.QLN"}, Case{"org.qln", "org.qln"},
+                   Case{"dir.v2/org", "dir.v2/org"}, Case{"org.", "org."}}) {
+        EXPECT_EQ(APP_ChartFileName(c.in), c.out) << c.in;
+    }
+}
+
+// A file that is no chart answers 3045 ("Unable to recognize file format.");
+// a name that cannot be opened answers 3005. So the message tells which name was opened.
+TEST_F(StartupTest, NamedFileWithoutDotIsOpenedWithQlnAdded)
+{
+    std::string dir = TEST_MakeDir("startup-nodot");
+    std::ofstream(dir + "/org.QLN", std::ios::binary) << std::string("\x01\x02\x03\x04", 4);
+    TS_AnswerMessage(3045, IDOK);
+    ASSERT_NE(start((dir + "/org").c_str(), SW_SHOWNORMAL), 0);
+    EXPECT_EQ(journalCount('M', 3045), 1);
+    EXPECT_EQ(journalCount('M', 3005), 0);
+    EXPECT_NE(DOC_ChartWindow(), 0);   // a new chart after the error
+}
+
+TEST_F(StartupTest, DotInTheFolderKeepsTheNameUnchanged)
+{
+    std::string dir = TEST_MakeDir("startup.v2");
+    std::ofstream(dir + "/org", std::ios::binary) << std::string("\x01\x02\x03\x04", 4);
+    TS_AnswerMessage(3045, IDOK);
+    ASSERT_NE(start((dir + "/org").c_str(), SW_SHOWNORMAL), 0);
+    EXPECT_EQ(journalCount('M', 3045), 1);
+}
+
+TEST_F(StartupTest, MissingNamedFileIsReportedAndANewChartMade)
+{
+    std::string dir = TEST_MakeDir("startup-missing");
+    TS_AnswerMessage(3005, IDOK);
+    ASSERT_NE(start((dir + "/none.qln").c_str(), SW_SHOWNORMAL), 0);
+    EXPECT_EQ(journalCount('M', 3005), 1);
+    EXPECT_NE(DOC_ChartWindow(), 0);
+}
+
+TEST_F(StartupTest, NormalStartShowsTheSplashAndMaximizes)
+{
+    ASSERT_NE(start(nullptr, SW_SHOWNORMAL), 0);
+    EXPECT_EQ(journalCount('L', IDD_ABOUT), 1);
+    EXPECT_TRUE(IsZoomed(main));
+    EXPECT_NE(HEAP_Owner(), 0);
+    EXPECT_NE(DOC_ChartWindow(), 0);
+    EXPECT_NE(APP_ScratchRecord(), 0u);
+    std::string undo;
+    GetMenuString(GetMenu(main), IDM_UNDO, &undo, MF_BYCOMMAND);
+    EXPECT_EQ(undo, "Nothing to &Undo\tAlt+Bksp");
+    EXPECT_EQ(GetFocus(), main);
+}
+
+TEST_F(StartupTest, MinimizedStartHasNoSplashAndStaysMinimized)
+{
+    ASSERT_TRUE(WriteProfileString("Quillon", "Maximized", "1"));
+    ASSERT_NE(start(nullptr, SW_SHOWMINIMIZED), 0);
+    EXPECT_EQ(journalCount('L', IDD_ABOUT), 0);
+    EXPECT_TRUE(IsIconic(main));
+    EXPECT_FALSE(IsZoomed(main));
+}
+
+TEST_F(StartupTest, MaximizedSettingZeroKeepsTheRequestedState)
+{
+    ASSERT_TRUE(WriteProfileString("Quillon", "Maximized", "0"));
+    ASSERT_NE(start(nullptr, SW_SHOWNORMAL), 0);
+    EXPECT_FALSE(IsZoomed(main));
+    EXPECT_TRUE(IsWindowVisible(main));
+    WriteProfileString("Quillon", "Maximized", nullptr);
+}
+
+TEST_F(StartupTest, FileAssociationIsWrittenWhenMissingOrDifferent)
+{
+    WriteProfileString("extensions", "qln", "other.exe ^.qln");
+    BOOL classesThere = GetClassInfo("MainClass", nullptr);
+    if (!classesThere) {
+        ASSERT_NE(start(nullptr, SW_SHOWNORMAL), 0);   // registration runs the check
+    } else {
+        APP_CheckFileAssociation();
+    }
+    std::string v;
+    GetProfileString("extensions", "qln", "", &v);
+    EXPECT_EQ(v, "quillon.exe ^.qln");
+}
+
+TEST_F(StartupTest, FileExitQuitsCleanly)
+{
+    ASSERT_NE(start(nullptr, SW_SHOWNORMAL), 0);
+    EXPECT_TRUE(TD_Command(main, IDM_EXIT));
+    TD_Pump();
+    int code = -1;
+    EXPECT_TRUE(PLT_QuitPending(&code));
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(IsWindow(main));
+    EXPECT_EQ(DOC_ChartWindow(), 0);
+    EXPECT_EQ(HEAP_Owner() == 0 || !IsWindow(HEAP_Owner()), true);
+}
+
+TEST_F(StartupTest, AboutCommandRunsTemplate7021)
+{
+    ASSERT_NE(start(nullptr, SW_SHOWNORMAL), 0);
+    std::string caption;
+    TS_AnswerDialog(IDD_ABOUT, [&](HWND dlg) {
+        caption = GetWindowText(dlg);
+        return IDOK;
+    });
+    TD_Command(main, IDM_ABOUT);
+    TD_Pump();
+    EXPECT_EQ(journalCount('D', IDD_ABOUT), 1);
+    EXPECT_NE(caption.find("Quillon"), std::string::npos);
+}
+
+TEST_F(StartupTest, GrayedCommandDoesNothing)
+{
+    ASSERT_NE(start(nullptr, SW_SHOWNORMAL), 0);
+    EnableMenuItem(GetMenu(main), IDM_ABOUT, MF_BYCOMMAND | MF_GRAYED);
+    PostMessage(main, WM_COMMAND, IDM_ABOUT, MAKELONG(0, 1));   // as an accelerator would
+    TD_Pump();
+    EXPECT_EQ(journalCount('D', IDD_ABOUT), 0);
+}
+
+}  // namespace

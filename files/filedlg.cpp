@@ -289,13 +289,13 @@ void FDLG_RegisterTemplates()
     open.cy = 140;
     open.controls = {
         control("STATIC", -1, "File&name:", 0, 6, 6, 40, 10),
-        control("EDIT", FDLG_ID_NAME, "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 48, 4, 120, 12),
+        control("EDIT", FDLG_ID_NAME, "", (DWORD)WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 48, 4, 120, 12),
         control("STATIC", -1, "Directory:", 0, 6, 20, 40, 10),
         control("STATIC", FDLG_ID_CURRENT, "", 0, 48, 20, 166, 10),
         control("STATIC", -1, "&Files:", 0, 6, 32, 60, 10),
-        control("LISTBOX", FDLG_ID_FILES, "", WS_BORDER | WS_VSCROLL | WS_TABSTOP | (DWORD)LBS_NOTIFY, 6, 42, 76, 70),
+        control("LISTBOX", FDLG_ID_FILES, "", (DWORD)WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, 6, 42, 76, 70),
         control("STATIC", -1, "&Directories:", 0, 88, 32, 60, 10),
-        control("LISTBOX", FDLG_ID_FOLDERS, "", WS_BORDER | WS_VSCROLL | WS_TABSTOP | (DWORD)LBS_NOTIFY, 88, 42, 76, 70),
+        control("LISTBOX", FDLG_ID_FOLDERS, "", (DWORD)WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, 88, 42, 76, 70),
         control("STATIC", -1, "File For&mat:", 0, 6, 118, 50, 10),
         control("COMBOBOX", FDLG_ID_FORMAT, "", (DWORD)CBS_DROPDOWNLIST | WS_TABSTOP, 58, 116, 80, 40),
         control("BUTTON", FDLG_ID_READONLY, "&Read Only", BS_CHECKBOX | WS_TABSTOP, 144, 118, 60, 12),
@@ -311,11 +311,11 @@ void FDLG_RegisterTemplates()
     save.cy = 130;
     save.controls = {
         control("STATIC", -1, "File&name:", 0, 6, 6, 40, 10),
-        control("EDIT", FDLG_ID_NAME, "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 48, 4, 100, 12),
+        control("EDIT", FDLG_ID_NAME, "", (DWORD)WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 48, 4, 100, 12),
         control("STATIC", -1, "Directory:", 0, 6, 20, 40, 10),
         control("STATIC", FDLG_ID_CURRENT, "", 0, 48, 20, 146, 10),
         control("STATIC", -1, "&Directories:", 0, 6, 32, 60, 10),
-        control("LISTBOX", FDLG_ID_FOLDERS, "", WS_BORDER | WS_VSCROLL | WS_TABSTOP | (DWORD)LBS_NOTIFY, 6, 42, 100, 66),
+        control("LISTBOX", FDLG_ID_FOLDERS, "", (DWORD)WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, 6, 42, 100, 66),
         control("STATIC", -1, "File For&mat:", 0, 6, 112, 50, 10),
         control("COMBOBOX", FDLG_ID_FORMAT, "", (DWORD)CBS_DROPDOWNLIST | WS_TABSTOP, 58, 110, 80, 40),
         control("BUTTON", IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 152, 4, 42, 14),

@@ -43,6 +43,16 @@ int framesAndLists(ObjRef doc, ObjRef top)
     return result;
 }
 
+// Without placement the chart must still be no larger than the extent.
+bool fitsExtent(ObjRef doc)
+{
+    RECT r;
+    if (!LAY_ChartBounds(doc, &r))
+        return true;
+    return (long)r.right - r.left <= PAGE_ExtentWidth(doc) &&
+           (long)r.bottom - r.top <= PAGE_ExtentHeight(doc);
+}
+
 void bringIntoView(ObjRef doc, HWND wnd)
 {
     ObjRef box = g_currentBox ? g_currentBox(doc) : NULL_REF;
@@ -78,6 +88,8 @@ int LAY_UpdatePass(ObjRef doc, int skip)
                 return err;
         if (int err = LAY_AbsolutePositions(doc, top))
             return err;
+        if (!runs(skip, PASS_SKIP_PLACEMENT) && skip != PASS_POSITIONS_ONLY && !fitsExtent(doc))
+            return LAY_ERR_TOO_BIG;
         if (runs(skip, PASS_SKIP_FRAMES_LISTS)) {
             if (int err = framesAndLists(doc, top))
                 result = err;

@@ -4,5 +4,5 @@
 
 // One more object uses font `number` of the document's chart.
 void FONT_AddUse(ObjRef doc, int number);
-// One use of font `number` ends; the slot is freed when no use is left.
+// One use of font `number` ends; unused fonts are freed by the collection before a save.
 void FONT_ReleaseUse(ObjRef doc, int number);

@@ -635,7 +635,8 @@ void TREE_UpdateBranchExtents(ObjRef doc, ObjRef box)
         if (m && TREE_IsAssistant(box)) {
             LAY_PlaceAssistants(doc, m);
             LAY_RebuildConnectors(doc, m);
-        } else if (same) {
+        } else if (same && i > 0) {
+            // The moved box itself keeps its extents; its managers stop the walk.
             return;
         }
         box = m;

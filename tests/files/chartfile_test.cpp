@@ -174,10 +174,12 @@ TEST_F(ChartFile, ReadingRaisesCountersAndDropsDanglingReferences)
     DWORD maxId = 0;
     DOC_ForEachObject(dst.doc, [&](ObjRef o) {
         maxId = std::max(maxId, (DWORD)OBJ_Get(o, OF_objectId));
-        if (OBJ_Kind(o) == KIND_FRAME)
+        if (OBJ_Kind(o) == KIND_FRAME) {
             EXPECT_EQ(2u, (DWORD)OBJ_Get(o, OF_textRef) >> 16);
-        if (OBJ_Kind(o) == KIND_AUXLINE)
+        }
+        if (OBJ_Kind(o) == KIND_AUXLINE) {
             EXPECT_EQ(NULL_REF, OBJ_Ref(o, OF_startAttach));
+        }
         return true;
     });
     EXPECT_EQ(maxId + 1, (DWORD)DOC_Get(dst.doc, DF_nextObjectId));

@@ -77,7 +77,7 @@ std::string recordText(ObjRef o)
     set(OF_nextObject, 0);
     set(OF_selectedMark, 0);
     std::string extra;
-    char buf[64];
+    char buf[192];
     if (KIND_IsShaped(kind)) {
         if (kind == KIND_FRAME || kind == KIND_GROUPFRAME) {
             DWORD w = (DWORD)REC_Read(rec, OBJ_FIELDS[OF_textRef]);

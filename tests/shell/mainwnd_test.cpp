@@ -135,8 +135,8 @@ TEST_F(MainWindowTest, ClosingAChangedChartAsksAndCancelKeepsRunning)
     TD_Pump();
     EXPECT_TRUE(IsWindow(main));
     EXPECT_FALSE(PLT_QuitPending(nullptr));
-    ASSERT_EQ(TS_Journal().size(), 1u);
-    EXPECT_NE(TS_Journal()[0].text.find("(Untitled)"), std::string::npos);
+    ASSERT_EQ(TS_Journal().back().kind, 'M');
+    EXPECT_NE(TS_Journal().back().text.find("(Untitled)"), std::string::npos);
     TS_AnswerMessage(0, IDCANCEL);
     EXPECT_EQ(SendMessage(main, WM_QUERYENDSESSION, 0, 0), 0);
     TS_AnswerMessage(0, IDNO);

@@ -108,9 +108,8 @@ std::string DOC_PreferencesPath();
 // box, selected. 0, or 3022 / the reader's message with no chart window left.
 int DOC_CreateChartWindow(HWND mainWnd, const std::string& path, HWND* out);
 // Frees the chart window's document, the chart's notes, its selection list and
-// font table; long 0
-// cleared, and no current chart window when it was the current one. Safe to
-// call twice.
+// font table; long 0 is cleared, and there is no current chart window when it
+// was the current one. Safe to call twice.
 void DOC_CloseChart(HWND chartWnd);
 // Closes and destroys the current chart window (hiding the Tools palette).
 void DOC_DestroyChart();

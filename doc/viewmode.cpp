@@ -146,7 +146,6 @@ void VIEW_SetViewMode(HWND chartWnd, int mode, bool updateMenu)
     MAP_SetScrollRanges(chartWnd);
     if (!keepPos)
         MAP_SetScrollPos(chartWnd, pos.x, pos.y);
-    MAP_SetScrollRanges(chartWnd);
     if (mode == VIEW_ACTUAL)
         VIEW_ScrollToCurrent(chartWnd);
     repaint(chartWnd, scale != oldScale.cx || scale != oldScale.cy || updateMenu);

@@ -10,6 +10,7 @@ namespace {
 constexpr int ERR = 3044;
 constexpr long MIN_PAGE = 320;
 constexpr long MAX_PAGE = 32000;
+constexpr size_t MAX_BLOCK = 32767;   // the largest block the heap holds
 
 // Number of NUL-terminated strings, or -1 when the block does not end in a NUL.
 int stringCount(const std::vector<BYTE>& v)
@@ -39,6 +40,8 @@ int checkDocument(ChartImage* img)
     if (IMG_DocGet(d, DF_viewMode) > 2 || IMG_DocGet(d, DF_chartAlignment) > 8)
         return ERR;
     if (IMG_DocGet(d, DF_viewScale, 0) <= 0 || IMG_DocGet(d, DF_viewScale, 1) <= 0)
+        return ERR;
+    if (img->fieldNames.size() > MAX_BLOCK || img->fieldExtras.size() > MAX_BLOCK)
         return ERR;
     int fields = (int)IMG_DocGet(d, DF_fieldCount);
     if (fields < 1 || stringCount(img->fieldNames) != fields || stringCount(img->fieldExtras) != fields)

@@ -13,7 +13,7 @@ int CHF_WriteChartBytes(ObjRef doc, bool preferences, std::vector<BYTE>* out);
 int CHF_ReadChartBytes(ObjRef doc, const BYTE* data, size_t size, bool preferences);
 
 // Whole files, written through the safe writer.
-// Writing: 0, 3003, 3019, 3021 or 3046. Reading: 0, 3005 (cannot be opened), 3021 or 3044.
+// Writing: 0, 3003, 3006, 3019, 3021 or 3046. Reading: 0, 3005 (cannot be opened), 3021 or 3044.
 int CHF_WriteChart(ObjRef doc, const std::string& path);
 int CHF_ReadChart(ObjRef doc, const std::string& path);
 int CHF_WritePreferences(ObjRef doc, const std::string& path);

@@ -244,21 +244,13 @@ struct Loader {
     }
 };
 
+// Frees every object of the document's ring (the ring itself is then dropped).
 void freeRing(ObjRef doc)
 {
-    ObjRef head = DOC_Ref(doc, DF_ringHead);
-    long n = DOC_Get(doc, DF_objectCount);
-    if (!head)
-        return;
-    ObjRef o = OBJ_Next(head);
-    for (long i = 0; i < n && o; ++i) {
-        ObjRef next = OBJ_Next(o);
-        bool last = o == head;
+    DOC_ForEachObject(doc, [doc](ObjRef o) {
         OBJ_Free(doc, &o);
-        if (last)
-            break;
-        o = next;
-    }
+        return true;
+    });
 }
 
 } // namespace

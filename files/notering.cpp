@@ -1,5 +1,8 @@
 #include "files/notering.h"
 
+#include "store/noteuse.h"
+#include "store/records.h"
+
 #include "platform/memory.h"
 #include "store/heap.h"
 
@@ -111,4 +114,19 @@ int NRING_Count()
     for (ObjRef n = NRING_First(); n && i < MAX_NOTES; n = NRING_Next(n))
         ++i;
     return i;
+}
+
+void NOTE_FreeForBox(ObjRef doc, DWORD key)
+{
+    ObjRef note = key ? NRING_FindByKey(key) : NULL_REF;
+    if (!note)
+        return;
+    NRING_Remove(note);
+    HGLOBAL text = (HGLOBAL)NRING_Get(note, NR_TEXT, 2);
+    if (text)
+        GlobalFree(text);
+    HEAP_Free(&note);
+    long count = DOC_Get(doc, DF_noteCount);
+    if (count > 0)
+        DOC_Set(doc, DF_noteCount, count - 1);
 }

@@ -60,7 +60,7 @@ int SAFE_Open(SafeFile* f, const std::string& path)
     buf.push_back('\0');
     int fd = ::mkstemp(buf.data());
     if (fd < 0)
-        return 3003;
+        return ::stat(path.c_str(), &st) == 0 ? 3006 : 3003;
     // Keep the target's permissions when it exists; otherwise the usual 0666 less umask.
     mode_t mode;
     if (::stat(path.c_str(), &st) == 0) {

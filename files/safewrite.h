@@ -6,8 +6,9 @@
 #include <vector>
 #include "platform/types.h"
 
-// Writes the whole file. 0, or 3003 (folder not writable / no temporary file),
-// 3019 (write or sync failed), 3046 (rename failed).
+// Writes the whole file. 0, or 3003 (the file cannot be created), 3006 (no
+// temporary file beside an existing target), 3019 (write or sync failed),
+// 3046 (rename failed).
 int SAFE_WriteFile(const std::string& path, const std::vector<BYTE>& bytes);
 int SAFE_WriteFile(const std::string& path, const BYTE* bytes, size_t count);
 
@@ -18,7 +19,7 @@ struct SafeFile {
     int fd = -1;
     int error = 0;   // first failure, kept until commit
 };
-// 0 or 3003.
+// 0, 3003 or 3006.
 int SAFE_Open(SafeFile* f, const std::string& path);
 // Appends bytes; a failure is remembered and reported by SAFE_Commit.
 void SAFE_Write(SafeFile* f, const void* bytes, size_t count);

@@ -2,6 +2,7 @@
 // Work-group arrangement: the horizontal and vertical steps that place a
 // manager's assistants and subordinates relative to its top-left corner and
 // recompute its branch extents. All arithmetic in 32 bits.
+#include <unordered_set>
 #include "store/objref.h"
 
 struct ArrangeResult {
@@ -24,9 +25,8 @@ int LAY_StemX(ObjRef box);
 // the lists above it (pre-order), creates or deletes the work-group frames of
 // Framed List heads, and re-arranges the changed boxes; 0 or 3021.
 int LAY_PropagateArrangements(ObjRef doc);
-// Arranges every box of the set and, while extents change, its managers, in
-// one bottom-up sweep (the effect of a relayout upward from each box).
-#include <unordered_set>
+// Arranges every box of the set and, while extents change, its managers,
+// deepest first (the effect of a relayout upward from each box). Empties the set.
 void LAY_RelayoutSet(ObjRef doc, std::unordered_set<ObjRef>& boxes);
 // Arranges every box of the chart bottom-up and rebuilds its connectors.
 void LAY_RelayoutAll(ObjRef doc);

@@ -332,7 +332,12 @@ void LAY_CompactBranches(ObjRef doc)
         if (OBJ_HasStyle(b, SF_MINIMIZEBRANCH))
             flagged.push_back(b);
     for (ObjRef b : flagged) {
-        if (!LAY_CompactGroup(doc, b))
+        // Compaction starts from the group's own arrangement, whatever an
+        // earlier pass left, so its result does not depend on the edits' path.
+        ArrangeResult fresh = LAY_ArrangeBox(doc, b);
+        LAY_RebuildConnectors(doc, b);
+        bool compacted = LAY_CompactGroup(doc, b);
+        if (!compacted && !fresh.extentsChanged && !fresh.heightChanged)
             continue;
         LAY_RebuildConnectors(doc, b);
         if (ObjRef m = TREE_ManagerOf(b))

@@ -219,3 +219,18 @@ void LAY_DeleteGroupFrame(ObjRef doc, ObjRef head)
     OBJ_Free(doc, &frame);
     g_frameOf.erase(head);
 }
+
+int LAY_SyncFrames(ObjRef doc)
+{
+    int result = 0;
+    TreeWalk w;
+    TREE_WalkBegin(&w, doc, DOC_Ref(doc, DF_topBox), WALK_PRE);
+    for (ObjRef b = TREE_WalkNext(&w); b; b = TREE_WalkNext(&w)) {
+        WORD s = OBJ_Style(b);
+        if ((s & SF_ARRANGEMENT) == ARR_FRAMEDLIST && !(s & SF_LISTED))
+            if (int err = LAY_EnsureGroupFrame(doc, b))
+                result = err;
+    }
+    FRAME_RefitAll(doc);
+    return result;
+}

@@ -29,5 +29,8 @@ ObjRef LAY_GroupFrameOf(ObjRef doc, ObjRef head);
 // Creates the head's work-group frame around its list (nothing when the list
 // is empty) or brings its members up to date; 0 or 3021.
 int LAY_EnsureGroupFrame(ObjRef doc, ObjRef head);
+// Brings every Framed List head's frame up to date, then fits every frame
+// to its members; 0 or 3021.
+int LAY_SyncFrames(ObjRef doc);
 // Deletes the head's own work-group frame (never a user's frame) with its stem line.
 void LAY_DeleteGroupFrame(ObjRef doc, ObjRef head);

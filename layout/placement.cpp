@@ -211,6 +211,8 @@ int LAY_PlaceChart(ObjRef doc)
         return 0;
     if (int err = LAY_AbsolutePositions(doc, top))
         return err;
+    // Frames count in the chart's bounds: fit them to these positions first.
+    LAY_SyncFrames(doc);
     long wp = PAGE_UsableWidth(doc), hp = PAGE_UsableHeight(doc);
     if (wp <= 0 || hp <= 0)
         return LAY_ERR_TOO_BIG;

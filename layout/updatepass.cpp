@@ -23,16 +23,8 @@ bool runs(int skip, int flag) { return (skip & flag) == 0; }
 // Step 6: frames refitted, list groups reconnected, positions again.
 int framesAndLists(ObjRef doc, ObjRef top)
 {
-    int result = 0;
+    int result = LAY_SyncFrames(doc);
     TreeWalk w;
-    TREE_WalkBegin(&w, doc, top, WALK_PRE);
-    for (ObjRef b = TREE_WalkNext(&w); b; b = TREE_WalkNext(&w)) {
-        WORD s = OBJ_Style(b);
-        if ((s & SF_ARRANGEMENT) == ARR_FRAMEDLIST && !(s & SF_LISTED))
-            if (int err = LAY_EnsureGroupFrame(doc, b))
-                result = err;
-    }
-    FRAME_RefitAll(doc);
     TREE_WalkBegin(&w, doc, top, WALK_PRE);
     for (ObjRef b = TREE_WalkNext(&w); b; b = TREE_WalkNext(&w)) {
         int a = OBJ_Style(b) & SF_ARRANGEMENT;

@@ -111,6 +111,7 @@ int findString(const PLT_ControlData& d, int after, const std::string& text, boo
 }
 
 void sync(PLT_WindowRec& r);
+void syncSelection(PLT_WindowRec& r);
 
 int insertItem(PLT_WindowRec& r, PLT_ControlData& d, int at, const std::string& text)
 {
@@ -129,7 +130,14 @@ int insertItem(PLT_WindowRec& r, PLT_ControlData& d, int at, const std::string& 
     d.selected.insert(d.selected.begin() + at, false);
     if (d.cur >= at)
         ++d.cur;
-    sync(r);
+    // The shown list gets the one new item.
+    QWidget* q = r.qt ? r.qt->control : nullptr;
+    QSignalBlocker block(q);
+    if (auto* l = qobject_cast<QListWidget*>(q))
+        l->insertItem(at, PLT_ToQt(text));
+    else if (auto* c = qobject_cast<QComboBox*>(q))
+        c->insertItem(at, PLT_ToQt(text));
+    syncSelection(r);
     return at;
 }
 

@@ -68,7 +68,7 @@ LRESULT DefWindowProc(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
-        case SC_CLOSE: PostMessage(w, WM_CLOSE, 0, 0); return 0;
+        case SC_CLOSE: SendMessage(w, WM_CLOSE, 0, 0); return 0;
         case SC_MINIMIZE: ShowWindow(w, SW_MINIMIZE); return 0;
         case SC_MAXIMIZE: ShowWindow(w, SW_SHOWMAXIMIZED); return 0;
         case SC_RESTORE: ShowWindow(w, SW_RESTORE); return 0;

@@ -11,16 +11,18 @@
 
 enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
 
-enum : DWORD { DS_ABSALIGN = 0x01, DS_SYSMODAL = 0x02, DS_LOCALEDIT = 0x20, DS_SETFONT = 0x40,
-               DS_MODALFRAME = 0x80, DS_NOIDLEMSG = 0x100 };
+constexpr DWORD DS_ABSALIGN = 0x01;
+constexpr DWORD DS_SYSMODAL = 0x02;
+constexpr DWORD DS_LOCALEDIT = 0x20;
+constexpr DWORD DS_SETFONT = 0x40;
+constexpr DWORD DS_MODALFRAME = 0x80;
+constexpr DWORD DS_NOIDLEMSG = 0x100;
 
-enum : UINT {
-    WM_NEXTDLGCTL = 0x0028,
-    DM_GETDEFID = WM_USER + 0,
-    DM_SETDEFID = WM_USER + 1,
-    MSGF_DIALOGBOX = 0,
-    MSGF_MENU = 2,
-};
+constexpr UINT WM_NEXTDLGCTL = 0x0028;
+constexpr UINT DM_GETDEFID = WM_USER + 0;
+constexpr UINT DM_SETDEFID = WM_USER + 1;
+constexpr UINT MSGF_DIALOGBOX = 0;
+constexpr UINT MSGF_MENU = 2;
 
 struct DLG_ControlTemplate {
     std::string className;   // "BUTTON", "EDIT", "STATIC", "LISTBOX", "COMBOBOX", "SCROLLBAR" or a registered class

@@ -6,18 +6,16 @@
 #include "platform/resource.h"
 #include "platform/types.h"
 
-enum : UINT {
-    MF_BYCOMMAND = 0x0000,
-    MF_BYPOSITION = 0x0400,
-    MF_ENABLED = 0x0000,
-    MF_UNCHECKED = 0x0000,
-    MF_BITMAP = 0x0004,
-    MF_OWNERDRAW = 0x0100,
-    MF_UNHILITE = 0x0000,
-    MF_HILITE = 0x0080,
-    MF_SYSMENU = 0x2000,
-    MF_MOUSESELECT = 0x8000,
-};
+constexpr UINT MF_BYCOMMAND = 0x0000;
+constexpr UINT MF_BYPOSITION = 0x0400;
+constexpr UINT MF_ENABLED = 0x0000;
+constexpr UINT MF_UNCHECKED = 0x0000;
+constexpr UINT MF_BITMAP = 0x0004;
+constexpr UINT MF_OWNERDRAW = 0x0100;
+constexpr UINT MF_UNHILITE = 0x0000;
+constexpr UINT MF_HILITE = 0x0080;
+constexpr UINT MF_SYSMENU = 0x2000;
+constexpr UINT MF_MOUSESELECT = 0x8000;
 
 HMENU CreateMenu();
 HMENU CreatePopupMenu();

@@ -91,7 +91,7 @@ DLG_Template boxTemplate(const std::string& text, const std::string& caption, UI
     int def = (int)((type & MB_DEFMASK) >> 8);
     int x = (t.cx - buttonsWidth) / 2;
     for (size_t i = 0; i < buttons.size(); ++i) {
-        DWORD style = ((int)i == def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP | (i == 0 ? WS_GROUP : 0);
+        DWORD style = ((int)i == def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP | (i == 0 ? (DWORD)WS_GROUP : 0u);
         t.controls.push_back(DLG_ControlTemplate{"BUTTON", buttons[i].id, buttons[i].text, style, x, t.cy - 20, 40, 14});
         x += 46;
     }

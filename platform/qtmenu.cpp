@@ -23,6 +23,18 @@ std::map<HWND, bool> barDirty;
 
 void fillMenu(HWND w, QMenu* q, HMENU m);
 
+// Drops the widget's actions and the pop-up menus made for them.
+void clearActions(QWidget* q)
+{
+    for (QAction* a : q->actions()) {
+        if (QMenu* sub = a->menu())
+            sub->deleteLater();
+        q->removeAction(a);
+        if (a->parent() == q)
+            a->deleteLater();
+    }
+}
+
 QMenu* makePopup(HWND w, HMENU m, int index, bool topLevel, QWidget* parent, const QString& title)
 {
     auto* q = new QMenu(title, parent);
@@ -70,7 +82,7 @@ QAction* makeAction(HWND w, const PLT_MenuItemView& it, QObject* parent)
 
 void fillMenu(HWND w, QMenu* q, HMENU m)
 {
-    q->clear();
+    clearActions(q);
     int index = 0;
     for (const PLT_MenuItemView& it : PLT_MenuItems(m)) {
         if (it.flags & MF_SEPARATOR) {
@@ -101,7 +113,7 @@ void rebuildBar(HWND w)
     HMENU m = GetMenu(w);
     if (!bar || !m)
         return;
-    bar->clear();
+    clearActions(bar);
     int index = 0;
     for (const PLT_MenuItemView& it : PLT_MenuItems(m)) {
         if (it.flags & MF_POPUP) {

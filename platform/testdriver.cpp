@@ -20,8 +20,14 @@ std::vector<HWND> windowsBefore;
 
 WORD modsWord(UINT mods)
 {
-    return (WORD)(((mods & TD_SHIFT) ? MK_SHIFT : 0) | ((mods & TD_CONTROL) ? MK_CONTROL : 0) |
-                  ((mods & TD_ALT) ? 0x8000 : 0));
+    UINT w = 0;
+    if (mods & TD_SHIFT)
+        w |= MK_SHIFT;
+    if (mods & TD_CONTROL)
+        w |= MK_CONTROL;
+    if (mods & TD_ALT)
+        w |= 0x8000;
+    return (WORD)w;
 }
 
 WORD charOf(UINT vk, UINT mods)

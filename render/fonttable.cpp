@@ -272,7 +272,7 @@ int FONT_TableFindOrAdd(HGLOBAL table, const FontDesc& wanted, int* number)
             FontDesc have;
             EntryDesc(e, &have);
             if (FONT_SameDesc(have, d)) {
-                SetEntryWord(e, FTE_REFCOUNT, EntryWord(e, FTE_REFCOUNT) + 1);
+                SetEntryWord(e, FTE_REFCOUNT, std::min(EntryWord(e, FTE_REFCOUNT) + 1, 0xFFFF));
                 *number = n;
                 return 0;
             }

@@ -1,6 +1,7 @@
 // Command dispatch of the main window.
 #include "doc/chartwnd.h"
 #include "doc/document.h"
+#include "doc/viewmode.h"
 #include "files/opensave.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
@@ -27,7 +28,7 @@ void toggleGrid(HWND w)
 {
     bool shown = !CHRT_GridShown();
     CHRT_SetGridShown(shown);
-    CheckMenuItem(GetMenu(w), IDM_GRID, MF_BYCOMMAND | (shown ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(GetMenu(w), IDM_GRID, MF_BYCOMMAND | (shown ? (UINT)MF_CHECKED : (UINT)MF_UNCHECKED));
     if (HWND chart = DOC_ChartWindow())
         InvalidateRect(chart, nullptr, TRUE);
 }
@@ -86,7 +87,10 @@ void MDI_Command(HWND w, int command)
     case IDM_SELECTALLAUXLINES: break;   // selection commands
     case IDM_ACTUALSIZE:
     case IDM_CURRENTPAGE:
-    case IDM_USEDPAGES: break;    // view modes
+    case IDM_USEDPAGES:
+        if (HWND chart = DOC_ChartWindow())
+            VIEW_SetViewMode(chart, command - IDM_ACTUALSIZE, true);
+        break;
     case IDM_RULERS: break;       // rulers
     case IDM_GRID: toggleGrid(w); break;
     case IDM_STATUSBAR: break;    // status bar display

@@ -3,6 +3,7 @@
 
 #include "doc/chartwnd.h"
 #include "doc/document.h"
+#include "doc/viewmode.h"
 #include "edit/statusbar.h"
 #include "files/opensave.h"
 #include "platform/menu.h"
@@ -50,6 +51,16 @@ void onFontChange(HWND w)
     // The chart's fonts are rebuilt by the font table's rematch.
     DOC_CheckPrinterFonts(w, chart);
     PostMessage(chart, WM_LBUTTONUP, 0, 0);
+}
+
+void onKeyDown(HWND, UINT key)
+{
+    HWND chart = DOC_ChartWindow();
+    bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    if (chart && control && (key == VK_HOME || key == VK_END))
+        VIEW_ScrollToCorner(chart, key == VK_END);
+    // Tab, Esc, paging and the arrow keys come with keyboard navigation,
+    // the drawing tools, paste and scrolling.
 }
 
 }  // namespace
@@ -116,6 +127,9 @@ LRESULT MDI_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         MDI_Command(w, (int)wParam);
         return 0;
+    case WM_KEYDOWN:
+        onKeyDown(w, (UINT)wParam);
+        break;
     default:
         // Keys (next/previous object, paging, arrows, add-box keys), the F1
         // timer, menu help and pop-up states are handled by their parts.

@@ -728,18 +728,29 @@ int FLD_EnsureBlocks(ObjRef doc, ObjRef box)
     if (!isBox(box))
         return FLD_ERR_ARGUMENT;
     int n = fieldCount(doc);
-    if (!OBJ_Ref(box, OF_textRef)) {
-        int err = FLD_ResetValues(box, n);
-        if (err)
-            return err;
+    bool needValues = !OBJ_Ref(box, OF_textRef), needLayout = !OBJ_Ref(box, OF_layoutRef);
+    // Both blocks are made before either is given to the box.
+    Bytes newLayout = defaultLayout(n);
+    PreparedBlock values, layout;
+    if ((needValues && !prepareBlock(joinStrings(Strings((size_t)n)), &values)) ||
+        (needLayout && !prepareBlock(newLayout, &layout))) {
+        discardBlock(&values);
+        discardBlock(&layout);
+        return kNoMemory;
     }
-    if (!OBJ_Ref(box, OF_layoutRef))
-        return FLD_ResetLayout(doc, box, n);
+    if (needValues)
+        commitBoxBlock(box, OF_textRef, OF_textLength, values);
+    if (needLayout) {
+        commitBoxBlock(box, OF_layoutRef, OF_layoutLength, layout);
+        countFonts(doc, newLayout, true);
+    }
     return 0;
 }
 
 bool FLD_SameArrangement(ObjRef doc, ObjRef a, ObjRef b)
 {
+    if (!isBox(a) || !isBox(b))
+        return false;
     Bytes la = layoutBlock(a), lb = layoutBlock(b);
     if (la.size() != lb.size())
         return false;
@@ -756,10 +767,15 @@ bool FLD_SameArrangement(ObjRef doc, ObjRef a, ObjRef b)
 
 bool FLD_SameFormat(ObjRef a, ObjRef b)
 {
-    int n = std::max(FLD_EntryCount(a), FLD_EntryCount(b));
+    if (!isBox(a) || !isBox(b))
+        return false;
+    Bytes la = layoutBlock(a), lb = layoutBlock(b);
+    // An entry beyond a block reads as zeros.
+    auto byteOf = [](const Bytes& l, int f, int i) { return f <= entries(l) ? entryByte(l, f, i) : (BYTE)0; };
+    int n = std::max(entries(la), entries(lb));
     for (int f = 1; f <= n; ++f)
         for (int i = LE_POSITION; i <= LE_FONT; ++i)
-            if (FLD_EntryByte(a, f, i) != FLD_EntryByte(b, f, i))
+            if (byteOf(la, f, i) != byteOf(lb, f, i))
                 return false;
     return true;
 }
@@ -869,7 +885,9 @@ int FLD_ApplyLayoutForm(ObjRef doc, ObjRef box, const BYTE* form, int length, co
         const BYTE* e = form + 1 + (j - 1) * FLD_ENTRY_SIZE;
         int target = (size_t)j <= map.size() ? map[(size_t)j - 1] : 0;
         if (target >= 1 && target <= n) {
-            moveField(layout, target, e[LE_POSITION], e[LE_LINE], true);
+            // The pasted line numbers keep the source's order; the default
+            // lines left behind are closed up by the normalising below.
+            moveField(layout, target, e[LE_POSITION], e[LE_LINE], false);
             entryByte(layout, target, LE_OPTIONS) = e[LE_OPTIONS];
             entryByte(layout, target, LE_FONT) = e[LE_FONT];
         } else if (n + entries(extra) < FLD_MAX_FIELDS) {

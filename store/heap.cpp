@@ -63,6 +63,7 @@ int addSegment()
         count = t.count();
     }
     if (!ok || !GlobalReAlloc(th, tableBytes(count + 1), GMEM_MOVEABLE | GMEM_ZEROINIT)) {
+        LocalDiscard(seg);
         GlobalFree(seg);
         return 0;
     }
@@ -80,6 +81,7 @@ void removeEntry(int e)
     WORD count;
     {
         Table t;
+        LocalDiscard(t.handle(e));
         GlobalFree(t.handle(e));
         count = t.count();
         WORD* base = t.w + kHeaderWords;
@@ -113,8 +115,10 @@ int HEAP_Destroy(HWND mainWnd)
         return 0;
     WORD* w = (WORD*)GlobalLock(h);
     if (w) {
-        for (int e = 1; e <= w[0]; ++e)
+        for (int e = 1; e <= w[0]; ++e) {
+            LocalDiscard(w[kHeaderWords + (e - 1) * kEntryWords]);
             GlobalFree(w[kHeaderWords + (e - 1) * kEntryWords]);
+        }
         w[0] = w[1] = w[2] = 0;
         GlobalUnlock(h);
     }
@@ -211,7 +215,8 @@ WORD HEAP_Size(ObjRef ref) { return HEAP_ObjectSize(REF_Segment(ref), ref); }
 
 BYTE* HEAP_Lock(ObjRef ref)
 {
-    if (ref == NULL_REF)
+    // A reference that names no live block gives no address.
+    if (ref == NULL_REF || !LocalIsLive(REF_Segment(ref), REF_Offset(ref)))
         return nullptr;
     BYTE* base = GlobalLock(REF_Segment(ref));
     return base ? base + REF_Offset(ref) : nullptr;
@@ -219,7 +224,7 @@ BYTE* HEAP_Lock(ObjRef ref)
 
 void HEAP_Unlock(ObjRef ref)
 {
-    if (ref != NULL_REF)
+    if (ref != NULL_REF && LocalIsLive(REF_Segment(ref), REF_Offset(ref)))
         GlobalUnlock(REF_Segment(ref));
 }
 

@@ -1,6 +1,7 @@
 #include "store/localheap.h"
 
 #include <cstring>
+#include <vector>
 #include "platform/memory.h"
 
 namespace {
@@ -17,6 +18,49 @@ void wr(BYTE* p, DWORD off, WORD v)
     p[off + 1] = (BYTE)(v >> 8);
 }
 
+// Per segment, kept beside it: which 4-byte units start a live block, and an
+// offset before which every block is in use (where first fit starts looking).
+struct SegmentIndex {
+    std::vector<BYTE> live;   // one bit per 4-byte unit of the segment
+    DWORD firstFree = kHeader;
+};
+
+std::vector<SegmentIndex>& indexes()
+{
+    static std::vector<SegmentIndex> t;
+    return t;
+}
+
+SegmentIndex& indexOf(HGLOBAL seg)
+{
+    auto& t = indexes();
+    if (seg >= t.size())
+        t.resize((size_t)seg + 1);
+    return t[seg];
+}
+
+bool isLive(HGLOBAL seg, WORD handle)
+{
+    auto& t = indexes();
+    if (seg >= t.size() || (handle & 3) || handle < kHeader + kBlockHeader)
+        return false;
+    const auto& live = t[seg].live;
+    size_t unit = handle / 4;
+    return unit / 8 < live.size() && (live[unit / 8] >> (unit % 8)) & 1;
+}
+
+void setLive(HGLOBAL seg, WORD handle, bool on)
+{
+    auto& live = indexOf(seg).live;
+    size_t unit = handle / 4;
+    if (unit / 8 >= live.size())
+        live.resize(LOCAL_SEGMENT_LIMIT / 32, 0);
+    if (on)
+        live[unit / 8] |= (BYTE)(1 << (unit % 8));
+    else
+        live[unit / 8] &= (BYTE)~(1 << (unit % 8));
+}
+
 struct Locked {
     HGLOBAL seg;
     BYTE* p;
@@ -29,20 +73,15 @@ struct Locked {
 };
 
 // Block header offset of a live block handle, or 0.
-DWORD findBlock(const BYTE* p, DWORD end, WORD handle)
+DWORD findBlock(HGLOBAL seg, const BYTE* p, DWORD end, WORD handle)
 {
-    DWORD off = kHeader;
-    while (off + kBlockHeader <= end) {
-        WORD size = rd(p, off);
-        if (size < kBlockHeader + 4 || off + size > end)
-            return 0;   // damaged chain
-        if (off + kBlockHeader == handle)
-            return rd(p, off + 2) ? off : 0;
-        if (off + kBlockHeader > handle)
-            return 0;
-        off += size;
-    }
-    return 0;
+    if (!isLive(seg, handle) || handle > end || end > GlobalSize(seg))
+        return 0;
+    DWORD off = handle - kBlockHeader;
+    WORD size = rd(p, off);
+    if (size < kBlockHeader + 4 || off + size > end || !rd(p, off + 2))
+        return 0;
+    return off;
 }
 
 } // namespace
@@ -55,6 +94,9 @@ BOOL LocalInit(HGLOBAL seg, WORD start, WORD managed)
     if (!l.p)
         return FALSE;
     std::memset(l.p, 0, kHeader);
+    SegmentIndex& idx = indexOf(seg);
+    idx.live.assign(LOCAL_SEGMENT_LIMIT / 32, 0);
+    idx.firstFree = kHeader;
     wr(l.p, 0, managed);
     // One free block over the rest, trimmed to a multiple of 4.
     WORD freeSize = (WORD)((managed - kHeader) & ~3u);
@@ -70,8 +112,10 @@ WORD LocalAlloc(HGLOBAL seg, WORD size)
     if (!p)
         return 0;
     DWORD end = rd(p, 0);
-    // First fit, merging free neighbours on the way.
-    DWORD off = kHeader, lastFree = 0;
+    // First fit from the first block that may be free, merging free neighbours on the way.
+    SegmentIndex& idx = indexOf(seg);
+    DWORD off = idx.firstFree < end ? idx.firstFree : kHeader, lastFree = 0;
+    bool allUsedBefore = true;
     while (off + kBlockHeader <= end) {
         WORD bsize = rd(p, off);
         if (bsize < kBlockHeader + 4 || off + bsize > end) {
@@ -89,6 +133,10 @@ WORD LocalAlloc(HGLOBAL seg, WORD size)
             }
             if (bsize >= need)
                 break;
+            if (allUsedBefore) {
+                idx.firstFree = off;
+                allUsedBefore = false;
+            }
             lastFree = (next >= end) ? off : 0;
         } else {
             lastFree = 0;
@@ -125,6 +173,9 @@ WORD LocalAlloc(HGLOBAL seg, WORD size)
     }
     wr(p, off, bsize);
     wr(p, off + 2, 1);
+    if (allUsedBefore)
+        idx.firstFree = off + bsize;
+    setLive(seg, (WORD)(off + kBlockHeader), true);
     std::memset(p + off + kBlockHeader, 0, bsize - kBlockHeader);
     wr(p, 2, (WORD)(rd(p, 2) + 1));
     GlobalUnlock(seg);
@@ -136,10 +187,14 @@ BOOL LocalFree(HGLOBAL seg, WORD handle)
     Locked l(seg);
     if (!l.p)
         return FALSE;
-    DWORD off = findBlock(l.p, rd(l.p, 0), handle);
+    DWORD off = findBlock(seg, l.p, rd(l.p, 0), handle);
     if (!off)
         return FALSE;
     wr(l.p, off + 2, 0);
+    setLive(seg, handle, false);
+    SegmentIndex& idx = indexOf(seg);
+    if (off < idx.firstFree)
+        idx.firstFree = off;
     wr(l.p, 2, (WORD)(rd(l.p, 2) - 1));
     return TRUE;
 }
@@ -149,7 +204,7 @@ WORD LocalSize(HGLOBAL seg, WORD handle)
     Locked l(seg);
     if (!l.p)
         return 0;
-    DWORD off = findBlock(l.p, rd(l.p, 0), handle);
+    DWORD off = findBlock(seg, l.p, rd(l.p, 0), handle);
     return off ? (WORD)(rd(l.p, off) - kBlockHeader) : 0;
 }
 
@@ -188,10 +243,24 @@ DWORD LocalShrink(HGLOBAL seg, WORD minSize)
         return size;
     }
     newEnd = (newSize - 16) & ~3u;
+    if (indexOf(seg).firstFree > tail)
+        indexOf(seg).firstFree = tail;
     wr(p, 0, (WORD)newEnd);
     wr(p, tail, (WORD)(newEnd - tail));
     wr(p, tail + 2, 0);
     GlobalUnlock(seg);
     GlobalReAlloc(seg, newSize, GMEM_MOVEABLE);
     return GlobalSize(seg);
+}
+
+void LocalDiscard(HGLOBAL seg)
+{
+    auto& t = indexes();
+    if (seg < t.size())
+        t[seg] = SegmentIndex();
+}
+
+BOOL LocalIsLive(HGLOBAL seg, WORD handle)
+{
+    return isLive(seg, handle) && (DWORD)handle < GlobalSize(seg);
 }

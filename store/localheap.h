@@ -17,9 +17,13 @@ BOOL LocalInit(HGLOBAL seg, WORD start, WORD managed);
 WORD LocalAlloc(HGLOBAL seg, WORD size);
 // Releases a block; 0 unless `handle` names a live block of this segment.
 BOOL LocalFree(HGLOBAL seg, WORD handle);
+// Whether `handle` names a live block of the segment.
+BOOL LocalIsLive(HGLOBAL seg, WORD handle);
 // Actual size of a live block, 0 otherwise.
 WORD LocalSize(HGLOBAL seg, WORD handle);
 // Gives back trailing free space down to `minSize` bytes; returns the new size.
 DWORD LocalShrink(HGLOBAL seg, WORD minSize);
+// Forgets the segment's block index; called before the segment's memory is freed.
+void LocalDiscard(HGLOBAL seg);
 // Round a request the way LocalAlloc does.
 constexpr WORD LocalActualSize(WORD size) { return (WORD)(size < 4 ? 4 : (size + 3) & ~3u); }

@@ -4,6 +4,7 @@
 #include "platform/memory.h"
 #include "store/fontuse.h"
 #include "store/heap.h"
+#include "store/noteuse.h"
 
 namespace {
 
@@ -203,6 +204,8 @@ void OBJ_Free(ObjRef doc, ObjRef* objp)
             freeRef(obj, OF_layoutRef);
         }
         freeRef(obj, OF_pictureName);
+        NOTE_FreeForBox(doc, (DWORD)OBJ_Get(obj, OF_noteKey));
+        OBJ_Set(obj, OF_noteKey, 0);
         break;
     }
     case KIND_LABEL:
@@ -225,7 +228,8 @@ void OBJ_Free(ObjRef doc, ObjRef* objp)
         break;
     }
     default:
-        if (KIND_IsLine(kind) && OBJ_Get(obj, OF_pointCount) > 2)
+        // A point block is freed whatever pointCount says, so none is left behind.
+        if (KIND_IsLine(kind))
             freeRef(obj, OF_morePoints);
         break;
     }

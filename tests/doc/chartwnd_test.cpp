@@ -198,3 +198,23 @@ TEST_F(ChartWndTest, SelectionMarksComeAfterTheObjects)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChartWndTest, ScrollMessagesMoveTheViewByLinesAndPages)
+{
+    SetWindowLong(tc.chart, CHART_LONG_PAGESTEPS, MAKELONG(12, 8));
+    MAP_SetScrollPos(tc.chart, 3, 3);
+    CHRT_WNDPROC(tc.chart, WM_HSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(MAP_ScrollPos(tc.chart).x, 4);
+    CHRT_WNDPROC(tc.chart, WM_VSCROLL, SB_PAGEDOWN, 0);
+    EXPECT_EQ(MAP_ScrollPos(tc.chart).y, 11);
+    CHRT_WNDPROC(tc.chart, WM_HSCROLL, SB_THUMBPOSITION, 20);
+    EXPECT_EQ(MAP_ScrollPos(tc.chart).x, 20);
+    CHRT_WNDPROC(tc.chart, WM_VSCROLL, SB_TOP, 0);
+    EXPECT_EQ(MAP_ScrollPos(tc.chart).y, 0);
+    CHRT_WNDPROC(tc.chart, WM_VSCROLL, SB_LINEUP, 0);
+    EXPECT_EQ(MAP_ScrollPos(tc.chart).y, 0);   // never below 0
+}
+
+}  // namespace

@@ -331,8 +331,9 @@ TEST_F(DocumentTest, ManualChangesConfirmation)
         EXPECT_EQ(DOC_ConfirmManualChanges(mainWnd, DOC_ChartWindow()), c.goesOn);
         EXPECT_EQ(DOC_Get(doc(), DF_toolChange), c.toolChangeAfter);
         EXPECT_EQ(g_answers.asked > 0, c.asked);
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ(g_answers.askedId, 3016);
+        }
     }
 }
 

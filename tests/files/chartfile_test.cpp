@@ -33,8 +33,25 @@ protected:
         EXPECT_TRUE(TC_Open(&dst));
         return CHF_ReadChartBytes(dst.doc, bytes->data(), bytes->size(), false);
     }
+    // The sample chart written out; src is then closed and dst open.
+    void writeSample(std::vector<BYTE>* bytes, std::string* before = nullptr)
+    {
+        TC_BuildSample(src, false);
+        ASSERT_EQ(0, CHF_WriteChartBytes(src.doc, false, bytes));
+        if (before)
+            *before = TC_Snapshot(src.doc);
+        TC_Close(&src);
+        ASSERT_TRUE(TC_Open(&dst));
+    }
     TestChart src, dst;
 };
+
+ChartImage decoded(const std::vector<BYTE>& bytes)
+{
+    ChartImage img;
+    EXPECT_EQ(0, CHF_Decode(bytes.data(), bytes.size(), false, &img));
+    return img;
+}
 
 // Offset of the first byte where two files differ; the shorter length when one is a prefix.
 size_t firstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>& b)
@@ -135,29 +152,22 @@ TEST_F(ChartFile, LineWithFivePointsWritesFourPointBlocks)
 
 TEST_F(ChartFile, LoadingKeepsAscendingIdOrderWhateverTheFileOrder)
 {
-    TC_BuildSample(src, false);
     std::vector<BYTE> bytes;
-    ASSERT_EQ(0, CHF_WriteChartBytes(src.doc, false, &bytes));
-    std::string before = TC_Snapshot(src.doc);
-    TC_Close(&src);
-    ChartImage img;
-    ASSERT_EQ(0, CHF_Decode(bytes.data(), bytes.size(), false, &img));
+    std::string before;
+    writeSample(&bytes, &before);
+    ChartImage img = decoded(bytes);
     std::reverse(img.others.begin(), img.others.end());
     std::reverse(img.boxes.begin(), img.boxes.end());
     std::vector<BYTE> shuffled = encode(img);
-    ASSERT_TRUE(TC_Open(&dst));
     ASSERT_EQ(0, CHF_ReadChartBytes(dst.doc, shuffled.data(), shuffled.size(), false));
     EXPECT_EQ(before, TC_Snapshot(dst.doc));
 }
 
 TEST_F(ChartFile, ReadingRaisesCountersAndDropsDanglingReferences)
 {
-    TC_BuildSample(src, false);
     std::vector<BYTE> bytes;
-    ASSERT_EQ(0, CHF_WriteChartBytes(src.doc, false, &bytes));
-    TC_Close(&src);
-    ChartImage img;
-    ASSERT_EQ(0, CHF_Decode(bytes.data(), bytes.size(), false, &img));
+    writeSample(&bytes);
+    ChartImage img = decoded(bytes);
     IMG_DocSet(img.doc, DF_nextObjectId, 3);
     IMG_DocSet(img.doc, DF_nextNoteId, 0);
     for (ObjEntry& e : img.others) {
@@ -169,7 +179,6 @@ TEST_F(ChartFile, ReadingRaisesCountersAndDropsDanglingReferences)
             IDREF_Put(e.rec.data() + 40, 888888);
     }
     std::vector<BYTE> changed = encode(img);
-    ASSERT_TRUE(TC_Open(&dst));
     ASSERT_EQ(0, CHF_ReadChartBytes(dst.doc, changed.data(), changed.size(), false));
     DWORD maxId = 0;
     DOC_ForEachObject(dst.doc, [&](ObjRef o) {
@@ -188,13 +197,10 @@ TEST_F(ChartFile, ReadingRaisesCountersAndDropsDanglingReferences)
 
 TEST_F(ChartFile, TreeIsRecomputedFromTheLinks)
 {
-    TC_BuildSample(src, false);
     std::vector<BYTE> bytes;
-    ASSERT_EQ(0, CHF_WriteChartBytes(src.doc, false, &bytes));
-    std::string before = TC_Snapshot(src.doc);
-    TC_Close(&src);
-    ChartImage img;
-    ASSERT_EQ(0, CHF_Decode(bytes.data(), bytes.size(), false, &img));
+    std::string before;
+    writeSample(&bytes, &before);
+    ChartImage img = decoded(bytes);
     for (ObjEntry& b : img.boxes) {
         IMG_Set(b.rec, OF_level, 77);
         IMG_Set(b.rec, OF_subordinateCount, 9);
@@ -202,7 +208,6 @@ TEST_F(ChartFile, TreeIsRecomputedFromTheLinks)
         IMG_Set(b.rec, OF_workMark, 1);
     }
     std::vector<BYTE> changed = encode(img);
-    ASSERT_TRUE(TC_Open(&dst));
     ASSERT_EQ(0, CHF_ReadChartBytes(dst.doc, changed.data(), changed.size(), false));
     EXPECT_EQ(before, TC_Snapshot(dst.doc));
 }
@@ -261,11 +266,8 @@ const Damage DAMAGES[] = {
 
 TEST_F(ChartFile, DamagedImagesAreRefusedAndLeaveTheDocumentAlone)
 {
-    TC_BuildSample(src, false);
     std::vector<BYTE> bytes;
-    ASSERT_EQ(0, CHF_WriteChartBytes(src.doc, false, &bytes));
-    TC_Close(&src);
-    ASSERT_TRUE(TC_Open(&dst));
+    writeSample(&bytes);
     std::string untouched = TC_Snapshot(dst.doc);
     for (const Damage& d : DAMAGES) {
         ChartImage img;
@@ -281,13 +283,9 @@ TEST_F(ChartFile, DamagedImagesAreRefusedAndLeaveTheDocumentAlone)
 // Block-level damage: bytes patched after encoding, checksums fixed.
 TEST_F(ChartFile, BlockGrammarViolationsAreRefused)
 {
-    TC_BuildSample(src, false);
     std::vector<BYTE> good;
-    ASSERT_EQ(0, CHF_WriteChartBytes(src.doc, false, &good));
-    TC_Close(&src);
-    ASSERT_TRUE(TC_Open(&dst));
-    ChartImage img;
-    ASSERT_EQ(0, CHF_Decode(good.data(), good.size(), false, &img));
+    writeSample(&good);
+    ChartImage img = decoded(good);
     struct Case {
         const char* what;
         void (*apply)(ChartImage&);
@@ -340,18 +338,15 @@ TEST_F(ChartFile, VersionOneOrThreeIsRefused)
 
 TEST_F(ChartFile, AnnouncedExtensionBlockIsSkipped)
 {
-    TC_BuildSample(src, false);
     std::vector<BYTE> bytes;
-    ASSERT_EQ(0, CHF_WriteChartBytes(src.doc, false, &bytes));
-    std::string before = TC_Snapshot(src.doc);
-    TC_Close(&src);
+    std::string before;
+    writeSample(&bytes, &before);
     std::vector<BYTE> v(bytes.begin(), bytes.begin() + 13);
     v[3 + 7] = 3;
     v[3 + 9] = BLK_Checksum(&v[3], 9);
     const BYTE ext[3] = {9, 8, 7};
     BLK_Put(&v, TAG_EXTENSION, ext, 3);
     v.insert(v.end(), bytes.begin() + 13, bytes.end());
-    ASSERT_TRUE(TC_Open(&dst));
     ASSERT_EQ(0, CHF_ReadChartBytes(dst.doc, v.data(), v.size(), false));
     EXPECT_EQ(before, TC_Snapshot(dst.doc));
 }
@@ -386,10 +381,8 @@ TEST_F(ChartFile, EveryTruncationAndByteChangeIsRefused)
 // block layer: whatever is accepted must be a sound chart.
 TEST_F(ChartFile, ChangesWithFixedChecksumsNeverBreakTheChart)
 {
-    TC_BuildSample(src, false);
     std::vector<BYTE> bytes;
-    ASSERT_EQ(0, CHF_WriteChartBytes(src.doc, false, &bytes));
-    TC_Close(&src);
+    writeSample(&bytes);
     // Block starts, to fix the checksum of the block a change falls into.
     std::vector<size_t> starts;
     for (size_t at = 0; at + 3 < bytes.size();) {
@@ -398,7 +391,6 @@ TEST_F(ChartFile, ChangesWithFixedChecksumsNeverBreakTheChart)
     }
     unsigned seed = 12345;
     auto next = [&]() { return seed = seed * 1103515245u + 12345u; };
-    ASSERT_TRUE(TC_Open(&dst));
     for (int round = 0; round < 1500; ++round) {
         std::vector<BYTE> v = bytes;
         size_t b = starts[next() % starts.size()];
@@ -457,12 +449,9 @@ TEST_F(ChartFile, PreferencesHoldNoObjectsAndNoNotes)
 // the document is as it was.
 TEST_F(ChartFile, FailedAllocationsWhileReadingLeaveTheDocumentAlone)
 {
-    TC_BuildSample(src, false);
     std::vector<BYTE> bytes;
-    ASSERT_EQ(0, CHF_WriteChartBytes(src.doc, false, &bytes));
-    std::string expected = TC_Snapshot(src.doc);
-    TC_Close(&src);
-    ASSERT_TRUE(TC_Open(&dst));
+    std::string expected;
+    writeSample(&bytes, &expected);
     std::string untouched = TC_Snapshot(dst.doc);
     int err = -1;
     int n = 1;
@@ -499,4 +488,43 @@ TEST_F(ChartFile, FontUseCountsReadBackAsTheChartUsesThem)
         EXPECT_EQ(counts[(size_t)n - 1], FONT_TableCount(table, n)) << "font " << n;
     EXPECT_GT(counts[0], 0);
     EXPECT_EQ(1, counts[1]);
+}
+
+// A box placed by hand keeps its place: loading lays out from the stored
+// offsets instead of arranging the work groups again.
+TEST_F(ChartFile, ManualPlacementsSurviveLoading)
+{
+    TC_BuildSample(src, false);
+    ObjRef top = DOC_Ref(src.doc, DF_topBox);
+    ObjRef moved = NULL_REF;
+    DOC_ForEachObject(src.doc, [&](ObjRef o) {
+        if (OBJ_Kind(o) == KIND_BOX && OBJ_Get(o, OF_level) == 3 && !moved)
+            moved = o;
+        return true;
+    });
+    ASSERT_NE(NULL_REF, moved);
+    POINT rel = OBJ_Point(moved, OF_relOffset);
+    rel.x += 437;
+    rel.y += 91;
+    OBJ_SetPoint(moved, OF_relOffset, rel);
+    DOC_Set(src.doc, DF_toolChange, 1);
+    DWORD movedId = (DWORD)OBJ_Get(moved, OF_objectId);
+    POINT topRel = OBJ_Point(top, OF_relOffset);
+    std::vector<BYTE> bytes;
+    ASSERT_EQ(0, CHF_WriteChartBytes(src.doc, false, &bytes));
+    TC_Close(&src);
+    ASSERT_TRUE(TC_Open(&dst));
+    ASSERT_EQ(0, CHF_ReadChartBytes(dst.doc, bytes.data(), bytes.size(), false));
+    ObjRef box = DOC_FindById(dst.doc, movedId);
+    ASSERT_NE(NULL_REF, box);
+    POINT got = OBJ_Point(box, OF_relOffset);
+    EXPECT_EQ(rel.x, got.x);
+    EXPECT_EQ(rel.y, got.y);
+    // Its absolute place follows from its manager's and the stored offset.
+    ObjRef manager = TREE_ManagerOf(box);
+    POINT mp = OBJ_Point(manager, OF_placePoint), bp = OBJ_Point(box, OF_placePoint);
+    EXPECT_EQ(mp.x + rel.x, bp.x);
+    EXPECT_EQ(mp.y + rel.y, bp.y);
+    EXPECT_EQ(topRel.x, OBJ_Point(DOC_Ref(dst.doc, DF_topBox), OF_relOffset).x);
+    EXPECT_EQ(1, DOC_Get(dst.doc, DF_toolChange));
 }

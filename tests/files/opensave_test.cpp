@@ -10,6 +10,7 @@
 #include "files/filedlg.h"
 #include "files/fileread.h"
 #include "files/opensave.h"
+#include "files/safewrite.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/testscript.h"
@@ -90,6 +91,29 @@ TEST_F(OpenSave, SaveAsThenOpenKeepsTheChartAndTheNameAsOnDisk)
     EXPECT_EQ(path("Org Chart.qln"), DOC_FileName());
     EXPECT_EQ((long)RGB(9, 8, 7), OBJ_Get(DOC_Ref(doc(), DF_topBox), OF_fillColor));
     EXPECT_EQ(FORMAT_NORMAL, DOC_Get(doc(), DF_fileFormat));
+}
+
+TEST_F(OpenSave, SaveWritesTheCurrentFileAndAFullDiskKeepsTheOldOne)
+{
+    ASSERT_EQ(0, CHF_WriteChart(doc(), path("org.qln")));
+    ASSERT_EQ(0, FILE_Open(main, path("org.qln"), FORMAT_UNKNOWN, false));
+    std::vector<BYTE> before;
+    ASSERT_EQ(0, FILE_ReadAll(path("org.qln"), &before));
+    OBJ_Set(DOC_Ref(doc(), DF_topBox), OF_fillColor, (long)RGB(1, 1, 1));
+    DOC_Set(doc(), DF_changeLevel, 2);
+    TS_AnswerMessage(3019, IDOK);
+    SAFE_FailNthWrite(1);
+    EXPECT_EQ(3019, FILE_CmdSave(main, CMD_FILE_SAVE));
+    SAFE_FailNthWrite(0);
+    std::vector<BYTE> after;
+    ASSERT_EQ(0, FILE_ReadAll(path("org.qln"), &after));
+    EXPECT_EQ(before, after);
+    EXPECT_EQ(2, DOC_Get(doc(), DF_changeLevel));
+    EXPECT_EQ(0, FILE_CmdSave(main, CMD_FILE_SAVE));
+    EXPECT_EQ(0, dialogs(FDLG_SAVEAS));
+    EXPECT_EQ(0, DOC_Get(doc(), DF_changeLevel));
+    ASSERT_EQ(0, FILE_ReadAll(path("org.qln"), &after));
+    EXPECT_NE(before, after);
 }
 
 TEST_F(OpenSave, OutlineChartSavesBackAtLevelOneAndAsksForANormalNameAtLevelTwo)

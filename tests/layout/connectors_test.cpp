@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "layout/connectors.h"
+#include "platform/memory.h"
 #include "layout/frames.h"
 #include "layout/lines.h"
 #include "layout/updatepass.h"
@@ -227,6 +228,68 @@ TEST_F(ConnectorsTest, ChildlessManagerHidesItsBranch)
     ASSERT_EQ(pass(), 0);
     EXPECT_TRUE(LINE_IsHidden(br));
     EXPECT_EQ(barCount(m), 0);
+}
+
+TEST_F(ConnectorsTest, LineThatCannotBeMadeReportsNoMemory)
+{
+    ObjRef m = fx.makeTop(800, 400);
+    ObjRef a = fx.sub(m, 400, 200);
+    ASSERT_EQ(pass(), 0);
+    ObjRef b = fx.newBox(400, 200);
+    TREE_Insert(b, m, INSERT_SUBORDINATE);
+    TREE_SetLevels(fx.doc, b);
+    MEM_FailFrom(1);
+    int err = LAY_RebuildConnectors(fx.doc, m);
+    MEM_FailFrom(0);
+    EXPECT_EQ(err, 3021);
+    EXPECT_EQ(stem(b), NULL_REF);
+    EXPECT_NE(stem(a), NULL_REF);
+    // With memory back the group is joined again.
+    EXPECT_EQ(LAY_RebuildConnectors(fx.doc, m), 0);
+    EXPECT_NE(stem(b), NULL_REF);
+    ASSERT_EQ(pass(), 0);
+}
+
+// Every style: each visible stem line leaves the line it hangs from and ends
+// on its child's edge; hidden lines only where the style hides them.
+TEST_F(ConnectorsTest, EveryStyleJoinsEveryChild)
+{
+    for (int style = ARR_HORIZONTAL; style <= ARR_FRAMEDLIST; ++style) {
+        fx.tearDown();
+        fx.setUp();
+        ObjRef m = fx.makeTop(800, 400);
+        fx.choose(m, style);
+        std::vector<ObjRef> kids{fx.assistant(m, 300, 150)};
+        for (int i = 0; i < 5; ++i)
+            kids.push_back(fx.sub(m, 300 + 40 * i, 150 + 20 * (i % 2)));
+        ASSERT_EQ(pass(), 0) << "style " << style;
+        for (ObjRef k : kids) {
+            ObjRef s = stem(k);
+            ASSERT_NE(s, NULL_REF) << "style " << style;
+            bool hiddenByStyle = style == ARR_FRAMEDLIST && !TREE_IsAssistant(k);
+            EXPECT_EQ(LINE_IsHidden(s), hiddenByStyle) << "style " << style;
+            if (hiddenByStyle)
+                continue;
+            RECT l = FX_Line(s), b = OBJ_Bounds(k);
+            bool onEdge = (l.right == b.left || l.right == b.right) ? (l.bottom > b.top && l.bottom < b.bottom)
+                        : (l.bottom == b.top || l.bottom == b.bottom) && l.right > b.left && l.right < b.right;
+            EXPECT_TRUE(onEdge) << "style " << style;
+            ObjRef from = OBJ_Ref(s, OF_startAttach);
+            ASSERT_NE(from, NULL_REF);
+            // A Framed List's stem ends at its bus above the frame, which lies
+            // 40 above the list; the assistants' joins can lie below that bus.
+            if (style == ARR_FRAMEDLIST)
+                continue;
+            RECT f = FX_Line(from);
+            bool onLine = (l.left >= std::min(f.left, f.right) && l.left <= std::max(f.left, f.right) &&
+                           l.top >= std::min(f.top, f.bottom) && l.top <= std::max(f.top, f.bottom));
+            EXPECT_TRUE(onLine) << "style " << style;
+        }
+        int bars = barCount(m);
+        int wantBars = style == ARR_HORIZONTAL || style == ARR_STAGGERED || style == ARR_FRAMEDLIST ? 1
+                     : style == ARR_HORIZONTAL2 ? 3 : style == ARR_HORIZONTAL4 ? 2 : 0;
+        EXPECT_EQ(bars, wantBars) << "style " << style;
+    }
 }
 
 } // namespace

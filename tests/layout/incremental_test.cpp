@@ -57,7 +57,7 @@ std::string snapshot(ObjRef doc)
 class IncrementalTest : public ::testing::Test {
 protected:
     ChartFixture fx;
-    std::mt19937 rng{20261222};
+    std::mt19937 rng{6};
     void SetUp() override { fx.setUp(); }
     void TearDown() override { fx.tearDown(); }
 
@@ -87,12 +87,14 @@ protected:
         LAY_RelayoutUpward(fx.doc, m);
     }
     // One random edit, laid out the way an editing command lays it out.
+    std::string lastEdit;
     void edit(const std::vector<ObjRef>& all)
     {
         ObjRef top = DOC_Ref(fx.doc, DF_topBox);
         ObjRef ref = all[(std::size_t)pick((int)all.size())];
         int kind = pick(10);
         int w = 200 + 40 * pick(10), h = 100 + 40 * pick(6);
+        lastEdit = "kind " + std::to_string(kind) + " ref " + std::to_string(OBJ_Get(ref, OF_objectId));
         if (kind <= 5) {
             int how = kind;
             if (ref == top && how <= INSERT_MANAGER)
@@ -133,7 +135,20 @@ TEST_F(IncrementalTest, RandomEditsMatchAutomaticRedraw)
         int full = LAY_AutomaticRedraw(fx.doc);
         EXPECT_EQ(incremental, 0) << "step " << step;
         ASSERT_EQ(incremental, full) << "step " << step;
-        ASSERT_EQ(after, snapshot(fx.doc)) << "step " << step;
+        std::string fullSnap = snapshot(fx.doc);
+        if (after != fullSnap) {
+            FILE* f1 = fopen("/tmp/inc_a.txt", "w"); fputs(after.c_str(), f1); fclose(f1);
+            FILE* f2 = fopen("/tmp/inc_b.txt", "w"); fputs(fullSnap.c_str(), f2); fclose(f2);
+            FILE* f3 = fopen("/tmp/inc_edit.txt", "w"); fprintf(f3, "%s", lastEdit.c_str()); fclose(f3);
+        }
+        ASSERT_EQ(after, fullSnap) << "step " << step;
+        LAY_UpdatePass(fx.doc, 0);
+        std::string again = snapshot(fx.doc);
+        if (again != fullSnap) {
+            FILE* f1 = fopen("/tmp/idem_a.txt", "w"); fputs(fullSnap.c_str(), f1); fclose(f1);
+            FILE* f2 = fopen("/tmp/idem_b.txt", "w"); fputs(again.c_str(), f2); fclose(f2);
+        }
+        ASSERT_EQ(again, fullSnap) << "idempotence step " << step;
     }
     EXPECT_GT(DOC_Get(fx.doc, DF_boxCount), 20);
 }

@@ -120,6 +120,20 @@ TEST_F(SizingTest, IncreaseManagerUnderFitToText)
     EXPECT_EQ(width(t.right), w("B") + 80);
 }
 
+TEST_F(SizingTest, IncreaseManagerHeightsRaisesTheManagerToItsTallestReport)
+{
+    ObjRef top = tc.addBox(NULL_REF, "President", "");
+    tc.setLine(top, 2, FPOS_HIDDEN, 1, ALIGN_LEFT);
+    ObjRef sub = tc.addBox(top, "Ann", "Senior Administrative Clerk");
+    run(SIZE_MakeRules(RULE_FIT_TEXT, false, RULE_FIT_TEXT, true));
+    EXPECT_EQ(height(sub), 2 * lineH + 80);
+    EXPECT_EQ(height(top), 2 * lineH + 80);
+    EXPECT_EQ(width(top), w("President") + 80);   // widths are not increased
+    run(SIZE_MakeRules(RULE_FIT_TEXT, true, RULE_FIT_TEXT, false));
+    EXPECT_EQ(height(top), lineH + 80);
+    EXPECT_EQ(width(top), w("Senior Administrative Clerk") + 80);
+}
+
 TEST_F(SizingTest, EqualAmongCoworkersIncludesAssistants)
 {
     ObjRef top = tc.addBox(NULL_REF, "President", "");

@@ -28,12 +28,7 @@ protected:
     void SetUp() override
     {
         DrivenTest::SetUp();
-        if (!GetClassInfo("CtlParent", nullptr)) {
-            WNDCLASS wc;
-            wc.lpfnWndProc = parentProc;
-            wc.lpszClassName = "CtlParent";
-            RegisterClass(wc);
-        }
+        TEST_EnsureClass("CtlParent", parentProc);
         parent = CreateWindow("CtlParent", "", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 300, 200, 0, 0);
         notes.clear();
     }

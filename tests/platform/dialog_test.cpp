@@ -234,12 +234,7 @@ BOOL tickingProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 
 TEST_F(DialogTest, ModalLoopKeepsPaintsAndTimersFlowingAndDisablesTheOwner)
 {
-    if (!GetClassInfo("OwnerClass", nullptr)) {
-        WNDCLASS wc;
-        wc.lpfnWndProc = ownerProc;
-        wc.lpszClassName = "OwnerClass";
-        RegisterClass(wc);
-    }
+    TEST_EnsureClass("OwnerClass", ownerProc);
     HWND owner = CreateWindow("OwnerClass", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, 0);
     TD_Pump();
     ownerPaints = ownerTicks = 0;

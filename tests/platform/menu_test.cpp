@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <string>
 
 #include "platform/accel.h"
 #include "platform/menu.h"
 #include "platform/resource.h"
+#include "platform/qtwindow.h"
 #include "platform/window.h"
+#include "platform/wintable.h"
 #include "tests/platform/scriptguard.h"
 
 namespace {
@@ -52,12 +57,7 @@ protected:
         tables.accels = kAccels;
         tables.accelCount = 1;
         RES_SetTables(&tables);
-        if (!GetClassInfo("MenuOwner", nullptr)) {
-            WNDCLASS wc;
-            wc.lpfnWndProc = menuOwnerProc;
-            wc.lpszClassName = "MenuOwner";
-            RegisterClass(wc);
-        }
+        TEST_EnsureClass("MenuOwner", menuOwnerProc);
         menu = LoadMenu(1, "TestMenu");
         ASSERT_NE(menu, 0);
         w = CreateWindow("MenuOwner", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, menu);
@@ -162,6 +162,28 @@ TEST_F(MenuTest, AcceleratorsMatchModifiersAndRespectItemState)
     TD_Key(VK_BACK, TD_ALT);
     run();
     EXPECT_EQ(commands, (std::vector<int>{101, 202, 201}));
+}
+
+TEST_F(MenuTest, ScreenMenuBarMirrorsTheModel)
+{
+    PLT_WindowRec* r = PLT_Window(w);
+    ASSERT_TRUE(r && r->qt && r->qt->bar);
+    QList<QAction*> top = r->qt->bar->actions();
+    ASSERT_EQ(top.size(), 2);
+    EXPECT_EQ(top[0]->text(), "&File");
+    QMenu* file = top[0]->menu();
+    ASSERT_NE(file, nullptr);
+    emit file->aboutToShow();
+    EXPECT_EQ(inits, (std::vector<UINT>{WM_INITMENU, WM_INITMENUPOPUP}));
+    QList<QAction*> items = file->actions();
+    ASSERT_GE(items.size(), 2);
+    EXPECT_TRUE(items[0]->isEnabled());
+    EXPECT_FALSE(items[1]->isEnabled());   // "&Save" is grayed
+    EXPECT_TRUE(items[0]->shortcut().isEmpty());
+    items[0]->trigger();
+    EXPECT_TRUE(commands.empty());   // queued
+    TD_Pump();
+    EXPECT_EQ(commands, (std::vector<int>{101}));
 }
 
 }  // namespace

@@ -37,14 +37,8 @@ protected:
     void SetUp() override
     {
         DrivenTest::SetUp();
-        for (auto [name, style] : {std::pair<const char*, UINT>{"LogClass", 0}, {"LogDblClass", CS_DBLCLKS}})
-            if (!GetClassInfo(name, nullptr)) {
-                WNDCLASS wc;
-                wc.style = style;
-                wc.lpfnWndProc = loggingProc;
-                wc.lpszClassName = name;
-                RegisterClass(wc);
-            }
+        TEST_EnsureClass("LogClass", loggingProc);
+        TEST_EnsureClass("LogDblClass", loggingProc, CS_DBLCLKS);
         w = CreateWindow("LogClass", "", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 100, 80, 0, 0);
         TD_Pump();
         seen.clear();

@@ -18,13 +18,7 @@ protected:
     void SetUp() override
     {
         DrivenTest::SetUp();
-        if (!GetClassInfo("SurfaceClass", nullptr)) {
-            WNDCLASS wc;
-            wc.lpfnWndProc = plainProc;
-            wc.lpszClassName = "SurfaceClass";
-            wc.background = RGB(255, 255, 255);
-            RegisterClass(wc);
-        }
+        TEST_EnsureClass("SurfaceClass", plainProc, 0, RGB(255, 255, 255));
         w = CreateWindow("SurfaceClass", "", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 120, 90, 0, 0);
         TD_Pump();
         // A picture to invert over: a red band on white.
@@ -62,8 +56,9 @@ TEST_F(SurfaceTest, InvertingFeedbackDrawnTwiceRestoresTheSurface)
         MoveToEx(dc, 5, 5, nullptr);
         LineTo(dc, 100, 60);
         PatBlt(dc, 10, 15, 50, 30, DSTINVERT);
-        if (pass == 0)
+        if (pass == 0) {
             EXPECT_NE(*PLT_WindowSurface(w), before);
+        }
     }
     ReleaseDC(w, dc);
     EXPECT_EQ(*PLT_WindowSurface(w), before);

@@ -5,6 +5,7 @@
 
 #include "platform/msgqueue.h"
 #include "platform/window.h"
+#include "tests/platform/scriptguard.h"
 
 namespace {
 
@@ -24,23 +25,12 @@ LRESULT refusingProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     return DefWindowProc(w, msg, wp, lp);
 }
 
-void registerOnce(const char* name, WNDPROC proc, int extra)
-{
-    if (GetClassInfo(name, nullptr))
-        return;
-    WNDCLASS wc;
-    wc.lpfnWndProc = proc;
-    wc.cbWndExtra = extra;
-    wc.lpszClassName = name;
-    ASSERT_TRUE(RegisterClass(wc));
-}
-
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        registerOnce("RecordClass", recordingProc, 6);
-        registerOnce("RefuseClass", refusingProc, 0);
+        TEST_EnsureClass("RecordClass", recordingProc, 0, 0xFFFFFFFF, 6);
+        TEST_EnsureClass("RefuseClass", refusingProc);
         journal.clear();
     }
 };

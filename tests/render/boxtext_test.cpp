@@ -184,6 +184,22 @@ TEST_F(BoxTextTest, LinesTakeTheirFontAndColour)
     EXPECT_EQ(OBJ_Get(box, OF_textHeightInside), FONT_LineHeight(tc.doc, big) + lineH);
 }
 
+TEST_F(BoxTextTest, MeasurementsOfVeryLongTextStayInTheRecordsRange)
+{
+    FontDesc d;
+    FONT_DefaultDesc(&d);
+    d.size = 7200;
+    int big = 0;
+    ASSERT_EQ(FONT_TableFindOrAdd(tc.table(), d, &big), 0);
+    std::string wide(256, 'W');
+    ASSERT_GT(TC_TextWidth(tc.doc, wide.c_str(), big), 32767);
+    FLD_SetValue(box, 1, wide.c_str());
+    tc.setLine(box, 1, FPOS_INSIDE, 1, ALIGN_LEFT, big);
+    TEXT_MeasureBox(tc.doc, box);
+    EXPECT_EQ(OBJ_Get(box, OF_textWidth), 32767);
+    EXPECT_EQ(OBJ_Get(box, OF_textHeightInside), FONT_LineHeight(tc.doc, big) + lineH);
+}
+
 class BreakTextTest : public BoxTextTest {
 protected:
     std::vector<std::string> lines(const std::string& text, int w, int h, bool unlimited = false,

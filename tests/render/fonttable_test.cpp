@@ -86,6 +86,16 @@ TEST_F(FontTableTest, CountsStopAtZeroAndCollectionFreesAllButFontOne)
     EXPECT_EQ(add(desc("Script", 900)), 4);
 }
 
+TEST_F(FontTableTest, CountsStopAtTheirLargestValue)
+{
+    HGLOBAL t = tc.table();
+    int n = add(desc("Arial", 1000));
+    FONT_TableChangeCount(t, n, 0x20000);
+    EXPECT_EQ(FONT_TableCount(t, n), 0xFFFF);
+    EXPECT_EQ(add(desc("Arial", 1000)), n);
+    EXPECT_EQ(FONT_TableCount(t, n), 0xFFFF);
+}
+
 TEST_F(FontTableTest, ReusesTheHighestFreeSlot)
 {
     HGLOBAL t = tc.table();

@@ -165,6 +165,18 @@ TEST_F(MainWindowTest, GridCommandTogglesTheGridAndRepaintsTheChart)
     EXPECT_EQ(CHRT_GridShown(), before);
 }
 
+TEST_F(MainWindowTest, ViewCommandsSetTheModeAndCheckTheirItem)
+{
+    struct Case { int command; int mode; };
+    for (Case c : {Case{IDM_USEDPAGES, 2}, Case{IDM_ACTUALSIZE, 0}, Case{IDM_CURRENTPAGE, 1}}) {
+        TD_Command(main, c.command);
+        TD_Pump();
+        EXPECT_EQ(DOC_Get(DOC_Current(), DF_viewMode), c.mode) << c.command;
+        for (int item = IDM_ACTUALSIZE; item <= IDM_USEDPAGES; ++item)
+            EXPECT_EQ((TD_MenuState(main, item) & MF_CHECKED) != 0, item == c.command) << item;
+    }
+}
+
 TEST_F(MainWindowTest, PictureWindowSitsBesideTheChartAndOnlyHidesOnClose)
 {
     HWND pic = CreateWindow("PictureClass", "Picture", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 10, 10, main, 0);

@@ -6,6 +6,7 @@
 
 #include "doc/document.h"
 #include "platform/dialog.h"
+#include "platform/memory.h"
 #include "platform/menu.h"
 #include "platform/module.h"
 #include "platform/msgqueue.h"
@@ -137,6 +138,35 @@ TEST_F(StartupTest, FileAssociationIsWrittenWhenMissingOrDifferent)
     std::string v;
     GetProfileString("extensions", "qln", "", &v);
     EXPECT_EQ(v, "quillon.exe ^.qln");
+}
+
+TEST_F(StartupTest, HeapFailureEndsStartupWithTheMemoryMessage)
+{
+    TS_AnswerMessage(3024, IDOK);
+    MEM_FailNth(1);   // the heap's segment table
+    HWND w = start(nullptr, SW_SHOWNORMAL);
+    MEM_FailNth(0);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(journalCount('M', 3024), 1);
+    EXPECT_EQ(TD_FindWindow("MainClass"), 0);
+    EXPECT_EQ(TD_FindWindow("ToolClass"), 0);
+    EXPECT_EQ(DOC_ChartWindow(), 0);
+}
+
+TEST_F(StartupTest, ToolsPaletteIsMadeHiddenAndOwnedByTheMainWindow)
+{
+    ASSERT_NE(start(nullptr, SW_SHOWNORMAL), 0);
+    HWND tools = TD_FindWindow("ToolClass");
+    ASSERT_NE(tools, 0);
+    EXPECT_EQ(GetOwner(tools), main);
+    EXPECT_EQ(GetWindowText(tools), "Tools");
+    EXPECT_FALSE(IsWindowVisible(tools));
+    RECT r;
+    GetWindowRect(tools, &r);
+    EXPECT_EQ(r.left, 400);
+    EXPECT_EQ(r.right - r.left, 97);
+    ShowWindow(tools, SW_SHOWNOACTIVATE);
+    EXPECT_TRUE(IsWindowVisible(tools));
 }
 
 TEST_F(StartupTest, FileExitQuitsCleanly)

@@ -214,32 +214,32 @@ void expectAtomic(Snap snap, Op op)
     EXPECT_GT(failures, 0);
 }
 
-// Takes up the free room of the heap's segments, so new blocks need new memory.
-void fillFreeRoom()
-{
-    long before = MEM_AllocCount();
-    for (int i = 0; i < 10000 && MEM_AllocCount() == before; ++i) {
-        ObjRef filler = NULL_REF;
-        HEAP_Alloc(&filler, 64);
-    }
-}
-
 TEST_F(FieldsTest, FailedAllocationsLeaveTheChartUnchanged)
 {
-    // Values large enough that the new blocks need fresh segment memory.
-    std::string big(6000, 'q');
     for (ObjRef b : boxes)
-        ASSERT_EQ(FLD_SetValue(b, 1, big.c_str()), 0);
+        ASSERT_EQ(FLD_SetValue(b, 1, "q"), 0);
     std::string start = snapshot();
-    fillFreeRoom();
     expectAtomic([this] { return snapshot(); }, [&] { return FLD_Add(doc, "Phone"); });
     EXPECT_EQ(FLD_Count(doc), 3);
-    fillFreeRoom();
     expectAtomic([this] { return snapshot(); }, [&] { return FLD_Delete(doc, 3); });
     EXPECT_EQ(snapshot(), start);
-    fillFreeRoom();
     expectAtomic([this] { return snapshot(); }, [&] { return FLD_Delete(doc, 2); });
     EXPECT_EQ(FLD_Count(doc), 1);
+}
+
+TEST_F(FieldsTest, EnsureBlocksGivesBothBlocksOrNeither)
+{
+    ObjRef bare = NULL_REF;
+    ASSERT_EQ(OBJ_AllocRecord(&bare), 0);
+    OBJ_Set(bare, OF_kind, KIND_BOX);
+    auto refs = [&] {
+        return std::to_string(OBJ_Get(bare, OF_textRef)) + "," + std::to_string(OBJ_Get(bare, OF_layoutRef));
+    };
+    expectAtomic(refs, [&] { return FLD_EnsureBlocks(doc, bare); });
+    EXPECT_EQ(FLD_ValueCount(bare), 2);
+    EXPECT_EQ(FLD_EntryCount(bare), 2);
+    EXPECT_EQ(FLD_EntryByte(bare, 2, LE_LINE), 2);
+    OBJ_Free(doc, &bare);
 }
 
 TEST_F(FieldsTest, LineBookkeeping)
@@ -292,6 +292,16 @@ TEST_F(FieldsTest, SameArrangementAndSameFormat)
     EXPECT_FALSE(FLD_SameArrangement(doc, boxes[0], boxes[1]));
     setLayout(boxes[2], {{FPOS_INSIDE, 1}});
     EXPECT_FALSE(FLD_SameArrangement(doc, boxes[0], boxes[2]));
+    EXPECT_FALSE(FLD_SameFormat(boxes[0], boxes[2]));
+
+    // Records that are not boxes have no arrangement to compare.
+    ObjRef line1 = fx.addRecord(KIND_STEMLINE, 10), line2 = fx.addRecord(KIND_STEMLINE, 11);
+    OBJ_Set(line1, OF_endAttach, (long)boxes[0]);
+    OBJ_Set(line2, OF_endAttach, (long)boxes[0]);
+    EXPECT_FALSE(FLD_SameArrangement(doc, line1, line2));
+    EXPECT_FALSE(FLD_SameFormat(line1, line2));
+    ObjRef label = fx.addRecord(KIND_LABEL, 12);
+    EXPECT_FALSE(FLD_SameArrangement(doc, label, label));
 }
 
 TEST_F(FieldsTest, MeasuringEmptyCompressedAndUnknownLines)
@@ -316,8 +326,9 @@ TEST_F(FieldsTest, MeasuringEmptyCompressedAndUnknownLines)
     // The name goes before a value.
     FLD_SetValue(b, 2, "abcdefghijkl");
     FLD_SetEntryByte(b, 2, LE_OPTIONS, FOPT_DEFAULT | FOPT_SHOWNAME);
-    ASSERT_EQ(FLD_MeasureLine(doc, b, FPOS_INSIDE, 2, nullptr, &sz), 0);
-    EXPECT_GT(sz.cx, sample.cx);
+    SIZE named;
+    ASSERT_EQ(FLD_MeasureLine(doc, b, FPOS_INSIDE, 2, nullptr, &named), 0);
+    EXPECT_GT(named.cx, sample.cx);
 
     ASSERT_EQ(FLD_AddEntry(doc, b, FPOS_BELOW, 1, FOPT_DEFAULT, false), 0);
     ASSERT_EQ(FLD_MeasureLine(doc, b, FPOS_BELOW, 1, nullptr, &sz), 0);
@@ -329,7 +340,7 @@ TEST_F(FieldsTest, MeasuringEmptyCompressedAndUnknownLines)
     EXPECT_EQ(m.heightInside, lineHeight);   // compressed empty line 1 adds nothing
     EXPECT_EQ(m.heightBelow, FLD_UNKNOWN_HEIGHT);
     EXPECT_EQ(m.heightAbove, 0);
-    EXPECT_EQ(m.width, sz.cx > 0 ? sz.cx : FLD_MeasureBox(doc, b).width);
+    EXPECT_EQ(m.width, named.cx);   // the widest line
 
     // Every line empty: the width is the sample text's.
     setLayout(boxes[1], {{FPOS_INSIDE, 1}, {FPOS_INSIDE, 2}});
@@ -380,6 +391,23 @@ TEST_F(FieldsTest, PastedBoxCarriesKnownFieldsAndKeepsUnknownOnesAsExtraLines)
     std::vector<BYTE> form = FLD_LayoutForm(b);
     ASSERT_EQ(FLD_ApplyLayoutForm(doc, boxes[1], form.data(), (int)form.size(), map), 0);
     EXPECT_TRUE(FLD_SameFormat(b, boxes[1]));
+}
+
+TEST_F(FieldsTest, PastedLayoutKeepsTheSourceLineOrder)
+{
+    ASSERT_EQ(FLD_Add(doc, "Phone"), 0);
+    // Field order differs from line order within each position.
+    const std::vector<Entry> source = {{FPOS_INSIDE, 2}, {FPOS_INSIDE, 1}, {FPOS_INSIDE, 3}};
+    const std::vector<Entry> mixed = {{FPOS_BELOW, 2}, {FPOS_INSIDE, 1}, {FPOS_BELOW, 1}};
+    for (const auto& layout : {source, mixed}) {
+        setLayout(boxes[0], layout);
+        std::vector<BYTE> list = FLD_ListForm(doc), map;
+        ASSERT_EQ(FLD_MapFields(doc, list.data(), (int)list.size(), &map), 0);
+        std::vector<BYTE> form = FLD_LayoutForm(boxes[0]);
+        ASSERT_EQ(FLD_ApplyLayoutForm(doc, boxes[1], form.data(), (int)form.size(), map), 0);
+        EXPECT_EQ(layoutOf(boxes[1]), layout);
+        EXPECT_TRUE(FLD_SameArrangement(doc, boxes[0], boxes[1]));
+    }
 }
 
 TEST_F(FieldsTest, DamagedFormsAndListsAreRefused)

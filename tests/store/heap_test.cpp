@@ -222,3 +222,22 @@ TEST_F(HeapTest, DestroyReleasesEverySegment)
     EXPECT_EQ(0, HEAP_Destroy(fx.owner));
     HEAP_Create(fx.owner);
 }
+
+TEST_F(HeapTest, DamagedReferencesGiveNoAddress)
+{
+    ObjRef a = alloc(100);
+    const ObjRef damaged[] = {
+        REF_Make(REF_Segment(a), (WORD)(REF_Offset(a) + 4)),   // inside the block
+        REF_Make(REF_Segment(a), 0xFFF0),                      // past the segment
+        REF_Make(0x7777, REF_Offset(a)),                       // no such segment
+    };
+    for (ObjRef r : damaged) {
+        EXPECT_EQ(nullptr, HEAP_Lock(r));
+        HEAP_Unlock(r);
+        EXPECT_EQ(0, HEAP_Size(r));
+    }
+    EXPECT_EQ(0u, GlobalLockCount(REF_Segment(a)));
+    ObjRef dead = a;
+    HEAP_Free(&a);
+    EXPECT_EQ(nullptr, HEAP_Lock(dead));
+}

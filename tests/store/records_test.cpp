@@ -5,6 +5,7 @@
 #include "platform/memory.h"
 #include "store/heap.h"
 #include "store/localheap.h"
+#include "files/notering.h"
 #include "store/objects.h"
 #include "tests/store/storefixture.h"
 
@@ -184,4 +185,34 @@ TEST_F(RecordsTest, BoxStyleCopyTakesBoundsAndResetsBranch)
     EXPECT_FALSE(OBJ_HasStyle(dst, SF_AUTOWIDTH));
     EXPECT_TRUE(OBJ_HasStyle(dst, SF_ISASSISTANT));   // tree bits are not style
     EXPECT_EQ(KIND_BOX, OBJ_Kind(dst));
+}
+
+TEST_F(RecordsTest, FreeReleasesPointBlockWhateverThePointCount)
+{
+    ObjRef line = fx.addRecord(KIND_AUXLINE, 1);
+    ObjRef pts = NULL_REF;
+    ASSERT_EQ(1, HEAP_Alloc(&pts, 10));
+    OBJ_Set(line, OF_morePoints, (long)pts);   // damaged: pointCount stays 2
+    OBJ_Unlink(fx.doc, line);
+    OBJ_Free(fx.doc, &line);
+    EXPECT_EQ(nullptr, HEAP_Lock(pts));
+}
+
+TEST_F(RecordsTest, FreeingABoxFreesItsNote)
+{
+    ObjRef box = fx.addBox(1);
+    ObjRef note = NULL_REF;
+    ASSERT_EQ(1, HEAP_Alloc(&note, NOTE_SIZE));
+    BYTE* p = HEAP_Lock(note);
+    p[NR_KEY] = 7;
+    HEAP_Unlock(note);
+    NRING_Append(note);
+    DOC_Set(fx.doc, DF_noteCount, 1);
+    OBJ_Set(box, OF_noteKey, 7);
+    OBJ_Unlink(fx.doc, box);
+    OBJ_Free(fx.doc, &box);
+    EXPECT_EQ(NULL_REF, NRING_FindByKey(7));
+    EXPECT_EQ(0, DOC_Get(fx.doc, DF_noteCount));
+    EXPECT_EQ(nullptr, HEAP_Lock(note));
+    NRING_FreeAll();
 }

@@ -240,4 +240,19 @@ TEST_F(SelectionTest, SelectClassWalksTheRing)
     EXPECT_FALSE(SEL_PointSelected(poly, 2));
 }
 
+TEST_F(SelectionTest, SelectClassThatCannotGrowKeepsWhatItAdded)
+{
+    std::vector<ObjRef> objs;
+    for (int i = 0; i < 20; ++i)
+        objs.push_back(add(KIND_BOX));
+    MEM_FailNth(1);   // the growth to 32 entries
+    EXPECT_EQ(SEL_SelectClass(chart, fx.doc, SELCLASS_BOXES), 0);
+    MEM_FailNth(0);
+    EXPECT_EQ(listed(), std::vector<ObjRef>(objs.begin(), objs.begin() + 16));
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(SEL_IsSelected(objs[(size_t)i]), i < 16) << i;
+    EXPECT_EQ(SEL_SelectClass(chart, fx.doc, SELCLASS_BOXES), 1);
+    EXPECT_EQ(listed(), objs);
+}
+
 } // namespace

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <string>
+#include <vector>
+
+#include "platform/msgqueue.h"
+#include "platform/qtwindow.h"
+#include "platform/window.h"
+#include "tests/platform/scriptguard.h"
+
+namespace {
+
+std::vector<std::string> got;
+
+LRESULT inputProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+        got.push_back(std::string(msg == WM_LBUTTONDOWN ? "down " : "up ") + std::to_string(LOWORD((DWORD)lp)) +
+                      "," + std::to_string(HIWORD((DWORD)lp)));
+        return 0;
+    case WM_KEYDOWN:
+        got.push_back("key " + std::to_string(wp) + ((GetKeyState(VK_CONTROL) & 0x8000) ? " ctrl" : ""));
+        return 0;
+    default:
+        return DefWindowProc(w, msg, wp, lp);
+    }
+}
+
+class QtInputTest : public DrivenTest {
+protected:
+    void SetUp() override
+    {
+        DrivenTest::SetUp();
+        TEST_EnsureClass("InputClass", inputProc);
+        w = CreateWindow("InputClass", "", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 200, 100, 0, 0);
+        TD_Pump();
+        got.clear();
+    }
+    HWND w = 0;
+};
+
+TEST_F(QtInputTest, MouseAndKeysBecomeQueuedMessages)
+{
+    QWidget* surface = PLT_ClientWidget(w);
+    ASSERT_NE(surface, nullptr);
+    QPointF at(7, 9);
+    QMouseEvent press(QEvent::MouseButtonPress, at, surface->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, surface->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(surface, &press);
+    QCoreApplication::sendEvent(surface, &release);
+    EXPECT_TRUE(got.empty());   // queued, not delivered at once
+    SetFocus(w);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier, QString(QChar(14)));
+    QCoreApplication::sendEvent(surface, &key);
+    TD_Pump();
+    EXPECT_EQ(got, (std::vector<std::string>{"down 7,9", "up 7,9", "key 78 ctrl"}));
+}
+
+TEST_F(QtInputTest, DisabledWindowGetsNoMouse)
+{
+    EnableWindow(w, FALSE);
+    QWidget* surface = PLT_ClientWidget(w);
+    QPointF at(3, 3);
+    QMouseEvent press(QEvent::MouseButtonPress, at, surface->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(surface, &press);
+    TD_Pump();
+    EXPECT_TRUE(got.empty());
+}
+
+}  // namespace

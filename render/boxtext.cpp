@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int MAX_MEASURE = 32767;
 
 int Width(const RECT& r) { return r.right - r.left; }
 int Height(const RECT& r) { return r.bottom - r.top; }
@@ -71,11 +70,7 @@ bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 int TEXT_MeasureBox(ObjRef doc, ObjRef box)
 {
-    FLD_TextMetrics m = FLD_MeasureBox(doc, box);
-    // The record keeps 16-bit measurements: long text must not wrap around.
-    for (int* v : {&m.heightAbove, &m.heightInside, &m.heightBelow, &m.width})
-        *v = std::min(*v, MAX_MEASURE);
-    FLD_StoreTextMetrics(box, m);
+    FLD_StoreTextMetrics(box, FLD_MeasureBox(doc, box));
     return 0;
 }
 

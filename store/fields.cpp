@@ -829,10 +829,12 @@ FLD_TextMetrics FLD_MeasureBox(ObjRef doc, ObjRef box)
 
 void FLD_StoreTextMetrics(ObjRef box, const FLD_TextMetrics& m)
 {
-    OBJ_Set(box, OF_textHeightAbove, m.heightAbove);
-    OBJ_Set(box, OF_textHeightInside, m.heightInside);
-    OBJ_Set(box, OF_textHeightBelow, m.heightBelow);
-    OBJ_Set(box, OF_textWidth, m.width);
+    // The record keeps 16-bit measurements: long text must not wrap around.
+    auto fit = [](int v) { return v > 32767 ? 32767 : v; };
+    OBJ_Set(box, OF_textHeightAbove, fit(m.heightAbove));
+    OBJ_Set(box, OF_textHeightInside, fit(m.heightInside));
+    OBJ_Set(box, OF_textHeightBelow, fit(m.heightBelow));
+    OBJ_Set(box, OF_textWidth, fit(m.width));
 }
 
 // ---- transfer forms ----

@@ -2,7 +2,9 @@
 
 #include <random>
 #include <sstream>
+#include <algorithm>
 #include "layout/connectors.h"
+#include "layout/frames.h"
 #include "layout/lines.h"
 #include "layout/updatepass.h"
 #include "store/objects.h"
@@ -57,7 +59,7 @@ std::string snapshot(ObjRef doc)
 class IncrementalTest : public ::testing::Test {
 protected:
     ChartFixture fx;
-    std::mt19937 rng{6};
+    std::mt19937 rng{5};
     void SetUp() override { fx.setUp(); }
     void TearDown() override { fx.tearDown(); }
 
@@ -75,6 +77,29 @@ protected:
     {
         ObjRef m = TREE_ManagerOf(b);
         ObjRef first = OBJ_Ref(b, OF_firstChild);
+        // What deleting a box does to frames: its own work-group frame goes,
+        // it leaves every member list, and frames left empty go.
+        WORD st = OBJ_Style(b);
+        if ((st & SF_ARRANGEMENT) == ARR_FRAMEDLIST && !(st & SF_LISTED))
+            LAY_DeleteGroupFrame(fx.doc, b);
+        std::vector<ObjRef> empty;
+        DOC_ForEachObject(fx.doc, [&](ObjRef o) {
+            int k = OBJ_Kind(o);
+            if (k == KIND_FRAME || k == KIND_GROUPFRAME) {
+                std::vector<ObjRef> members = FRAME_Members(o);
+                members.erase(std::remove(members.begin(), members.end(), b), members.end());
+                FRAME_SetMembers(o, members);
+                if (members.empty())
+                    empty.push_back(o);
+            }
+            return true;
+        });
+        for (ObjRef f : empty) {
+            ObjRef stem = OBJ_Ref(f, OF_stemLine);
+            LINE_Delete(fx.doc, &stem);
+            OBJ_Unlink(fx.doc, f);
+            OBJ_Free(fx.doc, &f);
+        }
         ASSERT_EQ(TREE_Remove(fx.doc, b), 1);
         ObjRef stem = OBJ_Ref(b, OF_stemLine), branch = OBJ_Ref(b, OF_branchLine);
         LAY_DeleteBarChain(fx.doc, branch);

@@ -105,17 +105,14 @@ TEST_F(ComboTest, ScalableFacesListTheStandardSizes)
                                                  "28", "32", "36", "40", "48"}));
 }
 
-TEST(FontSizeCombo, SortedListPutsSmallSizesFirst)
+TEST_F(ComboTest, SortedSizeListPutsSmallSizesFirst)
 {
-    HWND sorted = CreateWindow("COMBOBOX", "", WS_VISIBLE | CBS_SORT, 0, 0, 100, 100, 0, 0);
-    ASSERT_NE(sorted, 0);
-    FONT_FillSizeCombo(sorted, "Times");
-    std::vector<std::string> got;
-    for (int i = 0; i < (int)SendMessage(sorted, CB_GETCOUNT, 0, 0); ++i)
-        got.push_back(SendMessageGetText(sorted, CB_GETLBTEXT, (WPARAM)i));
-    EXPECT_EQ(got, (std::vector<std::string>{"4", "6", "8", "10", "12", "14", "16", "18", "20", "24", "28",
-                                             "32", "36", "40", "48"}));
-    DestroyWindow(sorted);
+    DestroyWindow(combo);
+    combo = CreateWindow("COMBOBOX", "", WS_VISIBLE | CBS_SORT, 0, 0, 100, 100, 0, 0);
+    ASSERT_NE(combo, 0);
+    FONT_FillSizeCombo(combo, "Times");
+    EXPECT_EQ(items(), (std::vector<std::string>{"4", "6", "8", "10", "12", "14", "16", "18", "20", "24",
+                                                 "28", "32", "36", "40", "48"}));
 }
 
 TEST_F(ComboTest, RasterFontsListTheirSizesAndMultiples)

@@ -1,7 +1,7 @@
 // Reading and laying out a chart of 2,000 boxes from its file bytes.
+#include "platform/application.h"
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -143,7 +143,7 @@ BENCHMARK(BM_Write2000Boxes)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
+    PLT_InitApplication(&argc, argv);
     if (!prepare()) {
         std::fprintf(stderr, "could not build the chart\n");
         return 1;

@@ -1,8 +1,8 @@
 // Painting a 2,000-box chart at Actual Size: the paint pass over a
 // 1024 x 768 window area (goal: under 30 ms), and the whole chart's pages.
+#include "platform/application.h"
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <cstdlib>
 #include <string>
 
@@ -96,7 +96,7 @@ BENCHMARK(BM_PaintWholeChartAtActualSize)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
+    PLT_InitApplication(&argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

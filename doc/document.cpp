@@ -490,6 +490,7 @@ int DOC_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOn
 
     HWND w = 0;
     int err = 0;
+    bool partial = false;
     if (format == FORMAT_NORMAL) {
         err = DOC_CreateChartWindow(mainWnd, path, &w);
         if (err)
@@ -510,14 +511,16 @@ int DOC_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOn
             DOC_DestroyChart();
             return err;
         }
+        partial = g_readers.importStopped && g_readers.importStopped();
     }
     ObjRef doc = DOC_OfWindow(w);
     DOC_Set(doc, DF_fileFormat, format);
     DOC_Set(doc, DF_changeLevel, 0);
     DOC_Set(doc, DF_readOnly, readOnly ? 1 : 0);
     applyViewMode(w);
-    DOC_SetFileName(mainWnd, path);
-    if (g_hooks.addRecentFile)
+    // A partly imported outline must never be saved over the outline.
+    DOC_SetFileName(mainWnd, partial ? "" : path);
+    if (g_hooks.addRecentFile && !partial)
         g_hooks.addRecentFile(path);
     DOC_CheckPrinterFonts(mainWnd, w);
     showChildren(w);

@@ -69,6 +69,8 @@ struct DOC_FileReaders {
     int (*readNormal)(HWND chartWnd, const std::string& path) = nullptr;
     // Imports an outline into the new chart of the chart window; 0 or a message number.
     int (*importOutline)(HWND chartWnd, const std::string& path) = nullptr;
+    // Whether the last import stopped at an error: the chart then opens untitled.
+    bool (*importStopped)() = nullptr;
 };
 void DOC_SetFileReaders(const DOC_FileReaders& readers);
 

@@ -287,9 +287,10 @@ long MAP_ParseNumber(const char* text)
     for (const char* p = text; *p; p++) {
         if (*p < '0' || *p > '9')
             return 0;
-        v = v * 10 + (*p - '0');
-        if (v > 0x7FFFFFFF / 10)
+        int digit = *p - '0';
+        if (v > (0x7FFFFFFF - digit) / 10)
             return 0;
+        v = v * 10 + digit;
     }
     return v;
 }

@@ -76,5 +76,6 @@ RECT MAP_MapRect(const RECT& r, const RECT& from, const RECT& to);
 // ---- Decimal helpers ----
 // A signed 16-bit number in decimal, "-" for negatives, no leading zeros.
 std::string MAP_FormatNumber(int value);
-// Digits to a number; 0 when any character is not a digit (or the text is empty).
+// Digits to a number; 0 when any character is not a digit, the text is empty
+// or the number is beyond 2147483647.
 long MAP_ParseNumber(const char* text);

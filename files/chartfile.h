@@ -9,7 +9,9 @@
 // The file's bytes for a chart (with its notes) or for preferences. 0, 3021 or 3046.
 int CHF_WriteChartBytes(ObjRef doc, bool preferences, std::vector<BYTE>* out);
 // Reads a chart or preferences from bytes into the document, whose chart
-// window holds the font table. 0, 3021 or 3044; on failure the document is unchanged.
+// window holds the font table. 0, 3021 or 3044. A refusal leaves the document
+// unchanged, except a 3044 from laying out the built chart (stored placements
+// that overflow): the document then holds that sound chart, for the caller to discard.
 int CHF_ReadChartBytes(ObjRef doc, const BYTE* data, size_t size, bool preferences);
 
 // Whole files, written through the safe writer.

@@ -62,12 +62,15 @@ int FILE_ImportOutline(HWND chartWnd, const std::string& path)
 
 const OUTL_ImportResult& FILE_LastImport() { return lastImport; }
 
+bool FILE_ImportStopped() { return lastImport.status == OUTL_STOPPED; }
+
 void FILE_InstallReaders()
 {
     DOC_FileReaders r;
     r.recognize = FILE_Recognize;
     r.readNormal = FILE_ReadNormal;
     r.importOutline = FILE_ImportOutline;
+    r.importStopped = FILE_ImportStopped;
     DOC_SetFileReaders(r);
 }
 
@@ -189,13 +192,16 @@ int FILE_Open(HWND mainWnd, const std::string& path, int format, bool readOnly)
     lastImport = OUTL_ImportResult{};
     int err = DOC_OpenChart(mainWnd, path, format, readOnly);
     if (err) {
-        sorry(mainWnd, err);
+        // An outline refused at its heading names the line.
+        if (lastImport.status == OUTL_INVALID && lastImport.message == err && lastImport.line)
+            MSG_Box(mainWnd, 0, OUTL_ImportMessageText(lastImport).c_str(), MSG_SORRY);
+        else
+            sorry(mainWnd, err);
         DOC_NewChart(mainWnd);
         return err;
     }
     if (lastImport.status == OUTL_STOPPED) {
-        // The chart holds only part of the outline: it must not be saved over it.
-        DOC_SetFileName(mainWnd, "");
+        // The chart holds only part of the outline and was opened untitled.
         std::string text = OUTL_ImportMessageText(lastImport);
         MSG_Box(mainWnd, 0, text.c_str(), MSG_SORRY);
         return lastImport.message;

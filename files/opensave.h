@@ -18,6 +18,8 @@ int FILE_ReadNormal(HWND chartWnd, const std::string& path);
 // chart opens untitled; an outline with nothing usable answers its message.
 int FILE_ImportOutline(HWND chartWnd, const std::string& path);
 const OUTL_ImportResult& FILE_LastImport();
+// Whether the last outline import stopped at an error.
+bool FILE_ImportStopped();
 void FILE_InstallReaders();
 
 // ---- Saving ----

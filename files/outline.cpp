@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "files/outline_reader.h"
+#include "files/safewrite.h"
 #include "platform/resource.h"
 #include "resources/ids.h"
 #include "store/fields.h"
@@ -19,10 +20,10 @@ void OUTL_AppendQuoted(std::string* record, const char* text)
 
 namespace {
 
-bool WriteRecord(std::FILE* f, std::string* record)
+void EndRecord(std::string* text, std::string* record)
 {
     record->append("\r\n");
-    return std::fwrite(record->data(), 1, record->size(), f) == record->size();
+    text->append(*record);
 }
 
 void AppendValues(std::string* record, ObjRef box, int fieldCount)
@@ -39,12 +40,8 @@ void AppendValues(std::string* record, ObjRef box, int fieldCount)
 int OUTL_Write(ObjRef doc, const char* path, bool withManagerColumn, bool withHeading,
                const OUTL_Progress* progress)
 {
-    std::FILE* f = std::fopen(path, "wb");
-    if (!f)
-        return IDS_ERR_CREATEFILE;
     const int fieldCount = FLD_Count(doc);
-    int result = 0;
-    std::string record;
+    std::string text, record;
     if (withHeading) {
         for (int field = 1; field <= fieldCount; ++field) {
             if (field > 1)
@@ -55,8 +52,7 @@ int OUTL_Write(ObjRef doc, const char* path, bool withManagerColumn, bool withHe
             record.push_back(',');
             OUTL_AppendQuoted(&record, RES_String(IDS_MANAGERNAME).c_str());
         }
-        if (!WriteRecord(f, &record))
-            result = IDS_ERR_DISKSPACE;
+        EndRecord(&text, &record);
     }
 
     // Outline order is a manager before its branch, children in list order;
@@ -67,7 +63,7 @@ int OUTL_Write(ObjRef doc, const char* path, bool withManagerColumn, bool withHe
     TREE_WalkBegin(&walk, doc, DOC_Ref(doc, DF_topBox), WALK_PRE);
     ObjRef manager = NULL_REF;
     long written = 0;
-    for (ObjRef box; result == 0 && (box = TREE_WalkNext(&walk, &manager));) {
+    for (ObjRef box; (box = TREE_WalkNext(&walk, &manager));) {
         int level = 1;
         if (manager) {
             auto it = depth.find(manager);
@@ -83,15 +79,12 @@ int OUTL_Write(ObjRef doc, const char* path, bool withManagerColumn, bool withHe
             record.append(manager ? FLD_Value(manager, 1) : RES_String(IDS_TOPMARK));
             record.push_back('"');
         }
-        if (!WriteRecord(f, &record))
-            result = IDS_ERR_DISKSPACE;
+        EndRecord(&text, &record);
         ++written;
         if (progress && progress->show)
             progress->show(progress->context, written, total);
     }
-    if (std::fclose(f) != 0 && result == 0)
-        result = IDS_ERR_DISKSPACE;
-    return result;
+    return SAFE_WriteFile(path, (const BYTE*)text.data(), text.size());
 }
 
 bool OUTL_Recognize(std::FILE* file)

@@ -23,8 +23,9 @@ void OUTL_AppendQuoted(std::string* record, const char* text);
 
 // Writes the chart as an outline: heading line (when asked; with
 // ,"Manager Name" when the manager column is asked for), then every box in
-// outline order. 0, 3003 when the file cannot be created, 3019 when a write
-// does not complete (writing stops there).
+// outline order, through the safe writer. 0, 3003 when the file cannot be
+// created, 3006 when no temporary file can be made beside an existing one,
+// 3019 when a write does not complete; the old file then stays as it was.
 int OUTL_Write(ObjRef doc, const char* path, bool withManagerColumn, bool withHeading,
                const OUTL_Progress* progress = nullptr);
 

@@ -53,7 +53,9 @@ int SAFE_Open(SafeFile* f, const std::string& path)
     if (path.empty() || path.back() == '/')
         return 3003;
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    // Only a regular file may be replaced: a rename over a device, pipe or
+    // folder would put the chart in its place.
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
         return 3003;
     std::string pattern = folderOf(path) + "/.QLN" + nameOf(path) + ".XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());

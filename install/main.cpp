@@ -1,13 +1,13 @@
 // Entry of the installer.
-#include <QApplication>
-
 #include "install/app.h"
 #include "install/scripttext.h"
+#include "platform/application.h"
 #include "resources/install/installres.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    if (!PLT_InitApplication(&argc, argv))
+        return 1;
     INST_UseInstallerResources(INST_SCRIPT_TEXT, INST_SCRIPT_LENGTH);
     return INST_Main();
 }

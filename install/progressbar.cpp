@@ -1,7 +1,9 @@
 #include "install/progressbar.h"
 
+#include <cstring>
 #include <string>
 
+#include "platform/font.h"
 #include "platform/gdi.h"
 #include "platform/paint.h"
 #include "platform/window.h"
@@ -21,6 +23,20 @@ RECT Inner(HWND w)
     return {r.left + 4, r.top + 4, r.right - 4, r.bottom - 4};
 }
 
+// The figure's font: its cell as high as the bar's inside, so the figure fits.
+HFONT CreateFigureFont(HWND w)
+{
+    RECT inner = Inner(w);
+    LOGFONT lf;
+    lf.lfHeight = inner.bottom - inner.top > 1 ? inner.bottom - inner.top : 1;
+    lf.lfWeight = FW_BOLD;
+    lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    std::strncpy(lf.lfFaceName, "Helv", sizeof lf.lfFaceName - 1);
+    return CreateFontIndirect(&lf);
+}
+
+std::string FigureText(int percent) { return std::to_string(percent) + "%"; }
+
 void Paint(HWND w)
 {
     PAINTSTRUCT ps;
@@ -39,7 +55,9 @@ void Paint(HWND w)
     int split = inner.left + INST_ProgressFill(inner.right - inner.left, percent);
     RECT filled{inner.left, inner.top, split, inner.bottom};
     RECT rest{split, inner.top, inner.right, inner.bottom};
-    std::string text = std::to_string(percent) + "%";
+    std::string text = FigureText(percent);
+    HFONT font = CreateFigureFont(w);
+    HGDIOBJ oldFont = font ? SelectObject(dc, font) : 0;
     SIZE size;
     GetTextExtentPoint(dc, text.c_str(), (int)text.size(), &size);
     int x = inner.left + (inner.right - inner.left - size.cx) / 2;
@@ -61,6 +79,10 @@ void Paint(HWND w)
         TextOut(dc, x, y, text.c_str(), (int)text.size());
         RestoreDC(dc, saved);
     }
+    if (oldFont)
+        SelectObject(dc, oldFont);
+    if (font)
+        DeleteObject(font);
     DeleteObject(black);
     DeleteObject(bar);
     DeleteObject(white);
@@ -114,6 +136,24 @@ int INST_ProgressFill(int innerWidth, int percent)
 }
 
 int INST_ProgressValue(HWND control) { return GetWindowWord(control, 0); }
+
+SIZE INST_ProgressFigureSize(HWND control, int percent)
+{
+    SIZE size{0, 0};
+    HDC dc = GetDC(control);
+    if (!dc)
+        return size;
+    HFONT font = CreateFigureFont(control);
+    HGDIOBJ old = font ? SelectObject(dc, font) : 0;
+    std::string text = FigureText(percent);
+    GetTextExtentPoint(dc, text.c_str(), (int)text.size(), &size);
+    if (old)
+        SelectObject(dc, old);
+    if (font)
+        DeleteObject(font);
+    ReleaseDC(control, dc);
+    return size;
+}
 
 BOOL INST_RegisterProgressClass()
 {

@@ -9,3 +9,5 @@ BOOL INST_RegisterProgressClass();
 int INST_ProgressFill(int innerWidth, int percent);
 // The percentage the control holds.
 int INST_ProgressValue(HWND control);
+// The size of the figure "percent%" as the control draws it.
+SIZE INST_ProgressFigureSize(HWND control, int percent);

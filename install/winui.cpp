@@ -5,6 +5,7 @@
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/msgqueue.h"
+#include "platform/paint.h"
 #include "platform/resource.h"
 #include "platform/window.h"
 #include "resources/install/installids.h"
@@ -94,6 +95,17 @@ BOOL DLG_MODELESS(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
     return msg == WM_INITDIALOG;
 }
 
+// Creates a modeless dialog and shows it at once (its template is not visible).
+HWND OpenModeless(int dialogId, HWND owner)
+{
+    HWND dlg = CreateDialog(0, dialogId, owner, DLG_MODELESS);
+    if (dlg) {
+        ShowWindow(dlg, SW_SHOW);
+        UpdateWindow(dlg);
+    }
+    return dlg;
+}
+
 }  // namespace
 
 std::string INST_MessageText(int stringId, const std::string& extra)
@@ -138,7 +150,7 @@ bool WindowUi::AskForDisk(const std::string& diskLabel, std::string* sourceFolde
 void WindowUi::BeginCopying()
 {
     if (!copying_)
-        copying_ = CreateDialog(0, IDD_COPYING, main_, DLG_MODELESS);
+        copying_ = OpenModeless(IDD_COPYING, main_);
 }
 
 void WindowUi::ShowFileName(const std::string& name)
@@ -169,7 +181,7 @@ void WindowUi::EndCopying()
 void WindowUi::ShowFloating(int dialogId)
 {
     HideFloating();
-    floating_ = CreateDialog(0, dialogId, main_, DLG_MODELESS);
+    floating_ = OpenModeless(dialogId, main_);
     Pump();
 }
 

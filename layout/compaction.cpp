@@ -331,6 +331,16 @@ void LAY_CompactBranches(ObjRef doc)
     for (ObjRef b = TREE_WalkNext(&w); b; b = TREE_WalkNext(&w))
         if (OBJ_HasStyle(b, SF_MINIMIZEBRANCH))
             flagged.push_back(b);
+    if (flagged.empty())
+        return;
+    // Lines of list groups follow their whole list, not only the extents that
+    // relayout upward watches: bring them up to date before they are traced.
+    TREE_WalkBegin(&w, doc, top, WALK_PRE);
+    for (ObjRef b = TREE_WalkNext(&w); b; b = TREE_WalkNext(&w)) {
+        int a = OBJ_Style(b) & SF_ARRANGEMENT;
+        if (a == ARR_LIST || a == ARR_FRAMEDLIST)
+            LAY_RebuildConnectors(doc, b);
+    }
     for (ObjRef b : flagged) {
         // Compaction starts from the group's own arrangement, whatever an
         // earlier pass left, so its result does not depend on the edits' path.

@@ -221,19 +221,24 @@ void hideChildren(ObjRef doc, const WorkGroup& g, bool keepAssistants)
 
 int framedList(ObjRef doc, const WorkGroup& g, ObjRef branch)
 {
+    // Without its frame the form is skipped: the stem serves the assistants only.
     ObjRef frame = LAY_GroupFrameOf(doc, g.box);
-    if (!frame) {
+    RECT fb;
+    if (!frame || !LAY_GroupFrameRect(doc, g.box, &fb)) {
         LAY_DeleteBarChain(doc, branch);
+        if (g.assistants.empty()) {
+            LINE_Hide(branch);
+            OBJ_Set(branch, OF_endAttach, 0);
+        }
         return 0;
     }
     std::vector<ObjRef> bars;
     if (int err = ensureBars(doc, g.box, branch, 1, &bars))
         return err;
-    RECT mb = OBJ_Bounds(g.box), fb = OBJ_Bounds(frame);
-    long fx = (long)fb.left - mb.left, fy = (long)fb.top - mb.top;
+    long fx = fb.left, fy = fb.top;
     OBJ_SetPoint(frame, OF_relOffset, POINT{(int)LAY_Fit16(fx), (int)LAY_Fit16(fy)});
     long bx = g.w / 2, bus = fy - g.stemGap;
-    long fc = fb.left + ((long)fb.right - fb.left) / 2 - mb.left;
+    long fc = fb.left + ((long)fb.right - fb.left) / 2;
     setBranch(branch, bx, g.h, bus, bars[0]);
     setBar(bars[0], bus, GRP_Min(bx, fc), GRP_Max(bx, fc));
     Kid k{frame, fx, fy, (long)fb.right - fb.left, (long)fb.bottom - fb.top};

@@ -1,7 +1,9 @@
 #include "layout/frames.h"
 
 #include <unordered_map>
+#include <unordered_set>
 #include "layout/lines.h"
+#include "layout/pagegrid.h"
 #include "store/heap.h"
 #include "platform/memory.h"
 #include "store/objects.h"
@@ -14,12 +16,6 @@ constexpr int kGrowth = 8;
 // Work-group frames by head, checked on every use.
 std::unordered_map<ObjRef, ObjRef> g_frameOf;
 
-ObjRef firstSubordinate(ObjRef head)
-{
-    ChildIter it;
-    TREE_ChildBegin(&it, head, CHILD_SUBORDINATES);
-    return TREE_ChildNext(&it);
-}
 
 ObjRef readRef(const BYTE* e)
 {
@@ -113,14 +109,10 @@ void FRAME_Fit(ObjRef frame)
     std::vector<ObjRef> m = FRAME_Members(frame);
     if (m.empty())
         return;
-    RECT u = FRAME_BoxTextRect(m[0]);
-    for (ObjRef b : m) {
-        RECT r = FRAME_BoxTextRect(b);
-        u.left = r.left < u.left ? r.left : u.left;
-        u.top = r.top < u.top ? r.top : u.top;
-        u.right = r.right > u.right ? r.right : u.right;
-        u.bottom = r.bottom > u.bottom ? r.bottom : u.bottom;
-    }
+    RECT u;
+    bool any = false;
+    for (ObjRef b : m)
+        PAGE_UniteRect(&u, FRAME_BoxTextRect(b), &any);
     u.left -= FRAME_MARGIN;
     u.top -= FRAME_MARGIN;
     u.right += FRAME_MARGIN;
@@ -152,18 +144,35 @@ bool FRAME_BoxInAnyFrame(ObjRef doc, ObjRef box)
 
 ObjRef LAY_GroupFrameOf(ObjRef doc, ObjRef head)
 {
-    ObjRef first = firstSubordinate(head);
-    if (!first)
+    if (!OBJ_Get(head, OF_subordinateCount))
         return NULL_REF;
-    // The frame last found for this head, when it still holds the list.
+    // The frame last found for this head, when its first member still lies
+    // under the head.
     auto hit = g_frameOf.find(head);
     if (hit != g_frameOf.end() && HEAP_Size(hit->second) >= OBJ_RECORD_SIZE &&
-        OBJ_Kind(hit->second) == KIND_GROUPFRAME && TREE_FrameEncloses(hit->second, first))
-        return hit->second;
+        OBJ_Kind(hit->second) == KIND_GROUPFRAME) {
+        std::vector<ObjRef> members = FRAME_Members(hit->second);
+        long bound = TREE_WalkBound(doc);
+        ObjRef up = members.empty() ? NULL_REF : TREE_ManagerOf(members[0]);
+        for (long i = 0; up && up != head && i < bound; ++i)
+            up = TREE_ManagerOf(up);
+        if (up == head && !TREE_IsAssistant(members[0]))
+            return hit->second;
+    }
+    std::vector<ObjRef> list = listBoxes(doc, head);
+    if (list.empty())
+        return NULL_REF;
+    std::unordered_set<ObjRef> inList(list.begin(), list.end());
+    // The frame around the list holds its first box, or, when boxes joined or
+    // moved since the frame was last brought up to date, some other box of it.
     ObjRef found = NULL_REF;
     DOC_ForEachObject(doc, [&](ObjRef o) {
-        if (OBJ_Kind(o) == KIND_GROUPFRAME && TREE_FrameEncloses(o, first))
-            found = o;
+        if (OBJ_Kind(o) == KIND_GROUPFRAME)
+            for (ObjRef member : FRAME_Members(o))
+                if (inList.count(member)) {
+                    found = o;
+                    break;
+                }
         return !found;
     });
     if (found)
@@ -233,4 +242,36 @@ int LAY_SyncFrames(ObjRef doc)
     }
     FRAME_RefitAll(doc);
     return result;
+}
+
+bool LAY_GroupFrameRect(ObjRef doc, ObjRef head, RECT* out)
+{
+    std::unordered_map<ObjRef, POINT> at;
+    at[head] = POINT{};
+    bool any = false;
+    RECT u;
+    TreeWalk w;
+    TREE_WalkBegin(&w, doc, head, WALK_PRE);
+    ObjRef m;
+    for (ObjRef b = TREE_WalkNext(&w, &m); b; b = TREE_WalkNext(&w, &m)) {
+        if (b == head)
+            continue;
+        POINT rel = OBJ_Point(b, OF_relOffset);
+        POINT base = at[m];
+        POINT p{base.x + rel.x, base.y + rel.y};
+        at[b] = p;
+        if (m == head && TREE_IsAssistant(b))
+            continue;
+        if (m != head && !OBJ_HasStyle(b, SF_LISTED))
+            continue;
+        RECT box = OBJ_Bounds(b);
+        RECT r{p.x, p.y - (int)grow(OBJ_Get(b, OF_textHeightAbove)), p.x + (box.right - box.left),
+               p.y + (box.bottom - box.top) + (int)grow(OBJ_Get(b, OF_textHeightBelow))};
+        PAGE_UniteRect(&u, r, &any);
+    }
+    if (!any)
+        return false;
+    *out = RECT{u.left - (int)FRAME_MARGIN, u.top - (int)FRAME_MARGIN, u.right + (int)FRAME_MARGIN,
+                u.bottom + (int)FRAME_MARGIN};
+    return true;
 }

@@ -29,6 +29,10 @@ ObjRef LAY_GroupFrameOf(ObjRef doc, ObjRef head);
 // Creates the head's work-group frame around its list (nothing when the list
 // is empty) or brings its members up to date; 0 or 3021.
 int LAY_EnsureGroupFrame(ObjRef doc, ObjRef head);
+// The rectangle the head's work-group frame takes, relative to the head's
+// top-left, from the offsets of the list's boxes (not from their bounds,
+// which the next placement moves); false when the list is empty.
+bool LAY_GroupFrameRect(ObjRef doc, ObjRef head, RECT* out);
 // Brings every Framed List head's frame up to date, then fits every frame
 // to its members; 0 or 3021.
 int LAY_SyncFrames(ObjRef doc);

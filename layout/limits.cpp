@@ -16,6 +16,8 @@ long LAY_Fit16(long v)
 
 void LAY_NoteOverflow() { g_overflow = true; }
 
+bool LAY_OverflowNoted() { return g_overflow; }
+
 bool LAY_TakeOverflow()
 {
     bool o = g_overflow;

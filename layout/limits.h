@@ -11,6 +11,8 @@ long LAY_Fit16(long v);
 bool LAY_InRange(long v);
 // Whether an overflow was noted since the last take; clears the note.
 bool LAY_TakeOverflow();
+// The same without clearing it (the update pass takes it).
+bool LAY_OverflowNoted();
 void LAY_NoteOverflow();
 // Floor division and halving of signed values (rounding toward minus infinity).
 long LAY_FloorDiv(long a, long b);

@@ -51,6 +51,19 @@ long PAGE_PagesFor(long length, long usable)
     return (length + usable - 1) / usable;
 }
 
+void PAGE_UniteRect(RECT* u, const RECT& r, bool* any)
+{
+    if (!*any) {
+        *u = r;
+        *any = true;
+        return;
+    }
+    u->left = r.left < u->left ? r.left : u->left;
+    u->top = r.top < u->top ? r.top : u->top;
+    u->right = r.right > u->right ? r.right : u->right;
+    u->bottom = r.bottom > u->bottom ? r.bottom : u->bottom;
+}
+
 bool PAGE_AllObjectsBounds(ObjRef doc, RECT* out)
 {
     bool any = false;
@@ -61,15 +74,7 @@ bool PAGE_AllObjectsBounds(ObjRef doc, RECT* out)
             std::swap(r.left, r.right);
         if (r.top > r.bottom)
             std::swap(r.top, r.bottom);
-        if (!any) {
-            u = r;
-            any = true;
-        } else {
-            u.left = r.left < u.left ? r.left : u.left;
-            u.top = r.top < u.top ? r.top : u.top;
-            u.right = r.right > u.right ? r.right : u.right;
-            u.bottom = r.bottom > u.bottom ? r.bottom : u.bottom;
-        }
+        PAGE_UniteRect(&u, r, &any);
         return true;
     });
     if (any)

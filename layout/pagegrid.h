@@ -24,6 +24,8 @@ long PAGE_ExtentHeight(ObjRef doc);
 // Pages needed for a length: ceil(length / usable), 1 when the usable size is 0 or less.
 long PAGE_PagesFor(long length, long usable);
 
+// Widens *into by r; the first rectangle (while *any is false) is taken as it is.
+void PAGE_UniteRect(RECT* into, const RECT& r, bool* any);
 // Bounding rectangle of every object of the ring; false for an empty chart.
 bool PAGE_AllObjectsBounds(ObjRef doc, RECT* out);
 // Shifts every object so that all lie inside the extent; 0, or 3041 (nothing

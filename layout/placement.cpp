@@ -101,19 +101,6 @@ struct Pending {
     bool hasManager;
 };
 
-void unite(RECT* u, const RECT& r, bool* any)
-{
-    if (!*any) {
-        *u = r;
-        *any = true;
-        return;
-    }
-    u->left = r.left < u->left ? r.left : u->left;
-    u->top = r.top < u->top ? r.top : u->top;
-    u->right = r.right > u->right ? r.right : u->right;
-    u->bottom = r.bottom > u->bottom ? r.bottom : u->bottom;
-}
-
 } // namespace
 
 int LAY_AbsolutePositions(ObjRef doc, ObjRef start)
@@ -182,15 +169,15 @@ bool LAY_ChartBounds(ObjRef doc, RECT* out)
     TreeWalk w;
     TREE_WalkBegin(&w, doc, top, WALK_PRE);
     for (ObjRef b = TREE_WalkNext(&w); b; b = TREE_WalkNext(&w))
-        unite(&u, LAY_BoxExtendedRect(b), &any);
+        PAGE_UniteRect(&u, LAY_BoxExtendedRect(b), &any);
     DOC_ForEachObject(doc, [&](ObjRef o) {
         int k = OBJ_Kind(o);
         if (k == KIND_AUXLINE || k == KIND_ATTACHEDLINE) {
             ObjRef a = OBJ_Ref(o, OF_startAttach), e = OBJ_Ref(o, OF_endAttach);
             if ((a && OBJ_Kind(a) == KIND_BOX) || (e && OBJ_Kind(e) == KIND_BOX))
-                unite(&u, OBJ_Bounds(o), &any);
+                PAGE_UniteRect(&u, OBJ_Bounds(o), &any);
         } else if ((k == KIND_FRAME || k == KIND_GROUPFRAME) && !FRAME_Members(o).empty()) {
-            unite(&u, OBJ_Bounds(o), &any);
+            PAGE_UniteRect(&u, OBJ_Bounds(o), &any);
         }
         return true;
     });

@@ -114,7 +114,7 @@ int LAY_UpdatePass(ObjRef doc, int skip)
 int LAY_RelayoutUpward(ObjRef doc, ObjRef box)
 {
     TREE_RelayoutUpward(doc, box);
-    return LAY_TakeOverflow() ? LAY_ERR_TOO_BIG : 0;
+    return LAY_OverflowNoted() ? LAY_ERR_TOO_BIG : 0;
 }
 
 int LAY_AutomaticRedraw(ObjRef doc)

@@ -20,7 +20,8 @@ enum : int {
 
 int LAY_UpdatePass(ObjRef doc, int skipFlags);
 // Re-arranges the box and its managers (at least the box and its manager,
-// then upward while extents change); 0, or 3041 when a value overflowed.
+// then upward while extents change); 0, or 3041 when a value overflowed
+// (the next update pass then fails too).
 int LAY_RelayoutUpward(ObjRef doc, ObjRef box);
 // Automatic Redraw / Recompute all: re-measures every box, re-arranges every
 // work group and runs the full pass.

@@ -455,6 +455,8 @@ LRESULT editMessage(PLT_WindowRec& r, PLT_ControlData& d, UINT msg, WPARAM wp, L
         if (!d.canUndo)
             return 0;
         std::swap(r.text, d.undoText);
+        d.selStart = std::min(d.selStart, (int)r.text.size());
+        d.selEnd = std::min(d.selEnd, (int)r.text.size());
         sync(r);
         return 1;
     case EM_GETLINECOUNT: return (LRESULT)std::count(r.text.begin(), r.text.end(), '\n') + 1;

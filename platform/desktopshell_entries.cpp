@@ -390,6 +390,11 @@ bool DESK_WriteItem(const std::string& groupName, const DeskItem& item, std::str
     std::string file = GroupId(groupName) + "-" + (itemId.empty() ? "item" : itemId) + ".desktop";
     if (!WriteFileIn(ApplicationsFolder(), file, entry))
         return false;
+    if (!mimeTypes.empty()) {
+        int status = 0;
+        // The desktop's document-type cache; absent: the desktop reads the entries itself.
+        DESK_StartProgram({"update-desktop-database", ApplicationsFolder()}, true, &status);
+    }
     if (entryPath)
         *entryPath = ApplicationsFolder() + "/" + file;
     return WriteMergeFile(groupName);

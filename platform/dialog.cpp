@@ -263,9 +263,13 @@ int DLG_TemplateOf(HWND dlg)
 int PLT_RunDialog(const DLG_Template& t, HWND owner, DLGPROC proc, LPARAM initParam, void* data,
                   const std::function<int(HWND)>* script)
 {
-    bool ownerWasEnabled = IsWindow(owner) && IsWindowEnabled(owner);
+    // A child window's top-level parent is the window kept from input meanwhile.
+    HWND frame = owner;
+    while (GetWindowStyle(frame) & WS_CHILD)
+        frame = GetParent(frame);
+    bool ownerWasEnabled = IsWindow(frame) && IsWindowEnabled(frame);
     if (ownerWasEnabled)
-        EnableWindow(owner, FALSE);
+        EnableWindow(frame, FALSE);
     HWND dlg = buildDialog(t, owner, proc, initParam, data, true, script == nullptr);
     int result = -1;
     if (dlg && script) {
@@ -285,12 +289,12 @@ int PLT_RunDialog(const DLG_Template& t, HWND owner, DLGPROC proc, LPARAM initPa
     } else if (dlg) {
         result = runModal(dlg, owner);
     }
-    if (ownerWasEnabled && IsWindow(owner))
-        EnableWindow(owner, TRUE);
+    if (ownerWasEnabled && IsWindow(frame))
+        EnableWindow(frame, TRUE);
     if (IsWindow(dlg))
         DestroyWindow(dlg);
-    if (IsWindow(owner) && !script)
-        SetActiveWindow(owner);
+    if (IsWindow(frame) && !script)
+        SetActiveWindow(frame);
     return result;
 }
 

@@ -91,12 +91,23 @@ void touched(HMENU m)
     PLT_QtMenuChanged(m);
 }
 
+// Whether m is `of` or one of the menus above it.
+bool isSelfOrAncestor(HMENU m, HMENU of)
+{
+    for (Menu* menu = find(of); menu; menu = find(menu->parent)) {
+        if (of == m)
+            return true;
+        of = menu->parent;
+    }
+    return false;
+}
+
 bool fill(Item& it, UINT flags, UINT newId, const char* text, HMENU self)
 {
     it.flags = flags & ItemFlagMask;
     if (flags & MF_POPUP) {
         Menu* sub = find((HMENU)newId);
-        if (!sub || (HMENU)newId == self)
+        if (!sub || isSelfOrAncestor((HMENU)newId, self))
             return false;
         sub->parent = self;
         sub->popup = true;
@@ -159,6 +170,8 @@ HMENU LoadMenu(HINSTANCE, const char* name)
     if (!items)
         return 0;
     HMENU bar = CreateMenu();
+    if (!bar)
+        return 0;
     std::vector<HMENU> stack{bar};   // stack[d] receives items of depth d
     for (size_t i = 0; i < count; ++i) {
         const RES_MenuItem& it = items[i];
@@ -168,14 +181,21 @@ HMENU LoadMenu(HINSTANCE, const char* name)
         }
         stack.resize((size_t)it.depth + 1);
         HMENU into = stack[(size_t)it.depth];
+        BOOL added;
         if (it.flags & MF_POPUP) {
             HMENU sub = CreatePopupMenu();
-            AppendMenu(into, it.flags, sub, it.text ? it.text : "");
+            added = sub && AppendMenu(into, it.flags, sub, it.text ? it.text : "");
+            if (!added && sub)
+                DestroyMenu(sub);
             stack.push_back(sub);
         } else if (!it.text || (it.flags & MF_SEPARATOR)) {
-            AppendMenu(into, MF_SEPARATOR, 0, nullptr);
+            added = AppendMenu(into, MF_SEPARATOR, 0, nullptr);
         } else {
-            AppendMenu(into, it.flags, (UINT)it.id, it.text);
+            added = AppendMenu(into, it.flags, (UINT)it.id, it.text);
+        }
+        if (!added) {   // out of menu handles: no half-built menu
+            DestroyMenu(bar);
+            return 0;
         }
     }
     return bar;
@@ -394,12 +414,17 @@ BOOL PLT_ChooseMenuCommand(HWND w, UINT id)
     for (HMENU p = owner; p && p != bar; p = find(p) ? find(p)->parent : 0)
         chain.insert(chain.begin(), p);
     for (HMENU p : chain) {
-        HMENU parent = find(p)->parent;
-        int index = 0;
-        Menu* pm = find(parent);
+        Menu* menu = find(p);
+        Menu* pm = menu ? find(menu->parent) : nullptr;
+        int index = -1;
         for (size_t i = 0; pm && i < pm->items.size(); ++i)
             if (pm->items[i].popup == p)
                 index = (int)i;
+        // A grayed or disabled pop-up does not open.
+        if (index < 0 || (pm->items[(size_t)index].flags & (MF_GRAYED | MF_DISABLED))) {
+            SendMessage(w, WM_MENUSELECT, 0, MAKELONG(0xFFFF, 0));
+            return FALSE;
+        }
         SendMessage(w, WM_INITMENUPOPUP, p, MAKELONG((WORD)index, 0));
     }
     UINT state = GetMenuState(bar, id, MF_BYCOMMAND);

@@ -103,6 +103,15 @@ bool postKey(QKeyEvent* k, HWND target)
     return true;
 }
 
+// A window takes mouse input only when it and every parent are enabled.
+bool takesInput(HWND w)
+{
+    for (PLT_WindowRec* r = PLT_Window(w); r; r = r->parent ? PLT_Window(r->parent) : nullptr)
+        if (!r->enabled)
+            return false;
+    return PLT_Window(w) != nullptr;
+}
+
 // Keys that a dialog handles itself even inside a Qt control.
 bool dialogKey(int key)
 {
@@ -156,7 +165,7 @@ private:
             if (!tw)
                 return true;
             p = tw->mapFromGlobal(e->globalPosition().toPoint());
-        } else if (!IsWindowEnabled(w)) {
+        } else if (!takesInput(w)) {
             return true;
         }
         MSG m;

@@ -1,10 +1,12 @@
 // The menu model shown on a window's Qt menu bar (no Qt shortcuts: the
 // accelerator table is matched in the message loop).
 #include <QMenu>
+#include <QApplication>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "platform/menu.h"
@@ -18,7 +20,26 @@
 namespace {
 
 std::map<HMENU, QPointer<QMenu>> shown;   // pop-ups on screen, by menu
-std::map<HWND, bool> barDirty;
+std::set<HWND> barDirty;                  // bars to rebuild once no pop-up is open
+
+bool popupOpen()
+{
+    for (auto it = shown.begin(); it != shown.end();)
+        it = it->second ? std::next(it) : shown.erase(it);
+    return !shown.empty();
+}
+
+void rebuildBar(HWND w);
+
+// Bar items (and the enabled state of its pop-ups) are rebuilt once the current
+// message is done and no pop-up is open, so an open pop-up is not pulled away.
+void scheduleBar(HWND w)
+{
+    QTimer::singleShot(0, qApp, [w] {
+        if (barDirty.count(w) && !popupOpen())
+            rebuildBar(w);
+    });
+}
 
 
 void fillMenu(HWND w, QMenu* q, HMENU m);
@@ -49,6 +70,9 @@ QMenu* makePopup(HWND w, HMENU m, int index, bool topLevel, QWidget* parent, con
     });
     QObject::connect(q, &QMenu::aboutToHide, q, [w, m, topLevel] {
         shown.erase(m);
+        if (!popupOpen())
+            for (HWND dirty : barDirty)
+                scheduleBar(dirty);
         if (topLevel && PLT_Window(w))
             SendMessage(w, WM_MENUSELECT, 0, MAKELONG(0xFFFF, 0));
     });
@@ -166,17 +190,6 @@ void PLT_QtMenuChanged(HMENU m)
     auto open = shown.find(m);
     if (open != shown.end() && open->second)
         fillMenu(w, open->second, m);
-    if (PLT_MenuParent(m) == 0 || PLT_MenuParent(PLT_MenuParent(m)) == 0) {
-        // Bar items (and the enabled state of its pop-ups) are rebuilt once the
-        // current message is done, so an open pop-up is not pulled away.
-        if (barDirty[w])
-            return;
-        barDirty[w] = true;
-        QTimer::singleShot(0, barOf(w), [w] {
-            if (barDirty.count(w) && shown.empty())
-                rebuildBar(w);
-            else
-                barDirty.erase(w);
-        });
-    }
+    if ((PLT_MenuParent(m) == 0 || PLT_MenuParent(PLT_MenuParent(m)) == 0) && barDirty.insert(w).second)
+        scheduleBar(w);
 }

@@ -62,9 +62,11 @@ void SetScrollRange(HWND w, int bar, int min, int max, BOOL redraw)
         // An empty range hides a window scroll bar.
         bool show = min != max;
         if (show != s->shown) {
-            s->shown = show;
             PLT_WindowRec* r = PLT_Window(w);
+            SIZE old = PLT_ClientSize(*r);
+            s->shown = show;
             SIZE c = PLT_ClientSize(*r);
+            PLT_InvalidateResized(*r, old);
             changed(w, bar);
             SendMessage(w, WM_SIZE, SIZE_RESTORED, MAKELONG((WORD)c.cx, (WORD)c.cy));
             return;
@@ -88,6 +90,7 @@ void ShowScrollBar(HWND w, int bar, BOOL show)
     if (!r)
         return;
     bool changedAny = false;
+    SIZE old = PLT_ClientSize(*r);
     for (int b = 0; b < 2; ++b)
         if (bar == SB_BOTH || bar == b) {
             changedAny |= r->scroll[b].shown != (show != 0);
@@ -95,6 +98,7 @@ void ShowScrollBar(HWND w, int bar, BOOL show)
         }
     if (!changedAny)
         return;
+    PLT_InvalidateResized(*r, old);
     PLT_QtScrollChanged(w);
     SIZE c = PLT_ClientSize(*r);
     SendMessage(w, WM_SIZE, SIZE_RESTORED, MAKELONG((WORD)c.cx, (WORD)c.cy));

@@ -74,24 +74,6 @@ void removeFrom(std::vector<HWND>& v, HWND w)
     v.erase(std::remove(v.begin(), v.end(), w), v.end());
 }
 
-// A grown window gets its new strips invalid, a window of a redraw class all of it.
-void invalidateResized(PLT_WindowRec& r, SIZE old)
-{
-    SIZE now = PLT_ClientSize(r);
-    if ((r.classStyle & (CS_HREDRAW | CS_VREDRAW)) && (old.cx != now.cx || old.cy != now.cy)) {
-        PLT_InvalidateAll(r.hwnd);
-        return;
-    }
-    if (now.cx > old.cx) {
-        RECT strip{old.cx, 0, now.cx, now.cy};
-        InvalidateRect(r.hwnd, &strip, TRUE);
-    }
-    if (now.cy > old.cy) {
-        RECT strip{0, old.cy, now.cx, now.cy};
-        InvalidateRect(r.hwnd, &strip, TRUE);
-    }
-}
-
 void sendSize(PLT_WindowRec& r)
 {
     SIZE c = PLT_ClientSize(r);
@@ -157,6 +139,23 @@ POINT PLT_ClientOrigin(HWND w)
             break;
     }
     return p;
+}
+
+void PLT_InvalidateResized(PLT_WindowRec& r, SIZE old)
+{
+    SIZE now = PLT_ClientSize(r);
+    if ((r.classStyle & (CS_HREDRAW | CS_VREDRAW)) && (old.cx != now.cx || old.cy != now.cy)) {
+        PLT_InvalidateAll(r.hwnd);
+        return;
+    }
+    if (now.cx > old.cx) {
+        RECT strip{old.cx, 0, now.cx, now.cy};
+        InvalidateRect(r.hwnd, &strip, TRUE);
+    }
+    if (now.cy > old.cy) {
+        RECT strip{0, old.cy, now.cx, now.cy};
+        InvalidateRect(r.hwnd, &strip, TRUE);
+    }
 }
 
 const std::string& PLT_TextParam() { return textParam; }
@@ -492,12 +491,19 @@ BOOL ShowWindow(HWND w, int cmd)
     if (r->maximized && !wasMax && !r->parent) {
         SIZE old = PLT_ClientSize(*r);
         r->rect = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-        invalidateResized(*r, old);
+        PLT_InvalidateResized(*r, old);
         PLT_QtGeometryChanged(*r);
     }
-    PLT_QtStateChanged(*r);
-    if (r->minimized != wasMin || r->maximized != wasMax)
+    PLT_QtStateChanged(*r);   // Qt may report activation at once
+    r = PLT_Window(w);
+    if (!r)
+        return wasVisible;
+    if (r->minimized != wasMin || r->maximized != wasMax) {
         sendSize(*r);
+        r = PLT_Window(w);
+        if (!r)
+            return wasVisible;
+    }
     if (r->visible && !wasVisible && !r->parent && cmd != SW_SHOWNOACTIVATE && cmd != SW_SHOWNA &&
         cmd != SW_SHOWMINNOACTIVE)
         activeWindow = w;
@@ -555,14 +561,14 @@ BOOL MoveWindow(HWND w, int x, int y, int width, int height, BOOL repaint)
     RECT old = r->rect;
     SIZE oldClient = PLT_ClientSize(*r);
     r->rect = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
-    invalidateResized(*r, oldClient);
+    PLT_InvalidateResized(*r, oldClient);
     PLT_QtGeometryChanged(*r);
     if (old.left != x || old.top != y)
         SendMessage(w, WM_MOVE, 0, MAKELONG((WORD)x, (WORD)y));
     r = PLT_Window(w);
     if (r && (old.right - old.left != width || old.bottom - old.top != height))
         sendSize(*r);
-    if (r && repaint)
+    if (repaint)
         PLT_InvalidateAll(w);
     return TRUE;
 }
@@ -616,7 +622,8 @@ HWND SetFocus(HWND w)
         SendMessage(old, WM_KILLFOCUS, w, 0);
     if (w && PLT_Window(w)) {
         SendMessage(w, WM_SETFOCUS, old, 0);
-        PLT_QtFocusChanged(w);
+        if (focusWindow == w)   // the handler may have passed the focus on
+            PLT_QtFocusChanged(w);
     }
     return old;
 }

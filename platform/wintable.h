@@ -73,3 +73,6 @@ const std::string& PLT_TextParam();
 void PLT_SetTextResult(const std::string& s);
 // Marks the whole client area invalid (with erase).
 void PLT_InvalidateAll(HWND w);
+// After the client area changed from `old`: the new strips invalid, or all of it
+// for a class with CS_HREDRAW / CS_VREDRAW.
+void PLT_InvalidateResized(PLT_WindowRec& r, SIZE old);

@@ -10,6 +10,7 @@ namespace {
 
 HBITMAP g_patterns[FILL_PATTERN_COUNT] = {};
 bool g_patternsTried[FILL_PATTERN_COUNT] = {};
+const HBITMAP* g_programPatterns = nullptr;
 
 // Style of one shaped object, read once.
 struct ShapeStyle {
@@ -75,15 +76,26 @@ HGDIOBJ brushOrHollow(HBRUSH b) { return b ? b : GetStockObject(HOLLOW_BRUSH); }
 
 }  // namespace
 
+HBITMAP BOX_LoadPatternBitmap(int n)
+{
+    if (n < 0 || n >= FILL_PATTERN_COUNT)
+        return 0;
+    char name[8];
+    std::snprintf(name, sizeof name, "pat%d", n);
+    return PLT_LoadBitmapByName(name);
+}
+
+void BOX_UsePatternTable(const HBITMAP* table) { g_programPatterns = table; }
+
 HBITMAP BOX_PatternBitmap(int n)
 {
     if (n < 0 || n >= FILL_PATTERN_COUNT)
         return 0;
+    if (g_programPatterns)
+        return g_programPatterns[n];
     if (!g_patternsTried[n]) {
         g_patternsTried[n] = true;
-        char name[8];
-        std::snprintf(name, sizeof name, "pat%d", n);
-        g_patterns[n] = PLT_LoadBitmapByName(name);
+        g_patterns[n] = BOX_LoadPatternBitmap(n);
     }
     return g_patterns[n];
 }

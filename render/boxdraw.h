@@ -25,10 +25,17 @@ inline bool FILL_Fills(int pattern) { return pattern >= 0 && pattern < FILL_PATT
 // Shadow byte in force: 1 or 2, anything else none.
 inline int SHADOW_Effective(int shadow) { return shadow == SHADOW_LEFT || shadow == SHADOW_RIGHT ? shadow : 0; }
 
-// The 32 pattern bitmaps "pat0".."pat31", loaded once and kept; 0 when a
-// resource is missing. BOX_FreePatterns deletes them (main window's end).
+// The 32 pattern bitmaps "pat0".."pat31" indexed by fill pattern: those of the
+// table given by BOX_UsePatternTable (the editor's, loaded at startup), else
+// loaded here once and kept; 0 when a resource is missing. BOX_FreePatterns
+// deletes the ones loaded here.
 HBITMAP BOX_PatternBitmap(int n);
 void BOX_FreePatterns();
+// The program's own table of FILL_PATTERN_COUNT bitmaps (kept by the caller);
+// nullptr goes back to loading here.
+void BOX_UsePatternTable(const HBITMAP* table);
+// Loads pattern n from its resource "patN"; 0 when missing.
+HBITMAP BOX_LoadPatternBitmap(int n);
 
 // Pen from a pen byte and colour, the null pen when it draws nothing or cannot be made.
 HPEN BOX_MakePen(int penByte, COLORREF color);

@@ -12,6 +12,8 @@
 #include "resources/ids.h"
 #include "shell/about.h"
 #include "shell/mainwnd.h"
+#include "shell/tools.h"
+#include "shell/viewsettings.h"
 
 namespace {
 
@@ -22,15 +24,6 @@ bool itemUnavailable(HWND w, int command)
         return false;
     UINT state = GetMenuState(menu, (UINT)command, MF_BYCOMMAND);
     return state != (UINT)-1 && (state & (MF_GRAYED | MF_DISABLED));
-}
-
-void toggleGrid(HWND w)
-{
-    bool shown = !CHRT_GridShown();
-    CHRT_SetGridShown(shown);
-    CheckMenuItem(GetMenu(w), IDM_GRID, MF_BYCOMMAND | (shown ? (UINT)MF_CHECKED : (UINT)MF_UNCHECKED));
-    if (HWND chart = DOC_ChartWindow())
-        InvalidateRect(chart, nullptr, TRUE);
 }
 
 void about(HWND w)
@@ -91,9 +84,9 @@ void MDI_Command(HWND w, int command)
         if (HWND chart = DOC_ChartWindow())
             VIEW_SetViewMode(chart, command - IDM_ACTUALSIZE, true);
         break;
-    case IDM_RULERS: break;       // rulers
-    case IDM_GRID: toggleGrid(w); break;
-    case IDM_STATUSBAR: break;    // status bar display
+    case IDM_RULERS:
+    case IDM_GRID:
+    case IDM_STATUSBAR: APP_ToggleViewSetting(w, command); break;
     case IDM_ARRANGEWORKGROUP: break;
     case IDM_ENTERINFO: break;    // Enter Information
     case IDM_DEFINEFIELDS: break; // Define Fields
@@ -109,7 +102,7 @@ void MDI_Command(HWND w, int command)
     case IDM_PROTECTCHART:
     case IDM_UNPROTECTCHART: break;   // protection
     case IDM_SAVEPREFS: break;    // preferences
-    case IDM_MANUALTOOLS: break;  // Tools palette show and hide
+    case IDM_MANUALTOOLS: APP_ShowTools(w, !APP_ToolsShown()); break;
     case IDM_AUTOREDRAW: break;
     case IDM_HELPINDEX:
     case IDM_HELPKEYBOARD:

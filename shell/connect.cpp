@@ -1,16 +1,20 @@
-// The hooks between the chart document and the file handling.
+// The hooks between the chart document, the view and the shell.
 #include "shell/connect.h"
 
 #include "doc/document.h"
 #include "doc/viewmode.h"
 #include "files/opensave.h"
 #include "platform/menu.h"
+#include "platform/paint.h"
 #include "resources/ids.h"
 #include "shell/startup.h"
+#include "shell/tools.h"
 
 namespace {
 
 bool querySave(HWND mainWnd) { return FILE_QuerySave(mainWnd) != 0; }
+
+void hideTools() { APP_ShowTools(APP_MainWindow(), false); }
 
 // The View menu checks the item of the chart's view mode.
 void checkViewMenu(HWND, int mode)
@@ -20,6 +24,13 @@ void checkViewMenu(HWND, int mode)
         CheckMenuItem(menu, (UINT)item, MF_BYCOMMAND | (item - IDM_ACTUALSIZE == mode ? (UINT)MF_CHECKED : (UINT)MF_UNCHECKED));
 }
 
+void repaintRulers(HWND chartWnd)
+{
+    for (int id : {CHART_ID_HRULER, CHART_ID_VRULER})
+        if (HWND ruler = GetDlgItem(chartWnd, id))
+            InvalidateRect(ruler, nullptr, TRUE);
+}
+
 }  // namespace
 
 void APP_ConnectParts()
@@ -27,8 +38,11 @@ void APP_ConnectParts()
     FILE_InstallReaders();
     DOC_Hooks hooks = DOC_GetHooks();
     hooks.querySave = querySave;
+    hooks.toolsShown = APP_ToolsShown;
+    hooks.hideTools = hideTools;
     DOC_SetHooks(hooks);
     VIEW_Hooks view;
     view.checkViewMenu = checkViewMenu;
+    view.repaintRulers = repaintRulers;
     VIEW_SetHooks(view);
 }

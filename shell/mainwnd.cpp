@@ -11,6 +11,7 @@
 #include "platform/paint.h"
 #include "resources/ids.h"
 #include "shell/startup.h"
+#include "shell/viewsettings.h"
 #include "store/heap.h"
 
 namespace {
@@ -20,17 +21,11 @@ bool fontChangeOwed = false;
 
 bool askToSave(HWND w) { return FILE_QuerySave(w) != 0; }
 
-bool statusBarShown(HWND w)
-{
-    HMENU menu = GetMenu(w);
-    UINT state = menu ? GetMenuState(menu, IDM_STATUSBAR, MF_BYCOMMAND) : (UINT)-1;
-    return state != (UINT)-1 && (state & MF_CHECKED);
-}
-
 void onDestroy(HWND w)
 {
     DOC_DestroyChart();
-    // View settings, the recent-file list, the undo journal, the clipboard
+    APP_WriteViewSettings(w);
+    // The recent-file list, the undo journal, the clipboard
     // data, the printer and the help engine are released by their own parts.
     HEAP_Destroy(w);
     CHRT_FreeDrawingObjects();
@@ -73,7 +68,7 @@ void MDI_LayoutChildren(HWND w)
     GetClientRect(w, &rc);
     HWND chart = DOC_ChartWindow();
     HWND bar = STAT_Window();
-    if (statusBarShown(w) && bar) {
+    if (APP_ViewSettingOn(w, IDM_STATUSBAR) && bar) {
         int h = STAT_Height();
         if (chart)
             MoveWindow(chart, 0, 0, rc.right, std::max(0, rc.bottom - h), TRUE);

@@ -7,6 +7,8 @@
 #include "doc/document.h"
 #include "edit/statusbar.h"
 #include "edit/toolwnd.h"
+#include "platform/application.h"
+#include "platform/clipboard.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
 #include "platform/font.h"
@@ -19,9 +21,11 @@
 #include "platform/resource.h"
 #include "resources/ids.h"
 #include "shell/about.h"
+#include "shell/bitmaps.h"
 #include "shell/classes.h"
 #include "shell/connect.h"
 #include "shell/msgloop.h"
+#include "shell/viewsettings.h"
 #include "store/heap.h"
 
 namespace {
@@ -34,6 +38,28 @@ HWND mainWindow = 0;
 int scrollBarSize = 0;
 HFONT helvFont = 0;
 ObjRef scratch = 0;
+UINT objectsFormat = 0;
+UINT boxFormat = 0;
+
+int countFace(const LOGFONT*, const TEXTMETRIC*, int, void* data)
+{
+    ++*static_cast<int*>(data);
+    return 1;
+}
+
+// The faces the font dialogs list: the platform's catalogue, which must not be empty.
+bool registerFaceList()
+{
+    int faces = 0;
+    EnumFonts(nullptr, countFace, &faces);
+    return faces > 0;
+}
+
+void registerClipboardFormats()
+{
+    objectsFormat = RegisterClipboardFormat(RES_String(IDS_CF_OBJECTS));
+    boxFormat = RegisterClipboardFormat(RES_String(IDS_CF_BOXFORMAT));
+}
 
 bool hiddenOrMinimized(int show)
 {
@@ -89,9 +115,10 @@ int buildProgram(HINSTANCE inst, BOOL previousInstance, int show, HWND* splash)
         if (!APP_RegisterClasses(inst))
             return ErrNoMemoryToRun;
         APP_CheckFileAssociation();
-        // The font-face list and the clipboard formats come with the font
-        // dialogs and the clipboard.
+        if (!registerFaceList())
+            return ErrNoMemoryToRun;
     }
+    registerClipboardFormats();
     if (!measureDisplay())
         return ErrNoMemoryToRun;
     HMENU menu = LoadMenu(inst, "MainMenu");
@@ -103,7 +130,7 @@ int buildProgram(HINSTANCE inst, BOOL previousInstance, int show, HWND* splash)
     }
     if (!STAT_Create(mainWindow))
         return ErrNoMemoryToRun;
-    // The view settings are read with the settings and preferences.
+    APP_ReadViewSettings(mainWindow);
     ShowWindow(mainWindow, showStateFor(show));
     UpdateWindow(mainWindow);
     if (!TOOL_Create(mainWindow))
@@ -116,11 +143,14 @@ int buildProgram(HINSTANCE inst, BOOL previousInstance, int show, HWND* splash)
         if (*splash) {
             ShowWindow(*splash, SW_SHOW);
             UpdateWindow(*splash);
+            PLT_ShowOnScreenNow(*splash);
         }
     }
     if (!HEAP_Alloc(&scratch, ScratchRecordSize))
         return ErrNoMemoryToRun;
     // The recent-file list and the printer are prepared by their own parts.
+    // A missing bitmap only leaves its picture out.
+    APP_LoadBitmaps();
     if (!createHelvFont())
         return ErrNoMemoryToRun;
     setUndoText(mainWindow);
@@ -184,11 +214,14 @@ HWND APP_MainWindow() { return IsWindow(mainWindow) ? mainWindow : 0; }
 int APP_ScrollBarSize() { return scrollBarSize; }
 WORD APP_HelvFont() { return helvFont; }
 ObjRef APP_ScratchRecord() { return scratch; }
+UINT APP_ObjectsClipboardFormat() { return objectsFormat; }
+UINT APP_BoxFormatClipboardFormat() { return boxFormat; }
 
 void APP_ReleaseStartupResources()
 {
     if (helvFont)
         DeleteObject(helvFont);
     helvFont = 0;
+    APP_FreeBitmaps();
     scratch = 0;   // freed with the heap
 }

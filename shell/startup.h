@@ -19,5 +19,8 @@ int APP_ScrollBarSize();
 WORD APP_HelvFont();
 // The 153-byte heap record the drawing tools draw into.
 ObjRef APP_ScratchRecord();
+// The registered clipboard formats "QLN Objects" and "QLN Box Format".
+UINT APP_ObjectsClipboardFormat();
+UINT APP_BoxFormatClipboardFormat();
 // Frees what startup made for the whole run (the main window's destruction).
 void APP_ReleaseStartupResources();

@@ -6,6 +6,8 @@
 #include "doc/mapping.h"
 #include "doc/viewmode.h"
 #include "layout/pagegrid.h"
+#include "platform/controls.h"
+#include "platform/scroll.h"
 #include "tests/render/textchart.h"
 
 namespace {
@@ -64,6 +66,9 @@ TEST(Mapping, RectangleAndNumberHelpers)
     EXPECT_EQ(MAP_ParseNumber("0042"), 42);
     EXPECT_EQ(MAP_ParseNumber("4a2"), 0);
     EXPECT_EQ(MAP_ParseNumber("-5"), 0);
+    EXPECT_EQ(MAP_ParseNumber("999999999"), 999999999);
+    EXPECT_EQ(MAP_ParseNumber("2147483647"), 2147483647);
+    EXPECT_EQ(MAP_ParseNumber("2147483648"), 0);
     HDC dc = PLT_CreateImageDC(10, 10, 96);
     MAP_SetDisplayMapping(dc, SIZE{320, 320}, SIZE{96, 96}, POINT{}, 0, 0);
     RECT g = MAP_GrowByPixel(dc, RECT{0, 0, 100, 100});
@@ -110,6 +115,43 @@ TEST_F(ViewModeTest, TheThreeModesSetTheirScale)
     VIEW_SetViewMode(tc.chart, 9, false);
     EXPECT_EQ(scale(), 320);
     EXPECT_EQ(DOC_Get(tc.doc, DF_viewMode), VIEW_ACTUAL);
+}
+
+TEST_F(ViewModeTest, ScrollRangesCountStepsOf40Units)
+{
+    HWND hb = CreateWindow("SCROLLBAR", "", WS_CHILD | SBS_HORZ, 0, 0, 0, 0, tc.chart, CHART_ID_HSCROLL);
+    HWND vb = CreateWindow("SCROLLBAR", "", WS_CHILD | SBS_VERT, 0, 0, 0, 0, tc.chart, CHART_ID_VSCROLL);
+    ASSERT_TRUE(hb && vb);
+    static ObjRef current = NULL_REF;
+    current = box(RECT{3100, 2300, 3400, 2500});   // on page (1, 1)
+    for (int mode : {VIEW_ACTUAL, VIEW_CURRENTPAGE, VIEW_USEDPAGES}) {
+        VIEW_SetViewMode(tc.chart, mode, false);
+        RECT vis = MAP_VisibleChartRect(tc.chart);
+        int lo = -1, hi = -1;
+        GetScrollRange(hb, SB_CTL, &lo, &hi);
+        EXPECT_EQ(lo, 0);
+        EXPECT_EQ(hi, std::max(0L, 480L + 30400 - (vis.right - vis.left)) / 40 + 1) << mode;
+        GetScrollRange(vb, SB_CTL, &lo, &hi);
+        EXPECT_EQ(hi, std::max(0L, 480L + 31360 - (vis.bottom - vis.top)) / 40 + 1) << mode;
+        LONG steps = GetWindowLong(tc.chart, CHART_LONG_PAGESTEPS);
+        EXPECT_EQ(LOWORD(steps), (vis.right - vis.left) / 40) << mode;
+        EXPECT_EQ(HIWORD(steps), (vis.bottom - vis.top) / 40) << mode;
+    }
+    // Current Page shows the page of the current object: page steps of W + 1 and H + 1.
+    VIEW_Hooks hooks;
+    hooks.currentObject = [](HWND) { return current; };
+    VIEW_SetHooks(hooks);
+    VIEW_SetViewMode(tc.chart, VIEW_CURRENTPAGE, false);
+    VIEW_SetHooks(VIEW_Hooks());
+    POINT pos = MAP_ScrollPos(tc.chart);
+    EXPECT_EQ(pos.x, 3041 / 40);
+    EXPECT_EQ(pos.y, 2241 / 40);
+    // Used Pages starts at the top-left.
+    VIEW_SetViewMode(tc.chart, VIEW_USEDPAGES, false);
+    EXPECT_EQ(MAP_ScrollPos(tc.chart).x, 0);
+    EXPECT_EQ(MAP_ScrollPos(tc.chart).y, 0);
+    DestroyWindow(hb);
+    DestroyWindow(vb);
 }
 
 TEST_F(ViewModeTest, AnEmptyClientAreaKeepsTheScale)

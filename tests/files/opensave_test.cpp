@@ -245,6 +245,42 @@ TEST_F(OpenSave, StoppedOutlineImportOpensUntitled)
     EXPECT_NE(std::string::npos, TS_Journal().back().text.find("4")) << TS_Journal().back().text;
 }
 
+// Opening without the File menu (a name on the command line) also leaves a
+// partly imported outline untitled, kept out of the recent files, so Save
+// asks for a name instead of writing over the outline.
+TEST_F(OpenSave, StoppedImportOpenedDirectlyIsUntitledAndNotRecent)
+{
+    write("bad.txt", "\"Name\",\"Title\"\n\"Ann\",\"Boss\"\n\t\t\"Cy\",\"Help\"\n");
+    static std::vector<std::string> recent;
+    recent.clear();
+    DOC_Hooks saved = DOC_GetHooks(), hooks = saved;
+    hooks.addRecentFile = [](const std::string& p) { recent.push_back(p); };
+    DOC_SetHooks(hooks);
+    int err = DOC_OpenChart(main, path("bad.txt"));
+    DOC_SetHooks(saved);
+    ASSERT_EQ(0, err);
+    ASSERT_NE(NULL_REF, doc());
+    EXPECT_EQ(1, DOC_Get(doc(), DF_boxCount));
+    EXPECT_EQ("", DOC_FileName());
+    EXPECT_TRUE(recent.empty());
+    // A whole outline opened the same way keeps its name.
+    write("good.txt", OUTLINE);
+    ASSERT_EQ(0, DOC_OpenChart(main, path("good.txt")));
+    EXPECT_EQ(path("good.txt"), DOC_FileName());
+}
+
+// Opened as an outline by choice, a file without a heading line is refused
+// with the message that names line 1, and a new chart follows.
+TEST_F(OpenSave, OutlineWithoutHeadingNamesLineOne)
+{
+    write("plain.txt", "no heading here\n");
+    TS_AnswerMessage(0, IDOK);
+    EXPECT_EQ(3038, FILE_Open(main, path("plain.txt"), FORMAT_OUTLINE, false));
+    EXPECT_EQ("Sorry! Unable to complete import. Error in file at line 1.", TS_Journal().back().text);
+    ASSERT_NE(NULL_REF, doc());
+    EXPECT_EQ("", DOC_FileName());
+}
+
 TEST_F(OpenSave, OpenDialogListsPatternsWithoutCaseAndChangesFolder)
 {
     write("UPPER.QLN", "x");

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "files/outline.h"
+#include "files/dirlist.h"
+#include "files/safewrite.h"
 #include "doc/document.h"
 #include "platform/memory.h"
 #include "resources/editor.h"
@@ -171,10 +173,22 @@ TEST_F(Outline, NewChartWritesHeadingAndOneLine)
     ASSERT_EQ(OUTL_Write(doc, out.c_str(), false, true), 0);
     EXPECT_EQ(ReadFile(out), "\"Name\",\"Title\"\r\n\"\",\"\"\r\n");
     EXPECT_EQ(OUTL_Write(doc, (dir + "/no/such/dir/x.txt").c_str(), false, true), IDS_ERR_CREATEFILE);
-    if (std::FILE* full = std::fopen("/dev/full", "wb")) {
-        std::fclose(full);
-        EXPECT_EQ(OUTL_Write(doc, "/dev/full", false, true), IDS_ERR_DISKSPACE);
-    }
+}
+
+// The outline goes through the safe writer: a write that fails leaves the old
+// file as it was and no temporary file beside it.
+TEST_F(Outline, FailedWriteKeepsTheOldOutline)
+{
+    std::string out = WriteFile("old.txt", "\"Old\"\r\n");
+    SAFE_FailNthWrite(1);
+    EXPECT_EQ(OUTL_Write(doc, out.c_str(), false, true), IDS_ERR_DISKSPACE);
+    SAFE_FailNthWrite(0);
+    EXPECT_EQ(ReadFile(out), "\"Old\"\r\n");
+    std::vector<std::string> files;
+    ASSERT_TRUE(DIR_List(dir, "*", &files, nullptr));
+    EXPECT_EQ(files, std::vector<std::string>{"old.txt"});
+    ASSERT_EQ(OUTL_Write(doc, out.c_str(), false, true), 0);
+    EXPECT_EQ(ReadFile(out), "\"Name\",\"Title\"\r\n\"\",\"\"\r\n");
 }
 
 TEST_F(Outline, ImportReportsEachLineOutOfTheDataLines)

@@ -87,6 +87,19 @@ TEST(SafeWrite, RefusesMissingFoldersAndFolderTargets)
     EXPECT_TRUE(folderEntries(dir).empty());
 }
 
+// A device or pipe is never renamed over: it stays what it was.
+TEST(SafeWrite, RefusesTargetsThatAreNotRegularFiles)
+{
+    std::string dir = TEST_MakeDir("safe_special");
+    std::string pipe = dir + "/pipe.txt";
+    ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0600));
+    EXPECT_EQ(3003, SAFE_WriteFile(pipe, bytesOf("x")));
+    struct stat st;
+    ASSERT_EQ(0, ::stat(pipe.c_str(), &st));
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(std::vector<std::string>{"pipe.txt"}, folderEntries(dir));
+}
+
 TEST(SafeWrite, ChartSaveOverExistingFileThatFailsKeepsTheOldChart)
 {
     std::string dir = TEST_MakeDir("safe_chart");

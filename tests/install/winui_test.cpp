@@ -23,6 +23,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::vector<HWND> g_visibleOwned;
+
+BOOL CollectVisibleOwned(HWND w, LPARAM owner)
+{
+    if (GetOwner(w) == (HWND)owner && IsWindowVisible(w))
+        g_visibleOwned.push_back(w);
+    return TRUE;
+}
+
+// The visible top-level windows that `owner` owns.
+std::vector<HWND> VisibleOwnedBy(HWND owner)
+{
+    g_visibleOwned.clear();
+    EnumWindows(CollectVisibleOwned, (LPARAM)owner);
+    return g_visibleOwned;
+}
+
 class WindowUiTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -54,6 +71,19 @@ TEST_F(WindowUiTest, ProgressNeverGoesDownAndStopsAt100)
     EXPECT_EQ(INST_ProgressFill(200, 0), 0);
     EXPECT_EQ(INST_ProgressFill(200, 50), 100);
     EXPECT_EQ(INST_ProgressFill(200, 100), 200);
+}
+
+TEST_F(WindowUiTest, ProgressFigureFitsInsideTheBar)
+{
+    // The copying dialog's bar (200 x 16 dialog units) and a small one.
+    for (SIZE client : {SIZE{300, 26}, SIZE{120, 14}}) {
+        HWND bar = CreateWindow("progress", "", WS_CHILD | WS_VISIBLE, 0, 0, client.cx, client.cy, main, IDC_PROGRESS);
+        SIZE figure = INST_ProgressFigureSize(bar, 100);
+        EXPECT_GT(figure.cy, 0);
+        EXPECT_LE(figure.cy, client.cy - 8) << client.cy;
+        EXPECT_LE(figure.cx, client.cx - 8) << client.cx;
+        DestroyWindow(bar);
+    }
 }
 
 TEST_F(WindowUiTest, DoorButtonAsksAndYesAborts)
@@ -132,6 +162,25 @@ TEST_F(WindowUiTest, DiskPromptShowsTheLabelAndTakesTheTypedFolder)
     EXPECT_EQ(folder, "/media/disk2");
     EXPECT_FALSE(ui.AskForDisk("Quillon Program Disk", &folder));
     EXPECT_TRUE(TS_Failures().empty());
+}
+
+TEST_F(WindowUiTest, CopyingAndFloatingDialogsAreOnScreenWhileOpen)
+{
+    WindowUi ui(main);
+    ASSERT_TRUE(VisibleOwnedBy(main).empty());
+    ui.BeginCopying();
+    std::vector<HWND> shown = VisibleOwnedBy(main);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(GetDlgItem(shown[0], IDC_PROGRESS), 0);
+    EXPECT_EQ(GetDlgItemText(shown[0], IDC_TIMELEFT), RES_String(IDS_COMPUTING));
+    ui.EndCopying();
+    EXPECT_TRUE(VisibleOwnedBy(main).empty());
+    for (int id : {IDD_ADDING, IDD_LOADING}) {
+        ui.ShowFloating(id);
+        EXPECT_EQ(VisibleOwnedBy(main).size(), 1u) << id;
+        ui.HideFloating();
+        EXPECT_TRUE(VisibleOwnedBy(main).empty()) << id;
+    }
 }
 
 TEST_F(WindowUiTest, WarningTextEndsWithTheExtraAndAPeriod)

@@ -59,7 +59,7 @@ std::string snapshot(ObjRef doc)
 class IncrementalTest : public ::testing::Test {
 protected:
     ChartFixture fx;
-    std::mt19937 rng{5};
+    std::mt19937 rng;
     void SetUp() override { fx.setUp(); }
     void TearDown() override { fx.tearDown(); }
 
@@ -148,34 +148,30 @@ protected:
 
 TEST_F(IncrementalTest, RandomEditsMatchAutomaticRedraw)
 {
-    // Wide paper so that random charts stay within the page grid.
-    DOC_Set(fx.doc, DF_pageWidth, 16000);
-    DOC_Set(fx.doc, DF_pageHeight, 16000);
-    fx.makeTop(600, 300);
-    ASSERT_EQ(LAY_AutomaticRedraw(fx.doc), 0);
-    for (int step = 0; step < 150; ++step) {
-        edit(boxes());
-        int incremental = LAY_UpdatePass(fx.doc, 0);
-        std::string after = snapshot(fx.doc);
-        int full = LAY_AutomaticRedraw(fx.doc);
-        EXPECT_EQ(incremental, 0) << "step " << step;
-        ASSERT_EQ(incremental, full) << "step " << step;
-        std::string fullSnap = snapshot(fx.doc);
-        if (after != fullSnap) {
-            FILE* f1 = fopen("/tmp/inc_a.txt", "w"); fputs(after.c_str(), f1); fclose(f1);
-            FILE* f2 = fopen("/tmp/inc_b.txt", "w"); fputs(fullSnap.c_str(), f2); fclose(f2);
-            FILE* f3 = fopen("/tmp/inc_edit.txt", "w"); fprintf(f3, "%s", lastEdit.c_str()); fclose(f3);
+    for (unsigned seed : {20261222u, 5u, 6u, 27u}) {
+        fx.tearDown();
+        fx.setUp();
+        rng.seed(seed);
+        // Wide paper so that random charts stay within the page grid.
+        DOC_Set(fx.doc, DF_pageWidth, 16000);
+        DOC_Set(fx.doc, DF_pageHeight, 16000);
+        fx.makeTop(600, 300);
+        ASSERT_EQ(LAY_AutomaticRedraw(fx.doc), 0);
+        for (int step = 0; step < 150; ++step) {
+            edit(boxes());
+            int incremental = LAY_UpdatePass(fx.doc, 0);
+            std::string after = snapshot(fx.doc);
+            int full = LAY_AutomaticRedraw(fx.doc);
+            EXPECT_EQ(incremental, 0) << "seed " << seed << " step " << step;
+            ASSERT_EQ(incremental, full) << "seed " << seed << " step " << step;
+            std::string fullSnap = snapshot(fx.doc);
+            ASSERT_EQ(after, fullSnap) << "seed " << seed << " step " << step << ": " << lastEdit;
+            // A pass with nothing changed changes nothing.
+            ASSERT_EQ(LAY_UpdatePass(fx.doc, 0), 0);
+            ASSERT_EQ(snapshot(fx.doc), fullSnap) << "seed " << seed << " step " << step;
         }
-        ASSERT_EQ(after, fullSnap) << "step " << step;
-        LAY_UpdatePass(fx.doc, 0);
-        std::string again = snapshot(fx.doc);
-        if (again != fullSnap) {
-            FILE* f1 = fopen("/tmp/idem_a.txt", "w"); fputs(fullSnap.c_str(), f1); fclose(f1);
-            FILE* f2 = fopen("/tmp/idem_b.txt", "w"); fputs(again.c_str(), f2); fclose(f2);
-        }
-        ASSERT_EQ(again, fullSnap) << "idempotence step " << step;
+        EXPECT_GT(DOC_Get(fx.doc, DF_boxCount), 20);
     }
-    EXPECT_GT(DOC_Get(fx.doc, DF_boxCount), 20);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/metrics.h"
 #include "platform/module.h"
+#include "platform/paint.h"
 #include "platform/scroll.h"
 #include "platform/window.h"
 #include "tests/platform/scriptguard.h"
@@ -89,6 +91,21 @@ TEST_F(ControlsTest, EditLimitAndNotifications)
     EXPECT_EQ(GetWindowText(ed), "xZ");
 }
 
+TEST_F(ControlsTest, EditUndoKeepsTheSelectionInsideTheShorterText)
+{
+    HWND ed = make("EDIT", ES_MULTILINE, 7);
+    SetWindowText(ed, "abc");
+    SendMessage(ed, EM_SETSEL, 0, MAKELONG(3, 3));
+    SendMessageText(ed, EM_REPLACESEL, 0, "defgh");
+    ASSERT_EQ(SendMessage(ed, EM_UNDO, 0, 0), 1);
+    EXPECT_EQ(GetWindowText(ed), "abc");
+    DWORD sel = (DWORD)SendMessage(ed, EM_GETSEL, 0, 0);
+    EXPECT_LE(HIWORD(sel), 3);
+    EXPECT_EQ(SendMessage(ed, EM_LINEINDEX, (WPARAM)-1, 0), 0);
+    SendMessageText(ed, EM_REPLACESEL, 0, "!");
+    EXPECT_EQ(GetWindowText(ed).size(), 4u);
+}
+
 TEST_F(ControlsTest, PlainCheckBoxLeavesTheStateToItsOwner)
 {
     HWND plain = make("BUTTON", BS_CHECKBOX, 8);
@@ -116,9 +133,19 @@ TEST_F(ControlsTest, WindowScrollBarClampsAndReports)
     PLT_ScrollBarAction(parent, SB_VERT, SB_THUMBTRACK, 20);
     TD_Pump();
     EXPECT_EQ(notes, (std::vector<std::string>{"v5@20"}));
+    ValidateRect(parent, nullptr);
     SetScrollRange(parent, SB_VERT, 0, 0, TRUE);   // an empty range hides it
     GetClientRect(parent, &after);
     EXPECT_EQ(after.right, before.right);
+    RECT update;
+    ASSERT_TRUE(GetUpdateRect(parent, &update, FALSE));   // the strip it uncovered is painted
+    EXPECT_EQ(update.left, before.right - GetSystemMetrics(SM_CXVSCROLL));
+    EXPECT_EQ(update.right, before.right);
+    ValidateRect(parent, nullptr);
+    ShowScrollBar(parent, SB_HORZ, TRUE);
+    ShowScrollBar(parent, SB_HORZ, FALSE);
+    ASSERT_TRUE(GetUpdateRect(parent, &update, FALSE));
+    EXPECT_EQ(update.top, before.bottom - GetSystemMetrics(SM_CYHSCROLL));
 }
 
 TEST(ModuleTest, OwnPathAndFreshTemporaryFiles)

@@ -180,7 +180,8 @@ TEST_F(StandInTest, GroupAndItemsBecomeValidMenuEntries)
     EXPECT_NE(ReadAll(merge).find("<Filename>quillon-sample.desktop</Filename>"), std::string::npos);
     std::string mime = ReadAll(data + "/mime/packages/quillon-qln.xml");
     EXPECT_NE(mime.find("<glob pattern=\"*.qln\"/>"), std::string::npos);
-    EXPECT_EQ(g_started, (std::vector<std::string>{"update-mime-database", data + "/mime"}));
+    EXPECT_EQ(g_started, (std::vector<std::string>{"update-mime-database", data + "/mime",
+                                                   "update-desktop-database", data + "/applications"}));
 
     if (fs::exists("/usr/bin/desktop-file-validate")) {
         for (const std::string& f : {app, sample, directory}) {

@@ -249,4 +249,23 @@ TEST_F(DialogTest, ModalLoopKeepsPaintsAndTimersFlowingAndDisablesTheOwner)
     EXPECT_TRUE(IsWindowEnabled(owner));
 }
 
+TEST_F(DialogTest, DialogOfAChildWindowDisablesItsTopLevelWindow)
+{
+    TEST_EnsureClass("OwnerClass", ownerProc);
+    HWND top = CreateWindow("OwnerClass", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, 0, 0);
+    HWND kid = CreateWindow("OwnerClass", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, top, 1);
+    static HWND frame;
+    static bool frameEnabled;
+    frame = top;
+    frameEnabled = true;
+    TS_AnswerDialog(TemplateName, [](HWND) {
+        frameEnabled = IsWindowEnabled(frame) != 0;
+        return IDCANCEL;
+    });
+    EXPECT_EQ(DialogBox(1, TemplateName, kid, sampleProc), IDCANCEL);
+    EXPECT_FALSE(frameEnabled);
+    EXPECT_TRUE(IsWindowEnabled(top));
+    EXPECT_TRUE(IsWindowEnabled(kid));
+}
+
 }  // namespace

@@ -216,6 +216,18 @@ TEST_F(GdiTest, PatternBrushIsAnchoredAtTheBrushOriginInTextAndBackgroundColours
     EXPECT_EQ(px(11, 13), RED);
     EXPECT_EQ(px(4, 5), RGB(0, 0, 255));
     EXPECT_EQ(px(2, 5), RGB(0, 0, 255));
+    // Never scaled by the mapping: still one pixel in every 8.
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExt(dc, 10, 10);
+    SetViewportExt(dc, 40, 40);
+    SetBrushOrg(dc, 0, 0);
+    RECT mapped{0, 0, 16, 16};
+    FillRect(dc, &mapped, br);
+    EXPECT_EQ(countRow(0, RED), 8);
+    EXPECT_EQ(px(8, 0), RED);
+    EXPECT_EQ(px(9, 0), RGB(0, 0, 255));
+    EXPECT_EQ(px(8, 1), RGB(0, 0, 255));
+    EXPECT_EQ(px(8, 8), RED);
     DeleteObject(br);
 }
 
@@ -325,6 +337,80 @@ TEST_F(GdiTest, PolygonFillsInsideAndStrokesItsWholeOutline)
     SelectObject(dc, GetStockObject(WHITE_BRUSH));
 }
 
+TEST_F(GdiTest, WideSolidPenJoinsAreRound)
+{
+    HPEN pen = CreatePen(PS_SOLID, 9, BLACK);
+    HGDIOBJ old = SelectObject(dc, pen);
+    POINT corner[3] = {{10, 10}, {40, 10}, {40, 40}};
+    Polyline(dc, corner, 3);
+    // Inside the band on both legs, and round outside the corner: a square
+    // join would blacken (44, 6) and (44, 7).
+    struct {
+        int x, y;
+        COLORREF c;
+    } cases[] = {{25, 6, BLACK}, {44, 25, BLACK}, {44, 10, BLACK}, {44, 6, WHITE}, {44, 7, WHITE}};
+    for (auto& c : cases)
+        EXPECT_EQ(px(c.x, c.y), c.c) << c.x << "," << c.y;
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
+TEST_F(GdiTest, InvertingFeedbackDrawnTwiceRestoresTheImage)
+{
+    // A busy background: stripes of colours.
+    for (int y = 0; y < 64; y++)
+        for (int x = 0; x < 64; x++)
+            SetPixel(dc, x, y, RGB((x * 37) & 0xFF, (y * 53) & 0xFF, ((x + y) * 11) & 0xFF));
+    std::vector<COLORREF> before;
+    for (int y = 0; y < 64; y++)
+        for (int x = 0; x < 64; x++)
+            before.push_back(px(x, y));
+    HPEN dashed = CreatePen(PS_DASH, 0, RED);
+    HPEN wide = CreatePen(PS_SOLID, 5, RGB(0, 0, 255));
+    HBRUSH red = CreateSolidBrush(RED);
+    auto feedback = [&]() {
+        SelectObject(dc, dashed);
+        SetBkMode(dc, OPAQUE);
+        MoveTo(dc, 2, 3);
+        LineTo(dc, 60, 3);
+        LineTo(dc, 60, 50);
+        SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
+        Rectangle(dc, 5, 5, 40, 30);
+        POINT pl[4] = {{3, 60}, {30, 40}, {50, 62}, {62, 10}};
+        Polyline(dc, pl, 4);
+        SelectObject(dc, wide);
+        Polyline(dc, pl, 4);
+        SelectObject(dc, red);
+        Rectangle(dc, 20, 20, 50, 45);
+        POINT tri[3] = {{10, 40}, {30, 35}, {15, 60}};
+        Polygon(dc, tri, 3);
+        SelectObject(dc, GetStockObject(BLACK_PEN));
+        Ellipse(dc, 30, 5, 58, 25);
+        RECT fr{8, 8, 33, 27};
+        DrawFocusRect(dc, &fr);
+        InvertRect(dc, &fr);
+        PatBlt(dc, 12, 30, 20, 20, PATINVERT);
+        PatBlt(dc, 40, 40, 10, 10, DSTINVERT);
+    };
+    for (int rop : {R2_NOT, R2_XORPEN, R2_NOTXORPEN}) {
+        SetROP2(dc, rop);
+        feedback();
+        EXPECT_NE(px(30, 3), before[3 * 64 + 30]) << rop;
+        feedback();
+        std::vector<COLORREF> after;
+        for (int y = 0; y < 64; y++)
+            for (int x = 0; x < 64; x++)
+                after.push_back(px(x, y));
+        EXPECT_EQ(after, before) << rop;
+    }
+    SetROP2(dc, R2_COPYPEN);
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(dashed);
+    DeleteObject(wide);
+    DeleteObject(red);
+}
+
 TEST(GdiRecording, LogsCallsInLogicalUnitsWithTheirState)
 {
     HDC rec = PLT_CreateRecordingDC(96, DT_RASDISPLAY);
@@ -367,13 +453,23 @@ TEST(GdiReference, MeasuresAt320PerInchAndDrawsNothing)
     DeleteDC(ref);
 }
 
-TEST(GdiImage, SavesAPng)
+TEST(GdiImage, SavesAPngAndReadsItBack)
 {
-    HDC dc = PLT_CreateImageDC(8, 8, 96);
+    HDC dc = PLT_CreateImageDC(8, 6, 150);
+    SetPixel(dc, 3, 2, RED);
     std::string path = TEST_ScratchDir() + "/gdi.png";
     EXPECT_EQ(PLT_SaveDCImagePNG(dc, path.c_str()), 0);
     EXPECT_EQ(PLT_SaveDCImagePNG(dc, "/nonexistent-dir/x.png"), 2);
     DeleteDC(dc);
+    HDC back = PLT_LoadPNGImageDC(path.c_str());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(GetDeviceCaps(back, HORZRES), 8);
+    EXPECT_EQ(GetDeviceCaps(back, VERTRES), 6);
+    EXPECT_EQ(GetDeviceCaps(back, LOGPIXELSX), 150);
+    EXPECT_EQ(GetPixel(back, 3, 2), RED);
+    EXPECT_EQ(GetPixel(back, 4, 2), WHITE);
+    DeleteDC(back);
+    EXPECT_EQ(PLT_LoadPNGImageDC("/nonexistent-dir/x.png"), 0);
     HDC ref = PLT_CreateReferenceDC();
     EXPECT_EQ(PLT_SaveDCImagePNG(ref, path.c_str()), 1);
     DeleteDC(ref);

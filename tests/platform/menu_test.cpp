@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/accel.h"
 #include "platform/menu.h"
@@ -139,6 +141,23 @@ TEST_F(MenuTest, ChoosingSendsInitMessagesAndSkipsGrayedAndDisabled)
                                         WM_INITMENU, WM_INITMENUPOPUP}));
 }
 
+TEST_F(MenuTest, ItemsOfAGrayedPopUpCannotBeChosen)
+{
+    HMENU file = GetSubMenu(menu, 0);
+    for (UINT state : {(UINT)MF_GRAYED, (UINT)MF_DISABLED}) {
+        EnableMenuItem(file, 3, MF_BYPOSITION | state);   // "&More"
+        EXPECT_FALSE(TD_Command(w, 103)) << state;
+        EnableMenuItem(file, 3, MF_BYPOSITION | MF_ENABLED);
+        EnableMenuItem(menu, 0, MF_BYPOSITION | state);   // "&File"
+        EXPECT_FALSE(TD_Command(w, 101)) << state;
+        EXPECT_TRUE(TD_Command(w, 202)) << state;
+        EnableMenuItem(menu, 0, MF_BYPOSITION | MF_ENABLED);
+    }
+    EXPECT_TRUE(TD_Command(w, 103));
+    TD_Pump();
+    EXPECT_EQ(commands, (std::vector<int>{202, 202, 103}));
+}
+
 TEST_F(MenuTest, AcceleratorsMatchModifiersAndRespectItemState)
 {
     HACCEL acc = LoadAccelerators(1, "TestAccel");
@@ -184,6 +203,61 @@ TEST_F(MenuTest, ScreenMenuBarMirrorsTheModel)
     EXPECT_TRUE(commands.empty());   // queued
     TD_Pump();
     EXPECT_EQ(commands, (std::vector<int>{101}));
+}
+
+TEST_F(MenuTest, APopUpCannotHoldItselfOrAMenuAboveIt)
+{
+    HMENU file = GetSubMenu(menu, 0);
+    HMENU more = GetSubMenu(file, 3);
+    ASSERT_NE(more, 0);
+    EXPECT_FALSE(AppendMenu(more, MF_POPUP, file, "Loop"));
+    EXPECT_FALSE(AppendMenu(more, MF_POPUP, menu, "Loop"));
+    EXPECT_FALSE(ModifyMenu(more, 103, MF_BYCOMMAND | MF_POPUP, more, "Self"));
+    EXPECT_EQ(GetMenuState(menu, 103, MF_BYCOMMAND), (UINT)MF_CHECKED);
+    EXPECT_EQ(GetMenuState(menu, 999, MF_BYCOMMAND), (UINT)-1);
+}
+
+TEST_F(MenuTest, HandlesAreNeverZeroAndRunningOutGivesNoHalfMenu)
+{
+    std::vector<HMENU> made;
+    for (HMENU h; (h = CreatePopupMenu()) != 0 && made.size() < 0x10000;)
+        made.push_back(h);
+    EXPECT_LT(made.size(), 0x10000u);
+    std::vector<HMENU> sorted = made;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+    EXPECT_EQ(LoadMenu(1, "TestMenu"), 0);
+    // Two free handles are not enough for the bar and its three pop-ups.
+    DestroyMenu(made.back());
+    made.pop_back();
+    DestroyMenu(made.back());
+    made.pop_back();
+    EXPECT_EQ(LoadMenu(1, "TestMenu"), 0);
+    HMENU a = CreateMenu(), b = CreateMenu();
+    EXPECT_NE(a, 0);
+    EXPECT_NE(b, 0);
+    EXPECT_EQ(CreateMenu(), 0);
+    DestroyMenu(a);
+    DestroyMenu(b);
+    for (HMENU h : made)
+        DestroyMenu(h);
+    EXPECT_NE(CreateMenu(), 0);
+}
+
+TEST_F(MenuTest, BarChangedWhileAPopUpIsOpenIsShownWhenItCloses)
+{
+    PLT_WindowRec* r = PLT_Window(w);
+    ASSERT_TRUE(r && r->qt && r->qt->bar);
+    QMenu* file = r->qt->bar->actions()[0]->menu();
+    ASSERT_NE(file, nullptr);
+    emit file->aboutToShow();
+    HMENU edit = GetSubMenu(menu, 1);
+    ASSERT_TRUE(ModifyMenu(menu, 1, MF_BYPOSITION | MF_POPUP, edit, "&Change"));
+    TD_Pump();
+    EXPECT_EQ(r->qt->bar->actions()[1]->text(), "&Edit");   // the open pop-up stays
+    emit file->aboutToHide();
+    TD_Pump();
+    EXPECT_EQ(r->qt->bar->actions()[1]->text(), "&Change");
 }
 
 }  // namespace

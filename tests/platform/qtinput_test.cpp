@@ -63,16 +63,43 @@ TEST_F(QtInputTest, MouseAndKeysBecomeQueuedMessages)
     EXPECT_EQ(got, (std::vector<std::string>{"down 7,9", "up 7,9", "key 78 ctrl"}));
 }
 
-TEST_F(QtInputTest, DisabledWindowGetsNoMouse)
+TEST_F(QtInputTest, DisabledWindowAndItsChildrenGetNoMouse)
 {
-    EnableWindow(w, FALSE);
-    QWidget* surface = PLT_ClientWidget(w);
-    QPointF at(3, 3);
-    QMouseEvent press(QEvent::MouseButtonPress, at, surface->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(surface, &press);
+    HWND kid = CreateWindow("InputClass", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, w, 1);
     TD_Pump();
-    EXPECT_TRUE(got.empty());
+    EnableWindow(w, FALSE);
+    for (HWND target : {w, kid}) {
+        QWidget* surface = PLT_ClientWidget(target);
+        ASSERT_NE(surface, nullptr);
+        QPointF at(3, 3);
+        QMouseEvent press(QEvent::MouseButtonPress, at, surface->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(surface, &press);
+        TD_Pump();
+        EXPECT_TRUE(got.empty()) << (target == w ? "window" : "child");
+    }
+}
+
+HWND focusForwardTo = 0;
+
+LRESULT forwardingProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_SETFOCUS && focusForwardTo)
+        SetFocus(focusForwardTo);
+    return DefWindowProc(w, msg, wp, lp);
+}
+
+TEST_F(QtInputTest, FocusPassedOnByTheSetFocusHandlerKeepsTheWidgetFocus)
+{
+    TEST_EnsureClass("ForwardClass", forwardingProc);
+    HWND top = CreateWindow("ForwardClass", "", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 200, 100, 0, 0);
+    HWND kid = CreateWindow("InputClass", "", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, top, 1);
+    TD_Pump();
+    focusForwardTo = kid;
+    SetFocus(top);
+    focusForwardTo = 0;
+    EXPECT_EQ(GetFocus(), kid);
+    EXPECT_EQ(PLT_ClientWidget(top)->window()->focusWidget(), PLT_ClientWidget(kid));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,13 +26,34 @@ LRESULT refusingProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     return DefWindowProc(w, msg, wp, lp);
 }
 
+// Destroys a chosen window when it gets a chosen message; records what it gets.
+UINT destroyOn = 0;
+HWND destroyWhom = 0;
+std::vector<UINT> received;
+
+LRESULT destroyingProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
+{
+    received.push_back(msg);
+    if (msg == destroyOn && destroyWhom) {
+        HWND victim = destroyWhom;
+        destroyWhom = 0;
+        DestroyWindow(victim);
+        return 0;
+    }
+    return DefWindowProc(w, msg, wp, lp);
+}
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         TEST_EnsureClass("RecordClass", recordingProc, 0, 0xFFFFFFFF, 6);
         TEST_EnsureClass("RefuseClass", refusingProc);
+        TEST_EnsureClass("DestroyingClass", destroyingProc);
         journal.clear();
+        received.clear();
+        destroyOn = 0;
+        destroyWhom = 0;
     }
 };
 
@@ -107,6 +129,61 @@ TEST_F(WindowTest, TextAndClientSize)
     EXPECT_EQ(r.right, 200 - 2);
     EXPECT_EQ(r.bottom, 150 - 20 - 2);
     DestroyWindow(w);
+}
+
+TEST_F(WindowTest, SizeHandlerThatDestroysItsWindowEndsShowAndMove)
+{
+    struct Case { const char* what; int show; bool move; };
+    for (Case c : {Case{"maximize", SW_SHOWMAXIMIZED, false}, Case{"minimize", SW_SHOWMINIMIZED, false},
+                   Case{"move", 0, true}}) {
+        HWND w = CreateWindow("DestroyingClass", "", WS_OVERLAPPED, 0, 0, 100, 100, 0, 0);
+        ASSERT_NE(w, 0) << c.what;
+        destroyOn = WM_SIZE;
+        destroyWhom = w;
+        if (c.move)
+            EXPECT_TRUE(MoveWindow(w, 5, 5, 60, 60, TRUE)) << c.what;
+        else
+            EXPECT_FALSE(ShowWindow(w, c.show)) << c.what;
+        EXPECT_FALSE(IsWindow(w)) << c.what;
+        EXPECT_NE(GetActiveWindow(), w) << c.what;
+    }
+}
+
+TEST_F(WindowTest, ProcedureDestroyingItsParentDuringDispatchDropsLaterMessages)
+{
+    HWND top = CreateWindow("DestroyingClass", "", WS_OVERLAPPED, 0, 0, 100, 100, 0, 0);
+    HWND kid = CreateWindow("DestroyingClass", "", WS_CHILD, 0, 0, 10, 10, top, 1);
+    PostMessage(kid, WM_USER, 0, 0);
+    PostMessage(kid, WM_USER + 1, 0, 0);
+    PostMessage(top, WM_USER + 1, 0, 0);
+    destroyOn = WM_USER;
+    destroyWhom = top;
+    received.clear();
+    MSG m;
+    ASSERT_TRUE(PeekMessage(&m, 0, WM_USER, WM_USER + 1, PM_REMOVE));
+    DispatchMessage(&m);
+    EXPECT_FALSE(IsWindow(top));
+    EXPECT_FALSE(IsWindow(kid));
+    EXPECT_FALSE(PeekMessage(&m, 0, WM_USER, WM_USER + 1, PM_REMOVE));
+    EXPECT_EQ(std::count(received.begin(), received.end(), (UINT)WM_USER + 1), 0);
+    EXPECT_EQ(std::count(received.begin(), received.end(), (UINT)WM_NCDESTROY), 2);
+    EXPECT_EQ(SendMessage(kid, WM_USER, 0, 0), 0);
+    EXPECT_FALSE(PostMessage(kid, WM_USER, 0, 0));
+}
+
+TEST_F(WindowTest, ChildDestroyingItsParentFromItsOwnDestroyMessage)
+{
+    HWND top = CreateWindow("DestroyingClass", "", WS_OVERLAPPED, 0, 0, 100, 100, 0, 0);
+    HWND kid = CreateWindow("DestroyingClass", "", WS_CHILD, 0, 0, 10, 10, top, 1);
+    HWND other = CreateWindow("DestroyingClass", "", WS_CHILD, 0, 0, 10, 10, top, 2);
+    destroyOn = WM_DESTROY;
+    destroyWhom = top;
+    received.clear();
+    EXPECT_TRUE(DestroyWindow(kid));
+    EXPECT_FALSE(IsWindow(top));
+    EXPECT_FALSE(IsWindow(kid));
+    EXPECT_FALSE(IsWindow(other));
+    EXPECT_EQ(std::count(received.begin(), received.end(), (UINT)WM_NCDESTROY), 3);
 }
 
 }  // namespace

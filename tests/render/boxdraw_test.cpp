@@ -80,6 +80,30 @@ TEST_F(BoxDrawTest, PatternTilesStayFixedToTheObject)
     EXPECT_EQ(px(10 + 9, 10 + 8), RED);
 }
 
+TEST_F(BoxDrawTest, PatternOriginIsTheObjectsTopLeftPixelUnderTheDisplayMapping)
+{
+    // 96 pixels per inch, scrolled: PAT10 rows 88 11 22 44, never scaled.
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExt(dc, 320, 320);
+    SetViewportExt(dc, 96, 96);
+    SetWindowOrg(dc, -203, 117);
+    ObjRef o = shape(RECT{100, 200, 500, 600}, pen(0, 0), pen(PEN_STYLE_NONE, 0), 10, RED);
+    BOX_DrawShape(dc, o);
+    POINT org{100, 200};
+    LPtoDP(dc, &org, 1);
+    SetMapMode(dc, MM_TEXT);
+    SetWindowOrg(dc, 0, 0);
+    ASSERT_EQ(px(org.x, org.y + 5), BLACK);   // the border
+    for (int tile : {8, 16, 48})
+        for (int row = 0; row < 4; row++) {
+            int y = org.y + tile + row;
+            for (int col = 0; col < 8; col++) {
+                bool background = (0x88112244u >> (8 * (3 - row))) & (0x80 >> col);
+                EXPECT_EQ(px(org.x + tile + col, y), background ? WHITE : RED) << tile << " " << row << " " << col;
+            }
+        }
+}
+
 TEST_F(BoxDrawTest, APatternOnWhiteIsDrawnBlackWithEitherBorder)
 {
     for (int withOuter : {1, 0}) {

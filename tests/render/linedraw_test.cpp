@@ -203,6 +203,31 @@ TEST_F(LineDrawTest, StyledPenIsOnePixelWideOnTheSurface)
     DeleteDC(dc);
 }
 
+TEST_F(LineDrawTest, FilledHeadsOnPixelsPointAlongTheLine)
+{
+    // One unit a pixel; Large shape 3: 64 long, 32 to each side, so 50 back
+    // from the tip it is 25 wide on each side.
+    struct {
+        POINT a, b;
+        POINT inside, outside, atStart;   // 20 and 40 off the line near the tip; 20 off near the start
+    } cases[] = {
+        {{100, 0}, {100, 300}, {120, 250}, {140, 250}, {120, 50}},
+        {{100, 300}, {100, 0}, {80, 50}, {60, 50}, {80, 250}},
+        {{0, 100}, {300, 100}, {250, 80}, {250, 60}, {50, 80}},
+        {{300, 100}, {0, 100}, {50, 120}, {50, 140}, {250, 120}},
+        {{0, 0}, {300, 300}, {279, 251}, {293, 237}, {49, 21}},
+    };
+    for (auto& c : cases) {
+        HDC dc = PLT_CreateImageDC(320, 320, 96);
+        LINE_Draw(dc, line(KIND_AUXLINE, c.a, c.b, pen(0, 0), 0, arrow(3, LARGE)), ARROWS_BOTH);
+        EXPECT_EQ(GetPixel(dc, c.b.x, c.b.y), BLACK) << c.b.x << "," << c.b.y;
+        EXPECT_EQ(GetPixel(dc, c.inside.x, c.inside.y), BLACK) << c.b.x << "," << c.b.y;
+        EXPECT_EQ(GetPixel(dc, c.outside.x, c.outside.y), WHITE) << c.b.x << "," << c.b.y;
+        EXPECT_EQ(GetPixel(dc, c.atStart.x, c.atStart.y), WHITE) << c.b.x << "," << c.b.y;
+        DeleteDC(dc);
+    }
+}
+
 TEST_F(LineDrawTest, InvisibleAndUndefinedPensStrokeNothing)
 {
     for (int code : {5, 6, 7}) {
@@ -255,7 +280,10 @@ TEST_F(LineDrawTest, PolylineIsOnePathWithHeadsOnItsEndSegments)
 TEST_F(LineDrawTest, ALineCollapsedToAPointIsNotDrawn)
 {
     ObjRef l = line(KIND_STEMLINE, POINT{50, 50}, POINT{50, 50}, pen(0, 2), 0, arrow(3, 0));
-    EXPECT_FALSE(LINE_Draw(PLT_CreateRecordingDC(), l, ARROWS_BOTH));
+    HDC rec = PLT_CreateRecordingDC();
+    EXPECT_FALSE(LINE_Draw(rec, l, ARROWS_BOTH));
+    EXPECT_TRUE(PLT_RecordedCalls(rec)->empty());
+    DeleteDC(rec);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ protected:
     {
         DrivenTest::SetUp();
         RES_UseEditorResources();
+        PROF_DeleteSection("Quillon", PROF_SettingsFilePath());   // view settings of earlier tests
     }
     void TearDown() override
     {

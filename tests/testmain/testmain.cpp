@@ -1,5 +1,5 @@
 // Test entry: isolate the environment, start Qt offscreen, run GoogleTest.
-#include <QApplication>
+#include "platform/application.h"
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("TZ", "UTC", 1);
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    PLT_InitApplication(&argc, argv);
     int rc = RUN_ALL_TESTS();
     std::filesystem::remove_all(home);
     return rc;

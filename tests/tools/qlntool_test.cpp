@@ -178,6 +178,18 @@ TEST_F(QlnTool, StoppedOutlineImportFails)
     EXPECT_FALSE(FILE_Exists(path("bad.qln")));
 }
 
+// A heading whose new fields would pass the field limit is refused at line 1.
+TEST_F(QlnTool, HeadingWithTooManyFieldsNamesLineOne)
+{
+    std::string heading;
+    for (int i = 0; i < 255; ++i)
+        heading += (i ? ",\"c" : "\"c") + std::to_string(i) + "\"";
+    write("wide.txt", heading + "\n\"a\"\n");
+    ToolRun r = run("dump wide.txt");
+    EXPECT_EQ(1, r.status);
+    EXPECT_NE(std::string::npos, r.err.find("Unable to complete import. Error in file at line 1.\n")) << r.err;
+}
+
 TEST_F(QlnTool, NewHonoursThePreferencesFile)
 {
     ASSERT_EQ(0, run("new base.qln").status);

@@ -1,5 +1,5 @@
 // qlntool: makes, converts and prints charts from the command line.
-#include <QApplication>
+#include "platform/application.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (argc < 2)
         return usage();
-    QApplication app(argc, argv);
+    PLT_InitApplication(&argc, argv);
     if (!QLT_StartSession())
         return failed(QLT_MessageText(3021));
     std::string cmd = argv[1];

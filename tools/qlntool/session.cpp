@@ -57,9 +57,13 @@ HWND QLT_MainWindow() { return mainWnd; }
 int QLT_OpenChart(const std::string& path, std::string* text)
 {
     int err = DOC_OpenChart(mainWnd, path, FORMAT_UNKNOWN, false);
+    const OUTL_ImportResult& r = FILE_LastImport();
+    if (err && r.status == OUTL_INVALID && r.message == err && r.line) {
+        *text = OUTL_ImportMessageText(r);
+        return err;
+    }
     if (err)
         return fail(err, text);
-    const OUTL_ImportResult& r = FILE_LastImport();
     if (r.status == OUTL_STOPPED && DOC_Get(DOC_Current(), DF_fileFormat) == FORMAT_OUTLINE) {
         *text = OUTL_ImportMessageText(r);
         return r.message ? r.message : 3044;

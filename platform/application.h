@@ -1,0 +1,13 @@
+#pragma once
+// The program's application object: made once, kept for the whole run.
+#include "platform/types.h"
+
+// Makes the application from the command line (the toolkit may take its own
+// options out of argv and lower *argc). 1, or 0 when it exists already or
+// cannot be made.
+int PLT_InitApplication(int* argc, char** argv);
+
+// Brings a shown top-level window onto the screen at once (a splash window
+// shown while the program is busy): waits at most a moment for the screen to
+// take it, then paints it and its children. No message is taken from the queue.
+void PLT_ShowOnScreenNow(HWND w);

@@ -16,6 +16,18 @@ constexpr int kGrowth = 8;
 // Work-group frames by head, checked on every use.
 std::unordered_map<ObjRef, ObjRef> g_frameOf;
 
+// Work-group frames by member box, with the frame's place in the ring; made
+// again whenever the ring or any frame's members change.
+struct MemberIndex {
+    bool valid = false;
+    ObjRef doc = NULL_REF;
+    long count = 0;
+    ObjRef ringHead = NULL_REF;
+    DWORD nextId = 0;
+    std::unordered_map<ObjRef, std::pair<ObjRef, long>> frameOf;
+};
+MemberIndex g_members;
+
 
 ObjRef readRef(const BYTE* e)
 {
@@ -41,6 +53,31 @@ std::vector<ObjRef> listBoxes(ObjRef doc, ObjRef head)
             v.push_back(b);
     }
     return v;
+}
+
+const std::unordered_map<ObjRef, std::pair<ObjRef, long>>& memberIndex(ObjRef doc)
+{
+    MemberIndex& m = g_members;
+    long count = DOC_Get(doc, DF_objectCount);
+    ObjRef head = DOC_Ref(doc, DF_ringHead);
+    DWORD next = (DWORD)DOC_Get(doc, DF_nextObjectId);
+    if (m.valid && m.doc == doc && m.count == count && m.ringHead == head && m.nextId == next)
+        return m.frameOf;
+    m.frameOf.clear();
+    long place = 0;
+    DOC_ForEachObject(doc, [&](ObjRef o) {
+        ++place;
+        if (OBJ_Kind(o) == KIND_GROUPFRAME)
+            for (ObjRef member : FRAME_Members(o))
+                m.frameOf.emplace(member, std::make_pair(o, place));
+        return true;
+    });
+    m.valid = true;
+    m.doc = doc;
+    m.count = count;
+    m.ringHead = head;
+    m.nextId = next;
+    return m.frameOf;
 }
 
 long grow(long extra) { return extra ? extra + FRAME_TEXT_EXTRA : 0; }
@@ -85,6 +122,7 @@ int FRAME_SetMembers(ObjRef frame, const std::vector<ObjRef>& members)
         writeRef(p + i * 4, members[i]);
     GlobalUnlock(h);
     OBJ_Set(frame, OF_textRef, (long)MAKELONG(h, (WORD)members.size()));
+    g_members.valid = false;
     return 0;
 }
 
@@ -162,19 +200,19 @@ ObjRef LAY_GroupFrameOf(ObjRef doc, ObjRef head)
     std::vector<ObjRef> list = listBoxes(doc, head);
     if (list.empty())
         return NULL_REF;
-    std::unordered_set<ObjRef> inList(list.begin(), list.end());
     // The frame around the list holds its first box, or, when boxes joined or
-    // moved since the frame was last brought up to date, some other box of it.
+    // moved since the frame was last brought up to date, some other box of it;
+    // of several, the first in the ring.
+    const auto& index = memberIndex(doc);
     ObjRef found = NULL_REF;
-    DOC_ForEachObject(doc, [&](ObjRef o) {
-        if (OBJ_Kind(o) == KIND_GROUPFRAME)
-            for (ObjRef member : FRAME_Members(o))
-                if (inList.count(member)) {
-                    found = o;
-                    break;
-                }
-        return !found;
-    });
+    long place = 0;
+    for (ObjRef b : list) {
+        auto f = index.find(b);
+        if (f != index.end() && (!found || f->second.second < place)) {
+            found = f->second.first;
+            place = f->second.second;
+        }
+    }
     if (found)
         g_frameOf[head] = found;
     else

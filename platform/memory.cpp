@@ -11,17 +11,12 @@ struct Block {
     bool live = false;
 };
 
-// Handle h names blocks[h]; 0 is never used. Freed slots are reused.
-std::vector<Block>& blocks()
-{
-    static std::vector<Block> b(1);
-    return b;
-}
-std::vector<HGLOBAL>& freeSlots()
-{
-    static std::vector<HGLOBAL> f;
-    return f;
-}
+// Handle h names g_blocks[h]; 0 is never used. Freed slots are reused.
+std::vector<Block> g_blocks(1);
+std::vector<HGLOBAL> g_freeSlots;
+
+inline std::vector<Block>& blocks() { return g_blocks; }
+inline std::vector<HGLOBAL>& freeSlots() { return g_freeSlots; }
 
 long g_allocCount = 0;
 long g_failAt = 0;
@@ -41,7 +36,7 @@ bool shouldFail()
     return false;
 }
 
-Block* find(HGLOBAL h)
+inline Block* find(HGLOBAL h)
 {
     auto& b = blocks();
     if (h == 0 || h >= b.size() || !b[h].live)

@@ -1,7 +1,7 @@
 // The menu model shown on a window's Qt menu bar (no Qt shortcuts: the
 // accelerator table is matched in the message loop).
-#include <QMenu>
 #include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTimer>

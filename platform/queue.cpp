@@ -240,13 +240,16 @@ BOOL TranslateMessage(const MSG* msg)
 
 LRESULT DispatchMessage(const MSG* msg)
 {
-    if (!msg || !msg->hwnd)
+    if (!msg)
         return 0;
+    // A timer with a procedure calls it, also one made without a window.
     if (msg->message == WM_TIMER)
         if (TIMERPROC p = PLT_TimerProc(msg->hwnd, msg->wParam)) {
             p(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
             return 0;
         }
+    if (!msg->hwnd)
+        return 0;
     return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 

@@ -25,11 +25,9 @@ struct SegmentIndex {
     DWORD firstFree = kHeader;
 };
 
-std::vector<SegmentIndex>& indexes()
-{
-    static std::vector<SegmentIndex> t;
-    return t;
-}
+std::vector<SegmentIndex> g_indexes;
+
+inline std::vector<SegmentIndex>& indexes() { return g_indexes; }
 
 SegmentIndex& indexOf(HGLOBAL seg)
 {
@@ -39,7 +37,7 @@ SegmentIndex& indexOf(HGLOBAL seg)
     return t[seg];
 }
 
-bool isLive(HGLOBAL seg, WORD handle)
+inline bool isLive(HGLOBAL seg, WORD handle)
 {
     auto& t = indexes();
     if (seg >= t.size() || (handle & 3) || handle < kHeader + kBlockHeader)
@@ -262,5 +260,6 @@ void LocalDiscard(HGLOBAL seg)
 
 BOOL LocalIsLive(HGLOBAL seg, WORD handle)
 {
-    return isLive(seg, handle) && (DWORD)handle < GlobalSize(seg);
+    // Bits are set only for blocks inside the segment and cleared when freed.
+    return isLive(seg, handle);
 }

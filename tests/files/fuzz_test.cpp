@@ -8,12 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "doc/document.h"
 #include "files/chartblocks.h"
 #include "files/chartcheck.h"
 #include "files/chartcodec.h"
 #include "files/chartfile.h"
-#include "files/notering.h"
-#include "doc/document.h"
 #include "files/outline.h"
 #include "layout/updatepass.h"
 #include "platform/memory.h"
@@ -193,8 +192,9 @@ TEST(FileFuzz, DamagedChartsAreRefusedWithoutLeaksOrChange)
         } else {
             ASSERT_EQ(loaded, TC_Snapshot(dst.doc)) << "round " << round;
         }
-        ASSERT_TRUE(err == 0 || usageNow() == usageBefore) << "round " << round << ": heap " << HEAP_TotalUsage() << " vs "
-                                        << usageBefore.heap << ", blocks " << MEM_LiveBlocks() << " vs " << usageBefore.blocks;
+        ASSERT_TRUE(err == 0 || usageNow() == usageBefore)
+            << "round " << round << ": heap " << HEAP_TotalUsage() << " vs " << usageBefore.heap << ", blocks "
+            << MEM_LiveBlocks() << " vs " << usageBefore.blocks;
         // The same bytes read as preferences: never more than the defaults.
         const Usage prefsBefore = usageNow();
         err = CHF_ReadChartBytes(dst.doc, v.data(), v.size(), true);

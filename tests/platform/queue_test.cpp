@@ -73,6 +73,26 @@ TEST_F(QueueTest, SameTimerIdReplacesAndKillStops)
     EXPECT_EQ(seen.size(), 1u);
 }
 
+std::vector<std::string> procTicks;
+
+void tickProc(HWND w, UINT msg, UINT id, DWORD)
+{
+    procTicks.push_back(std::to_string(w) + ":" + std::to_string(id));
+}
+
+TEST_F(QueueTest, TimerProceduresRunWithOrWithoutAWindow)
+{
+    procTicks.clear();
+    SetTimer(0, 5, 100, tickProc);
+    SetTimer(w, 6, 100, tickProc);
+    TD_Wait(100);
+    EXPECT_EQ(procTicks, (std::vector<std::string>{"0:5", std::to_string(w) + ":6"}));
+    EXPECT_TRUE(seen.empty());   // the procedure, not the window, gets the tick
+    EXPECT_TRUE(KillTimer(0, 5));
+    TD_Wait(100);
+    EXPECT_EQ(procTicks.size(), 3u);
+}
+
 TEST_F(QueueTest, QuitComesAfterPostedMessagesAndStopsThePump)
 {
     PostMessage(w, WM_USER, 1, 0);

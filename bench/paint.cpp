@@ -1,5 +1,6 @@
 // Painting a 2,000-box chart at Actual Size: the paint pass over a
-// 1024 x 768 window area (goal: under 30 ms), and the whole chart's pages.
+// 1024 x 768 window area (goal: under 30 ms, the first paint included), and
+// the whole chart's pages.
 #include "platform/application.h"
 #include <benchmark/benchmark.h>
 
@@ -51,6 +52,18 @@ BenchChart& chart()
     }
     return c;
 }
+
+// The first paint of the process: nothing of the fonts or glyphs is cached yet.
+void BM_FirstPaintActualSizeWindow(benchmark::State& state)
+{
+    BenchChart& c = chart();
+    HDC dc = PLT_CreateImageDC(1024, 768, 96);
+    RECT px{0, 0, 1024, 768};
+    for (auto _ : state)
+        CHRT_PaintPass(c.chart, dc, px);
+    DeleteDC(dc);
+}
+BENCHMARK(BM_FirstPaintActualSizeWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_PaintActualSizeWindow(benchmark::State& state)
 {

@@ -1,5 +1,6 @@
 // Qt input becomes queued messages, so the message loop sees it in order.
 #include <QApplication>
+#include <QMenu>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -193,6 +194,9 @@ private:
 
     bool key(QObject* o, QKeyEvent* e)
     {
+        // An open menu takes its own keys (letters, arrows, Enter, Esc).
+        if (QApplication::activePopupWidget() || qobject_cast<QMenu*>(o))
+            return false;
         HWND owner = qobject_cast<QWidget*>(o) ? PLT_WindowOfWidget(o) : 0;
         if (!owner)
             return false;

@@ -4,7 +4,20 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "platform/testscript.h"
 #include "tests/testmain/testenv.h"
+
+namespace {
+
+// A message box or dialog that no test scripted fails the running test.
+class UnscriptedIsAFailure : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        TS_SetFailureHandler([](const std::string& what) { ADD_FAILURE() << what; });
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -15,6 +28,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("TZ", "UTC", 1);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new UnscriptedIsAFailure);
     PLT_InitApplication(&argc, argv);
     int rc = RUN_ALL_TESTS();
     std::filesystem::remove_all(home);

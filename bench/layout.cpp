@@ -95,15 +95,19 @@ struct LayoutChart {
         ObjRef t = top();
         std::vector<ObjRef> managers{t};
         for (int i = 1; i < n; ++i) {
-            ObjRef m = managers[rng() % managers.size()];
+            ObjRef m = managers[rng() % std::min<size_t>(managers.size(), 8)];
             ObjRef b = box(120 + 8 * (int)(rng() % 10), 60 + 8 * (int)(rng() % 5));
             bool asst = rng() % 10 == 0;
             TREE_Insert(b, m, asst ? INSERT_ASSISTANT : INSERT_SUBORDINATE);
             OBJ_Set(b, OF_level, OBJ_Get(m, OF_level) + 1);
             int style = (int)(rng() % (lists ? 9 : 7));
+            if ((OBJ_Get(b, OF_level) % 2 == 1) != (style < ARR_VERTICAL1))
+                style = (style + ARR_VERTICAL1) % (lists ? 9 : 7);
             choose(b, style);
             boxes.push_back(b);
-            managers.push_back(b);
+            int ms = (OBJ_Style(m) & SF_OWNARRANGEMENT) >> 4;
+            if (asst || (ms != ARR_LIST && ms != ARR_FRAMEDLIST))
+                managers.push_back(b);
             if (OBJ_Get(m, OF_subordinateCount) + OBJ_Get(m, OF_assistantCount) > 6)
                 managers.erase(std::find(managers.begin(), managers.end(), m));
         }
@@ -128,13 +132,30 @@ struct LayoutChart {
     }
 };
 
+void BM_Probe(benchmark::State& state)
+{
+    for (int n : {1000, 2000, 4096, 8000}) for (int l = 0; l < 2; ++l) {
+        LayoutChart c;
+        c.generate(n, l);
+        c.full();
+        int r = c.full();
+        ObjRef t = c.boxes[0];
+        fprintf(stderr, "n=%d lists=%d full %d extent %ld %ld %ld\n", n, l, r, OBJ_Get(t, OF_branchLeft), OBJ_Get(t, OF_branchRight), OBJ_Get(t, OF_branchBottom));
+    }
+    for (auto _ : state) {}
+}
+BENCHMARK(BM_Probe)->Iterations(1);
+
 void BM_FullRelayoutAndPass(benchmark::State& state)
 {
     LayoutChart c;
     c.generate((int)state.range(0), true);
     c.full();
+    int result = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(c.full());
+        benchmark::DoNotOptimize(result = c.full());
+    // 3041: the chart exceeds the maximum chart size and the pass stops early.
+    state.counters["result"] = result;
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_FullRelayoutAndPass)->Arg(2000)->Unit(benchmark::kMillisecond);
@@ -164,8 +185,10 @@ void BM_AddLeafAndPass(benchmark::State& state)
         TREE_Insert(b, m, INSERT_SUBORDINATE);
         TREE_SetLevels(c.doc, b);
         LAY_RelayoutUpward(c.doc, b);
-        benchmark::DoNotOptimize(LAY_UpdatePass(c.doc, skip));
+        int result = LAY_UpdatePass(c.doc, skip);
+        benchmark::DoNotOptimize(result);
         state.PauseTiming();
+        state.counters["result"] = result;
         ObjRef stem = OBJ_Ref(b, OF_stemLine), branch = OBJ_Ref(b, OF_branchLine);
         TREE_Remove(c.doc, b);
         LINE_Delete(c.doc, &stem);

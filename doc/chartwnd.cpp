@@ -90,6 +90,30 @@ bool wanted(const ObjHead& h, const RECT& u, bool onlySelected)
     return (!onlySelected || h.selected) && headMeets(h, u);
 }
 
+// Draws the shapes and texts of the frames (or else the boxes and labels) wanted,
+// walking the ring from the head backwards; a listed box draws only its text.
+bool drawBackwards(HDC dc, ObjRef doc, ObjRef head, long count, const RECT& u, bool onlySelected, bool drawText,
+                   bool frames)
+{
+    bool drew = false;
+    ObjHead h;
+    ObjRef o = head;
+    for (long i = 0; i < count && o && readHead(o, &h); i++) {
+        bool inPass = frames ? h.kind == KIND_FRAME || h.kind == KIND_GROUPFRAME
+                             : h.kind == KIND_BOX || h.kind == KIND_LABEL;
+        if (inPass && wanted(h, u, onlySelected)) {
+            if (!(h.kind == KIND_BOX && h.listed))
+                BOX_DrawShape(dc, o);
+            TEXT_DrawObjectText(dc, doc, o, drawText, 0);
+            drew = true;
+        }
+        o = h.prev;
+        if (o == head)
+            break;
+    }
+    return drew;
+}
+
 void layOutChildren(HWND w)
 {
     RECT c;
@@ -210,25 +234,12 @@ bool CHRT_DrawObjects(HDC dc, ObjRef doc, const RECT& u, bool onlySelected, bool
     long count = DOC_Get(doc, DF_objectCount);
     if (!head || count <= 0)
         return false;
-    bool drew = false;
-    ObjHead h;
-
     // 1: frames, from the head backwards, so that boxes are drawn over them.
-    ObjRef o = head;
-    for (long i = 0; i < count && o && readHead(o, &h); i++) {
-        if ((h.kind == KIND_FRAME || h.kind == KIND_GROUPFRAME) && wanted(h, u, onlySelected)) {
-            BOX_DrawShape(dc, o);
-            TEXT_DrawObjectText(dc, doc, o, drawText, 0);
-            drew = true;
-        }
-        o = h.prev;
-        if (o == head)
-            break;
-    }
+    bool drew = drawBackwards(dc, doc, head, count, u, onlySelected, drawText, true);
     // 2: lines, from the first object forwards.
-    ObjHead hh;
-    ObjRef first = readHead(head, &hh) ? hh.next : NULL_REF;
-    o = first;
+    ObjHead h;
+    ObjRef first = readHead(head, &h) ? h.next : NULL_REF;
+    ObjRef o = first;
     for (long i = 0; i < count && o && readHead(o, &h); i++) {
         if (KIND_IsLine(h.kind) && !(h.first.x == h.end.x && h.first.y == h.end.y) && wanted(h, u, onlySelected))
             drew = LINE_Draw(dc, o, ARROWS_BOTH) || drew;
@@ -237,19 +248,7 @@ bool CHRT_DrawObjects(HDC dc, ObjRef doc, const RECT& u, bool onlySelected, bool
             break;
     }
     // 3: boxes and labels, from the head backwards.
-    o = head;
-    for (long i = 0; i < count && o && readHead(o, &h); i++) {
-        if ((h.kind == KIND_BOX || h.kind == KIND_LABEL) && wanted(h, u, onlySelected)) {
-            if (!(h.kind == KIND_BOX && h.listed))
-                BOX_DrawShape(dc, o);
-            TEXT_DrawObjectText(dc, doc, o, drawText, 0);
-            drew = true;
-        }
-        o = h.prev;
-        if (o == head)
-            break;
-    }
-    return drew;
+    return drawBackwards(dc, doc, head, count, u, onlySelected, drawText, false) || drew;
 }
 
 void CHRT_DrawPageBoundaries(HDC dc, ObjRef doc, const RECT& u)

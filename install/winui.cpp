@@ -28,6 +28,15 @@ void ShowCheck(HWND dlg, int id, bool offered, bool checked)
     CheckDlgButton(dlg, id, offered && checked ? BST_CHECKED : BST_UNCHECKED);
 }
 
+// OK and Cancel end the dialog with their own id; other commands are not handled.
+BOOL EndOnButton(HWND dlg, WPARAM id)
+{
+    if (id != IDOK && id != IDCANCEL)
+        return FALSE;
+    EndDialog(dlg, (int)id);
+    return TRUE;
+}
+
 BOOL DLG_PATHS(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     PathsData* d = static_cast<PathsData*>(GetCreateParam(dlg));
@@ -46,14 +55,8 @@ BOOL DLG_PATHS(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
             d->paths->addToMenu = IsDlgButtonChecked(dlg, IDC_CHK_PROGMAN) == BST_CHECKED;
             d->paths->showReadMe = IsDlgButtonChecked(dlg, IDC_CHK_README) == BST_CHECKED;
             d->paths->writeSettings = IsDlgButtonChecked(dlg, IDC_CHK_INI) == BST_CHECKED;
-            EndDialog(dlg, IDOK);
-            return TRUE;
         }
-        if (wParam == IDCANCEL) {
-            EndDialog(dlg, IDCANCEL);
-            return TRUE;
-        }
-        return FALSE;
+        return EndOnButton(dlg, wParam);
     default:
         return FALSE;
     }
@@ -75,16 +78,9 @@ BOOL DLG_DISK(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     case WM_COMMAND:
-        if (wParam == IDOK) {
+        if (wParam == IDOK)
             *d->folder = GetDlgItemText(dlg, IDC_DISKPATH);
-            EndDialog(dlg, IDOK);
-            return TRUE;
-        }
-        if (wParam == IDCANCEL) {
-            EndDialog(dlg, IDCANCEL);
-            return TRUE;
-        }
-        return FALSE;
+        return EndOnButton(dlg, wParam);
     default:
         return FALSE;
     }

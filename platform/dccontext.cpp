@@ -368,76 +368,54 @@ HGDIOBJ GetCurrentObject(HDC dc, int type)
     return 0;
 }
 
-#define DC_SETTER(name, getter, field, type)      \
-    type name(HDC dc, type v)                     \
-    {                                             \
-        DC_Context* c = DC_Get(dc);               \
-        if (!c)                                   \
-            return 0;                             \
-        type old = (type)c->s.field;              \
-        c->s.field = v;                           \
-        return old;                               \
-    }                                             \
-    type getter(HDC dc)                           \
-    {                                             \
-        DC_Context* c = DC_Get(dc);               \
-        return c ? (type)c->s.field : 0;          \
-    }
+namespace {
 
-DC_SETTER(SetTextColor, GetTextColor, textColor, COLORREF)
-DC_SETTER(SetBkColor, GetBkColor, bkColor, COLORREF)
+// Stores v in a state field unless refused; returns the old value, 0 when refused.
+template <class T>
+T swapField(HDC dc, T DC_State::*field, T v, bool accepted = true)
+{
+    DC_Context* c = DC_Get(dc);
+    if (!c || !accepted)
+        return 0;
+    T old = c->s.*field;
+    c->s.*field = v;
+    return old;
+}
+
+template <class T>
+T readField(HDC dc, T DC_State::*field)
+{
+    DC_Context* c = DC_Get(dc);
+    return c ? c->s.*field : 0;
+}
+
+}  // namespace
+
+COLORREF SetTextColor(HDC dc, COLORREF v) { return swapField(dc, &DC_State::textColor, v); }
+COLORREF GetTextColor(HDC dc) { return readField(dc, &DC_State::textColor); }
+COLORREF SetBkColor(HDC dc, COLORREF v) { return swapField(dc, &DC_State::bkColor, v); }
+COLORREF GetBkColor(HDC dc) { return readField(dc, &DC_State::bkColor); }
 
 int SetBkMode(HDC dc, int mode)
 {
-    DC_Context* c = DC_Get(dc);
-    if (!c || (mode != OPAQUE && mode != TRANSPARENT))
-        return 0;
-    int old = c->s.bkMode;
-    c->s.bkMode = mode;
-    return old;
+    return swapField(dc, &DC_State::bkMode, mode, mode == OPAQUE || mode == TRANSPARENT);
 }
 
-int GetBkMode(HDC dc)
-{
-    DC_Context* c = DC_Get(dc);
-    return c ? c->s.bkMode : 0;
-}
+int GetBkMode(HDC dc) { return readField(dc, &DC_State::bkMode); }
 
 int SetROP2(HDC dc, int rop2)
 {
-    DC_Context* c = DC_Get(dc);
-    if (!c || rop2 < R2_BLACK || rop2 > R2_WHITE)
-        return 0;
-    int old = c->s.rop2;
-    c->s.rop2 = rop2;
-    return old;
+    return swapField(dc, &DC_State::rop2, rop2, rop2 >= R2_BLACK && rop2 <= R2_WHITE);
 }
 
-int GetROP2(HDC dc)
-{
-    DC_Context* c = DC_Get(dc);
-    return c ? c->s.rop2 : 0;
-}
+int GetROP2(HDC dc) { return readField(dc, &DC_State::rop2); }
 
 int SetPolyFillMode(HDC dc, int mode)
 {
-    DC_Context* c = DC_Get(dc);
-    if (!c || (mode != ALTERNATE && mode != WINDING))
-        return 0;
-    int old = c->s.polyFillMode;
-    c->s.polyFillMode = mode;
-    return old;
+    return swapField(dc, &DC_State::polyFillMode, mode, mode == ALTERNATE || mode == WINDING);
 }
 
-UINT SetTextAlign(HDC dc, UINT align)
-{
-    DC_Context* c = DC_Get(dc);
-    if (!c)
-        return 0;
-    UINT old = c->s.textAlign;
-    c->s.textAlign = align;
-    return old;
-}
+UINT SetTextAlign(HDC dc, UINT align) { return swapField(dc, &DC_State::textAlign, align); }
 
 DWORD SetBrushOrg(HDC dc, int x, int y)
 {
@@ -482,7 +460,27 @@ BOOL RestoreDC(HDC dc, int level)
     return TRUE;
 }
 
-int IntersectClipRect(HDC dc, int left, int top, int right, int bottom)
+namespace {
+
+// The parts of q outside i (up to four pieces).
+void addPiecesAround(const QRect& q, const QRect& i, std::vector<QRect>& out)
+{
+    if (i.isEmpty()) {
+        out.push_back(q);
+        return;
+    }
+    if (i.top() > q.top())
+        out.push_back(QRect(QPoint(q.left(), q.top()), QPoint(q.right(), i.top() - 1)));
+    if (i.bottom() < q.bottom())
+        out.push_back(QRect(QPoint(q.left(), i.bottom() + 1), QPoint(q.right(), q.bottom())));
+    if (i.left() > q.left())
+        out.push_back(QRect(QPoint(q.left(), i.top()), QPoint(i.left() - 1, i.bottom())));
+    if (i.right() < q.right())
+        out.push_back(QRect(QPoint(i.right() + 1, i.top()), QPoint(q.right(), i.bottom())));
+}
+
+// Narrows the clip to the rectangle, or cuts the rectangle out of it.
+int changeClip(HDC dc, int left, int top, int right, int bottom, bool exclude)
 {
     DC_Context* c = DC_Get(dc);
     if (!c)
@@ -495,51 +493,30 @@ int IntersectClipRect(HDC dc, int left, int top, int right, int bottom)
     std::vector<QRect> out;
     for (const QRect& q : c->s.clip) {
         QRect i = q.intersected(r);
-        if (!i.isEmpty())
+        if (exclude)
+            addPiecesAround(q, i, out);
+        else if (!i.isEmpty())
             out.push_back(i);
     }
     c->s.clip = out;
     if (c->kind == DCK_RECORD) {
         DC_Record& rec = DC_Log(*c, DCR_CLIP);
         rec.rect = RECT{left, top, right, bottom};
+        rec.options = exclude ? 1 : 0;
     }
     return clipType(c->s);
 }
 
+}  // namespace
+
+int IntersectClipRect(HDC dc, int left, int top, int right, int bottom)
+{
+    return changeClip(dc, left, top, right, bottom, false);
+}
+
 int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom)
 {
-    DC_Context* c = DC_Get(dc);
-    if (!c)
-        return ERROR;
-    QRect r = DC_RectToDevice(c->s, left, top, right, bottom);
-    if (!c->s.clipped) {
-        c->s.clipped = true;
-        c->s.clip.assign(1, deviceBounds(*c));
-    }
-    std::vector<QRect> out;
-    for (const QRect& q : c->s.clip) {
-        QRect i = q.intersected(r);
-        if (i.isEmpty()) {
-            out.push_back(q);
-            continue;
-        }
-        // Up to four pieces of q around i.
-        if (i.top() > q.top())
-            out.push_back(QRect(QPoint(q.left(), q.top()), QPoint(q.right(), i.top() - 1)));
-        if (i.bottom() < q.bottom())
-            out.push_back(QRect(QPoint(q.left(), i.bottom() + 1), QPoint(q.right(), q.bottom())));
-        if (i.left() > q.left())
-            out.push_back(QRect(QPoint(q.left(), i.top()), QPoint(i.left() - 1, i.bottom())));
-        if (i.right() < q.right())
-            out.push_back(QRect(QPoint(i.right() + 1, i.top()), QPoint(q.right(), i.bottom())));
-    }
-    c->s.clip = out;
-    if (c->kind == DCK_RECORD) {
-        DC_Record& rec = DC_Log(*c, DCR_CLIP);
-        rec.rect = RECT{left, top, right, bottom};
-        rec.options = 1;
-    }
-    return clipType(c->s);
+    return changeClip(dc, left, top, right, bottom, true);
 }
 
 int SelectClipRgn(HDC dc, HRGN rgn)

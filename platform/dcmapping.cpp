@@ -135,15 +135,49 @@ int GetMapMode(HDC dc)
     return c ? c->s.mapMode : 0;
 }
 
-DWORD SetWindowOrg(HDC dc, int x, int y)
+namespace {
+
+DWORD setOrg(HDC dc, POINT DC_State::*org, int x, int y)
 {
     DC_Context* c = DC_Get(dc);
     if (!c)
         return 0;
-    DWORD old = pack(c->s.winOrg.x, c->s.winOrg.y);
-    c->s.winOrg = POINT{x, y};
+    POINT& o = c->s.*org;
+    DWORD old = pack(o.x, o.y);
+    o = POINT{x, y};
     return old;
 }
+
+// Extents change only in the scalable modes; a zero extent is refused.
+DWORD setExt(HDC dc, SIZE DC_State::*ext, int x, int y)
+{
+    DC_Context* c = DC_Get(dc);
+    if (!c)
+        return 0;
+    SIZE& e = c->s.*ext;
+    DWORD old = pack(e.cx, e.cy);
+    if (c->s.mapMode != MM_ISOTROPIC && c->s.mapMode != MM_ANISOTROPIC)
+        return old;
+    if (x == 0 || y == 0)
+        return 0;
+    e = SIZE{x, y};
+    fixIsotropic(c->s);
+    return old;
+}
+
+template <class T>
+BOOL getField(HDC dc, T DC_State::*field, T* out)
+{
+    DC_Context* c = DC_Get(dc);
+    if (!c || !out)
+        return FALSE;
+    *out = c->s.*field;
+    return TRUE;
+}
+
+}  // namespace
+
+DWORD SetWindowOrg(HDC dc, int x, int y) { return setOrg(dc, &DC_State::winOrg, x, y); }
 
 DWORD OffsetWindowOrg(HDC dc, int dx, int dy)
 {
@@ -153,81 +187,19 @@ DWORD OffsetWindowOrg(HDC dc, int dx, int dy)
     return SetWindowOrg(dc, c->s.winOrg.x + dx, c->s.winOrg.y + dy);
 }
 
-DWORD SetViewportOrg(HDC dc, int x, int y)
-{
-    DC_Context* c = DC_Get(dc);
-    if (!c)
-        return 0;
-    DWORD old = pack(c->s.vpOrg.x, c->s.vpOrg.y);
-    c->s.vpOrg = POINT{x, y};
-    return old;
-}
+DWORD SetViewportOrg(HDC dc, int x, int y) { return setOrg(dc, &DC_State::vpOrg, x, y); }
 
-DWORD SetWindowExt(HDC dc, int x, int y)
-{
-    DC_Context* c = DC_Get(dc);
-    if (!c)
-        return 0;
-    DWORD old = pack(c->s.winExt.cx, c->s.winExt.cy);
-    if (c->s.mapMode != MM_ISOTROPIC && c->s.mapMode != MM_ANISOTROPIC)
-        return old;
-    if (x == 0 || y == 0)
-        return 0;
-    c->s.winExt = SIZE{x, y};
-    fixIsotropic(c->s);
-    return old;
-}
+DWORD SetWindowExt(HDC dc, int x, int y) { return setExt(dc, &DC_State::winExt, x, y); }
 
-DWORD SetViewportExt(HDC dc, int x, int y)
-{
-    DC_Context* c = DC_Get(dc);
-    if (!c)
-        return 0;
-    DWORD old = pack(c->s.vpExt.cx, c->s.vpExt.cy);
-    if (c->s.mapMode != MM_ISOTROPIC && c->s.mapMode != MM_ANISOTROPIC)
-        return old;
-    if (x == 0 || y == 0)
-        return 0;
-    c->s.vpExt = SIZE{x, y};
-    fixIsotropic(c->s);
-    return old;
-}
+DWORD SetViewportExt(HDC dc, int x, int y) { return setExt(dc, &DC_State::vpExt, x, y); }
 
-BOOL GetWindowOrgEx(HDC dc, POINT* p)
-{
-    DC_Context* c = DC_Get(dc);
-    if (!c || !p)
-        return FALSE;
-    *p = c->s.winOrg;
-    return TRUE;
-}
+BOOL GetWindowOrgEx(HDC dc, POINT* p) { return getField(dc, &DC_State::winOrg, p); }
 
-BOOL GetWindowExtEx(HDC dc, SIZE* s)
-{
-    DC_Context* c = DC_Get(dc);
-    if (!c || !s)
-        return FALSE;
-    *s = c->s.winExt;
-    return TRUE;
-}
+BOOL GetWindowExtEx(HDC dc, SIZE* s) { return getField(dc, &DC_State::winExt, s); }
 
-BOOL GetViewportOrgEx(HDC dc, POINT* p)
-{
-    DC_Context* c = DC_Get(dc);
-    if (!c || !p)
-        return FALSE;
-    *p = c->s.vpOrg;
-    return TRUE;
-}
+BOOL GetViewportOrgEx(HDC dc, POINT* p) { return getField(dc, &DC_State::vpOrg, p); }
 
-BOOL GetViewportExtEx(HDC dc, SIZE* s)
-{
-    DC_Context* c = DC_Get(dc);
-    if (!c || !s)
-        return FALSE;
-    *s = c->s.vpExt;
-    return TRUE;
-}
+BOOL GetViewportExtEx(HDC dc, SIZE* s) { return getField(dc, &DC_State::vpExt, s); }
 
 BOOL LPtoDP(HDC dc, POINT* pts, int count)
 {

@@ -124,6 +124,15 @@ void strokeDevice(Target& g, const std::vector<QPoint>& pts, bool closed, bool l
         RAS_Pixel(g.t, pts.back().x(), pts.back().y(), on);
 }
 
+// Strokes with the pen's pattern starting afresh; the running phase is kept for later lines.
+void strokeFresh(Target& g, const std::vector<QPoint>& pts, bool closed, bool lastPixel)
+{
+    int keep = g.c->s.styleRun;
+    g.c->s.styleRun = 0;
+    strokeDevice(g, pts, closed, lastPixel);
+    g.c->s.styleRun = keep;
+}
+
 std::vector<QPoint> toDevice(const DC_State& s, const POINT* pts, int count)
 {
     std::vector<QPoint> out;
@@ -214,10 +223,7 @@ BOOL Polyline(HDC dc, const POINT* pts, int count)
     if (g.mode == Mode::Record)
         record(g, DCR_POLYLINE, pts, count);
     else if (g.mode == Mode::Draw) {
-        int keep = g.c->s.styleRun;
-        g.c->s.styleRun = 0;
-        strokeDevice(g, toDevice(g.c->s, pts, count), false, false);
-        g.c->s.styleRun = keep;
+        strokeFresh(g, toDevice(g.c->s, pts, count), false, false);
     }
     close(g);
     return result(g);
@@ -236,10 +242,7 @@ BOOL Polygon(HDC dc, const POINT* pts, int count)
             std::vector<QPointF> poly(d.begin(), d.end());
             RAS_FillPolygons(g.t, {poly}, g.c->s.polyFillMode == WINDING, brushPaint(*g.c, *brushOf(*g.c)));
         }
-        int keep = g.c->s.styleRun;
-        g.c->s.styleRun = 0;
-        strokeDevice(g, d, true, false);
-        g.c->s.styleRun = keep;
+        strokeFresh(g, d, true, false);
     }
     close(g);
     return result(g);
@@ -271,15 +274,12 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
             if (w > 0) {
                 std::vector<QPoint> frame{QPoint(r.left(), r.top()), QPoint(r.right(), r.top()),
                                           QPoint(r.right(), r.bottom()), QPoint(r.left(), r.bottom())};
-                int keep = g.c->s.styleRun;
-                g.c->s.styleRun = 0;
                 if (r.width() == 1 || r.height() == 1) {
                     std::vector<QPoint> line{frame[0], frame[2]};
-                    strokeDevice(g, line, false, true);
+                    strokeFresh(g, line, false, true);
                 } else {
-                    strokeDevice(g, frame, true, false);
+                    strokeFresh(g, frame, true, false);
                 }
-                g.c->s.styleRun = keep;
             }
         }
     }
@@ -314,10 +314,7 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
                     for (const QPointF& q : p)
                         if (pts.empty() || pts.back() != q.toPoint())
                             pts.push_back(q.toPoint());
-                int keep = g.c->s.styleRun;
-                g.c->s.styleRun = 0;
-                strokeDevice(g, pts, true, false);
-                g.c->s.styleRun = keep;
+                strokeFresh(g, pts, true, false);
             }
         }
     }
@@ -325,25 +322,11 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
     return result(g);
 }
 
-int FillRect(HDC dc, const RECT* r, HBRUSH brush)
-{
-    GDI_Object* b = GDI_GetTyped(brush, OBJ_BRUSH);
-    if (!r || !b)
-        return 0;
-    Target g = open(dc);
-    if (g.mode == Mode::Record) {
-        HBRUSH keep = g.c->s.brush;
-        g.c->s.brush = brush;
-        record(g, DCR_FILLRECT, nullptr, 0, r);
-        g.c->s.brush = keep;
-    } else if (g.mode == Mode::Draw && b->brush.lb.lbStyle != BS_NULL) {
-        fillDevice(g, DC_RectToDevice(g.c->s, r->left, r->top, r->right, r->bottom), b->brush, R2_COPYPEN);
-    }
-    close(g);
-    return result(g);
-}
+namespace {
 
-int FrameRect(HDC dc, const RECT* r, HBRUSH brush)
+// Fills (DCR_FILLRECT) or frames (DCR_FRAMERECT) a rectangle with a given brush
+// rather than the selected one.
+int brushRect(HDC dc, const RECT* r, HBRUSH brush, DC_RecordOp op)
 {
     GDI_Object* b = GDI_GetTyped(brush, OBJ_BRUSH);
     if (!r || !b)
@@ -352,11 +335,13 @@ int FrameRect(HDC dc, const RECT* r, HBRUSH brush)
     if (g.mode == Mode::Record) {
         HBRUSH keep = g.c->s.brush;
         g.c->s.brush = brush;
-        record(g, DCR_FRAMERECT, nullptr, 0, r);
+        record(g, op, nullptr, 0, r);
         g.c->s.brush = keep;
     } else if (g.mode == Mode::Draw && b->brush.lb.lbStyle != BS_NULL) {
         QRect d = DC_RectToDevice(g.c->s, r->left, r->top, r->right, r->bottom);
-        if (!d.isEmpty()) {
+        if (op == DCR_FILLRECT) {
+            fillDevice(g, d, b->brush, R2_COPYPEN);
+        } else if (!d.isEmpty()) {
             fillDevice(g, QRect(d.left(), d.top(), d.width(), 1), b->brush, R2_COPYPEN);
             fillDevice(g, QRect(d.left(), d.bottom(), d.width(), 1), b->brush, R2_COPYPEN);
             fillDevice(g, QRect(d.left(), d.top(), 1, d.height()), b->brush, R2_COPYPEN);
@@ -366,6 +351,12 @@ int FrameRect(HDC dc, const RECT* r, HBRUSH brush)
     close(g);
     return result(g);
 }
+
+}  // namespace
+
+int FillRect(HDC dc, const RECT* r, HBRUSH brush) { return brushRect(dc, r, brush, DCR_FILLRECT); }
+
+int FrameRect(HDC dc, const RECT* r, HBRUSH brush) { return brushRect(dc, r, brush, DCR_FRAMERECT); }
 
 void InvertRect(HDC dc, const RECT* r)
 {

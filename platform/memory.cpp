@@ -3,19 +3,14 @@
 #include <cstring>
 #include <vector>
 
+std::vector<MEM_Block> g_memBlocks(1);
+
 namespace {
 
-struct Block {
-    std::vector<BYTE> bytes;
-    UINT locks = 0;
-    bool live = false;
-};
-
-// Handle h names g_blocks[h]; 0 is never used. Freed slots are reused.
-std::vector<Block> g_blocks(1);
+// Freed slots of the block table are reused.
 std::vector<HGLOBAL> g_freeSlots;
 
-inline std::vector<Block>& blocks() { return g_blocks; }
+inline std::vector<MEM_Block>& blocks() { return g_memBlocks; }
 inline std::vector<HGLOBAL>& freeSlots() { return g_freeSlots; }
 
 long g_allocCount = 0;
@@ -36,7 +31,7 @@ bool shouldFail()
     return false;
 }
 
-inline Block* find(HGLOBAL h)
+inline MEM_Block* find(HGLOBAL h)
 {
     auto& b = blocks();
     if (h == 0 || h >= b.size() || !b[h].live)
@@ -61,7 +56,7 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD size)
         b.emplace_back();
         h = (HGLOBAL)(b.size() - 1);
     }
-    Block& blk = b[h];
+    MEM_Block& blk = b[h];
     blk.bytes.assign(size, 0);
     blk.locks = 0;
     blk.live = true;
@@ -70,7 +65,7 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD size)
 
 HGLOBAL GlobalReAlloc(HGLOBAL h, DWORD size, UINT flags)
 {
-    Block* blk = find(h);
+    MEM_Block* blk = find(h);
     if (!blk || size > 0x1000000 || shouldFail())
         return 0;
     blk->bytes.resize(size, 0);
@@ -79,7 +74,7 @@ HGLOBAL GlobalReAlloc(HGLOBAL h, DWORD size, UINT flags)
 
 BYTE* GlobalLock(HGLOBAL h)
 {
-    Block* blk = find(h);
+    MEM_Block* blk = find(h);
     if (!blk)
         return nullptr;
     ++blk->locks;
@@ -91,7 +86,7 @@ BYTE* GlobalLock(HGLOBAL h)
 
 BOOL GlobalUnlock(HGLOBAL h)
 {
-    Block* blk = find(h);
+    MEM_Block* blk = find(h);
     if (!blk || blk->locks == 0)
         return FALSE;
     --blk->locks;
@@ -100,13 +95,13 @@ BOOL GlobalUnlock(HGLOBAL h)
 
 DWORD GlobalSize(HGLOBAL h)
 {
-    Block* blk = find(h);
+    MEM_Block* blk = find(h);
     return blk ? (DWORD)blk->bytes.size() : 0;
 }
 
 HGLOBAL GlobalFree(HGLOBAL h)
 {
-    Block* blk = find(h);
+    MEM_Block* blk = find(h);
     if (!blk)
         return h;
     blk->live = false;
@@ -118,7 +113,7 @@ HGLOBAL GlobalFree(HGLOBAL h)
 
 UINT GlobalLockCount(HGLOBAL h)
 {
-    Block* blk = find(h);
+    MEM_Block* blk = find(h);
     return blk ? blk->locks : 0;
 }
 

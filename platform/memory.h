@@ -1,6 +1,7 @@
 #pragma once
 // Movable memory blocks named by 16-bit handles.
 #include <cstddef>
+#include <vector>
 #include "platform/types.h"
 
 enum : UINT {
@@ -36,3 +37,20 @@ void MEM_FailFrom(int n);
 BOOL MEM_CountAllocation();
 // Counted allocations and reallocations since start (tests use it to walk every failure point).
 long MEM_AllocCount();
+
+// The block table: handle h names MEM_Blocks()[h]; 0 is never used.
+struct MEM_Block {
+    std::vector<BYTE> bytes;
+    UINT locks = 0;
+    bool live = false;
+};
+extern std::vector<MEM_Block> g_memBlocks;
+
+// Address of a live block's bytes without counting a lock, for an access that
+// ends before the block is next resized or freed; nullptr for a bad handle.
+inline BYTE* MEM_Address(HGLOBAL h)
+{
+    if (h == 0 || h >= g_memBlocks.size() || !g_memBlocks[h].live)
+        return nullptr;
+    return g_memBlocks[h].bytes.data();
+}

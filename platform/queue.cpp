@@ -38,16 +38,6 @@ bool inRange(UINT m, UINT first, UINT last)
     return (first == 0 && last == 0) || (m >= first && m <= last);
 }
 
-bool matches(HWND filter, HWND w)
-{
-    if (!filter)
-        return true;
-    for (PLT_WindowRec* r = PLT_Window(w); r; r = PLT_Window(r->parent))
-        if (r->hwnd == filter)
-            return true;
-    return false;
-}
-
 void noteKeys(const MSG& m)
 {
     lastMessageTime = m.time;
@@ -76,7 +66,7 @@ PLT_WindowRec* firstToPaint(const std::vector<HWND>& list, HWND filter)
         PLT_WindowRec* r = PLT_Window(w);
         if (!r || !r->visible || (!r->parent && r->minimized))
             continue;
-        if (r->invalid && matches(filter, w))
+        if (r->invalid && PLT_InFilter(filter, w))
             return r;
         if (PLT_WindowRec* k = firstToPaint(r->children, filter))
             return k;
@@ -95,7 +85,7 @@ void pumpQt()
 bool take(MSG* out, HWND filter, UINT first, UINT last, bool remove)
 {
     for (auto it = posted.begin(); it != posted.end(); ++it) {
-        if (!inRange(it->message, first, last) || !matches(filter, it->hwnd))
+        if (!inRange(it->message, first, last) || !PLT_InFilter(filter, it->hwnd))
             continue;
         *out = *it;
         if (remove) {

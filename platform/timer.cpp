@@ -32,16 +32,6 @@ QElapsedTimer& realClock()
     return t;
 }
 
-bool matches(HWND filter, HWND w)
-{
-    if (!filter)
-        return true;
-    for (PLT_WindowRec* r = PLT_Window(w); r; r = PLT_Window(r->parent))
-        if (r->hwnd == filter)
-            return true;
-    return false;
-}
-
 }  // namespace
 
 void PLT_SetVirtualClock(bool on)
@@ -93,7 +83,7 @@ BOOL PLT_TakeDueTimer(HWND filter, MSG* out, bool remove)
 {
     DWORD now = PLT_Now();
     for (Timer& t : timers) {
-        if ((LONG)(now - t.due) < 0 || !matches(filter, t.hwnd))
+        if ((LONG)(now - t.due) < 0 || !PLT_InFilter(filter, t.hwnd))
             continue;
         out->hwnd = t.hwnd;
         out->message = WM_TIMER;

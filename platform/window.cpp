@@ -69,6 +69,31 @@ bool extraRange(const PLT_WindowRec* r, int offset, int size)
     return r && offset >= 0 && (size_t)offset + (size_t)size <= r->extra.size();
 }
 
+// Reads a value from the window's extra bytes; 0 when out of range.
+template <class T>
+T readExtra(HWND w, int offset)
+{
+    PLT_WindowRec* r = PLT_Window(w);
+    if (!extraRange(r, offset, sizeof(T)))
+        return 0;
+    T v;
+    std::memcpy(&v, r->extra.data() + offset, sizeof(T));
+    return v;
+}
+
+// Stores a value in the window's extra bytes; returns the old one, 0 when out of range.
+template <class T>
+T writeExtra(HWND w, int offset, T value)
+{
+    PLT_WindowRec* r = PLT_Window(w);
+    if (!extraRange(r, offset, sizeof(T)))
+        return 0;
+    T old;
+    std::memcpy(&old, r->extra.data() + offset, sizeof(T));
+    std::memcpy(r->extra.data() + offset, &value, sizeof(T));
+    return old;
+}
+
 void removeFrom(std::vector<HWND>& v, HWND w)
 {
     v.erase(std::remove(v.begin(), v.end(), w), v.end());
@@ -89,6 +114,16 @@ PLT_WindowRec* PLT_Window(HWND w)
         return nullptr;
     auto it = windows().find(w);
     return it == windows().end() ? nullptr : it->second.get();
+}
+
+bool PLT_InFilter(HWND filter, HWND w)
+{
+    if (!filter)
+        return true;
+    for (PLT_WindowRec* r = PLT_Window(w); r; r = PLT_Window(r->parent))
+        if (r->hwnd == filter)
+            return true;
+    return false;
 }
 
 const std::vector<HWND>& PLT_TopLevelWindows() { return topLevel; }
@@ -409,47 +444,13 @@ void* GetCreateParam(HWND w)
     return r ? r->createParam : nullptr;
 }
 
-WORD GetWindowWord(HWND w, int offset)
-{
-    PLT_WindowRec* r = PLT_Window(w);
-    if (!extraRange(r, offset, 2))
-        return 0;
-    WORD v;
-    std::memcpy(&v, r->extra.data() + offset, 2);
-    return v;
-}
+WORD GetWindowWord(HWND w, int offset) { return readExtra<WORD>(w, offset); }
 
-WORD SetWindowWord(HWND w, int offset, WORD value)
-{
-    PLT_WindowRec* r = PLT_Window(w);
-    if (!extraRange(r, offset, 2))
-        return 0;
-    WORD old;
-    std::memcpy(&old, r->extra.data() + offset, 2);
-    std::memcpy(r->extra.data() + offset, &value, 2);
-    return old;
-}
+WORD SetWindowWord(HWND w, int offset, WORD value) { return writeExtra<WORD>(w, offset, value); }
 
-LONG GetWindowLong(HWND w, int offset)
-{
-    PLT_WindowRec* r = PLT_Window(w);
-    if (!extraRange(r, offset, 4))
-        return 0;
-    LONG v;
-    std::memcpy(&v, r->extra.data() + offset, 4);
-    return v;
-}
+LONG GetWindowLong(HWND w, int offset) { return readExtra<LONG>(w, offset); }
 
-LONG SetWindowLong(HWND w, int offset, LONG value)
-{
-    PLT_WindowRec* r = PLT_Window(w);
-    if (!extraRange(r, offset, 4))
-        return 0;
-    LONG old;
-    std::memcpy(&old, r->extra.data() + offset, 4);
-    std::memcpy(r->extra.data() + offset, &value, 4);
-    return old;
-}
+LONG SetWindowLong(HWND w, int offset, LONG value) { return writeExtra<LONG>(w, offset, value); }
 
 void SetWindowText(HWND w, const std::string& text)
 {

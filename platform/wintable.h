@@ -48,6 +48,8 @@ struct PLT_WindowRec {
 };
 
 PLT_WindowRec* PLT_Window(HWND w);
+// Whether w is the filter window or one of its descendants; a null filter takes every window.
+bool PLT_InFilter(HWND filter, HWND w);
 // Top-level windows in creation order.
 const std::vector<HWND>& PLT_TopLevelWindows();
 // Client size from the window size, the style and the menu.

@@ -74,6 +74,18 @@ void anchorBrush(HDC dc, HBRUSH brush, const RECT& r, bool metafile)
 
 HGDIOBJ brushOrHollow(HBRUSH b) { return b ? b : GetStockObject(HOLLOW_BRUSH); }
 
+// Selects one border band's pen (null: none) and fill brush (null: hollow), the
+// brush anchored to the box, the pattern drawn opaque in the fill colour.
+void selectBand(HDC dc, HPEN pen, HBRUSH brush, const ShapeStyle& s, bool metafile)
+{
+    SelectObject(dc, pen ? pen : GetStockObject(NULL_PEN));
+    SelectObject(dc, brushOrHollow(brush));
+    if (brush)
+        anchorBrush(dc, brush, s.r, metafile);
+    SetBkMode(dc, OPAQUE);
+    SetTextColor(dc, patternColour(s.fill));
+}
+
 }  // namespace
 
 HBITMAP BOX_LoadPatternBitmap(int n)
@@ -172,24 +184,14 @@ BOOL BOX_DrawShape(HDC dc, ObjRef obj)
             brushes[0] = fillBrush(s);
         else
             brushes[0] = CreateSolidBrush(tech == DT_RASDISPLAY ? GetSysColor(COLOR_WINDOW) : COLOR_WHITE_RGB);
-        SelectObject(dc, pens[0] ? pens[0] : GetStockObject(NULL_PEN));
-        SelectObject(dc, brushOrHollow(brushes[0]));
-        if (brushes[0])
-            anchorBrush(dc, brushes[0], s.r, metafile);
-        SetBkMode(dc, OPAQUE);
-        SetTextColor(dc, patternColour(s.fill));
+        selectBand(dc, pens[0], brushes[0], s, metafile);
         shrink(r, halfWidth(s.outer));
         result = Rectangle(dc, r.left, r.top, r.right, r.bottom);
     }
     if (inner) {
         brushes[1] = fillBrush(s);
         pens[1] = BOX_MakePen(s.inner, s.innerColor);
-        SelectObject(dc, pens[1] ? pens[1] : GetStockObject(NULL_PEN));
-        SelectObject(dc, brushOrHollow(brushes[1]));
-        if (brushes[1])
-            anchorBrush(dc, brushes[1], s.r, metafile);
-        SetBkMode(dc, OPAQUE);
-        SetTextColor(dc, patternColour(s.fill));
+        selectBand(dc, pens[1], brushes[1], s, metafile);
         if (outer) {
             shrink(r, BORDER_GAP);
             if (result)

@@ -213,21 +213,6 @@ WORD HEAP_ObjectSize(HGLOBAL seg, ObjRef ref)
 
 WORD HEAP_Size(ObjRef ref) { return HEAP_ObjectSize(REF_Segment(ref), ref); }
 
-BYTE* HEAP_Lock(ObjRef ref)
-{
-    // A reference that names no live block gives no address.
-    if (ref == NULL_REF || !LocalIsLive(REF_Segment(ref), REF_Offset(ref)))
-        return nullptr;
-    BYTE* base = GlobalLock(REF_Segment(ref));
-    return base ? base + REF_Offset(ref) : nullptr;
-}
-
-void HEAP_Unlock(ObjRef ref)
-{
-    if (ref != NULL_REF && LocalIsLive(REF_Segment(ref), REF_Offset(ref)))
-        GlobalUnlock(REF_Segment(ref));
-}
-
 int HEAP_SegmentCount()
 {
     Table t;

@@ -6,7 +6,9 @@
 // (segment count, total usage low word, total usage high word), then three
 // words per segment (memory handle, usage in bytes, reserved zero).
 // The table's handle is word 0 of the main window.
+#include "platform/memory.h"
 #include "platform/types.h"
+#include "store/localheap.h"
 #include "store/objref.h"
 
 // Makes an empty table for the main window; 1 on success, 0 on failure.
@@ -25,8 +27,29 @@ WORD HEAP_ObjectSize(HGLOBAL seg, ObjRef ref);
 WORD HEAP_Size(ObjRef ref);
 
 // Address of an object's bytes; every HEAP_Lock is paired with HEAP_Unlock.
-BYTE* HEAP_Lock(ObjRef ref);
-void HEAP_Unlock(ObjRef ref);
+// A reference that names no live block gives no address.
+inline BYTE* HEAP_Lock(ObjRef ref)
+{
+    if (ref == NULL_REF || !LocalIsLive(REF_Segment(ref), REF_Offset(ref)))
+        return nullptr;
+    BYTE* base = GlobalLock(REF_Segment(ref));
+    return base ? base + REF_Offset(ref) : nullptr;
+}
+inline void HEAP_Unlock(ObjRef ref)
+{
+    if (ref != NULL_REF && LocalIsLive(REF_Segment(ref), REF_Offset(ref)))
+        GlobalUnlock(REF_Segment(ref));
+}
+// Read-only view of an object's bytes without a lock, for reading a few
+// fields before the next heap call; nullptr for a reference that names no
+// live block.
+inline const BYTE* HEAP_View(ObjRef ref)
+{
+    if (ref == NULL_REF || !LocalIsLive(REF_Segment(ref), REF_Offset(ref)))
+        return nullptr;
+    const BYTE* base = MEM_Address(REF_Segment(ref));
+    return base ? base + REF_Offset(ref) : nullptr;
+}
 
 // Table inspection (tests, status).
 int HEAP_SegmentCount();

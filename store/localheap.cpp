@@ -4,10 +4,12 @@
 #include <vector>
 #include "platform/memory.h"
 
+std::vector<LOCAL_SegmentIndex> g_localIndexes;
+
 namespace {
 
-constexpr WORD kHeader = 8;
-constexpr WORD kBlockHeader = 4;
+constexpr WORD kHeader = LOCAL_HEADER;
+constexpr WORD kBlockHeader = LOCAL_BLOCK_HEADER;
 // Growth steps of the segment.
 constexpr DWORD kGrowStep = 1024;
 
@@ -18,16 +20,9 @@ void wr(BYTE* p, DWORD off, WORD v)
     p[off + 1] = (BYTE)(v >> 8);
 }
 
-// Per segment, kept beside it: which 4-byte units start a live block, and an
-// offset before which every block is in use (where first fit starts looking).
-struct SegmentIndex {
-    std::vector<BYTE> live;   // one bit per 4-byte unit of the segment
-    DWORD firstFree = kHeader;
-};
+using SegmentIndex = LOCAL_SegmentIndex;
 
-std::vector<SegmentIndex> g_indexes;
-
-inline std::vector<SegmentIndex>& indexes() { return g_indexes; }
+inline std::vector<SegmentIndex>& indexes() { return g_localIndexes; }
 
 SegmentIndex& indexOf(HGLOBAL seg)
 {
@@ -37,15 +32,7 @@ SegmentIndex& indexOf(HGLOBAL seg)
     return t[seg];
 }
 
-inline bool isLive(HGLOBAL seg, WORD handle)
-{
-    auto& t = indexes();
-    if (seg >= t.size() || (handle & 3) || handle < kHeader + kBlockHeader)
-        return false;
-    const auto& live = t[seg].live;
-    size_t unit = handle / 4;
-    return unit / 8 < live.size() && (live[unit / 8] >> (unit % 8)) & 1;
-}
+inline bool isLive(HGLOBAL seg, WORD handle) { return LocalIsLive(seg, handle); }
 
 void setLive(HGLOBAL seg, WORD handle, bool on)
 {
@@ -256,10 +243,4 @@ void LocalDiscard(HGLOBAL seg)
     auto& t = indexes();
     if (seg < t.size())
         t[seg] = SegmentIndex();
-}
-
-BOOL LocalIsLive(HGLOBAL seg, WORD handle)
-{
-    // Bits are set only for blocks inside the segment and cleared when freed.
-    return isLive(seg, handle);
 }

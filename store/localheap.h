@@ -7,6 +7,7 @@
 // its data. A block's handle is the offset of its data, so offset 0 is never
 // handed out. Actual sizes are the request rounded up to a multiple of 4
 // (at least 4). Blocks never move; the segment grows up to 64 KB.
+#include <vector>
 #include "platform/types.h"
 
 constexpr DWORD LOCAL_SEGMENT_LIMIT = 65536;
@@ -17,8 +18,6 @@ BOOL LocalInit(HGLOBAL seg, WORD start, WORD managed);
 WORD LocalAlloc(HGLOBAL seg, WORD size);
 // Releases a block; 0 unless `handle` names a live block of this segment.
 BOOL LocalFree(HGLOBAL seg, WORD handle);
-// Whether `handle` names a live block of the segment.
-BOOL LocalIsLive(HGLOBAL seg, WORD handle);
 // Actual size of a live block, 0 otherwise.
 WORD LocalSize(HGLOBAL seg, WORD handle);
 // Gives back trailing free space down to `minSize` bytes; returns the new size.
@@ -27,3 +26,25 @@ DWORD LocalShrink(HGLOBAL seg, WORD minSize);
 void LocalDiscard(HGLOBAL seg);
 // Round a request the way LocalAlloc does.
 constexpr WORD LocalActualSize(WORD size) { return (WORD)(size < 4 ? 4 : (size + 3) & ~3u); }
+
+// Kept beside each segment (indexed by its handle): which 4-byte units start
+// a live block, and an offset before which every block is in use (where
+// first fit starts looking).
+constexpr WORD LOCAL_HEADER = 8;
+constexpr WORD LOCAL_BLOCK_HEADER = 4;
+struct LOCAL_SegmentIndex {
+    std::vector<BYTE> live;   // one bit per 4-byte unit of the segment
+    DWORD firstFree = LOCAL_HEADER;
+};
+extern std::vector<LOCAL_SegmentIndex> g_localIndexes;
+
+// Whether `handle` names a live block of the segment. Bits are set only for
+// blocks inside the segment and cleared when freed.
+inline BOOL LocalIsLive(HGLOBAL seg, WORD handle)
+{
+    if (seg >= g_localIndexes.size() || (handle & 3) || handle < LOCAL_HEADER + LOCAL_BLOCK_HEADER)
+        return FALSE;
+    const std::vector<BYTE>& live = g_localIndexes[seg].live;
+    unsigned unit = handle / 4u;
+    return unit / 8 < live.size() && ((live[unit / 8] >> (unit % 8)) & 1);
+}

@@ -26,23 +26,6 @@ static_assert(DOC_FIELDS[DF_pageHeight].offset == 57 && DOC_FIELDS[DF_readOnly].
 
 } // namespace
 
-long REC_Read(const BYTE* rec, const FieldInfo& f, int index)
-{
-    if (index < 0 || index >= f.count)
-        return 0;
-    const BYTE* p = rec + f.offset + index * f.size;
-    switch (f.size) {
-    case 1:
-        return p[0];
-    case 2: {
-        WORD v = (WORD)(p[0] | (p[1] << 8));
-        return f.type == FT_I16 ? (long)(int16_t)v : (long)v;
-    }
-    default:
-        return (long)((DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[2] << 16) | ((DWORD)p[3] << 24));
-    }
-}
-
 void REC_Write(BYTE* rec, const FieldInfo& f, long value, int index)
 {
     if (index < 0 || index >= f.count)
@@ -53,16 +36,6 @@ void REC_Write(BYTE* rec, const FieldInfo& f, long value, int index)
         p[i] = (BYTE)(v >> (8 * i));
 }
 
-long OBJ_Get(ObjRef obj, ObjField f, int index)
-{
-    const BYTE* p = HEAP_Lock(obj);
-    if (!p)
-        return 0;
-    long v = REC_Read(p, OBJ_FIELDS[f], index);
-    HEAP_Unlock(obj);
-    return v;
-}
-
 void OBJ_Set(ObjRef obj, ObjField f, long value, int index)
 {
     BYTE* p = HEAP_Lock(obj);
@@ -70,16 +43,6 @@ void OBJ_Set(ObjRef obj, ObjField f, long value, int index)
         return;
     REC_Write(p, OBJ_FIELDS[f], value, index);
     HEAP_Unlock(obj);
-}
-
-long DOC_Get(ObjRef doc, DocField f, int index)
-{
-    const BYTE* p = HEAP_Lock(doc);
-    if (!p)
-        return 0;
-    long v = REC_Read(p, DOC_FIELDS[f], index);
-    HEAP_Unlock(doc);
-    return v;
 }
 
 void DOC_Set(ObjRef doc, DocField f, long value, int index)
@@ -113,8 +76,8 @@ void OBJ_SetStyleBits(ObjRef o, WORD bits, bool on)
 
 RECT OBJ_Bounds(ObjRef o)
 {
-    RECT r;
-    const BYTE* p = HEAP_Lock(o);
+    RECT r{};
+    const BYTE* p = HEAP_View(o);
     if (!p)
         return r;
     const FieldInfo& f = OBJ_FIELDS[OF_bounds];
@@ -122,7 +85,6 @@ RECT OBJ_Bounds(ObjRef o)
     r.top = (int)REC_Read(p, f, 1);
     r.right = (int)REC_Read(p, f, 2);
     r.bottom = (int)REC_Read(p, f, 3);
-    HEAP_Unlock(o);
     return r;
 }
 

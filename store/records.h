@@ -111,13 +111,14 @@ enum : int { SP_HSPACING, SP_VSPACING, SP_MANAGERGAP, SP_ASSISTANTGAP, SP_STEMGA
 
 // Raw access on a locked record image. Values are returned sign-extended for
 // FT_I16 and zero-extended otherwise.
-long REC_Read(const BYTE* rec, const FieldInfo& f, int index = 0);
+inline long REC_Read(const BYTE* rec, const FieldInfo& f, int index = 0);
 void REC_Write(BYTE* rec, const FieldInfo& f, long value, int index = 0);
 
-// Locked access to one field of a heap record (locks and unlocks the segment).
-long OBJ_Get(ObjRef obj, ObjField f, int index = 0);
+// One field of a heap record: reads through the heap's read-only view, writes
+// lock and unlock the segment. 0 (nothing written) for a damaged reference.
+inline long OBJ_Get(ObjRef obj, ObjField f, int index = 0);
 void OBJ_Set(ObjRef obj, ObjField f, long value, int index = 0);
-long DOC_Get(ObjRef doc, DocField f, int index = 0);
+inline long DOC_Get(ObjRef doc, DocField f, int index = 0);
 void DOC_Set(ObjRef doc, DocField f, long value, int index = 0);
 
 // Convenience accessors.
@@ -133,3 +134,33 @@ void OBJ_SetPoint(ObjRef o, ObjField f, POINT p);
 inline ObjRef DOC_Ref(ObjRef d, DocField f) { return (ObjRef)DOC_Get(d, f); }
 
 #include "store/recordlayout.h"
+#include "store/heap.h"
+
+inline long REC_Read(const BYTE* rec, const FieldInfo& f, int index)
+{
+    if (index < 0 || index >= f.count)
+        return 0;
+    const BYTE* p = rec + f.offset + index * f.size;
+    switch (f.size) {
+    case 1:
+        return p[0];
+    case 2: {
+        WORD v = (WORD)(p[0] | (p[1] << 8));
+        return f.type == FT_I16 ? (long)(int16_t)v : (long)v;
+    }
+    default:
+        return (long)((DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[2] << 16) | ((DWORD)p[3] << 24));
+    }
+}
+
+inline long OBJ_Get(ObjRef obj, ObjField f, int index)
+{
+    const BYTE* p = HEAP_View(obj);
+    return p ? REC_Read(p, OBJ_FIELDS[f], index) : 0;
+}
+
+inline long DOC_Get(ObjRef doc, DocField f, int index)
+{
+    const BYTE* p = HEAP_View(doc);
+    return p ? REC_Read(p, DOC_FIELDS[f], index) : 0;
+}

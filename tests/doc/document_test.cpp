@@ -18,24 +18,13 @@
 #include "store/objects.h"
 #include "store/records.h"
 #include "store/selection.h"
+#include "tests/testmain/testclass.h"
 #include "tests/testmain/testenv.h"
 
 namespace {
 
-LRESULT plainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
-
 // A stand-in for a class the program registers at startup, when it is missing.
-void ensureClass(const char* name, int extra)
-{
-    WNDCLASS have;
-    if (GetClassInfo(name, &have))
-        return;
-    WNDCLASS wc;
-    wc.lpfnWndProc = plainProc;
-    wc.cbWndExtra = extra;
-    wc.lpszClassName = name;
-    RegisterClass(wc);
-}
+void ensureClass(const char* name, int extra) { TEST_EnsureClass(name, TEST_PlainProc, 0, 0xFFFFFFFF, extra); }
 
 struct Answers {
     int asked = 0;

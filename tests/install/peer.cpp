@@ -5,6 +5,7 @@
 #include "install/shellupdate.h"
 #include "platform/dde.h"
 #include "platform/window.h"
+#include "tests/testmain/testclass.h"
 
 namespace {
 
@@ -43,22 +44,11 @@ LRESULT ClientProc(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(w, msg, wParam, lParam);
 }
 
-void Register(const char* name, WNDPROC proc)
-{
-    WNDCLASS probe;
-    if (GetClassInfo(name, &probe))
-        return;
-    WNDCLASS wc;
-    wc.lpfnWndProc = proc;
-    wc.lpszClassName = name;
-    RegisterClass(wc);
-}
-
 }  // namespace
 
 HWND PEER_Create(RecordingPeer* peer)
 {
-    Register("RecordingPeerClass", PeerProc);
+    TEST_EnsureClass("RecordingPeerClass", PeerProc);
     peer->hwnd = CreateWindow("RecordingPeerClass", "peer", WS_POPUP, 0, 0, 10, 10, 0, 0);
     g_peers[peer->hwnd] = peer;
     return peer->hwnd;
@@ -73,6 +63,6 @@ void PEER_Destroy(RecordingPeer* peer)
 
 HWND PEER_CreateClient()
 {
-    Register("InstallClientClass", ClientProc);
+    TEST_EnsureClass("InstallClientClass", ClientProc);
     return CreateWindow("InstallClientClass", "client", WS_POPUP, 0, 0, 10, 10, 0, 0);
 }

@@ -1,60 +1,27 @@
 #include "tests/layout/chartfixture.h"
 
+#include "doc/document.h"
 #include "layout/arrange.h"
-#include "platform/window.h"
-#include "store/heap.h"
 #include "store/objects.h"
 #include "store/tree.h"
-
-namespace {
-LRESULT ownerProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
-}
+#include "tests/testmain/heapowner.h"
 
 void ChartFixture::setUp()
 {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASS wc;
-        wc.lpfnWndProc = ownerProc;
-        wc.cbWndExtra = 6;
-        wc.lpszClassName = "LayoutTestOwnerClass";
-        RegisterClass(wc);
-        registered = true;
-    }
-    owner = CreateWindow("LayoutTestOwnerClass", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0);
-    HEAP_Create(owner);
-    HEAP_Alloc(&doc, DOC_RECORD_SIZE);
-    DOC_Set(doc, DF_nextObjectId, 1);
-    DOC_Set(doc, DF_viewScale, 320, 0);
-    DOC_Set(doc, DF_viewScale, 320, 1);
-    DOC_Set(doc, DF_sizingRules, 0x8181);
-    DOC_Set(doc, DF_chartAlignment, 1);
-    DOC_Set(doc, DF_landscape, 1);
-    DOC_Set(doc, DF_marginLeft, 240);
-    DOC_Set(doc, DF_marginTop, 240);
-    DOC_Set(doc, DF_marginRight, 240);
-    DOC_Set(doc, DF_marginBottom, 240);
-    DOC_Set(doc, DF_pageWidth, 3520);
-    DOC_Set(doc, DF_pageHeight, 2720);
-    DOC_Set(doc, DF_fileFormat, 2);
-    DOC_CreatePrototypes(doc);
+    owner = TEST_CreateHeapOwner();
+    DOC_CreateDefault(&doc);
 }
 
 void ChartFixture::tearDown()
 {
-    HEAP_Destroy(owner);
-    DestroyWindow(owner);
+    TEST_DestroyHeapOwner(owner);
     owner = 0;
     doc = NULL_REF;
 }
 
 ObjRef ChartFixture::newBox(int width, int height)
 {
-    ObjRef b = NULL_REF;
-    OBJ_Create(doc, KIND_BOX, &b);
-    DWORD id = (DWORD)DOC_Get(doc, DF_nextObjectId);
-    OBJ_Set(b, OF_objectId, (long)id);
-    DOC_Set(doc, DF_nextObjectId, (long)(id + 1));
+    ObjRef b = TEST_NewRecord(doc, KIND_BOX);
     OBJ_SetBounds(b, RECT{0, 0, width, height});
     OBJ_SetStyleBits(b, SF_AUTOWIDTH | SF_AUTOHEIGHT, false);
     OBJ_Set(b, OF_branchLeft, 0);
@@ -62,7 +29,6 @@ ObjRef ChartFixture::newBox(int width, int height)
     OBJ_Set(b, OF_branchBottom, height);
     OBJ_Set(b, OF_textHeightInside, 1);
     OBJ_Set(b, OF_textWidth, 1);
-    OBJ_Link(doc, b);
     return b;
 }
 

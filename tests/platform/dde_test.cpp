@@ -13,6 +13,7 @@
 #include "platform/msgqueue.h"
 #include "platform/profile.h"
 #include "platform/window.h"
+#include "tests/testmain/testclass.h"
 #include "tests/testmain/testenv.h"
 
 namespace fs = std::filesystem;
@@ -56,13 +57,7 @@ LRESULT ClientProc(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
 
 HWND MakeClient()
 {
-    WNDCLASS probe;
-    if (!GetClassInfo("DdeTestClient", &probe)) {
-        WNDCLASS wc;
-        wc.lpfnWndProc = ClientProc;
-        wc.lpszClassName = "DdeTestClient";
-        RegisterClass(wc);
-    }
+    TEST_EnsureClass("DdeTestClient", ClientProc);
     g_client = ClientLog();
     return CreateWindow("DdeTestClient", "client", WS_POPUP, 0, 0, 10, 10, 0, 0);
 }

@@ -6,21 +6,7 @@
 #include "platform/testdriver.h"
 #include "platform/testscript.h"
 #include "platform/window.h"
-
-// Registers a test window class once per program.
-inline void TEST_EnsureClass(const char* name, WNDPROC proc, UINT style = 0, COLORREF background = 0xFFFFFFFF,
-                             int extraBytes = 0)
-{
-    if (GetClassInfo(name, nullptr))
-        return;
-    WNDCLASS wc;
-    wc.style = style;
-    wc.lpfnWndProc = proc;
-    wc.cbWndExtra = extraBytes;
-    wc.lpszClassName = name;
-    wc.background = background;
-    RegisterClass(wc);
-}
+#include "tests/testmain/testclass.h"
 
 class DrivenTest : public ::testing::Test {
 protected:

@@ -3,29 +3,17 @@
 #include <vector>
 
 #include "render/boxtext.h"
-#include "tests/render/textchart.h"
+#include "tests/render/oneboxtest.h"
 
 namespace {
 
-class BoxTextTest : public ::testing::Test {
+class BoxTextTest : public OneBoxTest {
 protected:
-    TextChart tc;
-    ObjRef box = NULL_REF;
     int lineH = 0;
     void SetUp() override
     {
-        tc.open();
-        box = tc.addBox(NULL_REF, "Ann Smith", "Chief");
-        OBJ_SetBounds(box, RECT{1000, 2000, 2000, 2400});
+        OneBoxTest::SetUp();
         lineH = FONT_LineHeight(tc.doc, 1);
-    }
-    void TearDown() override { tc.close(); }
-    std::vector<TextRun> layout()
-    {
-        TEXT_MeasureBox(tc.doc, box);
-        std::vector<TextRun> runs;
-        TEXT_LayoutBox(tc.doc, box, &runs);
-        return runs;
     }
     int width(const char* s) { return TC_TextWidth(tc.doc, s); }
 };

@@ -13,10 +13,7 @@
 #include "store/heap.h"
 #include "store/objects.h"
 #include "store/tree.h"
-
-namespace textchart {
-inline LRESULT PlainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
-}  // namespace textchart
+#include "tests/testmain/heapowner.h"
 
 struct TextChart {
     HWND owner = 0;
@@ -28,20 +25,14 @@ struct TextChart {
         static bool registered = false;
         if (!registered) {
             RES_UseEditorResources();
-            WNDCLASS mc;
-            mc.lpfnWndProc = textchart::PlainProc;
-            mc.cbWndExtra = 8;
-            mc.lpszClassName = "TextTestMainClass";
-            RegisterClass(mc);
             WNDCLASS cc;
-            cc.lpfnWndProc = textchart::PlainProc;
+            cc.lpfnWndProc = TEST_PlainProc;
             cc.cbWndExtra = CHART_WINDOW_EXTRA;
             cc.lpszClassName = "TextTestChartClass";
             RegisterClass(cc);
             registered = true;
         }
-        owner = CreateWindow("TextTestMainClass", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0);
-        HEAP_Create(owner);
+        owner = TEST_CreateHeapOwner();
         chart = CreateWindow("TextTestChartClass", "", WS_CHILD, 0, 0, 600, 400, owner, 1);
         FONT_CreateTable(chart, FONT_TABLE_CAPACITY);
         DOC_CreateDefault(&doc, chart);
@@ -52,23 +43,13 @@ struct TextChart {
     {
         DOC_FreeDocument(&doc);
         FONT_FreeTable(chart);
-        HEAP_Destroy(owner);
         DestroyWindow(chart);
-        DestroyWindow(owner);
+        TEST_DestroyHeapOwner(owner);
     }
 
     HGLOBAL table() const { return FONT_TableOf(chart); }
 
-    ObjRef newRecord(int kind)
-    {
-        ObjRef o = NULL_REF;
-        OBJ_Create(doc, kind, &o);
-        DWORD id = (DWORD)DOC_Get(doc, DF_nextObjectId);
-        DOC_Set(doc, DF_nextObjectId, (long)(id + 1));
-        OBJ_Set(o, OF_objectId, (long)id);
-        OBJ_Link(doc, o);
-        return o;
-    }
+    ObjRef newRecord(int kind) { return TEST_NewRecord(doc, kind); }
 
     // A box with the two values; under `manager` (null: the top box).
     ObjRef addBox(ObjRef manager, const char* name = "", const char* title = "", bool assistant = false)

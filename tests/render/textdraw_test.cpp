@@ -7,36 +7,25 @@
 #include "platform/dcrecord.h"
 #include "render/boxtext.h"
 #include "render/textdraw.h"
-#include "tests/render/textchart.h"
+#include "tests/render/oneboxtest.h"
 
 namespace {
 
 constexpr COLORREF RED = RGB(255, 0, 0);
 
-class TextDrawTest : public ::testing::Test {
+class TextDrawTest : public OneBoxTest {
 protected:
-    TextChart tc;
-    ObjRef box = NULL_REF;
     HDC rec = 0;
     void SetUp() override
     {
-        tc.open();
-        box = tc.addBox(NULL_REF, "Ann Smith", "Chief");
-        OBJ_SetBounds(box, RECT{1000, 2000, 2000, 2400});
+        OneBoxTest::SetUp();
         OBJ_Set(box, OF_fillColor, (long)RED);
         rec = PLT_CreateRecordingDC();
     }
     void TearDown() override
     {
         DeleteDC(rec);
-        tc.close();
-    }
-    std::vector<TextRun> runs()
-    {
-        TEXT_MeasureBox(tc.doc, box);
-        std::vector<TextRun> out;
-        TEXT_LayoutBox(tc.doc, box, &out);
-        return out;
+        OneBoxTest::TearDown();
     }
     std::vector<DC_Record> ops(DC_RecordOp op) { return PLT_RecordedOps(rec, op); }
 };
@@ -47,7 +36,7 @@ TEST_F(TextDrawTest, EachZoneIsDrawnWhereTheLayoutPutsIt)
         PLT_ClearRecordedCalls(rec);
         tc.setLine(box, 1, zone, 1, ALIGN_CENTER);
         tc.setLine(box, 2, FPOS_HIDDEN, 1, ALIGN_LEFT);
-        std::vector<TextRun> expect = runs();
+        std::vector<TextRun> expect = layout();
         ASSERT_EQ(expect.size(), 1u);
         TEXT_DrawObjectText(rec, tc.doc, box, true, 0);
         std::vector<DC_Record> text = ops(DCR_TEXTOUT);
@@ -72,7 +61,7 @@ TEST_F(TextDrawTest, GreekingDrawsABarForEveryRunAndNoText)
 {
     tc.setLine(box, 1, FPOS_INSIDE, 1, ALIGN_LEFT);
     tc.setLine(box, 2, FPOS_BELOW, 1, ALIGN_RIGHT);
-    std::vector<TextRun> expect = runs();
+    std::vector<TextRun> expect = layout();
     ASSERT_EQ(expect.size(), 2u);
     TEXT_DrawObjectText(rec, tc.doc, box, false, 0);
     EXPECT_TRUE(ops(DCR_TEXTOUT).empty());
@@ -92,7 +81,7 @@ TEST_F(TextDrawTest, AListedBoxDrawsOnlyItsFirstInsideLine)
     tc.setLine(box, 1, FPOS_INSIDE, 1, ALIGN_CENTER);
     tc.setLine(box, 2, FPOS_INSIDE, 2, ALIGN_CENTER);
     OBJ_SetStyleBits(box, SF_LISTED, true);
-    runs();
+    layout();
     TEXT_DrawObjectText(rec, tc.doc, box, true, 0);
     std::vector<DC_Record> text = ops(DCR_TEXTOUT);
     ASSERT_EQ(text.size(), 1u);
@@ -120,7 +109,7 @@ TEST_F(TextDrawTest, TextOnPixelsLandsInsideTheBox)
 {
     tc.setLine(box, 1, FPOS_INSIDE, 1, ALIGN_CENTER);
     tc.setLine(box, 2, FPOS_HIDDEN, 1, ALIGN_LEFT);
-    runs();
+    layout();
     HDC dc = PLT_CreateImageDC(400, 400, 96);
     SetMapMode(dc, MM_ANISOTROPIC);
     SetWindowExt(dc, 320, 320);

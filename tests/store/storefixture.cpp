@@ -1,26 +1,12 @@
 #include "tests/store/storefixture.h"
 
-#include "platform/window.h"
 #include "store/heap.h"
 #include "store/objects.h"
-
-namespace {
-LRESULT ownerProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
-}
+#include "tests/testmain/heapowner.h"
 
 void StoreFixture::setUp(bool withDocument)
 {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASS wc;
-        wc.lpfnWndProc = ownerProc;
-        wc.cbWndExtra = 6;
-        wc.lpszClassName = "StoreTestOwnerClass";
-        RegisterClass(wc);
-        registered = true;
-    }
-    owner = CreateWindow("StoreTestOwnerClass", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0);
-    HEAP_Create(owner);
+    owner = TEST_CreateHeapOwner();
     if (withDocument) {
         HEAP_Alloc(&doc, DOC_RECORD_SIZE);
         DOC_Set(doc, DF_nextObjectId, 1);
@@ -30,8 +16,7 @@ void StoreFixture::setUp(bool withDocument)
 
 void StoreFixture::tearDown()
 {
-    HEAP_Destroy(owner);
-    DestroyWindow(owner);
+    TEST_DestroyHeapOwner(owner);
     owner = 0;
     doc = NULL_REF;
 }

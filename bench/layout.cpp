@@ -4,7 +4,6 @@
 // 100 ms), a 10,000-item List (under 50 ms), and growth with the box count.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -13,12 +12,17 @@
 #include "layout/connectors.h"
 #include "layout/lines.h"
 #include "layout/updatepass.h"
+#include "platform/application.h"
 #include "platform/window.h"
 #include "store/heap.h"
 #include "store/objects.h"
 #include "store/tree.h"
 
 namespace {
+
+// Work groups from this level down are columns, and from the next one may be lists.
+constexpr int kColumnLevel = 3;
+constexpr int kListLevel = 5;
 
 LRESULT plainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
 
@@ -84,32 +88,42 @@ struct LayoutChart {
 
     void choose(ObjRef b, int style)
     {
+        // The chosen style is also the one in force until a list above overrides it.
         WORD s = OBJ_Style(b);
-        OBJ_Set(b, OF_styleFlags, (s & ~SF_OWNARRANGEMENT) | (style << 4));
+        OBJ_Set(b, OF_styleFlags, (s & ~(SF_OWNARRANGEMENT | SF_ARRANGEMENT)) | (style << 4) | style);
     }
 
-    // A tree of n boxes: small work groups of mixed styles, some assistants.
+    // A tree of n boxes filled level by level, two to six children a manager,
+    // some assistants. Rows near the top, columns further down and lists on
+    // deep, small branches keep the chart within the maximum chart size (a pass
+    // that fails with 3041 stops early and would measure less).
     void generate(int n, bool lists)
     {
         std::mt19937 rng(7);
         ObjRef t = top();
-        std::vector<ObjRef> managers{t};
-        for (int i = 1; i < n; ++i) {
-            ObjRef m = managers[rng() % std::min<size_t>(managers.size(), 8)];
-            ObjRef b = box(120 + 8 * (int)(rng() % 10), 60 + 8 * (int)(rng() % 5));
-            bool asst = rng() % 10 == 0;
-            TREE_Insert(b, m, asst ? INSERT_ASSISTANT : INSERT_SUBORDINATE);
-            OBJ_Set(b, OF_level, OBJ_Get(m, OF_level) + 1);
-            int style = (int)(rng() % (lists ? 9 : 7));
-            if ((OBJ_Get(b, OF_level) % 2 == 1) != (style < ARR_VERTICAL1))
-                style = (style + ARR_VERTICAL1) % (lists ? 9 : 7);
-            choose(b, style);
-            boxes.push_back(b);
-            int ms = (OBJ_Style(m) & SF_OWNARRANGEMENT) >> 4;
-            if (asst || (ms != ARR_LIST && ms != ARR_FRAMEDLIST))
-                managers.push_back(b);
-            if (OBJ_Get(m, OF_subordinateCount) + OBJ_Get(m, OF_assistantCount) > 6)
-                managers.erase(std::find(managers.begin(), managers.end(), m));
+        std::vector<ObjRef> queue{t};
+        size_t next = 0;
+        int made = 1;
+        while (made < n && next < queue.size()) {
+            ObjRef m = queue[next++];
+            int children = 2 + (int)(rng() % 5);
+            for (int k = 0; k < children && made < n; ++k, ++made) {
+                ObjRef b = box(100 + 8 * (int)(rng() % 10), 40 + 4 * (int)(rng() % 5));
+                bool asst = rng() % 10 == 0;
+                TREE_Insert(b, m, asst ? INSERT_ASSISTANT : INSERT_SUBORDINATE);
+                long level = OBJ_Get(m, OF_level) + 1;
+                OBJ_Set(b, OF_level, level);
+                int style;
+                if (level < kColumnLevel)
+                    style = level == 1 || rng() % 2 ? ARR_HORIZONTAL : ARR_STAGGERED;
+                else if (lists && level >= kListLevel && rng() % 3 == 0)
+                    style = (int)(ARR_LIST + rng() % 2);
+                else
+                    style = (int)(ARR_VERTICAL1 + rng() % 3);
+                choose(b, style);
+                boxes.push_back(b);
+                queue.push_back(b);
+            }
         }
     }
 
@@ -132,20 +146,6 @@ struct LayoutChart {
     }
 };
 
-void BM_Probe(benchmark::State& state)
-{
-    for (int n : {1000, 2000, 4096, 8000}) for (int l = 0; l < 2; ++l) {
-        LayoutChart c;
-        c.generate(n, l);
-        c.full();
-        int r = c.full();
-        ObjRef t = c.boxes[0];
-        fprintf(stderr, "n=%d lists=%d full %d extent %ld %ld %ld\n", n, l, r, OBJ_Get(t, OF_branchLeft), OBJ_Get(t, OF_branchRight), OBJ_Get(t, OF_branchBottom));
-    }
-    for (auto _ : state) {}
-}
-BENCHMARK(BM_Probe)->Iterations(1);
-
 void BM_FullRelayoutAndPass(benchmark::State& state)
 {
     LayoutChart c;
@@ -159,7 +159,8 @@ void BM_FullRelayoutAndPass(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_FullRelayoutAndPass)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FullRelayoutAndPass)->RangeMultiplier(2)->Range(1000, 8000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+// Growth up to the largest generated chart that still fits the chart extent.
+BENCHMARK(BM_FullRelayoutAndPass)->RangeMultiplier(2)->Range(250, 2000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 void BM_AutomaticRedraw(benchmark::State& state)
 {
@@ -230,7 +231,7 @@ BENCHMARK(BM_List)->RangeMultiplier(2)->Range(1250, 10000)->Complexity(benchmark
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    PLT_InitApplication(&argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

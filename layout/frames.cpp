@@ -272,11 +272,34 @@ int LAY_SyncFrames(ObjRef doc)
     int result = 0;
     TreeWalk w;
     TREE_WalkBegin(&w, doc, DOC_Ref(doc, DF_topBox), WALK_PRE);
+    std::unordered_set<ObjRef> claimed;
     for (ObjRef b = TREE_WalkNext(&w); b; b = TREE_WalkNext(&w)) {
         WORD s = OBJ_Style(b);
-        if ((s & SF_ARRANGEMENT) == ARR_FRAMEDLIST && !(s & SF_LISTED))
+        if ((s & SF_ARRANGEMENT) == ARR_FRAMEDLIST && !(s & SF_LISTED)) {
             if (int err = LAY_EnsureGroupFrame(doc, b))
                 result = err;
+            if (ObjRef f = LAY_GroupFrameOf(doc, b))
+                claimed.insert(f);
+        }
+    }
+    // A work-group frame no list heads any more (its last member was removed)
+    // goes, with its stem line; its member array would name freed boxes.
+    std::vector<ObjRef> orphans;
+    DOC_ForEachObject(doc, [&](ObjRef o) {
+        if (OBJ_Kind(o) == KIND_GROUPFRAME && !claimed.count(o))
+            orphans.push_back(o);
+        return true;
+    });
+    for (ObjRef frame : orphans) {
+        for (auto it = g_frameOf.begin(); it != g_frameOf.end();)
+            it = it->second == frame ? g_frameOf.erase(it) : std::next(it);
+        ObjRef stem = OBJ_Ref(frame, OF_stemLine);
+        OBJ_Set(frame, OF_stemLine, 0);
+        LINE_Delete(doc, &stem);
+        FRAME_FreeMembers(frame);
+        OBJ_Unlink(doc, frame);
+        OBJ_Free(doc, &frame);
+        g_members.valid = false;
     }
     FRAME_RefitAll(doc);
     return result;

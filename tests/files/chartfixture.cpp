@@ -13,6 +13,7 @@
 #include "store/heap.h"
 #include "store/objects.h"
 #include "store/tree.h"
+#include "tests/testmain/heapowner.h"
 
 namespace {
 
@@ -167,20 +168,13 @@ void TC_Close(TestChart* tc)
     *tc = TestChart{};
 }
 
-DWORD TC_TakeId(ObjRef doc)
-{
-    DWORD id = (DWORD)DOC_Get(doc, DF_nextObjectId);
-    DOC_Set(doc, DF_nextObjectId, (long)(id + 1));
-    return id;
-}
-
 namespace {
 
 ObjRef makeObject(TestChart& tc, int kind)
 {
     ObjRef o = NULL_REF;
     OBJ_Create(tc.doc, kind, &o);
-    OBJ_Set(o, OF_objectId, (long)TC_TakeId(tc.doc));
+    OBJ_Set(o, OF_objectId, (long)TEST_TakeId(tc.doc));
     return o;
 }
 

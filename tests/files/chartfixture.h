@@ -19,8 +19,6 @@ bool TC_Open(TestChart* tc);
 // Frees the document, its notes and font table and destroys the window.
 void TC_Close(TestChart* tc);
 
-// The next object id of the document, taken.
-DWORD TC_TakeId(ObjRef doc);
 // A box with stem and branch lines, linked into the ring; under `manager`
 // as subordinate or assistant (null manager: the top box).
 ObjRef TC_AddBox(TestChart& tc, ObjRef manager, bool assistant, const std::string& name,

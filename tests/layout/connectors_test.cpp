@@ -216,6 +216,36 @@ TEST_F(ConnectorsTest, UserFrameSurvivesEndOfFramedList)
     EXPECT_EQ(FRAME_Members(user), std::vector<ObjRef>{a});
 }
 
+TEST_F(ConnectorsTest, FramedListThatLosesItsLastMemberDropsItsFrame)
+{
+    ObjRef m = fx.makeTop(800, 400);
+    ObjRef a = fx.sub(m, 400, 200);
+    fx.choose(m, ARR_FRAMEDLIST);
+    ASSERT_EQ(pass(), 0);
+    ASSERT_NE(LAY_GroupFrameOf(fx.doc, m), NULL_REF);
+    ObjRef stem = OBJ_Ref(a, OF_stemLine), br = OBJ_Ref(a, OF_branchLine);
+    TREE_Remove(fx.doc, a);
+    LINE_Delete(fx.doc, &stem);
+    LINE_Delete(fx.doc, &br);
+    OBJ_Free(fx.doc, &a);
+    LAY_RelayoutUpward(fx.doc, m);
+    // The frame would otherwise stay behind, naming the freed box, and keep
+    // the chart's bounds at its stale place.
+    ASSERT_EQ(pass(), 0);
+    int groupFrames = 0;
+    DOC_ForEachObject(fx.doc, [&](ObjRef o) {
+        groupFrames += OBJ_Kind(o) == KIND_GROUPFRAME;
+        return true;
+    });
+    EXPECT_EQ(groupFrames, 0);
+    ObjRef again = fx.sub(m, 400, 200);
+    LAY_RelayoutUpward(fx.doc, m);
+    ASSERT_EQ(pass(), 0);
+    ObjRef frame = LAY_GroupFrameOf(fx.doc, m);
+    ASSERT_NE(frame, NULL_REF);
+    EXPECT_EQ(FRAME_Members(frame), std::vector<ObjRef>{again});
+}
+
 TEST_F(ConnectorsTest, ChildlessManagerHidesItsBranch)
 {
     ObjRef m = fx.makeTop(800, 400);

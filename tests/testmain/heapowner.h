@@ -22,14 +22,20 @@ inline void TEST_DestroyHeapOwner(HWND owner)
     DestroyWindow(owner);
 }
 
+// The next object id of the document, taken.
+inline DWORD TEST_TakeId(ObjRef doc)
+{
+    DWORD id = (DWORD)DOC_Get(doc, DF_nextObjectId);
+    DOC_Set(doc, DF_nextObjectId, (long)(id + 1));
+    return id;
+}
+
 // A new record of the kind with the document's next id, linked into the ring.
 inline ObjRef TEST_NewRecord(ObjRef doc, int kind)
 {
     ObjRef o = NULL_REF;
     OBJ_Create(doc, kind, &o);
-    DWORD id = (DWORD)DOC_Get(doc, DF_nextObjectId);
-    DOC_Set(doc, DF_nextObjectId, (long)(id + 1));
-    OBJ_Set(o, OF_objectId, (long)id);
+    OBJ_Set(o, OF_objectId, (long)TEST_TakeId(doc));
     OBJ_Link(doc, o);
     return o;
 }

@@ -101,6 +101,25 @@ struct Pending {
     bool hasManager;
 };
 
+// The branch line and its bar chain from the box at (x, y).
+bool placeBranch(ObjRef branch, long x, long y, long bound)
+{
+    for (ObjRef line = branch; line && bound-- > 0; line = OBJ_Ref(line, OF_barLine))
+        if (!placeLine(line, x, y))
+            return false;
+    return true;
+}
+
+// A Framed List head's frame stem from the head at (x, y).
+bool placeFrameStem(ObjRef doc, ObjRef box, WORD style, long x, long y)
+{
+    if ((style & (SF_ARRANGEMENT | SF_LISTED)) == ARR_FRAMEDLIST)
+        if (ObjRef frame = LAY_GroupFrameOf(doc, box))
+            if (ObjRef stem = OBJ_Ref(frame, OF_stemLine))
+                return placeLine(stem, x, y);
+    return true;
+}
+
 } // namespace
 
 int LAY_AbsolutePositions(ObjRef doc, ObjRef start)
@@ -122,23 +141,37 @@ int LAY_AbsolutePositions(ObjRef doc, ObjRef start)
             return LAY_ERR_TOO_BIG;
         if (pl.attached && (pl.dx || pl.dy))
             moved.push_back(LineFollow{it.box, pl.dx, pl.dy});
-        long n = lineBound;
-        for (ObjRef line = pl.branch; line && n-- > 0; line = OBJ_Ref(line, OF_barLine))
-            if (!placeLine(line, pl.x, pl.y))
-                return LAY_ERR_TOO_BIG;
+        if (!placeBranch(pl.branch, pl.x, pl.y, lineBound))
+            return LAY_ERR_TOO_BIG;
         if (pl.stem && !placeLine(pl.stem, it.hasManager ? it.mx : pl.x, it.hasManager ? it.my : pl.y))
             return LAY_ERR_TOO_BIG;
-        if ((pl.style & (SF_ARRANGEMENT | SF_LISTED)) == ARR_FRAMEDLIST)
-            if (ObjRef frame = LAY_GroupFrameOf(doc, it.box))
-                if (ObjRef stem = OBJ_Ref(frame, OF_stemLine))
-                    if (!placeLine(stem, pl.x, pl.y))
-                        return LAY_ERR_TOO_BIG;
+        if (!placeFrameStem(doc, it.box, pl.style, pl.x, pl.y))
+            return LAY_ERR_TOO_BIG;
         long kids = lineBound;
         for (ObjRef c = pl.first; c && kids-- > 0; c = nextCoWorker(c))
             stack.push_back(Pending{c, pl.x, pl.y, true});
     }
     if (!moved.empty())
         return LAY_FollowAttachments(doc, moved);
+    return 0;
+}
+
+int LAY_PlaceGroupLines(ObjRef doc, ObjRef box)
+{
+    long bound = TREE_WalkBound(doc) + 4;
+    POINT at = OBJ_Point(box, OF_placePoint);
+    if (!placeBranch(OBJ_Ref(box, OF_branchLine), at.x, at.y, bound) ||
+        !placeFrameStem(doc, box, OBJ_Style(box), at.x, at.y))
+        return LAY_ERR_TOO_BIG;
+    long kids = bound;
+    for (ObjRef c = OBJ_Ref(box, OF_firstChild); c && kids-- > 0; c = nextCoWorker(c)) {
+        POINT p = OBJ_Point(c, OF_placePoint);
+        ObjRef stem = OBJ_Ref(c, OF_stemLine);
+        if (stem && !placeLine(stem, at.x, at.y))
+            return LAY_ERR_TOO_BIG;
+        if (!placeBranch(OBJ_Ref(c, OF_branchLine), p.x, p.y, bound))
+            return LAY_ERR_TOO_BIG;
+    }
     return 0;
 }
 
@@ -191,15 +224,16 @@ long LAY_PixelNudge(ObjRef doc)
     return n < 1 ? 1 : n;
 }
 
-int LAY_PlaceChart(ObjRef doc)
+int LAY_PlaceChart(ObjRef doc, int* framesResult)
 {
+    *framesResult = -1;
     ObjRef top = DOC_Ref(doc, DF_topBox);
     if (!top)
         return 0;
     if (int err = LAY_AbsolutePositions(doc, top))
         return err;
     // Frames count in the chart's bounds: fit them to these positions first.
-    LAY_SyncFrames(doc);
+    *framesResult = LAY_SyncFrames(doc);
     long wp = PAGE_UsableWidth(doc), hp = PAGE_UsableHeight(doc);
     if (wp <= 0 || hp <= 0)
         return LAY_ERR_TOO_BIG;

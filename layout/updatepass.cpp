@@ -14,24 +14,49 @@
 #include "store/objects.h"
 #include "store/tree.h"
 
+#include <vector>
+
 namespace {
 
 LAY_CurrentBoxSource g_currentBox = nullptr;
 
 bool runs(int skip, int flag) { return (skip & flag) == 0; }
 
-// Step 6: frames refitted, list groups reconnected, positions again.
-int framesAndLists(ObjRef doc, ObjRef top)
+// A childless box without a branch line has no connectors to rebuild.
+bool hasConnectors(ObjRef box)
 {
-    int result = LAY_SyncFrames(doc);
+    return OBJ_Ref(box, OF_firstChild) || OBJ_Ref(box, OF_branchLine);
+}
+
+// Step 6: frames refitted, list groups reconnected, and the lines of those
+// groups placed again (box positions do not change here). When placement
+// synced the frames without fault (synced 0), they only need refitting, and
+// that only if the boxes moved since. *placeErr is 3041 when a line left the
+// coordinate range.
+int framesAndLists(ObjRef doc, ObjRef top, int synced, bool moved, int* placeErr)
+{
+    int result = 0;
+    if (synced != 0)
+        result = LAY_SyncFrames(doc);
+    else if (moved)
+        FRAME_RefitAll(doc);
+    std::vector<ObjRef> rebuilt;
     TreeWalk w;
     TREE_WalkBegin(&w, doc, top, WALK_PRE);
     for (ObjRef b = TREE_WalkNext(&w); b; b = TREE_WalkNext(&w)) {
         int a = OBJ_Style(b) & SF_ARRANGEMENT;
-        if (a == ARR_LIST || a == ARR_FRAMEDLIST)
+        if ((a == ARR_LIST || a == ARR_FRAMEDLIST) && hasConnectors(b)) {
             if (int err = LAY_RebuildConnectors(doc, b))
                 result = err;
+            rebuilt.push_back(b);
+        }
     }
+    *placeErr = 0;
+    for (ObjRef b : rebuilt)
+        if (int err = LAY_PlaceGroupLines(doc, b)) {
+            *placeErr = err;
+            break;
+        }
     return result;
 }
 
@@ -52,6 +77,18 @@ void bringIntoView(ObjRef doc, HWND wnd)
         box = DOC_Ref(doc, DF_topBox);
     if (box)
         VIEW_ScrollToObject(wnd, box);
+}
+
+void refreshWindow(ObjRef doc, HWND wnd, int skip)
+{
+    if (!wnd)
+        return;
+    if (runs(skip, PASS_SKIP_SCROLL))
+        bringIntoView(doc, wnd);
+    if (DOC_Get(doc, DF_viewMode) == VIEW_USEDPAGES)
+        VIEW_ReapplyViewMode(wnd);
+    if (runs(skip, PASS_SKIP_INVALIDATE))
+        InvalidateRect(wnd, nullptr, TRUE);
 }
 
 } // namespace
@@ -75,19 +112,31 @@ int LAY_UpdatePass(ObjRef doc, int skip)
             LAY_CompactBranches(doc);
         if (LAY_TakeOverflow())
             return LAY_ERR_TOO_BIG;
-        if (runs(skip, PASS_SKIP_PLACEMENT))
-            if (int err = LAY_PlaceChart(doc))
+        // Placement positions the chart before it moves the top box; when the
+        // top box stays, those positions stand.
+        bool positionsStand = false;
+        int synced = -1;
+        if (runs(skip, PASS_SKIP_PLACEMENT)) {
+            POINT before = OBJ_Point(top, OF_relOffset);
+            if (int err = LAY_PlaceChart(doc, &synced))
                 return err;
-        if (int err = LAY_AbsolutePositions(doc, top))
-            return err;
+            POINT after = OBJ_Point(top, OF_relOffset);
+            positionsStand = before.x == after.x && before.y == after.y;
+        }
+        if (!positionsStand)
+            if (int err = LAY_AbsolutePositions(doc, top))
+                return err;
         if (!runs(skip, PASS_SKIP_PLACEMENT) && skip != PASS_POSITIONS_ONLY && !fitsExtent(doc))
             return LAY_ERR_TOO_BIG;
         if (runs(skip, PASS_SKIP_FRAMES_LISTS)) {
-            if (int err = framesAndLists(doc, top))
+            int placeErr = 0;
+            if (int err = framesAndLists(doc, top, synced, !positionsStand, &placeErr))
                 result = err;
-            // The pass once more for positions only; it recomputes them.
-            if (int err = LAY_UpdatePass(doc, PASS_POSITIONS_ONLY))
-                return err;
+            if (LAY_TakeOverflow())
+                return LAY_ERR_TOO_BIG;
+            if (placeErr)
+                return placeErr;
+            refreshWindow(doc, wnd, PASS_POSITIONS_ONLY);
         }
         if (runs(skip, PASS_SKIP_REROUTE)) {
             int routed = 0;
@@ -100,14 +149,7 @@ int LAY_UpdatePass(ObjRef doc, int skip)
         if (LAY_TakeOverflow())
             return LAY_ERR_TOO_BIG;
     }
-    if (wnd) {
-        if (runs(skip, PASS_SKIP_SCROLL))
-            bringIntoView(doc, wnd);
-        if (DOC_Get(doc, DF_viewMode) == VIEW_USEDPAGES)
-            VIEW_ReapplyViewMode(wnd);
-        if (runs(skip, PASS_SKIP_INVALIDATE))
-            InvalidateRect(wnd, nullptr, TRUE);
-    }
+    refreshWindow(doc, wnd, skip);
     return result;
 }
 

@@ -116,9 +116,8 @@ bool WriteMergeFile(const std::string& groupName)
     std::sort(names.begin(), names.end());
     for (const std::string& n : names)
         includes += "      <Filename>" + XmlText(n) + "</Filename>\n";
+    // Menu readers take a merge file without a document type declaration.
     std::string xml =
-        "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-        " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
         "<Menu>\n"
         "  <Name>Applications</Name>\n"
         "  <Menu>\n"

@@ -269,7 +269,7 @@ void zVertical(Router& r, long cx)
         for (long yb : yPositions(r.rb)) {
             POINT p[4] = {{(int)sa, (int)ya}, {(int)cx, (int)ya}, {(int)cx, (int)yb},
                           {(int)sb, (int)yb}};
-            r.offer(p, ya == yb ? 4 : 4, false);
+            r.offer(p, 4, false);
             if (r.finished())
                 return;
         }

@@ -21,23 +21,37 @@
 namespace {
 
 struct Member {
-    ObjRef ref;
-    long x0, bl, br, w;   // arranged x, branch extents, box width
-    long left, right;     // box bounds relative to the manager, as arranged
+    ObjRef ref = 0;
+    long x0 = 0, bl = 0, br = 0, w = 0;   // arranged x, branch extents, box width
+    long left = 0, right = 0;   // box bounds relative to the manager, as arranged
     std::vector<CompactRect> rects;
-    CompactProfile leftSide, rightSide;
     long x = 0;           // x after the moves so far
     long shift = 0;       // leftward shift within the group's frame
+    CompactProfile sides[2];   // left and right outline side, built when first wanted
+    bool built[2] = {false, false};
 };
+
+const CompactProfile& sideOf(Member& m, bool right)
+{
+    if (!m.built[right]) {
+        m.sides[right] = LAY_BuildProfile(m.rects, right);
+        m.built[right] = true;
+    }
+    return m.sides[right];
+}
 
 // What a compacted member's shift moves.
 enum class Role {
     NewGroup,      // not compacted: the member starts a new fixed group
-    Follow,        // the member moves left by s, less what its group moved right
-    RowSecond,     // second of a row of four that is not the last: the first takes s
+    Follow,        // moves left by s, less what its group has moved right
+    RowSecond,     // second of a row of four that is not the last: the first member
+                   // takes s, its branch kept left of the centre
     RowFourth,     // fourth of such a row: moves left, its branch kept right of the centre
-    ThreeSecond,   // middle of a last row of three (Horizontal 4 Columns): the first takes s
-    Centre,        // just right of the centre line: both sides close, each up to its limit
+    ThreeSecond,   // middle of a last row of three (Horizontal 4 Columns): stays
+                   // centred, the first member takes s
+    Centre,        // just right of the centre line: the group on the left moves right,
+                   // its box kept left of the centre, then the member moves left by what
+                   // is left of s, its box kept right of the centre
 };
 
 struct Shape {
@@ -132,23 +146,24 @@ struct FixedGroup {
 };
 
 // Largest free shift of n against the fixed group, p being n's left neighbour.
-long freeShift(const FixedGroup& f, const Member& p, const Member& n, const Shape& c, bool* beeped)
+long freeShift(const FixedGroup& f, const Member& p, Member& n, const Shape& c, bool* beeped)
 {
     long limit = c.staggered ? p.left : p.right + c.h;
     long allowed = p.shift + n.left - limit;
     if (allowed <= 0)
         return 0;
-    if (!f.outline.traceable || !n.leftSide.traceable) {
+    const CompactProfile& moving = sideOf(n, false);
+    if (!f.outline.traceable || !moving.traceable) {
         if (!*beeped)
             MessageBeep(0);
         *beeped = true;
         return 0;
     }
-    return LAY_FreeShift(f.outline, n.leftSide, allowed);
+    return LAY_FreeShift(f.outline, moving, allowed);
 }
 
-// Moves the whole fixed group right by up to `wanted` (never left); returns the move.
-long moveGroupRight(std::vector<Member>& v, FixedGroup& f, std::size_t last, long wanted,
+// Moves the whole fixed group (up to v[last]) right by up to `wanted`, never left.
+void moveGroupRight(std::vector<Member>& v, FixedGroup& f, std::size_t last, long wanted,
                     const Shape& c)
 {
     long a = std::max(0L, wanted);
@@ -159,7 +174,6 @@ long moveGroupRight(std::vector<Member>& v, FixedGroup& f, std::size_t last, lon
     for (std::size_t j = f.first; j <= last; ++j)
         v[j].x += a;
     f.offset += a;
-    return a;
 }
 
 // One walk over the members. With holdRight the last row's groups do not move
@@ -171,7 +185,7 @@ bool walkMembers(std::vector<Member>& v, const Shape& c, bool holdRight, long* g
         m.shift = 0;
     }
     *greatest = 0;
-    FixedGroup f{v[0].rightSide, 0, 0};
+    FixedGroup f{sideOf(v[0], true), 0, 0};
     long inner = LAY_HalfTrunc(c.w - c.hSpacing), outer = LAY_HalfTrunc(c.w + c.hSpacing);
     for (long i = 2; i <= c.count; ++i) {
         std::size_t pi = (std::size_t)i - 2, ni = pi + 1;
@@ -179,7 +193,7 @@ bool walkMembers(std::vector<Member>& v, const Shape& c, bool holdRight, long* g
         Member& n = v[ni];
         Role role = roleOf(c, i);
         if (role == Role::NewGroup) {
-            f = FixedGroup{n.rightSide, 0, ni};
+            f = FixedGroup{sideOf(n, true), 0, ni};
             continue;
         }
         long s = freeShift(f, p, n, c, beeped);
@@ -200,8 +214,8 @@ bool walkMembers(std::vector<Member>& v, const Shape& c, bool holdRight, long* g
             least = outer + n.bl;
             break;
         case Role::Centre:
-            // The left of the centre is p (and the members before it in the row,
-            // which follow by the same amount so that they keep their distances).
+            // p is left of the centre; the members before it in its row follow by
+            // what p moves, so that none of them comes closer to p than s allowed.
             moveGroupRight(v, f, pi, holdRight ? 0 : std::min(s, inner - p.w - p.x), c);
             least = outer;
             break;
@@ -218,7 +232,7 @@ bool walkMembers(std::vector<Member>& v, const Shape& c, bool holdRight, long* g
         }
         n.x += d;
         n.shift = f.offset - d;
-        f.outline = LAY_MergeRight(f.outline, n.rightSide, n.shift);
+        f.outline = LAY_MergeRight(f.outline, sideOf(n, true), n.shift);
     }
     return true;
 }
@@ -260,15 +274,20 @@ bool LAY_CompactGroup(ObjRef doc, ObjRef manager)
     std::vector<Member> v;
     v.reserve(g.subordinates.size());
     for (const GroupMember& m : g.subordinates) {
-        Member s{m.ref, m.x, m.bl, m.br, m.w, 0, 0, {}, {}, {}};
+        Member s;
+        s.ref = m.ref;
+        s.x0 = m.x;
+        s.bl = m.bl;
+        s.br = m.br;
+        s.w = m.w;
         RECT r = OBJ_Bounds(m.ref);
         s.left = (long)r.left - origin.x;
         s.right = (long)r.right - origin.x;
         collectRects(doc, s, origin, c.h, g.vSpacing);
-        s.leftSide = LAY_BuildProfile(s.rects, false);
-        s.rightSide = LAY_BuildProfile(s.rects, true);
         v.push_back(std::move(s));
     }
+    // A last-row group that moved right can force a later member right past
+    // the group's extents; the walk is then made again without those moves.
     long greatest = 0;
     bool beeped = false;
     if (!walkMembers(v, c, false, &greatest, &beeped) &&

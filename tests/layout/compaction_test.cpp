@@ -147,12 +147,12 @@ protected:
     }
     void TearDown() override { fx.tearDown(); }
     ObjRef leaf() { return fx.sub(m, 200, 200); }
-    ObjRef column(int boxes)
+    ObjRef column(int boxes, int boxWidth = 200)
     {
         ObjRef b = fx.sub(m, 200, 200);
         fx.choose(b, ARR_VERTICAL1);
         for (int i = 0; i < boxes; ++i)
-            fx.sub(b, 200, 200);
+            fx.sub(b, boxWidth, 200);
         return b;
     }
     // 200 x 200 over a Horizontal row of two 400-wide leaves: span 880,
@@ -280,6 +280,29 @@ TEST_P(CompactionTwoColumnsTest, OnlyTheLastRowCloses)
     lay(v, &arranged, &compacted);
     EXPECT_EQ(arranged, (std::vector<long>{80, 440, 80, 580}));
     EXPECT_EQ(compacted, (std::vector<long>{80, 440, 160, 560}));
+}
+
+// wide, leaf / column(1) of a 600-wide box, leaf. The column's extents are
+// 0 / 80 + 600 = 680.
+// Row 1 (not compacted): 400 - 40 - 540 = -180 and -180 + 540 + 80 = 440; the
+//   wide member reaches 180 + 340 = 520 left, which is the group's branchLeft;
+//   its branchRight is the manager's width, 800.
+// Row 2: -320 and -320 + 680 + 80 = 440. The leaf: allowed 440 - (-120 + 80)
+//   = 480, its box against the column's (-41) leaves 481, the 600-wide box is
+//   below it: s = 480. The column's box limit allows 360 - 200 + 320 = 480,
+//   but its branch would then reach 840, past the group's 800: it moves 440
+//   (to 120). The leaf, measured against it, has 40 left, which its limit
+//   (440) absorbs: it stays.
+TEST_P(CompactionTwoColumnsTest, MovesStayWithinTheGroupsExtents)
+{
+    fx.choose(m, GetParam());
+    std::vector<ObjRef> v{wide(), leaf(), column(1, 600), leaf()};
+    std::vector<long> arranged, compacted;
+    lay(v, &arranged, &compacted);
+    EXPECT_EQ(arranged, (std::vector<long>{-180, 440, -320, 440}));
+    EXPECT_EQ(compacted, (std::vector<long>{-180, 440, 120, 440}));
+    EXPECT_EQ(OBJ_Get(m, OF_branchLeft), 520);
+    EXPECT_EQ(OBJ_Get(m, OF_branchRight), 800);
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, CompactionTwoColumnsTest,

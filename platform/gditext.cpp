@@ -101,6 +101,10 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* r, const char* t
             rec.rect = *r;
         return TRUE;
     }
+    if (c->kind == DCK_METAFILE) {
+        MF_Text(*c, x, y, options, r, text, count, dx);
+        return TRUE;
+    }
     if (c->kind == DCK_REFERENCE || c->kind == DCK_INFO)
         return TRUE;
     QImage* img = DC_Image(*c);

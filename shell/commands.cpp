@@ -2,6 +2,7 @@
 #include "doc/chartwnd.h"
 #include "doc/document.h"
 #include "doc/viewmode.h"
+#include "files/copytocmd.h"
 #include "files/opensave.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
@@ -64,7 +65,7 @@ void MDI_Command(HWND w, int command)
     case IDM_CLEAR:
     case IDM_COPYFORMAT:
     case IDM_PASTEFORMAT: break;  // clipboard and edit commands
-    case IDM_COPYTO: break;       // Copy To exports
+    case IDM_COPYTO: FILE_CmdCopyTo(w); break;
     case IDM_SELECTALL:
     case IDM_SELECTLEVELS:
     case IDM_SELECTBRANCH:

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include "platform/memory.h"
+#include "platform/window.h"
 #include "store/fontuse.h"
 #include "store/heap.h"
 #include "store/noteuse.h"
@@ -234,6 +235,11 @@ void OBJ_Free(ObjRef doc, ObjRef* objp)
         break;
     }
     HEAP_Free(objp);
+}
+
+ObjRef DOC_OfChart(HWND chartWnd)
+{
+    return chartWnd && IsWindow(chartWnd) ? (ObjRef)GetWindowLong(chartWnd, 0) : NULL_REF;
 }
 
 ObjRef DOC_FirstObject(ObjRef doc)

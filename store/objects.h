@@ -46,6 +46,9 @@ void DOC_ForEachObject(ObjRef doc, Fn fn)
     }
 }
 
+// The document record a chart window holds in its long 0; null for none.
+ObjRef DOC_OfChart(HWND chartWnd);
+
 int DOC_CountByClass(ObjRef doc, int selector);
 ObjRef DOC_FindById(ObjRef doc, DWORD id);
 

@@ -1,5 +1,6 @@
 #include "store/undo.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <unordered_map>
@@ -23,7 +24,7 @@ constexpr int kNoMemoryForCopy = 3037;
 constexpr int kHeaderSize = 20;
 constexpr int kIdEntry = 4;
 constexpr int kLinkEntry = 12;
-constexpr int kSnapshotEntry = 16;
+constexpr int kSnapshotEntry = 22;
 
 // Header offsets.
 enum : int { H_CHART = 0, H_KIND = 4, H_COUNTER = 8, H_COUNT = 12, H_CHANGELEVEL = 16, H_FILEFORMAT = 18 };
@@ -213,6 +214,9 @@ HGLOBAL takeSnapshot(ObjRef doc)
         putShort(e + 10, r.bottom);
         putShort(e + 12, rel.x);
         putShort(e + 14, rel.y);
+        putShort(e + 16, (int)OBJ_Get(b, OF_branchLeft));
+        putShort(e + 18, (int)OBJ_Get(b, OF_branchRight));
+        putShort(e + 20, (int)OBJ_Get(b, OF_branchBottom));
         e += kSnapshotEntry;
     }
     GlobalUnlock(h);
@@ -491,7 +495,8 @@ int undoBoxMove(Undoing& u)
     return 0;
 }
 
-// Every box back at its saved bounds and offset, its connectors redrawn.
+// Every box back at its saved bounds, offset and extents, its connectors
+// redrawn, and the chart placed again from the offsets.
 void restorePositions(const Undoing& u)
 {
     const BYTE* p = MEM_Address(u.old.snapshot);
@@ -508,9 +513,13 @@ void restorePositions(const Undoing& u)
         if (!box || OBJ_Kind(box) != KIND_BOX)
             continue;
         RECT r{getShort(e + 4), getShort(e + 6), getShort(e + 8), getShort(e + 10)};
+        // placePoint stays where the box is now: the pass below puts it at
+        // the saved place and moves the lines attached to it along.
         OBJ_SetBounds(box, r);
         OBJ_SetPoint(box, OF_relOffset, POINT{getShort(e + 12), getShort(e + 14)});
-        OBJ_SetPoint(box, OF_placePoint, POINT{r.left, r.top});
+        OBJ_Set(box, OF_branchLeft, getShort(e + 16));
+        OBJ_Set(box, OF_branchRight, getShort(e + 18));
+        OBJ_Set(box, OF_branchBottom, getShort(e + 20));
     }
     if (g_hooks.rebuildConnectors)
         for (ObjRef b : ringBoxes(u.doc))
@@ -587,6 +596,8 @@ int UNDO_Undo(HWND, bool redo)
         u.redo = false;
     g_undoing = true;
     g_undoBars.clear();
+    BYTE levelBefore = (BYTE)DOC_Get(u.doc, DF_changeLevel);
+    BYTE formatBefore = (BYTE)DOC_Get(u.doc, DF_fileFormat);
     DOC_Set(u.doc, DF_changeLevel, (long)headerField(u.old, H_CHANGELEVEL, 1));
     DOC_Set(u.doc, DF_fileFormat, (long)headerField(u.old, H_FILEFORMAT, 1));
 
@@ -618,13 +629,28 @@ int UNDO_Undo(HWND, bool redo)
     default:
         break;
     }
+    // A paste took no boxes' places; the chart is laid out again without it.
     if (!err && kind != UNDO_PASTE)
         restorePositions(u);
+    else if (!err)
+        updatePass(u.chart, 0);
     g_undoing = false;
-    if (kindOf(g_entry) != UNDO_NOTHING)
+    if (kindOf(g_entry) != UNDO_NOTHING) {
         g_entry.bars.insert(g_entry.bars.end(), g_undoBars.begin(), g_undoBars.end());
+        // Redoing returns to the chart as it was before this undo, so it
+        // restores that state's change level and format.
+        if (BYTE* p = MEM_Address(g_entry.header)) {
+            p[H_CHANGELEVEL] = levelBefore;
+            p[H_FILEFORMAT] = formatBefore;
+        }
+    }
     g_undoBars.clear();
     freeEntry(&u.old);
+    if (err) {
+        // What was restored is not the saved chart.
+        DOC_Set(u.doc, DF_changeLevel, std::max<long>(levelBefore, 1));
+        DOC_Set(u.doc, DF_fileFormat, formatBefore);
+    }
     if (err || !u.redo)
         UNDO_Reset();
     refreshMenus(u.chart);

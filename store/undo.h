@@ -11,7 +11,9 @@
 // - the saved copy (kinds 6, 7, 8, 11, 12): the selection in the object
 //   stream's form, made and restored by the stream through the hooks below;
 // - the position snapshot (every kind but 0 and 9): u32 box count, then per
-//   box of the ring its objectId, bounds (4 x i16) and relOffset (2 x i16);
+//   box of the ring its objectId, bounds (4 x i16), relOffset (2 x i16) and
+//   branch extents (branchLeft, branchRight, branchBottom), so that a box
+//   moved by hand comes back with its managers' extents as they were;
 // - the bar lines the layout deleted while the entry stood, to be put back
 //   before the connectors are rebuilt, so that undo gives them their old ids.
 //

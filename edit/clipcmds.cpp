@@ -237,7 +237,8 @@ void EDIT_CutCopy(HWND mainWnd, int command)
     if (metafile)
         SetClipboardData(CF_METAFILEPICT, metafile);
     CloseClipboard();
-    raiseChangeLevel(doc, 1);
+    if (cut)
+        raiseChangeLevel(doc, 1);
     refreshMenus(mainWnd);
 }
 
@@ -266,6 +267,8 @@ void EDIT_Paste(HWND mainWnd)
     for (const CLIP_Entry& e : s.entries)
         pasteable = pasteable || (!e.line && (IMG_Kind(e.rec) == KIND_LABEL || IMG_Kind(e.rec) == KIND_ATTACHEDLINE));
     if (pasteable) {
+        DWORD nextId = (DWORD)DOC_Get(doc, DF_nextObjectId);
+        DWORD nextNote = (DWORD)DOC_Get(doc, DF_nextNoteId);
         SEL_Clear(chart, true);
         err = CLIP_RestoreParsed(chart, s, CLIP_MODE_CLIPBOARD, pasteOffset(chart, doc, s.bounds));
         if (err) {
@@ -277,6 +280,8 @@ void EDIT_Paste(HWND mainWnd)
         // without it they go again.
         if (!UNDO_Record(UNDO_PASTE, IDS_UNDO_PASTE)) {
             EDIT_DeleteSelection(chart);
+            DOC_Set(doc, DF_nextObjectId, (long)nextId);
+            DOC_Set(doc, DF_nextNoteId, (long)nextNote);
             refreshMenus(mainWnd);
             return;
         }

@@ -550,8 +550,22 @@ struct Restorer {
                     applyStyle(line, e.style);
     }
 
+    // A paste whose objects cannot all be selected is taken back whole.
+    void takeBackPaste(DWORD nextId, DWORD nextNote)
+    {
+        for (ObjRef o : restored) {
+            OBJ_Unlink(doc, o);
+            OBJ_Free(doc, &o);
+        }
+        restored.clear();
+        DOC_Set(doc, DF_nextObjectId, (long)nextId);
+        DOC_Set(doc, DF_nextNoteId, (long)nextNote);
+    }
+
     int commit()
     {
+        DWORD nextId = (DWORD)DOC_Get(doc, DF_nextObjectId);
+        DWORD nextNote = (DWORD)DOC_Get(doc, DF_nextNoteId);
         for (Prep& p : preps) {
             if (p.created)
                 commitCreated(p);
@@ -572,8 +586,13 @@ struct Restorer {
         preps.clear();
         SEL_Clear(chart, true);
         for (ObjRef o : restored)
-            if (!SEL_Add(chart, o, SEL_ADD))
+            if (!SEL_Add(chart, o, SEL_ADD)) {
+                if (pasting()) {
+                    SEL_Clear(chart, true);
+                    takeBackPaste(nextId, nextNote);
+                }
                 return kNoMemory;
+            }
         return 0;
     }
 };

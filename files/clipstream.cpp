@@ -239,16 +239,19 @@ void putObject(Copier& c, ObjRef o)
             points.clear();
             IMG_Set(rec, OF_pointCount, 2);
         }
-        RECT b = CLIP_ImageBounds(rec);
+        // A line's rectangle is that of its points, whatever its record holds.
         POINT first{(int)IMG_Get(rec, OF_placePoint, 0), (int)IMG_Get(rec, OF_placePoint, 1)};
         POINT end{(int)IMG_Get(rec, OF_endPoint, 0), (int)IMG_Get(rec, OF_endPoint, 1)};
-        b = CLIP_Unite(b, RECT{first.x, first.y, first.x, first.y}, false);
+        RECT b{first.x, first.y, first.x, first.y};
         b = CLIP_Unite(b, RECT{end.x, end.y, end.x, end.y}, false);
         for (size_t at = 0; at + kPointEntry <= points.size(); at += kPointEntry) {
             int x = (int16_t)LE_Word(&points[at]), y = (int16_t)LE_Word(&points[at + 2]);
             b = CLIP_Unite(b, RECT{x, y, x, y}, false);
             points[at + 4] = 0;
         }
+        const int sides[4] = {b.left, b.top, b.right, b.bottom};
+        for (int i = 0; i < 4; ++i)
+            IMG_Set(rec, OF_bounds, sides[i], i);
         CLIP_PutIdRef(rec, OF_startAttach, CHF_IdOf(OBJ_Ref(o, OF_startAttach)));
         CLIP_PutIdRef(rec, OF_endAttach, CHF_IdOf(OBJ_Ref(o, OF_endAttach)));
         IMG_Set(rec, OF_morePoints, 0);

@@ -212,6 +212,8 @@ void OBJ_Free(ObjRef doc, ObjRef* objp)
     case KIND_LABEL:
         freeRef(obj, OF_textRef);
         FONT_ReleaseUse(doc, OBJ_Style(obj) >> 8);
+        NOTE_FreeForBox(doc, (DWORD)OBJ_Get(obj, OF_noteKey));
+        OBJ_Set(obj, OF_noteKey, 0);
         break;
     case KIND_FRAME:
     case KIND_GROUPFRAME: {

@@ -7,6 +7,7 @@
 #include "platform/memory.h"
 #include "render/fonttable.h"
 #include "store/fields.h"
+#include "store/fontuse.h"
 #include "store/heap.h"
 #include "store/objects.h"
 
@@ -68,6 +69,29 @@ int mappedLayout(ObjRef doc, const CLIP_BoxFormat& f, Bytes* out)
     for (size_t at = 1; at + FLD_ENTRY_SIZE <= out->size(); at += FLD_ENTRY_SIZE)
         (*out)[at + LE_FONT] = map[(*out)[at + LE_FONT]];
     return 0;
+}
+
+// The stored layout over the box's own: each stored field the chart has
+// takes its stored place, options and font; the chart's other fields keep
+// theirs; stored fields the chart lacks are dropped.
+void applyLayout(ObjRef doc, ObjRef box, const Bytes& layout, const std::vector<BYTE>& map)
+{
+    int n = FLD_Count(doc), have = FLD_EntryCount(box);
+    for (size_t j = 0; j < map.size() && 1 + (j + 1) * FLD_ENTRY_SIZE <= layout.size(); ++j) {
+        int target = map[j];
+        if (target < 1 || target > n || target > have)
+            continue;
+        const BYTE* e = &layout[1 + j * FLD_ENTRY_SIZE];
+        FLD_MoveField(box, target, e[LE_POSITION], e[LE_LINE], false);
+        FLD_SetEntryByte(box, target, LE_OPTIONS, e[LE_OPTIONS]);
+        int old = FLD_EntryByte(box, target, LE_FONT);
+        if (old != e[LE_FONT]) {
+            FONT_ReleaseUse(doc, old);
+            FONT_AddUse(doc, e[LE_FONT]);
+            FLD_SetEntryByte(box, target, LE_FONT, e[LE_FONT]);
+        }
+    }
+    FLD_NormaliseLines(box);
 }
 
 } // namespace
@@ -150,11 +174,11 @@ int CLIP_ApplyBoxFormat(ObjRef doc, const CLIP_BoxFormat& format, const std::vec
     for (ObjRef box : boxes) {
         if (OBJ_Kind(box) != KIND_BOX)
             continue;
-        if (OBJ_CopyStyle(doc, source, box, STYLE_NO_LAYOUT) ||
-            FLD_ApplyLayoutForm(doc, box, layout.data(), (int)layout.size(), map)) {
+        if (OBJ_CopyStyle(doc, source, box, STYLE_NO_LAYOUT) || FLD_EnsureBlocks(doc, box)) {
             result = kNoMemory;
             break;
         }
+        applyLayout(doc, box, layout, map);
         FLD_StoreTextMetrics(box, FLD_MeasureBox(doc, box));
     }
     HEAP_Free(&source);

@@ -25,7 +25,7 @@ int CLIP_BuildBoxFormat(ObjRef doc, ObjRef box, HGLOBAL* out);
 int CLIP_ParseBoxFormat(const BYTE* data, size_t size, CLIP_BoxFormat* out);
 // Gives every box of the list the stored style and the stored field layout,
 // its fields mapped onto the chart's by name (a stored field the chart lacks
-// is dropped, a chart field the layout lacks keeps its place) and its fonts
-// entered into the chart's font table; then measures each box's text again.
-// 0 or 3021 (the boxes done so far keep the new style).
+// is dropped, a chart field the stored layout lacks keeps its place) and its
+// fonts entered into the chart's font table; then measures each box's text
+// again. 0 or 3021 (the boxes done so far keep the new style).
 int CLIP_ApplyBoxFormat(ObjRef doc, const CLIP_BoxFormat& format, const std::vector<ObjRef>& boxes);

@@ -205,28 +205,30 @@ TEST_F(ClipboardTest, CutPutsTheBoxesOnTheClipboardAndCopyFormatTheOneBoxStyle)
 TEST_F(ClipboardTest, PasteFormatMapsTheStoredFieldsByName)
 {
     buildChart();
-    // A chart whose fields are "Title" and "Extra": Title below the box in a
-    // bold font on line 1, Extra inside.
-    TestChart other;
-    ASSERT_TRUE(TC_Open(&other));
-    ASSERT_EQ(FLD_Delete(other.doc, 1), 0);
-    ASSERT_EQ(FLD_Add(other.doc, "Extra"), 0);
-    ObjRef model = TC_AddBox(other, NULL_REF, false, "Lead", "x");
-    FLD_ResetLayout(other.doc, model, 2);
-    FLD_MoveField(model, 1, FPOS_BELOW, 1, false);
-    FLD_MoveField(model, 2, FPOS_INSIDE, 1, false);
+    // The style of Bob: his first field below the box in a bold font, his
+    // second inside, yellow; stored as from a chart whose fields are "Title"
+    // and "Extra".
     FontDesc bold;
     FONT_DefaultDesc(&bold);
     bold.style = FS_BOLD;
     int fontNumber = 0;
-    FONT_FindOrAdd(other.chart, bold, &fontNumber);
-    FLD_SetEntryByte(model, 1, LE_FONT, fontNumber);
-    OBJ_Set(model, OF_fillColor, (long)RGB(255, 255, 0));
+    FONT_FindOrAdd(chart, bold, &fontNumber);
+    FLD_MoveField(bob, 1, FPOS_BELOW, 1, true);
+    FLD_MoveField(bob, 2, FPOS_INSIDE, 1, true);
+    FLD_SetEntryByte(bob, 1, LE_FONT, fontNumber);
+    OBJ_Set(bob, OF_fillColor, (long)RGB(255, 255, 0));
     HGLOBAL item = 0;
-    ASSERT_EQ(CLIP_BuildBoxFormat(other.doc, model, &item), 0);
-    std::vector<BYTE> bytes(MEM_Address(item), MEM_Address(item) + GlobalSize(item));
+    ASSERT_EQ(CLIP_BuildBoxFormat(doc, bob, &item), 0);
+    CLIP_BoxFormat f;
+    ASSERT_EQ(CLIP_ParseBoxFormat(MEM_Address(item), GlobalSize(item), &f), 0);
     GlobalFree(item);
-    TC_Close(&other);
+    const char names[] = "\x02Title\0Extra";
+    f.fieldList.assign(names, names + sizeof names);
+    std::vector<BYTE> bytes(CLIP_HEADER_SIZE, 0);
+    bytes[2] = 1;
+    bytes.insert(bytes.end(), f.rec.begin(), f.rec.end());
+    for (const std::vector<BYTE>* part : {&f.fieldList, &f.fonts, &f.layout})
+        bytes.insert(bytes.end(), part->begin(), part->end());
     putOnClipboard(main, EDIT_BoxFormatFormat(), bytes);
 
     FLD_MoveField(sue, 1, FPOS_INSIDE, 1, true);
@@ -235,18 +237,22 @@ TEST_F(ClipboardTest, PasteFormatMapsTheStoredFieldsByName)
     ASSERT_TRUE(command(IDM_PASTEFORMAT));
     EXPECT_EQ(undoText(), RES_String(IDS_UNDO_FORMATPASTE));
     EXPECT_EQ((COLORREF)OBJ_Get(sue, OF_fillColor), RGB(255, 255, 0));
-    // Title (field 2 here) takes the stored place and font; Name keeps its place.
+    // Title takes the stored field 1's place and font; Name, which the
+    // stored layout lacks, keeps its place; Extra is dropped.
     EXPECT_EQ(FLD_EntryByte(sue, 2, LE_POSITION), FPOS_BELOW);
     EXPECT_EQ(FLD_EntryByte(sue, 2, LE_LINE), 1);
     FontDesc got;
     ASSERT_EQ(FONT_GetDesc(chart, FLD_EntryByte(sue, 2, LE_FONT), &got), 0);
     EXPECT_EQ(got.style, FS_BOLD);
-    EXPECT_EQ(FLD_EntryByte(sue, 1, LE_POSITION), FPOS_HIDDEN);
+    EXPECT_EQ(FLD_EntryByte(sue, 1, LE_POSITION), FPOS_INSIDE);
+    EXPECT_EQ(FLD_EntryByte(sue, 1, LE_LINE), 1);
+    EXPECT_EQ(FLD_EntryCount(sue), 2);
     EXPECT_EQ(FLD_Value(sue, 1), "Sue");
     EXPECT_EQ(FLD_Value(sue, 2), "Title of Sue");
     ASSERT_TRUE(command(IDM_UNDO));
     EXPECT_EQ(FLD_EntryByte(sue, 2, LE_POSITION), FPOS_INSIDE);
-    EXPECT_EQ(FLD_EntryByte(sue, 1, LE_POSITION), FPOS_INSIDE);
+    EXPECT_EQ(FLD_EntryByte(sue, 2, LE_LINE), 2);
+    EXPECT_NE((COLORREF)OBJ_Get(sue, OF_fillColor), RGB(255, 255, 0));
 }
 
 // ---- damaged items ----

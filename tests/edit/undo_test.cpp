@@ -2,7 +2,14 @@
 // undone and redone, the menu texts, and failures.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
 #include "doc/document.h"
+#include "files/chartfile.h"
 #include "edit/clipcmds.h"
 #include "layout/updatepass.h"
 #include "platform/memory.h"
@@ -17,6 +24,7 @@
 #include "store/tree.h"
 #include "store/undo.h"
 #include "tests/edit/editfixture.h"
+#include "tests/testmain/testenv.h"
 
 namespace {
 
@@ -111,6 +119,29 @@ TEST_F(UndoTest, ClearTakesAttachedLinesAlongAndUndoBringsThemBack)
     EXPECT_EQ(OBJ_Get(label, OF_hasAttachments), 0);
     EXPECT_EQ(undoText(), RES_String(IDS_UNDO_CLEAR));
     ASSERT_TRUE(command(IDM_UNDO));
+    EXPECT_EQ(snapshot(), before);
+}
+
+// Max's group in two columns needs two bar lines for three subordinates and
+// one for two: the bar the layout drops after a cut comes back with its id.
+TEST_F(UndoTest, BarLinesTheLayoutDroppedComeBackWithTheirIds)
+{
+    buildStaff();
+    ObjRef sid = add(max, "Sid");
+    OBJ_Set(max, OF_styleFlags, (OBJ_Style(max) & ~SF_OWNARRANGEMENT) | (ARR_HORIZONTAL2 << 4));
+    layout();
+    ObjRef branch = OBJ_Ref(max, OF_branchLine);
+    ObjRef bar1 = OBJ_Ref(branch, OF_barLine);
+    ASSERT_NE(bar1, NULL_REF);
+    ASSERT_NE(OBJ_Ref(bar1, OF_barLine), NULL_REF);
+    DWORD secondBar = (DWORD)OBJ_Get(OBJ_Ref(bar1, OF_barLine), OF_objectId);
+    std::string before = snapshot();
+    select({sid});
+    ASSERT_TRUE(command(IDM_CUT));
+    EXPECT_EQ(OBJ_Ref(bar1, OF_barLine), NULL_REF);
+    EXPECT_EQ(DOC_FindById(doc, secondBar), NULL_REF);
+    ASSERT_TRUE(command(IDM_UNDO));
+    EXPECT_NE(DOC_FindById(doc, secondBar), NULL_REF);
     EXPECT_EQ(snapshot(), before);
 }
 
@@ -257,6 +288,44 @@ TEST_F(UndoTest, NothingToUndoIsGrayed)
     EXPECT_FALSE(undoEnabled());
     EXPECT_FALSE(command(IDM_UNDO));
     EXPECT_EQ(UNDO_HeaderCounter(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::string qlntoolDump(const std::string& file)
+{
+    char exe[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    exe[n > 0 ? n : 0] = 0;
+    std::string dir = exe;
+    dir = dir.substr(0, dir.find_last_of('/'));
+    std::string out = file + ".dump";
+    std::string cmd = "'" + dir + "/../tools/qlntool' dump '" + file + "' > '" + out + "' 2>&1";
+    if (std::system(cmd.c_str()) != 0)
+        return "qlntool failed";
+    std::ifstream f(out);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+TEST_F(UndoTest, ACutUndoneAndSavedDumpsAsTheChartBeforeTheCut)
+{
+    buildStaff();
+    TC_AddLabel(tc, "Draft", 100, 2800);
+    TC_AddLine(tc, KIND_AUXLINE, {{0, 0}, {10, 10}}, sue, bob);
+    layout();
+    std::string dir = TEST_MakeDir("cutundo");
+    ASSERT_EQ(CHF_WriteChart(doc, dir + "/before.qln"), 0);
+    select({max, bob});
+    ASSERT_TRUE(command(IDM_CUT));
+    ASSERT_TRUE(command(IDM_UNDO));
+    ASSERT_EQ(CHF_WriteChart(doc, dir + "/after.qln"), 0);
+    std::string before = qlntoolDump(dir + "/before.qln");
+    EXPECT_NE(before.find("box id="), std::string::npos);
+    EXPECT_EQ(qlntoolDump(dir + "/after.qln"), before);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "doc/document.h"
 #include "doc/viewmode.h"
 #include "edit/clipcmds.h"
+#include "edit/selectall.h"
 #include "files/opensave.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
@@ -66,7 +67,7 @@ void MDI_Command(HWND w, int command)
     case IDM_COPYFORMAT: EDIT_CopyFormat(w); break;
     case IDM_PASTEFORMAT: EDIT_PasteFormat(w); break;
     case IDM_COPYTO: break;       // Copy To exports
-    case IDM_SELECTALL:
+    case IDM_SELECTALL: EDIT_SelectAll(w); break;
     case IDM_SELECTLEVELS:
     case IDM_SELECTBRANCH:
     case IDM_SELECTWORKGROUP:

@@ -22,25 +22,7 @@ constexpr int kPointEntry = 5;
 constexpr long kCoordLimit = 32767;
 
 using Bytes = std::vector<BYTE>;
-using IdMap = std::unordered_map<DWORD, ObjRef>;
-
 // ---- restoring ----
-
-IdMap ringIds(ObjRef doc)
-{
-    IdMap m;
-    DOC_ForEachObject(doc, [&](ObjRef o) {
-        m.emplace((DWORD)OBJ_Get(o, OF_objectId), o);
-        return true;
-    });
-    return m;
-}
-
-ObjRef lookup(const IdMap& m, DWORD id)
-{
-    auto it = m.find(id);
-    return id && it != m.end() ? it->second : NULL_REF;
-}
 
 int makeBlock(const Bytes& v, ObjRef* out)
 {
@@ -131,7 +113,7 @@ struct Restorer {
     const CLIP_Stream* s = nullptr;
     int mode = 0;
     POINT offset{};
-    IdMap ids;
+    DOC_IdIndex ids;
     std::array<BYTE, 256> fontMap{};
     std::vector<Prep> preps;
     std::vector<Prep> lines;   // line entries that make new connector lines
@@ -195,7 +177,7 @@ struct Restorer {
         const CLIP_Entry& e = *p.e;
         int kind = IMG_Kind(e.rec);
         DWORD id = (DWORD)IMG_Get(e.rec, OF_objectId);
-        ObjRef existing = pasting() ? NULL_REF : lookup(ids, id);
+        ObjRef existing = pasting() ? NULL_REF : DOC_Indexed(ids, id);
         if (existing && OBJ_Kind(existing) != kind)
             return -1;
         p.target = existing;
@@ -246,7 +228,7 @@ struct Restorer {
             Prep p;
             p.e = &e;
             if (e.line) {
-                if (lookup(ids, e.id) || !e.lineKind)
+                if (DOC_Indexed(ids, e.id) || !e.lineKind)
                     continue;
                 if (!HEAP_Alloc(&p.target, OBJ_RECORD_SIZE)) {
                     fail();
@@ -281,7 +263,7 @@ struct Restorer {
     // The id a made object takes: its own when free, else the next one.
     DWORD idFor(DWORD wanted)
     {
-        if (wanted && !lookup(ids, wanted))
+        if (wanted && !DOC_Indexed(ids, wanted))
             return wanted;
         return takeId();
     }
@@ -469,9 +451,9 @@ struct Restorer {
     {
         if (pasting()) {
             auto it = newIds.find(oldId);
-            return it == newIds.end() ? NULL_REF : lookup(ids, it->second);
+            return it == newIds.end() ? NULL_REF : DOC_Indexed(ids, it->second);
         }
-        return lookup(ids, oldId);
+        return DOC_Indexed(ids, oldId);
     }
 
     // References of a restored object, once every object exists.
@@ -515,7 +497,7 @@ struct Restorer {
     void commitLine(Prep& p)
     {
         const CLIP_Entry& e = *p.e;
-        ObjRef owner = lookup(ids, e.owner);
+        ObjRef owner = DOC_Indexed(ids, e.owner);
         ObjRef line = p.target;
         int ownerKind = owner ? OBJ_Kind(owner) : 0;
         ObjRef branch = ownerKind == KIND_BOX ? OBJ_Ref(owner, OF_branchLine) : NULL_REF;
@@ -546,7 +528,7 @@ struct Restorer {
     {
         for (const CLIP_Entry& e : s->entries)
             if (e.line)
-                if (ObjRef line = lookup(ids, e.id); line && KIND_IsLine(OBJ_Kind(line)))
+                if (ObjRef line = DOC_Indexed(ids, e.id); line && KIND_IsLine(OBJ_Kind(line)))
                     applyStyle(line, e.style);
     }
 
@@ -619,7 +601,7 @@ int CLIP_RestoreParsed(HWND chartWnd, const CLIP_Stream& s, int mode, POINT offs
         return kNoMemory;
     if (!offsetFits(s, r.offset))
         return kMalformed;
-    r.ids = ringIds(r.doc);
+    r.ids = DOC_IndexById(r.doc);
     if (int err = r.mapFonts())
         return err;
     if (int err = r.prepareAll())

@@ -278,6 +278,22 @@ ObjRef DOC_FindById(ObjRef doc, DWORD id)
     return NULL_REF;
 }
 
+DOC_IdIndex DOC_IndexById(ObjRef doc)
+{
+    DOC_IdIndex m;
+    DOC_ForEachObject(doc, [&](ObjRef o) {
+        m.emplace((DWORD)OBJ_Get(o, OF_objectId), o);
+        return true;
+    });
+    return m;
+}
+
+ObjRef DOC_Indexed(const DOC_IdIndex& index, DWORD id)
+{
+    auto it = index.find(id);
+    return id && it != index.end() ? it->second : NULL_REF;
+}
+
 ObjRef DOC_PrototypeFor(ObjRef doc, int kind)
 {
     bool has;

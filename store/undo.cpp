@@ -132,24 +132,6 @@ std::vector<ObjRef> ringBoxes(ObjRef doc)
     return boxes;
 }
 
-using IdMap = std::unordered_map<DWORD, ObjRef>;
-
-IdMap idMap(ObjRef doc)
-{
-    IdMap m;
-    DOC_ForEachObject(doc, [&](ObjRef o) {
-        m.emplace((DWORD)OBJ_Get(o, OF_objectId), o);
-        return true;
-    });
-    return m;
-}
-
-ObjRef find(const IdMap& m, DWORD id)
-{
-    auto it = m.find(id);
-    return it == m.end() ? NULL_REF : it->second;
-}
-
 DWORD idOf(ObjRef r) { return r ? (DWORD)OBJ_Get(r, OF_objectId) : 0; }
 
 HGLOBAL makeHeader(HWND chart, ObjRef doc, int kind, int textId, const std::vector<BYTE>& entries, DWORD count)
@@ -282,7 +264,7 @@ struct Undoing {
 // box whose entry names no sibling becomes the top box again.
 void relinkFromEntries(const Undoing& u)
 {
-    IdMap m = idMap(u.doc);
+    DOC_IdIndex m = DOC_IndexById(u.doc);
     DWORD n = entryCount(u.old, kLinkEntry);
     const BYTE* p = MEM_Address(u.old.header);
     if (!p)
@@ -290,11 +272,11 @@ void relinkFromEntries(const Undoing& u)
     ObjRef top = NULL_REF;
     for (DWORD i = 0; i < n; ++i) {
         const BYTE* e = p + kHeaderSize + (size_t)i * kLinkEntry;
-        ObjRef box = find(m, getDword(e));
+        ObjRef box = DOC_Indexed(m, getDword(e));
         if (!box || OBJ_Kind(box) != KIND_BOX)
             continue;
         DWORD sib = getDword(e + 4), first = getDword(e + 8);
-        ObjRef sibRef = find(m, sib), firstRef = find(m, first);
+        ObjRef sibRef = DOC_Indexed(m, sib), firstRef = DOC_Indexed(m, first);
         if (!sib || sibRef)
             OBJ_Set(box, OF_siblingLink, (long)sibRef);
         if (!first || firstRef)
@@ -321,12 +303,12 @@ int restoreBars(const Undoing& u)
 {
     if (u.old.bars.empty())
         return 0;
-    IdMap m = idMap(u.doc);
+    DOC_IdIndex m = DOC_IndexById(u.doc);
     long bound = DOC_Get(u.doc, DF_objectCount) + 1;
     for (const BarNote& note : u.old.bars) {
-        ObjRef owner = find(m, note.owner);
+        ObjRef owner = DOC_Indexed(m, note.owner);
         ObjRef branch = owner && OBJ_Kind(owner) == KIND_BOX ? OBJ_Ref(owner, OF_branchLine) : NULL_REF;
-        if (!branch || find(m, note.id))
+        if (!branch || DOC_Indexed(m, note.id))
             continue;
         ObjRef last = branch;
         for (long i = 0; i < bound; ++i) {
@@ -362,9 +344,9 @@ void refreshMenus(HWND chart)
 bool selectIds(HWND chart, ObjRef doc, const std::vector<DWORD>& ids)
 {
     SEL_Clear(chart, true);
-    IdMap m = idMap(doc);
+    DOC_IdIndex m = DOC_IndexById(doc);
     for (DWORD id : ids)
-        if (ObjRef o = find(m, id))
+        if (ObjRef o = DOC_Indexed(m, id))
             if (!SEL_Add(chart, o, SEL_ADD))
                 return false;
     return true;
@@ -403,7 +385,7 @@ int undoAddition(Undoing& u)
 }
 
 // The steps after a saved copy was pasted back: links, flags, bars, layout.
-int afterPasteBack(Undoing& u)
+int relinkAndLayOut(Undoing& u)
 {
     relinkFromEntries(u);
     repairTree(u.doc);
@@ -414,8 +396,6 @@ int afterPasteBack(Undoing& u)
     TREE_SetLevels(u.doc, DOC_Ref(u.doc, DF_topBox));
     refreshMenus(u.chart);
     updatePass(u.chart, kSkipViewSteps);
-    if (u.redo)
-        UNDO_Record(UNDO_PASTE, u.counter);
     return 0;
 }
 
@@ -431,7 +411,11 @@ int undoDeletion(Undoing& u)
 {
     if (int err = restoreCopy(u, UNDO_COPY_STYLES))
         return err;
-    return afterPasteBack(u);
+    if (int err = relinkAndLayOut(u))
+        return err;
+    if (u.redo)
+        UNDO_Record(UNDO_PASTE, u.counter);
+    return 0;
 }
 
 bool isWorkGroupText(int textId)
@@ -454,9 +438,9 @@ int undoChange(Undoing& u, int kind)
     if ((err = restoreCopy(u, kind == UNDO_FORMAT ? UNDO_COPY_STYLES : UNDO_COPY_PLAIN)))
         return err;
     if (isWorkGroupText(u.old.menuText) && g_hooks.relayoutUpward) {
-        IdMap m = idMap(u.doc);
+        DOC_IdIndex m = DOC_IndexById(u.doc);
         for (DWORD id : ids)
-            if (ObjRef b = find(m, id))
+            if (ObjRef b = DOC_Indexed(m, id))
                 if (OBJ_Kind(b) == KIND_BOX)
                     g_hooks.relayoutUpward(u.doc, b);
     }
@@ -483,16 +467,7 @@ int undoBoxMove(Undoing& u)
     SEL_Clear(u.chart, true);
     if ((err = restoreCopy(u, UNDO_COPY_PLAIN)))
         return err;
-    relinkFromEntries(u);
-    repairTree(u.doc);
-    if ((err = restoreBars(u)))
-        return err;
-    if (g_hooks.relayoutAll)
-        g_hooks.relayoutAll(u.doc);
-    TREE_SetLevels(u.doc, DOC_Ref(u.doc, DF_topBox));
-    refreshMenus(u.chart);
-    updatePass(u.chart, kSkipViewSteps);
-    return 0;
+    return relinkAndLayOut(u);
 }
 
 // Every box back at its saved bounds, offset and extents, its connectors
@@ -506,10 +481,10 @@ void restorePositions(const Undoing& u)
     DWORD n = getDword(p);
     if (n > (size - 4) / kSnapshotEntry)
         n = (size - 4) / kSnapshotEntry;
-    IdMap m = idMap(u.doc);
+    DOC_IdIndex m = DOC_IndexById(u.doc);
     for (DWORD i = 0; i < n; ++i) {
         const BYTE* e = p + 4 + (size_t)i * kSnapshotEntry;
-        ObjRef box = find(m, getDword(e));
+        ObjRef box = DOC_Indexed(m, getDword(e));
         if (!box || OBJ_Kind(box) != KIND_BOX)
             continue;
         RECT r{getShort(e + 4), getShort(e + 6), getShort(e + 8), getShort(e + 10)};

@@ -1,4 +1,5 @@
-// Test entry: isolate the environment, start Qt offscreen, run GoogleTest.
+// Test entry: isolate the environment, start Qt offscreen, script message
+// boxes and dialogs, run GoogleTest.
 #include "platform/application.h"
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new UnscriptedIsAFailure);
     PLT_InitApplication(&argc, argv);
+    TS_SetScripted(true);
     int rc = RUN_ALL_TESTS();
     std::filesystem::remove_all(home);
     return rc;

@@ -6,18 +6,18 @@
 #include "store/objects.h"
 #include "store/records.h"
 #include "store/tree.h"
-#include "tests/store/storefixture.h"
+#include "tests/testchart/testchart.h"
 
 namespace {
 
 class TreeTest : public ::testing::Test {
 protected:
-    StoreFixture fx;
+    TestChart fx;
     DWORD nextId = 1;
-    void SetUp() override { fx.setUp(); }
-    void TearDown() override { fx.tearDown(); }
+    void SetUp() override { ASSERT_TRUE(fx.open(TC_RECORDS_CHART)); }
+    void TearDown() override { fx.close(); }
 
-    ObjRef box() { return fx.addBox(nextId++); }
+    ObjRef box() { return fx.boxRecord(nextId++); }
     ObjRef top()
     {
         ObjRef t = box();
@@ -257,10 +257,10 @@ TEST_F(GroupTest, NearestSelectedAncestor)
 TEST_F(GroupTest, MarkBranchMarksLinesAndFrames)
 {
     ObjRef deep = insert(g.s2, INSERT_SUBORDINATE);
-    ObjRef line = fx.addRecord(KIND_AUXLINE, nextId++);
+    ObjRef line = fx.record(KIND_AUXLINE, nextId++);
     OBJ_Set(line, OF_startAttach, (long)g.s1);
     OBJ_Set(line, OF_endAttach, (long)deep);
-    ObjRef other = fx.addRecord(KIND_AUXLINE, nextId++);
+    ObjRef other = fx.record(KIND_AUXLINE, nextId++);
     OBJ_Set(other, OF_startAttach, (long)g.s1);
     OBJ_Set(other, OF_endAttach, (long)g.s3);
     TREE_MarkBranch(fx.doc, g.s2);
@@ -277,9 +277,9 @@ TEST_F(GroupTest, MarkBranchMarksLinesAndFrames)
 TEST_F(TreeTest, RingWalkByClass)
 {
     ObjRef t = top();
-    ObjRef l = fx.addRecord(KIND_LABEL, nextId++);
+    ObjRef l = fx.record(KIND_LABEL, nextId++);
     ObjRef s = insert(t, INSERT_SUBORDINATE);
-    ObjRef line = fx.addRecord(KIND_AUXLINE, nextId++);
+    ObjRef line = fx.record(KIND_AUXLINE, nextId++);
     std::vector<ObjRef> got;
     TreeWalk w;
     TREE_WalkRing(&w, fx.doc, CLASS_SHAPED);
@@ -316,43 +316,45 @@ void preRef(ObjRef m, std::vector<ObjRef>& out, const std::function<std::vector<
         preRef(c, out, kids);
 }
 
-TEST_F(TreeTest, WalksMatchRecursiveReferencesOnRandomTrees)
+// Forty random trees, each from a seed of its own.
+class RandomTreeTest : public TreeTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RandomTreeTest, WalksMatchRecursiveReferences)
 {
-    std::mt19937 rng(1234);
-    for (int round = 0; round < 40; ++round) {
-        fx.tearDown();
-        fx.setUp();
-        ObjRef t = top();
-        std::vector<ObjRef> boxes{t};
-        int n = 1 + (int)(rng() % 60);
-        for (int i = 0; i < n; ++i) {
-            ObjRef ref = boxes[rng() % boxes.size()];
-            int how = (int)(rng() % 6);
-            if (ref == t && how <= INSERT_MANAGER)
-                how = INSERT_SUBORDINATE;
-            boxes.push_back(insert(ref, how));
-        }
-        auto kids = [&](ObjRef m) { return children(m, CHILD_ALL); };
-        // Walk every box's branch, the top's and some inner ones.
-        for (ObjRef start : {t, boxes[boxes.size() / 2], boxes.back()}) {
-            std::vector<ObjRef> g{start}, p, q;
-            groupRef(start, g, kids);
-            postRef(start, p, kids);
-            preRef(start, q, kids);
-            std::vector<ObjRef> managers;
-            EXPECT_EQ(walk(start, WALK_GROUP, &managers), g) << "round " << round;
-            std::vector<ObjRef> postManagers, preManagers;
-            EXPECT_EQ(walk(start, WALK_POST, &postManagers), p) << "round " << round;
-            EXPECT_EQ(walk(start, WALK_PRE, &preManagers), q) << "round " << round;
-            for (std::size_t i = 0; i < managers.size(); ++i) {
-                EXPECT_EQ(managers[i], TREE_ManagerOf(g[i]));
-                EXPECT_EQ(postManagers[i], TREE_ManagerOf(p[i]));
-                EXPECT_EQ(preManagers[i], TREE_ManagerOf(q[i]));
-            }
-        }
-        EXPECT_EQ(walk(t, WALK_GROUP).size(), boxes.size());
+    const int round = GetParam();
+    std::mt19937 rng(1234 + round);
+    ObjRef t = top();
+    std::vector<ObjRef> boxes{t};
+    int n = 1 + (int)(rng() % 60);
+    for (int i = 0; i < n; ++i) {
+        ObjRef ref = boxes[rng() % boxes.size()];
+        int how = (int)(rng() % 6);
+        if (ref == t && how <= INSERT_MANAGER)
+            how = INSERT_SUBORDINATE;
+        boxes.push_back(insert(ref, how));
     }
+    auto kids = [&](ObjRef m) { return children(m, CHILD_ALL); };
+    // Walk every box's branch, the top's and some inner ones.
+    for (ObjRef start : {t, boxes[boxes.size() / 2], boxes.back()}) {
+        std::vector<ObjRef> g{start}, p, q;
+        groupRef(start, g, kids);
+        postRef(start, p, kids);
+        preRef(start, q, kids);
+        std::vector<ObjRef> managers;
+        EXPECT_EQ(walk(start, WALK_GROUP, &managers), g) << "round " << round;
+        std::vector<ObjRef> postManagers, preManagers;
+        EXPECT_EQ(walk(start, WALK_POST, &postManagers), p) << "round " << round;
+        EXPECT_EQ(walk(start, WALK_PRE, &preManagers), q) << "round " << round;
+        for (std::size_t i = 0; i < managers.size(); ++i) {
+            EXPECT_EQ(managers[i], TREE_ManagerOf(g[i]));
+            EXPECT_EQ(postManagers[i], TREE_ManagerOf(p[i]));
+            EXPECT_EQ(preManagers[i], TREE_ManagerOf(q[i]));
+        }
+    }
+    EXPECT_EQ(walk(t, WALK_GROUP).size(), boxes.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(Rounds, RandomTreeTest, ::testing::Range(0, 40));
 
 TEST_F(TreeTest, DamagedLinksEndTheWalks)
 {

@@ -4,22 +4,23 @@
 #include "layout/updatepass.h"
 #include "store/records.h"
 #include "store/tree.h"
-#include "tests/layout/chartfixture.h"
+#include "tests/layout/positions.h"
+#include "tests/testchart/testchart.h"
 
 namespace {
 
 class CompactionTest : public ::testing::Test {
 protected:
-    ChartFixture fx;
+    TestChart fx;
     ObjRef m = 0, a = 0, b = 0, c = 0;
-    void SetUp() override { fx.setUp(); }
-    void TearDown() override { fx.tearDown(); }
+    void SetUp() override { ASSERT_TRUE(fx.open(TC_LAYOUT_CHART)); }
+    void TearDown() override { fx.close(); }
     int pass() { return LAY_UpdatePass(fx.doc, 0); }
 
     // Wide shallow neighbours around a narrow deep middle branch.
     void build(bool minimize)
     {
-        m = fx.makeTop(800, 400);
+        m = fx.top({800, 400});
         a = fx.sub(m, 400, 200);
         b = fx.sub(m, 400, 200);
         c = fx.sub(m, 400, 200);
@@ -27,7 +28,7 @@ protected:
             fx.sub(a, 400, 200);
             fx.sub(c, 400, 200);
         }
-        fx.choose(b, ARR_VERTICAL1);
+        fx.setArrangement(b, ARR_VERTICAL1);
         for (int i = 0; i < 4; ++i)
             fx.sub(b, 200, 200);
         if (minimize)
@@ -62,8 +63,8 @@ TEST_F(CompactionTest, NeighboursSlideTowardsANarrowDeepBranch)
     ASSERT_EQ(pass(), 0);
     long loose = width(m);
     long gapAB = FX_Rel(b).x - FX_Rel(a).x;
-    fx.tearDown();
-    fx.setUp();
+    fx.close();
+    ASSERT_TRUE(fx.open(TC_LAYOUT_CHART));
     build(true);
     ASSERT_EQ(pass(), 0);
     EXPECT_LT(width(m), loose);
@@ -92,32 +93,34 @@ TEST_F(CompactionTest, SecondPassFindsNoSlack)
     }
 }
 
-TEST_F(CompactionTest, GroupsWithoutReportsOrOfIgnoredStylesStay)
+struct StayCase {
+    int style;
+    bool reports;
+};
+
+class CompactionStaysTest : public CompactionTest, public ::testing::WithParamInterface<StayCase> {};
+
+TEST_P(CompactionStaysTest, GroupsWithoutReportsOrOfIgnoredStyles)
 {
-    struct Case {
-        int style;
-        bool reports;
-    } cases[] = {
-        {ARR_HORIZONTAL, false}, {ARR_VERTICAL1, true}, {ARR_LIST, true}, {ARR_FRAMEDLIST, true},
-    };
-    for (const Case& k : cases) {
-        fx.tearDown();
-        fx.setUp();
-        m = fx.makeTop(800, 400);
-        fx.choose(m, k.style);
-        a = fx.sub(m, 400, 200);
-        b = fx.sub(m, 400, 200);
-        if (k.reports)
-            fx.sub(a, 400, 200);
-        ASSERT_EQ(pass(), 0);
-        POINT pa = FX_Rel(a), pb = FX_Rel(b);
-        EXPECT_FALSE(LAY_CompactGroup(fx.doc, m)) << "style " << k.style;
-        OBJ_SetStyleBits(m, SF_MINIMIZEBRANCH, true);
-        ASSERT_EQ(pass(), 0);
-        EXPECT_EQ(FX_Rel(a).x, pa.x);
-        EXPECT_EQ(FX_Rel(b).x, pb.x);
-    }
+    const StayCase& k = GetParam();
+    m = fx.top({800, 400});
+    fx.setArrangement(m, k.style);
+    a = fx.sub(m, 400, 200);
+    b = fx.sub(m, 400, 200);
+    if (k.reports)
+        fx.sub(a, 400, 200);
+    ASSERT_EQ(pass(), 0);
+    POINT pa = FX_Rel(a), pb = FX_Rel(b);
+    EXPECT_FALSE(LAY_CompactGroup(fx.doc, m)) << "style " << k.style;
+    OBJ_SetStyleBits(m, SF_MINIMIZEBRANCH, true);
+    ASSERT_EQ(pass(), 0);
+    EXPECT_EQ(FX_Rel(a).x, pa.x);
+    EXPECT_EQ(FX_Rel(b).x, pb.x);
 }
+
+INSTANTIATE_TEST_SUITE_P(Groups, CompactionStaysTest,
+                         ::testing::Values(StayCase{ARR_HORIZONTAL, false}, StayCase{ARR_VERTICAL1, true},
+                                           StayCase{ARR_LIST, true}, StayCase{ARR_FRAMEDLIST, true}));
 
 TEST(CompactProfileTest, FreeShiftOfTwoSets)
 {

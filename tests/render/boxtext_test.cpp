@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "render/boxtext.h"
+#include "render/fonttable.h"
+#include "store/fields.h"
 #include "tests/render/oneboxtest.h"
 
 namespace {
@@ -159,7 +161,7 @@ TEST_F(BoxTextTest, LinesTakeTheirFontAndColour)
     d.size = 2000;
     d.color = RGB(0, 0, 255);
     int big = 0;
-    ASSERT_EQ(FONT_TableFindOrAdd(tc.table(), d, &big), 0);
+    ASSERT_EQ(FONT_TableFindOrAdd(tc.fontTable(), d, &big), 0);
     tc.setLine(box, 1, FPOS_INSIDE, 1, ALIGN_LEFT, big);
     tc.setLine(box, 2, FPOS_INSIDE, 2, ALIGN_LEFT, 99);   // names no font
     std::vector<TextRun> runs = layout();
@@ -178,7 +180,7 @@ TEST_F(BoxTextTest, MeasurementsOfVeryLongTextStayInTheRecordsRange)
     FONT_DefaultDesc(&d);
     d.size = 7200;
     int big = 0;
-    ASSERT_EQ(FONT_TableFindOrAdd(tc.table(), d, &big), 0);
+    ASSERT_EQ(FONT_TableFindOrAdd(tc.fontTable(), d, &big), 0);
     std::string wide(256, 'W');
     ASSERT_GT(TC_TextWidth(tc.doc, wide.c_str(), big), 32767);
     FLD_SetValue(box, 1, wide.c_str());
@@ -245,7 +247,7 @@ TEST_F(BreakTextTest, NothingFitsInNoRoom)
 
 TEST_F(BoxTextTest, LabelTextIsCentredAndWrapped)
 {
-    ObjRef label = tc.addLabel("North region office", RECT{0, 0, 0, 0});
+    ObjRef label = tc.label("North region office", RECT{0, 0, 0, 0});
     int w = width("North region");
     OBJ_SetBounds(label, RECT{100, 100, 100 + w + 80, 100 + 480});
     std::vector<TextRun> runs;

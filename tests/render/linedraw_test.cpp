@@ -8,7 +8,7 @@
 #include "render/boxdraw.h"
 #include "layout/lines.h"
 #include "render/linedraw.h"
-#include "tests/render/textchart.h"
+#include "tests/testchart/testchart.h"
 
 namespace {
 
@@ -82,12 +82,12 @@ TEST(ArrowPoints, UnknownShapesGiveNoArrow)
 
 class LineDrawTest : public ::testing::Test {
 protected:
-    TextChart tc;
-    void SetUp() override { tc.open(); }
+    TestChart tc;
+    void SetUp() override { ASSERT_TRUE(tc.open(TC_TEXT_CHART)); }
     void TearDown() override { tc.close(); }
     ObjRef line(int kind, POINT a, POINT b, int linePen, int start, int end)
     {
-        ObjRef l = tc.newRecord(kind);
+        ObjRef l = tc.record(kind);
         OBJ_SetPoint(l, OF_placePoint, a);
         OBJ_SetPoint(l, OF_endPoint, b);
         OBJ_Set(l, OF_pointCount, 2);

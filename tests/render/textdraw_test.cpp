@@ -7,6 +7,8 @@
 #include "platform/dcrecord.h"
 #include "render/boxtext.h"
 #include "render/textdraw.h"
+#include "render/fonttable.h"
+#include "store/fields.h"
 #include "tests/render/oneboxtest.h"
 
 namespace {
@@ -90,7 +92,7 @@ TEST_F(TextDrawTest, AListedBoxDrawsOnlyItsFirstInsideLine)
 
 TEST_F(TextDrawTest, LabelLinesAreClippedToTheirBoxes)
 {
-    ObjRef label = tc.addLabel("One two three four five six", RECT{0, 0, 330, 800});
+    ObjRef label = tc.label("One two three four five six", RECT{0, 0, 330, 800});
     std::vector<TextRun> expect;
     TEXT_LayoutLabel(tc.doc, label, &expect);
     ASSERT_GT(expect.size(), 1u);

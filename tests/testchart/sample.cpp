@@ -35,7 +35,7 @@ void TC_BuildSample(TestChart& tc, bool highIds)
     HEAP_Unlock(name);
     OBJ_Set(a1, OF_pictureName, (long)name);
     OBJ_Set(a1, OF_pictureNameLength, (long)std::strlen(pic) + 1);
-    tc.label("Draft", RECT{50, 60, 50 + 480, 60 + 160});
+    tc.label("Draft", RECT{50, 60, 530, 220});
     tc.frame(KIND_FRAME, {s1, s2});
     tc.frame(KIND_GROUPFRAME, {s3});
     tc.line(KIND_AUXLINE, {{0, 0}, {300, 400}}, s1, s3);

@@ -70,15 +70,6 @@ protected:
         return OUTL_ImportChart(tc.chart, WriteFile("in.txt", bytes));
     }
 
-    std::vector<ObjRef> Children(ObjRef box)
-    {
-        std::vector<ObjRef> out;
-        ChildIter it;
-        TREE_ChildBegin(&it, box, CHILD_ALL);
-        for (ObjRef c; (c = TREE_ChildNext(&it));)
-            out.push_back(c);
-        return out;
-    }
 };
 
 const char kThreeLevels[] =
@@ -101,7 +92,7 @@ TEST_F(Outline, ImportsAssistantsAndThreeLevelsAndWritesTheSameLines)
     ObjRef ann = Top();
     EXPECT_EQ(FLD_Value(ann, 1), "Ann");
     EXPECT_EQ(FLD_Value(ann, 2), "President");
-    std::vector<ObjRef> second = Children(ann);
+    std::vector<ObjRef> second = TC_Children(ann);
     ASSERT_EQ(second.size(), 3u);
     EXPECT_EQ(FLD_Value(second[0], 1), "Bob");
     EXPECT_TRUE(TREE_IsAssistant(second[0]));
@@ -111,7 +102,7 @@ TEST_F(Outline, ImportsAssistantsAndThreeLevelsAndWritesTheSameLines)
     EXPECT_EQ(OBJ_Get(ann, OF_assistantCount), 1);
     EXPECT_EQ(OBJ_Get(ann, OF_subordinateCount), 2);
 
-    std::vector<ObjRef> third = Children(second[1]);
+    std::vector<ObjRef> third = TC_Children(second[1]);
     ASSERT_EQ(third.size(), 3u);
     EXPECT_EQ(FLD_Value(third[0], 1), "Ed");
     EXPECT_TRUE(TREE_IsAssistant(third[0]));
@@ -122,7 +113,7 @@ TEST_F(Outline, ImportsAssistantsAndThreeLevelsAndWritesTheSameLines)
         EXPECT_NE(OBJ_Ref(b, OF_stemLine), NULL_REF);
         EXPECT_NE(OBJ_Ref(b, OF_branchLine), NULL_REF);
     }
-    EXPECT_TRUE(Children(second[0]).empty());
+    EXPECT_TRUE(TC_Children(second[0]).empty());
 
     std::string out = dir + "/out.txt";
     ASSERT_EQ(OUTL_Write(doc, out.c_str(), false, true), 0);
@@ -274,7 +265,7 @@ TEST_F(Outline, ExtraItemsAreDroppedAndLastLineNeedsNoLineEnd)
     EXPECT_EQ(FLD_Count(doc), 2);
     EXPECT_EQ(FLD_Value(Top(), 2), "B");
     ASSERT_EQ(DOC_Get(doc, DF_boxCount), 2);
-    std::vector<ObjRef> kids = Children(Top());
+    std::vector<ObjRef> kids = TC_Children(Top());
     ASSERT_EQ(kids.size(), 1u);
     EXPECT_EQ(FLD_Value(kids[0], 2), "E");
     EXPECT_TRUE(TREE_IsAssistant(kids[0]));

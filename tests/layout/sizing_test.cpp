@@ -194,7 +194,7 @@ TEST_F(SizingTest, BoxesWithoutTextFallBackToTheMinimum)
     run(SIZE_MakeRules(RULE_FIT_TEXT, false, RULE_FIT_TEXT, false));
     EXPECT_EQ(height(top), lineH + 80);
     EXPECT_EQ(width(top), sampleW + 80);
-    tc.setLine(top, 1, FPOS_INSIDE, 1, ALIGN_LEFT | FOPT_COMPRESS);
+    tc.setLine(top, 1, FPOS_INSIDE, 1, (int)ALIGN_LEFT | FOPT_COMPRESS);
     run(SIZE_MakeRules(RULE_FIT_TEXT, false, RULE_FIT_TEXT, false));
     EXPECT_EQ(height(top), 81);
 }
@@ -202,7 +202,7 @@ TEST_F(SizingTest, BoxesWithoutTextFallBackToTheMinimum)
 TEST_F(SizingTest, ShownFieldNamesWidenTheBox)
 {
     ObjRef top = tc.top({"Ann", "Clerk"});
-    tc.setLine(top, 1, FPOS_INSIDE, 1, ALIGN_JUSTIFY | FOPT_SHOWNAME);
+    tc.setLine(top, 1, FPOS_INSIDE, 1, (int)ALIGN_JUSTIFY | FOPT_SHOWNAME);
     run(SIZE_MakeRules(RULE_FIT_TEXT, false, RULE_FIT_TEXT, false));
     EXPECT_EQ(width(top), w("Name: Ann") + 80);
 }

@@ -14,27 +14,17 @@
 
 namespace {
 
-std::vector<ObjRef> children(ObjRef m)
-{
-    std::vector<ObjRef> v;
-    ChildIter it;
-    TREE_ChildBegin(&it, m, CHILD_ALL);
-    for (ObjRef c = TREE_ChildNext(&it); c; c = TREE_ChildNext(&it))
-        v.push_back(c);
-    return v;
-}
-
 bool overlap(RECT p, RECT q) { return p.left < q.right && q.left < p.right && p.top < q.bottom && q.top < p.bottom; }
 
 TEST_F(StandardChartTest, IsTheTreeItsDescriptionNames)
 {
     EXPECT_EQ(DOC_Ref(tc.doc, DF_topBox), T);
     EXPECT_EQ(DOC_Get(tc.doc, DF_boxCount), 8);
-    EXPECT_EQ(children(T), (std::vector<ObjRef>{S, A, B, C}));
-    EXPECT_EQ(children(A), (std::vector<ObjRef>{A1, A2}));
-    EXPECT_EQ(children(C), (std::vector<ObjRef>{C1}));
-    EXPECT_TRUE(children(S).empty());
-    EXPECT_TRUE(children(B).empty());
+    EXPECT_EQ(TC_Children(T), (std::vector<ObjRef>{S, A, B, C}));
+    EXPECT_EQ(TC_Children(A), (std::vector<ObjRef>{A1, A2}));
+    EXPECT_EQ(TC_Children(C), (std::vector<ObjRef>{C1}));
+    EXPECT_TRUE(TC_Children(S).empty());
+    EXPECT_TRUE(TC_Children(B).empty());
     EXPECT_TRUE(TREE_IsAssistant(S));
     for (ObjRef b : {A, B, C, A1, A2, C1})
         EXPECT_FALSE(TREE_IsAssistant(b));
@@ -79,7 +69,7 @@ TEST(TreeDescription, SizesTitlesAndAssistantMarks)
     ASSERT_TRUE(sized.open(TC_LAYOUT_CHART));
     TC_Tree t = sized.tree(" M [800 x 400] { A[600x300] , B (assistant), C (assistant) [300x100] } ");
     EXPECT_EQ(t.top, t["M"]);
-    EXPECT_EQ(children(t["M"]), (std::vector<ObjRef>{t["B"], t["C"], t["A"]}));   // assistants first
+    EXPECT_EQ(TC_Children(t["M"]), (std::vector<ObjRef>{t["B"], t["C"], t["A"]}));   // assistants first
     const struct {
         const char* name;
         int width, height;

@@ -43,7 +43,7 @@ TEST_F(BoxTextTest, InsideBlockIsCentredVerticallyAndLinesAligned)
 
 TEST_F(BoxTextTest, RightAndJustifyWithTheFieldName)
 {
-    tc.setLine(box, 1, FPOS_INSIDE, 1, ALIGN_JUSTIFY | FOPT_SHOWNAME);
+    tc.setLine(box, 1, FPOS_INSIDE, 1, (int)ALIGN_JUSTIFY | FOPT_SHOWNAME);
     tc.setLine(box, 2, FPOS_INSIDE, 2, ALIGN_RIGHT);
     std::vector<TextRun> runs = layout();
     ASSERT_EQ(runs.size(), 3u);
@@ -90,14 +90,14 @@ TEST_F(BoxTextTest, EmptyLinesKeepTheirHeightUnlessCompressed)
     int top = 2040 + (320 - 2 * lineH) / 2;
     EXPECT_EQ(runs[0].rect.top, top + lineH);
 
-    tc.setLine(box, 1, FPOS_INSIDE, 1, ALIGN_LEFT | FOPT_COMPRESS);
+    tc.setLine(box, 1, FPOS_INSIDE, 1, (int)ALIGN_LEFT | FOPT_COMPRESS);
     runs = layout();
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(OBJ_Get(box, OF_textHeightInside), lineH);
     EXPECT_EQ(runs[0].rect.top, 2040 + (320 - lineH) / 2);
 
     // An empty value with its name shown is still an empty line.
-    tc.setLine(box, 1, FPOS_INSIDE, 1, ALIGN_LEFT | FOPT_SHOWNAME | FOPT_COMPRESS);
+    tc.setLine(box, 1, FPOS_INSIDE, 1, (int)ALIGN_LEFT | FOPT_SHOWNAME | FOPT_COMPRESS);
     runs = layout();
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].text, "Chief");

@@ -153,8 +153,9 @@ TEST_F(FontTableTest, FormRoundTripKeepsSlotsAndBytes)
         FontDesc a, b;
         bool have = FONT_TableGetDesc(t, n, &a) == 0;
         EXPECT_EQ(FONT_TableGetDesc(copy, n, &b) == 0, have) << n;
-        if (have)
+        if (have) {
             EXPECT_TRUE(FONT_SameDesc(a, b)) << n;
+        }
         EXPECT_EQ(FONT_TableCount(copy, n), FONT_TableCount(t, n)) << n;
     }
     EXPECT_NE(FONT_TableFontHandle(copy, 7, 1), 0);

@@ -104,6 +104,16 @@ void TestChart::close()
 
 HGLOBAL TestChart::fontTable() const { return FONT_TableOf(chart); }
 
+std::vector<ObjRef> TC_Children(ObjRef manager, int cls)
+{
+    std::vector<ObjRef> v;
+    ChildIter it;
+    TREE_ChildBegin(&it, manager, cls);
+    for (ObjRef c = TREE_ChildNext(&it); c; c = TREE_ChildNext(&it))
+        v.push_back(c);
+    return v;
+}
+
 int TC_TextWidth(ObjRef doc, const char* text, int font)
 {
     SIZE sz;

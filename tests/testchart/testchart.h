@@ -124,5 +124,7 @@ private:
 // The program's heap owner window (made once; the heap is its own again at
 // every TC_FILE_CHART open).
 HWND TC_ProgramHeapOwner();
+// A manager's children of a class (CHILD_*) in list order.
+std::vector<ObjRef> TC_Children(ObjRef manager, int cls = CHILD_ALL);
 // Width of text in a font of the chart.
 int TC_TextWidth(ObjRef doc, const char* text, int font = 1);

@@ -30,8 +30,8 @@ struct BenchChart {
         MoveWindow(chart, 0, 0, 1024, 768, FALSE);
         for (int i = 0; i < 2000; i++) {
             int x = (i % 50) * 600, y = (i / 50) * 700 + 200;
-            TC_Box spec(("Person " + std::to_string(i)).c_str(), "Title of the position");
-            ObjRef b = i ? tc.sub(DOC_Ref(doc, DF_topBox), spec) : tc.top(spec);
+            TC_Box person(("Person " + std::to_string(i)).c_str(), "Title of the position");
+            ObjRef b = i ? tc.sub(DOC_Ref(doc, DF_topBox), person) : tc.top(person);
             OBJ_SetBounds(b, RECT{x, y, x + 520, y + 320});
             OBJ_Set(b, OF_shadow, i % 3);
             OBJ_Set(b, OF_fillPattern, i % 7 == 0 ? 5 : 0);

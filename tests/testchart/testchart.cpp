@@ -155,15 +155,15 @@ ObjRef TestChart::boxRecord(DWORD id, int width, int height)
 
 // ---- boxes ----
 
-ObjRef TestChart::box(const TC_Box& spec)
+ObjRef TestChart::box(const TC_Box& want)
 {
     if (style_ == TC_SIZED_BOXES) {
         ObjRef b = record(KIND_BOX);
-        OBJ_SetBounds(b, RECT{0, 0, spec.width, spec.height});
+        OBJ_SetBounds(b, RECT{0, 0, want.width, want.height});
         OBJ_SetStyleBits(b, SF_AUTOWIDTH | SF_AUTOHEIGHT, false);
         OBJ_Set(b, OF_branchLeft, 0);
-        OBJ_Set(b, OF_branchRight, spec.width);
-        OBJ_Set(b, OF_branchBottom, spec.height);
+        OBJ_Set(b, OF_branchRight, want.width);
+        OBJ_Set(b, OF_branchBottom, want.height);
         OBJ_Set(b, OF_textHeightInside, 1);
         OBJ_Set(b, OF_textWidth, 1);
         return b;
@@ -171,8 +171,8 @@ ObjRef TestChart::box(const TC_Box& spec)
     if (style_ == TC_TEXT_BOXES) {
         ObjRef b = record(KIND_BOX);
         FLD_EnsureBlocks(doc, b);
-        FLD_SetValue(b, 1, spec.name.c_str());
-        FLD_SetValue(b, 2, spec.title.c_str());
+        FLD_SetValue(b, 1, want.name.c_str());
+        FLD_SetValue(b, 2, want.title.c_str());
         return b;
     }
     ObjRef stem = object(KIND_STEMLINE);
@@ -180,8 +180,8 @@ ObjRef TestChart::box(const TC_Box& spec)
     ObjRef b = object(KIND_BOX);
     FLD_EnsureBlocks(doc, b);
     FLD_ResetValues(b, FLD_Count(doc));
-    FLD_SetValue(b, 1, spec.name.c_str());
-    FLD_SetValue(b, 2, spec.title.c_str());
+    FLD_SetValue(b, 1, want.name.c_str());
+    FLD_SetValue(b, 2, want.title.c_str());
     OBJ_Set(stem, OF_endAttach, (long)b);
     OBJ_Set(branch, OF_startAttach, (long)b);
     OBJ_Set(b, OF_stemLine, (long)stem);
@@ -192,9 +192,9 @@ ObjRef TestChart::box(const TC_Box& spec)
     return b;
 }
 
-ObjRef TestChart::top(const TC_Box& spec)
+ObjRef TestChart::top(const TC_Box& want)
 {
-    ObjRef b = box(spec);
+    ObjRef b = box(want);
     OBJ_Set(b, OF_siblingLink, 0);
     OBJ_SetStyleBits(b, SF_LASTSIBLING, true);
     OBJ_Set(b, OF_level, 1);
@@ -211,7 +211,7 @@ ObjRef TestChart::joinTree(ObjRef b, ObjRef ref, int how)
     return b;
 }
 
-ObjRef TestChart::add(ObjRef ref, int how, const TC_Box& spec) { return joinTree(box(spec), ref, how); }
+ObjRef TestChart::add(ObjRef ref, int how, const TC_Box& want) { return joinTree(box(want), ref, how); }
 
 void TestChart::setArrangement(ObjRef b, int arrangement)
 {

@@ -87,6 +87,7 @@ struct TestChart {
     // Boxes made as the chart's box style says.
     ObjRef box(const TC_Box& b = {});   // linked, in no tree yet
     ObjRef top(const TC_Box& b = {});
+    ObjRef top(int width, int height) { return top(TC_Box(width, height)); }
     // A new box joined by an insert way (INSERT_*) against ref, levels set.
     ObjRef add(ObjRef ref, int how, const TC_Box& b = {});
     ObjRef sub(ObjRef manager, const TC_Box& b = {}) { return add(manager, INSERT_SUBORDINATE, b); }

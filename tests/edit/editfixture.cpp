@@ -23,8 +23,7 @@ void EditTest::SetUp()
     chart = DOC_ChartWindow();
     doc = DOC_Current();
     ASSERT_NE(doc, NULL_REF);
-    tc.chart = chart;
-    tc.doc = doc;
+    tc.adopt(chart, doc);
     // Each test starts from an empty clipboard.
     if (OpenClipboard(main)) {
         EmptyClipboard();
@@ -44,7 +43,9 @@ ObjRef EditTest::top() const { return DOC_Ref(doc, DF_topBox); }
 
 ObjRef EditTest::add(ObjRef manager, const std::string& name, bool assistant)
 {
-    return TC_AddBox(tc, manager ? manager : top(), assistant, name, "Title of " + name);
+    std::string title = "Title of " + name;
+    TC_Box b(name.c_str(), title.c_str());
+    return assistant ? tc.assistant(manager ? manager : top(), b) : tc.sub(manager ? manager : top(), b);
 }
 
 void EditTest::layout() { ASSERT_EQ(LAY_AutomaticRedraw(doc), 0); }

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/files/chartfixture.h"
+#include "tests/testchart/sample.h"
+#include "tests/testchart/snapshot.h"
+#include "tests/testchart/testchart.h"
 #include "tests/platform/scriptguard.h"
 
 class EditTest : public DrivenTest {

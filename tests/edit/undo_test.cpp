@@ -104,11 +104,11 @@ TEST_F(UndoTest, UndoRedoUndoKeepsEveryIdUniqueAndEachStateWhole)
 TEST_F(UndoTest, ClearTakesAttachedLinesAlongAndUndoBringsThemBack)
 {
     buildStaff();
-    ObjRef label = TC_AddLabel(tc, "Note", 100, 3000);
-    TC_AddLine(tc, KIND_ATTACHEDLINE, {{300, 3000}, {400, 2000}}, label, bob);
+    ObjRef label = tc.label("Note", RECT{100, 3000, 100 + 480, 3000 + 160});
+    tc.line(KIND_ATTACHEDLINE, {{300, 3000}, {400, 2000}}, label, bob);
     OBJ_Set(label, OF_hasAttachments, 1);
     OBJ_Set(bob, OF_hasAttachments, 1);
-    TC_AddLine(tc, KIND_AUXLINE, {{0, 0}, {10, 10}}, sue, bob);
+    tc.line(KIND_AUXLINE, {{0, 0}, {10, 10}}, sue, bob);
     layout();
     std::string before = snapshot();
     long objects = DOC_Get(doc, DF_objectCount);
@@ -314,8 +314,8 @@ std::string qlntoolDump(const std::string& file)
 TEST_F(UndoTest, ACutUndoneAndSavedDumpsAsTheChartBeforeTheCut)
 {
     buildStaff();
-    TC_AddLabel(tc, "Draft", 100, 2800);
-    TC_AddLine(tc, KIND_AUXLINE, {{0, 0}, {10, 10}}, sue, bob);
+    tc.label("Draft", RECT{100, 2800, 100 + 480, 2800 + 160});
+    tc.line(KIND_AUXLINE, {{0, 0}, {10, 10}}, sue, bob);
     layout();
     std::string dir = TEST_MakeDir("cutundo");
     ASSERT_EQ(CHF_WriteChart(doc, dir + "/before.qln"), 0);

@@ -16,7 +16,9 @@
 #include "store/fields.h"
 #include "store/objects.h"
 #include "store/selection.h"
-#include "tests/files/chartfixture.h"
+#include "tests/testchart/sample.h"
+#include "tests/testchart/snapshot.h"
+#include "tests/testchart/testchart.h"
 
 namespace {
 
@@ -24,13 +26,13 @@ class ClipStream : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(TC_Open(&tc));
+        ASSERT_TRUE(tc.open(TC_FULL_CHART));
         ASSERT_TRUE(SEL_Create(tc.chart));
     }
     void TearDown() override
     {
         SEL_Free(tc.chart);
-        TC_Close(&tc);
+        tc.close();
     }
     std::vector<BYTE> serialize(const std::vector<ObjRef>& objects, int mode)
     {
@@ -48,9 +50,9 @@ protected:
 // layout and the two 7-byte line styles.
 TEST_F(ClipStream, OneBoxWithANoteGivesTheEntryLengthOfItsParts)
 {
-    ObjRef top = TC_AddBox(tc, NULL_REF, false, "Ann", "Chair");
+    ObjRef top = tc.top(TC_Box("Ann", "Chair"));
     std::string note = "Back on Monday.";
-    TC_AddNote(tc, top, note);
+    tc.note(top, note);
     std::vector<BYTE> item = serialize({top}, CLIP_MODE_CLIPBOARD);
     size_t names = 1 + std::strlen("Name") + 1 + std::strlen("Title") + 1;
     size_t values = std::strlen("Ann") + 1 + std::strlen("Chair") + 1;
@@ -70,7 +72,7 @@ TEST_F(ClipStream, OneBoxWithANoteGivesTheEntryLengthOfItsParts)
 
 TEST_F(ClipStream, ANoteKeyWithoutItsNoteIsWrittenAsNoNote)
 {
-    ObjRef top = TC_AddBox(tc, NULL_REF, false, "Ann", "Chair");
+    ObjRef top = tc.top(TC_Box("Ann", "Chair"));
     OBJ_Set(top, OF_noteKey, 77);
     std::vector<BYTE> item = serialize({top}, CLIP_MODE_CLIPBOARD);
     CLIP_Stream s;
@@ -81,12 +83,12 @@ TEST_F(ClipStream, ANoteKeyWithoutItsNoteIsWrittenAsNoNote)
 
 TEST_F(ClipStream, CopiedBoxesNameOnlyBoxesOfTheCopy)
 {
-    ObjRef top = TC_AddBox(tc, NULL_REF, false, "Top", "");
-    ObjRef m = TC_AddBox(tc, top, false, "M", "");
-    ObjRef a = TC_AddBox(tc, m, true, "A", "");
-    ObjRef s1 = TC_AddBox(tc, m, false, "S1", "");
-    ObjRef s2 = TC_AddBox(tc, m, false, "S2", "");
-    ObjRef g = TC_AddBox(tc, s1, false, "G", "");
+    ObjRef top = tc.top(TC_Box("Top", ""));
+    ObjRef m = tc.sub(top, TC_Box("M", ""));
+    ObjRef a = tc.assistant(m, TC_Box("A", ""));
+    ObjRef s1 = tc.sub(m, TC_Box("S1", ""));
+    ObjRef s2 = tc.sub(m, TC_Box("S2", ""));
+    ObjRef g = tc.sub(s1, TC_Box("G", ""));
     std::vector<BYTE> item = serialize({s1, m, s2, g, a}, CLIP_MODE_CLIPBOARD);
     CLIP_Stream st;
     ASSERT_EQ(CLIP_Parse(item.data(), item.size(), &st), 0);
@@ -117,9 +119,9 @@ TEST_F(ClipStream, CopiedBoxesNameOnlyBoxesOfTheCopy)
 
 TEST_F(ClipStream, UndoCopiesCarryTheConnectorLinesOfTheirBoxes)
 {
-    ObjRef top = TC_AddBox(tc, NULL_REF, false, "Top", "");
-    TC_AddBox(tc, top, false, "S", "");
-    ObjRef bar = TC_AddBarLine(tc, top);
+    ObjRef top = tc.top(TC_Box("Top", ""));
+    tc.sub(top, TC_Box("S", ""));
+    ObjRef bar = tc.barLine(top);
     std::vector<BYTE> item = serialize({top}, CLIP_MODE_UNDO);
     CLIP_Stream s;
     ASSERT_EQ(CLIP_Parse(item.data(), item.size(), &s), 0);
@@ -140,7 +142,7 @@ TEST_F(ClipStream, UndoCopiesCarryTheConnectorLinesOfTheirBoxes)
 
 TEST_F(ClipStream, TheBoxFormatEndsItsFontsWithSlotOneAndCountsItsLayoutEntries)
 {
-    ObjRef top = TC_AddBox(tc, NULL_REF, false, "Ann", "Chair");
+    ObjRef top = tc.top(TC_Box("Ann", "Chair"));
     FontDesc d;
     FONT_DefaultDesc(&d);
     d.size = 1400;

@@ -10,7 +10,7 @@
 #include "store/objects.h"
 #include "store/selection.h"
 #include "store/undo.h"
-#include "tests/store/storefixture.h"
+#include "tests/testchart/testchart.h"
 #include "tests/testmain/testclass.h"
 
 namespace {
@@ -28,7 +28,7 @@ class UndoJournal : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        store.setUp();
+        ASSERT_TRUE(store.open(TC_RECORDS_CHART));
         TEST_EnsureClass("UndoJournalChartClass", TEST_PlainProc, 0, 0xFFFFFFFF, 20);
         chart = CreateWindow("UndoJournalChartClass", "", WS_CHILD, 0, 0, 10, 10, store.owner, 1);
         SetWindowLong(chart, 0, (LONG)store.doc);
@@ -46,9 +46,9 @@ protected:
         h.setMenuText = [](int text, bool enabled) { g_seen.menu.push_back({text, enabled}); };
         h.showMessage = [](int id, bool beep) { g_seen.messages.push_back({id, beep}); };
         UNDO_SetHooks(h);
-        b1 = store.addBox(1);
-        b2 = store.addBox(2);
-        b3 = store.addBox(3);
+        b1 = store.boxRecord(1);
+        b2 = store.boxRecord(2);
+        b3 = store.boxRecord(3);
         OBJ_Set(b2, OF_siblingLink, (long)b1);
         OBJ_Set(b1, OF_firstChild, (long)b2);
     }
@@ -58,9 +58,9 @@ protected:
         UNDO_SetHooks(saved);
         SEL_Free(chart);
         DestroyWindow(chart);
-        store.tearDown();
+        store.close();
     }
-    StoreFixture store;
+    TestChart store;
     HWND chart = 0;
     UNDO_Hooks saved;
     ObjRef b1 = 0, b2 = 0, b3 = 0;

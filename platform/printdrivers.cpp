@@ -166,7 +166,7 @@ LPFNDEVMODE PLT_DeviceModeEntry(HINSTANCE module)
 HDC PRN_CreateContext(const char* driver, const char* device, const char* port, const DEVMODE* init, bool info)
 {
     PRN_Driver* d = PRN_FindDriver(driverNameOf(driver));
-    if (!d)
+    if (!d || !d->loadable())
         return 0;
     std::string dev = device ? device : "", prt = port ? port : "";
     d->called(std::string(info ? "CreateIC " : "CreateDC ") + dev + "," + prt);

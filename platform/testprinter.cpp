@@ -53,7 +53,10 @@ public:
         note("STARTDOC " + name);
         int r = state().script.startDocResult;
         if (r > 0) {
-            state().documents.push_back(TPRN_Document{name, {}, false, false});
+            TPRN_Document d;
+            d.name = name;
+            d.mode = mode_;
+            state().documents.push_back(d);
             doc_ = (int)state().documents.size() - 1;
             PLT_ClearRecordedCalls(dc_);
         }

@@ -40,6 +40,7 @@ struct TPRN_Page {
 
 struct TPRN_Document {
     std::string name;
+    DEVMODE mode;            // the mode the context was made with
     std::vector<TPRN_Page> pages;
     bool ended = false;      // ENDDOC
     bool aborted = false;    // ABORTDOC, a failed page or the abort procedure

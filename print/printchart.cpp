@@ -76,7 +76,6 @@ std::string trimmed(const std::string& s)
 }
 
 PrintRequest* request = nullptr;
-bool filling = false;
 
 bool takeRequest(HWND dlg)
 {
@@ -172,15 +171,15 @@ void PRNT_DrawPage(PrintJob* job, ObjRef doc, const PageGrid& g, long c, long r,
     HDC dc = job->dc;
     RECT page = PRNT_PageRect(g, c, r);
     POINT offset = PRNT_PixelsToUnits(*job, job->offset);
-    SaveDC(dc);
+    // The mapping stays until the next page sets its own.
     SetMapMode(dc, MM_ANISOTROPIC);
     SetWindowExt(dc, 320, 320);
     SetViewportExt(dc, job->ppiX, job->ppiY);
     SetViewportOrg(dc, 0, 0);
     SetWindowOrg(dc, page.left + offset.x, page.top + offset.y);
+    SelectClipRgn(dc, 0);
     IntersectClipRect(dc, page.left, page.top, page.right, page.bottom);
     CHRT_DrawObjects(dc, doc, page, onlySelected, true);
-    RestoreDC(dc, -1);
 }
 
 void PRNT_PrintPages(PrintJob* job, ObjRef doc, const PageGrid& g, long first, long last, int copies)
@@ -233,7 +232,6 @@ BOOL DLG_PRINTWINDOW(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
             EndDialog(dlg, IDCANCEL);
             return TRUE;
         }
-        filling = true;
         SetDlgItemText(dlg, PC_CAPTION, request->caption);
         SendDlgItemMessage(dlg, PC_COPIES, EM_LIMITTEXT, COPIES_CHARS, 0);
         SetDlgItemInt(dlg, PC_COPIES, (UINT)request->copies, FALSE);
@@ -242,7 +240,6 @@ BOOL DLG_PRINTWINDOW(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
         SetDlgItemInt(dlg, PC_FIRST, 1, FALSE);
         SetDlgItemInt(dlg, PC_LAST, (UINT)std::max(1L, request->pageCount), FALSE);
         CheckRadioButton(dlg, PC_ALL, PC_FROM, PC_ALL);
-        filling = false;
         return TRUE;
     }
     if (msg != WM_COMMAND || !request)
@@ -257,7 +254,7 @@ BOOL DLG_PRINTWINDOW(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case PC_FIRST:
     case PC_LAST:
-        if (!filling && HIWORD((DWORD)lParam) == EN_CHANGE)
+        if (HIWORD((DWORD)lParam) == EN_CHANGE)
             CheckRadioButton(dlg, PC_ALL, PC_FROM, PC_FROM);
         return TRUE;
     default:

@@ -55,7 +55,8 @@ int PRNT_ParseRange(const std::string& first, const std::string& last, long page
 
 // Draws one page: the context mapped to 320 units per inch with the page's
 // corner (and the device's unprintable corner) at the origin, clipped to the
-// page, every object that meets it (only the selected ones when asked).
+// page, every object that meets it (only the selected ones when asked). The
+// mapping and clip stay on the context until the next page.
 void PRNT_DrawPage(PrintJob* job, ObjRef doc, const PageGrid& g, long c, long r, bool onlySelected);
 // Pages first..last of the grid, `copies` times; the status line counts the
 // pages of the job. Stops at Cancel or a spooler error.

@@ -53,7 +53,7 @@ int tabbedWidth(HDC dc, const std::string& s, int stop)
 void wrapParagraph(HDC dc, const std::string& p, int width, int stop, std::vector<std::string>* out)
 {
     std::string line;
-    size_t i = 0;
+    size_t i = 0, before = out->size();
     if (p.empty()) {
         out->push_back(std::string());
         return;
@@ -90,7 +90,8 @@ void wrapParagraph(HDC dc, const std::string& p, int width, int stop, std::vecto
         line.clear();
         i = wordStart;
     }
-    out->push_back(line);
+    if (!line.empty() || out->size() == before)
+        out->push_back(line);
 }
 
 std::string labelOf(int stringId) { return RES_String(stringId) + ":"; }

@@ -88,9 +88,14 @@ void showUnit(HWND dlg)
     CheckRadioButton(dlg, PL_INCHES, PL_CENTIMETERS, editing->metric ? PL_CENTIMETERS : PL_INCHES);
 }
 
+// A field still showing its value keeps it exactly; edited text is parsed.
 void readField(HWND dlg, int control)
 {
-    *fieldOf(editing, control) = LENGTH_Parse(GetDlgItemText(dlg, control), editing->metric);
+    long* v = fieldOf(editing, control);
+    std::string text = GetDlgItemText(dlg, control);
+    if (*v >= 0 && text == LENGTH_Format(*v, editing->metric))
+        return;
+    *v = LENGTH_Parse(text, editing->metric);
 }
 
 void readAll(HWND dlg)

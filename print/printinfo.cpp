@@ -91,7 +91,9 @@ bool printBox(Flow* f, ObjRef doc, ObjRef box, const std::vector<InfoLine>& line
             return false;
         PRNT_DrawInfoLine(f->job->dc, doc, box, l, (int)f->area.left, labelWidth, (int)f->y);
         f->y += l.height;
-        f->linesOnPage++;
+        // An empty line alone does not make a page worth ending.
+        if (l.picture || !l.label.empty() || !l.value.empty())
+            f->linesOnPage++;
     }
     return !PRNT_Stopped(*f->job);
 }

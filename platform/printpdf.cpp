@@ -86,7 +86,7 @@ std::string outputPath(const std::string& port)
         if (const char* home = std::getenv("HOME"))
             p = std::string(home) + p.substr(1);
     std::filesystem::path path(p);
-    if (!path.has_extension())
+    if (!path.has_extension() && !std::filesystem::is_directory(path))
         path += ".pdf";
     return path.string();
 }

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -29,6 +30,7 @@ namespace {
 
 constexpr SIZE LETTER_TENTHS{2159, 2794};
 constexpr int MIN_SCALE = 10, MAX_SCALE = 1000;
+constexpr int TILE = 128;   // pixels of a page tile
 
 struct PageGeometry {
     SIZE tenths;        // paper as printed (turned for landscape), tenths of a millimetre
@@ -160,8 +162,7 @@ public:
         } else if (!printer_->newPage()) {
             return SP_ERROR;
         }
-        QRect full = printer_->pageLayout().fullRectPixels(printer_->resolution());
-        painter_.drawImage(full, page_);
+        sendPage();
         page_.fill(Qt::white);
         pages_++;
         return 1;
@@ -212,6 +213,74 @@ public:
     }
 
 private:
+    // The page in bands of tiles: blank tiles are left out (a chart page is
+    // mostly paper), each run of inked tiles goes as one image, one bit a
+    // pixel when it is only black and white.
+    void sendPage()
+    {
+        QRect full = printer_->pageLayout().fullRectPixels(printer_->resolution());
+        const int w = page_.width(), h = page_.height();
+        for (int ty = 0; ty < h; ty += TILE) {
+            int th = std::min(TILE, h - ty);
+            int runStart = -1;
+            bool runColour = false;
+            for (int tx = 0; tx <= w; tx += TILE) {
+                Tile kind = tx < w ? tileKind(QRect(tx, ty, std::min(TILE, w - tx), th)) : Tile::Blank;
+                if (kind != Tile::Blank) {
+                    if (runStart < 0)
+                        runStart = tx;
+                    runColour = runColour || kind == Tile::Colour;
+                    continue;
+                }
+                if (runStart >= 0) {
+                    QRect run(runStart, ty, std::min(tx, w) - runStart, th);
+                    QRect target = run.translated(full.topLeft());
+                    if (runColour)
+                        painter_.drawImage(target, page_, run);
+                    else
+                        painter_.drawImage(target, monoImage(run));
+                }
+                runStart = -1;
+                runColour = false;
+            }
+        }
+    }
+
+    enum class Tile { Blank, BlackAndWhite, Colour };
+
+    Tile tileKind(const QRect& t) const
+    {
+        bool ink = false;
+        for (int y = t.top(); y <= t.bottom(); y++) {
+            const QRgb* line = (const QRgb*)page_.constScanLine(y);
+            for (int x = t.left(); x <= t.right(); x++) {
+                QRgb p = line[x] | 0xFF000000;
+                if (p == 0xFFFFFFFF)
+                    continue;
+                if (p != 0xFF000000)
+                    return Tile::Colour;
+                ink = true;
+            }
+        }
+        return ink ? Tile::BlackAndWhite : Tile::Blank;
+    }
+
+    // Bit 0 black, 1 white: the form the PDF writer takes as a bitmap.
+    QImage monoImage(const QRect& t) const
+    {
+        QImage m(t.size(), QImage::Format_Mono);
+        m.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        for (int y = 0; y < t.height(); y++) {
+            const QRgb* line = (const QRgb*)page_.constScanLine(t.top() + y) + t.left();
+            uchar* bits = m.scanLine(y);
+            std::memset(bits, 0, (size_t)m.bytesPerLine());
+            for (int x = 0; x < t.width(); x++)
+                if ((line[x] & 0xFFFFFF) == 0xFFFFFF)
+                    bits[x >> 3] |= (uchar)(0x80 >> (x & 7));
+        }
+        return m;
+    }
+
     // The temporary file beside the output (or in the temporary folder for a queue).
     bool makeTemp(const std::string& file)
     {

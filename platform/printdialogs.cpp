@@ -3,6 +3,7 @@
 #include "platform/printdialogs.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
@@ -146,10 +147,12 @@ BOOL fileProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM)
 {
     switch (msg) {
     case WM_INITDIALOG:
-        SendDlgItemMessage(dlg, ID_FILE, EM_LIMITTEXT, 255, 0);
+        SendDlgItemMessage(dlg, ID_FILE, EM_LIMITTEXT, 1023, 0);
         if (fileAnswer)
             SetDlgItemText(dlg, ID_FILE, *fileAnswer);
-        return TRUE;
+        SetFocus(GetDlgItem(dlg, ID_FILE));
+        SendDlgItemMessage(dlg, ID_FILE, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
+        return FALSE;
     case WM_COMMAND:
         if (wParam == IDOK) {
             std::string name = GetDlgItemText(dlg, ID_FILE);
@@ -194,7 +197,10 @@ bool PRN_RunSetupDialog(HWND owner, const std::string& device, const std::vector
 bool PRN_AskOutputFile(HWND owner, std::string* path)
 {
     registerTemplates();
-    std::string answer = "output.pdf";
+    std::error_code ec;
+    std::string answer = (std::filesystem::current_path(ec) / "output.pdf").string();
+    if (ec)
+        answer = "output.pdf";
     std::string* saved = fileAnswer;
     fileAnswer = &answer;
     int r = DialogBox(0, PLT_IDD_PRINTTOFILE, owner, fileProc);

@@ -30,7 +30,6 @@ namespace {
 
 constexpr SIZE LETTER_TENTHS{2159, 2794};
 constexpr int MIN_SCALE = 10, MAX_SCALE = 1000;
-constexpr int TILE = 128;   // pixels of a page tile
 
 struct PageGeometry {
     SIZE tenths;        // paper as printed (turned for landscape), tenths of a millimetre
@@ -213,56 +212,50 @@ public:
     }
 
 private:
-    // The page in bands of tiles: blank tiles are left out (a chart page is
-    // mostly paper), each run of inked tiles goes as one image, one bit a
-    // pixel when it is only black and white.
+    // The inked part of the page as one image (a chart page is mostly
+    // paper; one image keeps viewers from resampling pieces apart), one bit
+    // a pixel when it holds nothing but black and white.
     void sendPage()
     {
         QRect full = printer_->pageLayout().fullRectPixels(printer_->resolution());
-        const int w = page_.width(), h = page_.height();
-        for (int ty = 0; ty < h; ty += TILE) {
-            int th = std::min(TILE, h - ty);
-            int runStart = -1;
-            bool runColour = false;
-            for (int tx = 0; tx <= w; tx += TILE) {
-                Tile kind = tx < w ? tileKind(QRect(tx, ty, std::min(TILE, w - tx), th)) : Tile::Blank;
-                if (kind != Tile::Blank) {
-                    if (runStart < 0)
-                        runStart = tx;
-                    runColour = runColour || kind == Tile::Colour;
-                    continue;
-                }
-                if (runStart >= 0) {
-                    QRect run(runStart, ty, std::min(tx, w) - runStart, th);
-                    QRect target = run.translated(full.topLeft());
-                    if (runColour)
-                        painter_.drawImage(target, page_, run);
-                    else
-                        painter_.drawImage(target, monoImage(run));
-                }
-                runStart = -1;
-                runColour = false;
-            }
-        }
+        bool colour = false;
+        QRect inked = inkedArea(&colour);
+        if (inked.isEmpty())
+            return;
+        QRect target = inked.translated(full.topLeft());
+        if (colour)
+            painter_.drawImage(target, page_, inked);
+        else
+            painter_.drawImage(target, monoImage(inked));
     }
 
-    enum class Tile { Blank, BlackAndWhite, Colour };
-
-    Tile tileKind(const QRect& t) const
+    // The bounding rectangle of every pixel that is not white.
+    QRect inkedArea(bool* colour) const
     {
-        bool ink = false;
-        for (int y = t.top(); y <= t.bottom(); y++) {
+        const int w = page_.width(), h = page_.height();
+        int left = w, right = -1, top = -1, bottom = -1;
+        for (int y = 0; y < h; y++) {
             const QRgb* line = (const QRgb*)page_.constScanLine(y);
-            for (int x = t.left(); x <= t.right(); x++) {
+            int first = -1, last = -1;
+            for (int x = 0; x < w; x++) {
                 QRgb p = line[x] | 0xFF000000;
                 if (p == 0xFFFFFFFF)
                     continue;
                 if (p != 0xFF000000)
-                    return Tile::Colour;
-                ink = true;
+                    *colour = true;
+                if (first < 0)
+                    first = x;
+                last = x;
             }
+            if (first < 0)
+                continue;
+            if (top < 0)
+                top = y;
+            bottom = y;
+            left = std::min(left, first);
+            right = std::max(right, last);
         }
-        return ink ? Tile::BlackAndWhite : Tile::Blank;
+        return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
     }
 
     // Bit 0 black, 1 white: the form the PDF writer takes as a bitmap.
@@ -300,6 +293,10 @@ private:
         int fd = mkstemp(buf.data());
         if (fd < 0)
             return false;
+        // The file the user gets has the permissions of any file they make.
+        mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
         close(fd);
         temp_ = buf.data();
         return true;

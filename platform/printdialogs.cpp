@@ -118,30 +118,48 @@ bool take(HWND dlg, SetupState& s)
     return true;
 }
 
-BOOL setupProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM)
+// OK ends the dialog when `accept` takes what the controls hold; Cancel ends it.
+BOOL okOrCancel(HWND dlg, WPARAM id, bool (*accept)(HWND))
 {
-    if (!setupState)
-        return FALSE;
-    switch (msg) {
-    case WM_INITDIALOG:
-        fill(dlg, *setupState);
+    if (id == IDOK) {
+        if (accept(dlg))
+            EndDialog(dlg, IDOK);
         return TRUE;
-    case WM_COMMAND:
-        if (wParam == IDOK) {
-            if (take(dlg, *setupState))
-                EndDialog(dlg, IDOK);
-            return TRUE;
-        }
-        if (wParam == IDCANCEL) {
-            EndDialog(dlg, IDCANCEL);
-            return TRUE;
-        }
-        return FALSE;
+    }
+    if (id == IDCANCEL) {
+        EndDialog(dlg, IDCANCEL);
+        return TRUE;
     }
     return FALSE;
 }
 
+BOOL setupProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM)
+{
+    if (!setupState)
+        return FALSE;
+    if (msg == WM_INITDIALOG) {
+        fill(dlg, *setupState);
+        return TRUE;
+    }
+    return msg == WM_COMMAND && okOrCancel(dlg, wParam, [](HWND d) { return take(d, *setupState); });
+}
+
 std::string* fileAnswer = nullptr;
+
+// A name that is not blank; false (the focus back in the field) for a blank one.
+bool takeFileName(HWND dlg)
+{
+    std::string name = GetDlgItemText(dlg, ID_FILE);
+    size_t a = name.find_first_not_of(" \t"), b = name.find_last_not_of(" \t");
+    name = a == std::string::npos ? "" : name.substr(a, b - a + 1);
+    if (name.empty()) {
+        SetFocus(GetDlgItem(dlg, ID_FILE));
+        return false;
+    }
+    if (fileAnswer)
+        *fileAnswer = name;
+    return true;
+}
 
 BOOL fileProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM)
 {
@@ -154,24 +172,7 @@ BOOL fileProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM)
         SendDlgItemMessage(dlg, ID_FILE, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
         return FALSE;
     case WM_COMMAND:
-        if (wParam == IDOK) {
-            std::string name = GetDlgItemText(dlg, ID_FILE);
-            size_t a = name.find_first_not_of(" \t"), b = name.find_last_not_of(" \t");
-            name = a == std::string::npos ? "" : name.substr(a, b - a + 1);
-            if (name.empty()) {
-                SetFocus(GetDlgItem(dlg, ID_FILE));
-                return TRUE;
-            }
-            if (fileAnswer)
-                *fileAnswer = name;
-            EndDialog(dlg, IDOK);
-            return TRUE;
-        }
-        if (wParam == IDCANCEL) {
-            EndDialog(dlg, IDCANCEL);
-            return TRUE;
-        }
-        return FALSE;
+        return okOrCancel(dlg, wParam, takeFileName);
     }
     return FALSE;
 }

@@ -12,6 +12,7 @@
 #include "platform/msgbox.h"
 #include "platform/paint.h"
 #include "platform/resource.h"
+#include "print/fieldtext.h"
 #include "print/papers.h"
 #include "print/printers.h"
 #include "print/refcontext.h"
@@ -104,12 +105,6 @@ void readAll(HWND dlg)
         readField(dlg, c);
 }
 
-void focusField(HWND dlg, int control)
-{
-    SetFocus(GetDlgItem(dlg, control));
-    SendDlgItemMessage(dlg, control, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
-}
-
 // Validates; shows the message with the field focused. True when valid.
 bool validate(HWND dlg)
 {
@@ -119,7 +114,7 @@ bool validate(HWND dlg)
     if (!err)
         return true;
     MSG_Box(dlg, err, nullptr, MSG_SORRY);
-    focusField(dlg, control);
+    PRNT_FocusField(dlg, control);
     return false;
 }
 

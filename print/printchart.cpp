@@ -9,6 +9,7 @@
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/resource.h"
+#include "print/fieldtext.h"
 #include "print/templates.h"
 #include "resources/ids.h"
 #include "store/objects.h"
@@ -47,12 +48,6 @@ std::string pageStatus(long k, long n)
            std::to_string(n);
 }
 
-void focusField(HWND dlg, int control)
-{
-    SetFocus(GetDlgItem(dlg, control));
-    SendDlgItemMessage(dlg, control, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
-}
-
 bool positiveNumber(const std::string& text, long limit, long* out)
 {
     if (text.empty() || text.size() > 9)
@@ -69,12 +64,6 @@ bool positiveNumber(const std::string& text, long limit, long* out)
     return true;
 }
 
-std::string trimmed(const std::string& s)
-{
-    size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
-    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-}
-
 PrintRequest* request = nullptr;
 
 bool takeRequest(HWND dlg)
@@ -82,7 +71,7 @@ bool takeRequest(HWND dlg)
     int err = PRNT_ParseCopies(GetDlgItemText(dlg, PC_COPIES), &request->copies);
     if (err) {
         MSG_Box(dlg, err, nullptr, MSG_SORRY);
-        focusField(dlg, PC_COPIES);
+        PRNT_FocusField(dlg, PC_COPIES);
         return false;
     }
     if (IsDlgButtonChecked(dlg, PC_FROM)) {
@@ -91,7 +80,7 @@ bool takeRequest(HWND dlg)
                               &request->first, &request->last);
         if (err) {
             MSG_Box(dlg, err, nullptr, MSG_SORRY);
-            focusField(dlg, err == IDS_ERR_STARTPAGE ? PC_FIRST : PC_LAST);
+            PRNT_FocusField(dlg, err == IDS_ERR_STARTPAGE ? PC_FIRST : PC_LAST);
             return false;
         }
     } else {
@@ -148,7 +137,7 @@ long PRNT_SelectedPageCount(ObjRef doc, const PageGrid& g)
 int PRNT_ParseCopies(const std::string& text, int* copies)
 {
     long v = 0;
-    if (!positiveNumber(trimmed(text), MAX_COPIES, &v))
+    if (!positiveNumber(PRNT_Trim(text), MAX_COPIES, &v))
         return IDS_ERR_NUMBERRANGE;
     *copies = (int)v;
     return 0;
@@ -157,9 +146,9 @@ int PRNT_ParseCopies(const std::string& text, int* copies)
 int PRNT_ParseRange(const std::string& first, const std::string& last, long pageCount, long* from, long* to)
 {
     long f = 0, l = 0;
-    if (!positiveNumber(trimmed(first), pageCount, &f))
+    if (!positiveNumber(PRNT_Trim(first), pageCount, &f))
         return IDS_ERR_STARTPAGE;
-    if (!positiveNumber(trimmed(last), pageCount, &l) || l < f)
+    if (!positiveNumber(PRNT_Trim(last), pageCount, &l) || l < f)
         return IDS_ERR_ENDPAGE;
     *from = f;
     *to = l;

@@ -5,16 +5,11 @@
 #include "platform/profile.h"
 #include "platform/resource.h"
 #include "platform/window.h"
+#include "print/fieldtext.h"
 #include "print/refcontext.h"
 #include "resources/ids.h"
 
 namespace {
-
-std::string trim(const std::string& s)
-{
-    size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
-    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-}
 
 std::vector<std::string> splitCommas(const std::string& s)
 {
@@ -22,7 +17,7 @@ std::vector<std::string> splitCommas(const std::string& s)
     size_t start = 0;
     for (;;) {
         size_t comma = s.find(',', start);
-        out.push_back(trim(s.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+        out.push_back(PRNT_Trim(s.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
         if (comma == std::string::npos)
             return out;
         start = comma + 1;

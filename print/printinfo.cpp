@@ -7,6 +7,7 @@
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/resource.h"
+#include "print/fieldtext.h"
 #include "print/printchart.h"
 #include "print/templates.h"
 #include "resources/ids.h"
@@ -177,8 +178,7 @@ BOOL DLG_PRINTINFORMATION(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
     int copies = 0;
     if (int err = PRNT_ParseCopies(GetDlgItemText(dlg, PI_COPIES), &copies)) {
         MSG_Box(dlg, err, nullptr, MSG_SORRY);
-        SetFocus(GetDlgItem(dlg, PI_COPIES));
-        SendDlgItemMessage(dlg, PI_COPIES, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
+        PRNT_FocusField(dlg, PI_COPIES);
         return TRUE;
     }
     request->options = options;

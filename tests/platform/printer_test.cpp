@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "platform/dialog.h"
 #include "platform/printer.h"
@@ -167,6 +168,20 @@ TEST_F(PrinterTest, PdfJobWritesOnePagePerFrameWithNoBlankLastSheet)
     EXPECT_EQ(pdfPages(bytes), 2);
     EXPECT_NE(bytes.find("MediaBox [0 0 595"), std::string::npos);
     EXPECT_EQ(filesInDir(), 1);
+}
+
+TEST_F(PrinterTest, TheFileGetsThePermissionsOfTheUsersFiles)
+{
+    mode_t old = umask(022);
+    HDC dc = pdf();
+    start(dc);
+    page(dc);
+    Escape(dc, ENDDOC, 0, nullptr, nullptr);
+    DeleteDC(dc);
+    umask(old);
+    fs::perms p = fs::status(out()).permissions();
+    EXPECT_EQ(p & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                      fs::perms::others_read);
 }
 
 TEST_F(PrinterTest, AJobWithoutPagesWritesNothingAndKeepsAnOldFile)

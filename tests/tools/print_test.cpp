@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/testmain/testenv.h"
+#include "tests/tools/toolrun.h"
 
 namespace {
 
@@ -32,22 +33,9 @@ protected:
         dir = TEST_MakeDir(std::string("print-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::ofstream(dir + "/chart.txt", std::ios::binary) << fourPageOutline();
     }
-    int run(const std::string& command)
-    {
-        int rc = std::system(("cd '" + dir + "' && " + command + " >out.txt 2>&1").c_str());
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    }
-    int tool(const std::string& args)
-    {
-        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
-        std::string qlntool = (exe.parent_path().parent_path() / "tools" / "qlntool").string();
-        return run("'" + qlntool + "' " + args);
-    }
-    std::string output()
-    {
-        std::ifstream f(dir + "/out.txt");
-        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    }
+    int run(const std::string& command) { return TOOL_Run(dir, command); }
+    int tool(const std::string& args) { return run("'" + TOOL_QlnTool() + "' " + args); }
+    std::string output() { return TOOL_Output(dir); }
     // The value of a pdfinfo field ("Pages", "Title", "Page size").
     std::string info(const std::string& file, const std::string& field)
     {

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "doc/chartwnd.h"
 #include "bench/benchchart.h"
+#include "doc/chartwnd.h"
 #include "doc/mapping.h"
 
 namespace {

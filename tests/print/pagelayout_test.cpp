@@ -277,7 +277,7 @@ TEST_F(PageLayoutTest, MatchPrinterButtonShowsTheSizeAndTheMessage)
 
 TEST_F(PageLayoutTest, OkMakesTheSettingsTheChartsAndMarksItChanged)
 {
-    tc.addBox(NULL_REF, "Ann", "Chief");
+    tc.top(TC_Box("Ann", "Chief"));
     DOC_Set(tc.doc, DF_changeLevel, 0);
     TS_AnswerDialog(IDD_PAGELAYOUT, [](HWND dlg) {
         SendDlgItemMessage(dlg, PL_PAPER, CB_SETCURSEL, A4, 0);

@@ -5,13 +5,14 @@
 #include "print/printjob.h"
 #include "print/refcontext.h"
 #include "render/boxtext.h"
+#include "store/records.h"
 
 void PrintTest::SetUp()
 {
     DrivenTest::SetUp();
     PROF_DeleteSection("devices", PROF_SettingsFilePath());
     PROF_DeleteKey("windows", "device", PROF_SettingsFilePath());
-    tc.open();
+    tc.open(TC_TEXT_CHART);
     TPRN_Script s;
     s.mode = letterMode(DMORIENT_LANDSCAPE);
     TPRN_Install(s);
@@ -31,7 +32,7 @@ void PrintTest::TearDown()
 
 ObjRef PrintTest::boxAt(ObjRef manager, const char* name, RECT bounds)
 {
-    ObjRef b = tc.addBox(manager, name, "");
+    ObjRef b = manager ? tc.sub(manager, TC_Box(name)) : tc.top(TC_Box(name));
     OBJ_SetBounds(b, bounds);
     TEXT_MeasureBox(tc.doc, b);
     return b;

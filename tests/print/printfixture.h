@@ -7,11 +7,11 @@
 
 #include "platform/testprinter.h"
 #include "tests/platform/scriptguard.h"
-#include "tests/render/textchart.h"
+#include "tests/testchart/testchart.h"
 
 class PrintTest : public DrivenTest {
 protected:
-    TextChart tc;
+    TestChart tc;
     void SetUp() override;
     void TearDown() override;
     // A box with its name inside, at these bounds (no layout).

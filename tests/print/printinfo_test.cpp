@@ -28,9 +28,9 @@ protected:
     void SetUp() override
     {
         PrintTest::SetUp();
-        ann = tc.addBox(NULL_REF, "Ann", "Chief");
-        bo = tc.addBox(ann, "Bo", "Assistant", true);
-        cy = tc.addBox(ann, "Cy", "Developer");
+        ann = tc.top(TC_Box("Ann", "Chief"));
+        bo = tc.assistant(ann, TC_Box("Bo", "Assistant"));
+        cy = tc.sub(ann, TC_Box("Cy", "Developer"));
         longNote.clear();
         pictureHeight = 0;
     }

@@ -194,6 +194,7 @@ void PLT_InvalidateResized(PLT_WindowRec& r, SIZE old)
 }
 
 const std::string& PLT_TextParam() { return textParam; }
+const std::string& PLT_SentText() { return textParam; }
 void PLT_SetTextResult(const std::string& s) { textResult = s; }
 
 LRESULT SendMessageText(HWND w, UINT msg, WPARAM wParam, const std::string& text)

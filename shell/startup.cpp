@@ -20,6 +20,7 @@
 #include "platform/paint.h"
 #include "platform/profile.h"
 #include "platform/resource.h"
+#include "print/refcontext.h"
 #include "resources/ids.h"
 #include "shell/about.h"
 #include "shell/bitmaps.h"
@@ -141,7 +142,8 @@ int buildProgram(HINSTANCE inst, BOOL previousInstance, int show, HWND* splash)
     }
     if (!HEAP_Alloc(&scratch, ScratchRecordSize))
         return ErrNoMemoryToRun;
-    // The recent-file list and the printer are prepared by their own parts.
+    // The recent-file list is prepared by its own part.
+    PRNT_RefContext(REF_REBUILD);
     // A missing bitmap only leaves its picture out.
     APP_LoadBitmaps();
     if (!createHelvFont())

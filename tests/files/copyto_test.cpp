@@ -11,7 +11,7 @@
 #include "resources/ids.h"
 #include "store/fields.h"
 #include "store/records.h"
-#include "tests/files/chartfixture.h"
+#include "tests/testchart/testchart.h"
 #include "tests/testmain/testenv.h"
 
 namespace {
@@ -25,17 +25,17 @@ protected:
     void SetUp() override
     {
         RES_UseEditorResources();
-        ASSERT_TRUE(TC_Open(&tc));
+        ASSERT_TRUE(tc.open(TC_FILE_CHART));
         dir = TEST_MakeDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
         // Added out of reading order: the export follows the tree, not the ring.
-        top = TC_AddBox(tc, NULL_REF, false, "Ann \"Boss\" Lee", "President");
-        di = TC_AddBox(tc, top, false, "Di", "Tech");
-        ed = TC_AddBox(tc, di, false, "Ed", "Dev");
-        bo = TC_AddBox(tc, top, true, "Bo", "Assistant");
-        flo = TC_AddBox(tc, di, false, "Flo", "");
-        cy = TC_AddBox(tc, top, false, "Cy", "Sales\tWest");
+        top = tc.top(TC_Box("Ann \"Boss\" Lee", "President"));
+        di = tc.sub(top, TC_Box("Di", "Tech"));
+        ed = tc.sub(di, TC_Box("Ed", "Dev"));
+        bo = tc.assistant(top, TC_Box("Bo", "Assistant"));
+        flo = tc.sub(di, TC_Box("Flo", ""));
+        cy = tc.sub(top, TC_Box("Cy", "Sales\tWest"));
     }
-    void TearDown() override { TC_Close(&tc); }
+    void TearDown() override { tc.close(); }
 
     void select(std::initializer_list<ObjRef> boxes)
     {

@@ -17,7 +17,7 @@
 #include "resources/ids.h"
 #include "store/fields.h"
 #include "store/records.h"
-#include "tests/files/chartfixture.h"
+#include "tests/testchart/testchart.h"
 #include "tests/testmain/testenv.h"
 #include "tests/testmain/wmfreader.h"
 
@@ -35,9 +35,9 @@ protected:
     void SetUp() override
     {
         RES_UseEditorResources();
-        ASSERT_TRUE(TC_Open(&tc));
+        ASSERT_TRUE(tc.open(TC_FILE_CHART));
         dir = TEST_MakeDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        box = TC_AddBox(tc, NULL_REF, false, "Ann", "Boss");
+        box = tc.top(TC_Box("Ann", "Boss"));
         // 2 x 1 inch, both fields inside, a solid 2-unit border, yellow fill, shadow right.
         OBJ_SetBounds(box, RECT{320, 160, 960, 480});
         FLD_MoveField(box, 1, FPOS_INSIDE, 1, false);
@@ -51,7 +51,7 @@ protected:
         TEXT_MeasureBox(tc.doc, box);
         OBJ_Set(box, OF_selectedMark, 1);
     }
-    void TearDown() override { TC_Close(&tc); }
+    void TearDown() override { tc.close(); }
 };
 
 std::vector<uint16_t> params(std::initializer_list<int> v)
@@ -187,7 +187,7 @@ TEST_F(MetafileExport, TheClipboardExtentsInHundredthsOfAMillimetre)
 
 TEST_F(MetafileExport, TheWholeChartTakesTheTextAboveAndBelowItsBoxes)
 {
-    ObjRef sub = TC_AddBox(tc, box, false, "Cy", "Sales");
+    ObjRef sub = tc.sub(box, TC_Box("Cy", "Sales"));
     OBJ_SetBounds(sub, RECT{400, 800, 900, 1000});
     FLD_MoveField(sub, 1, FPOS_ABOVE, 1, false);
     FLD_MoveField(sub, 2, FPOS_BELOW, 1, false);
@@ -222,7 +222,7 @@ TEST_F(MetafileExport, AMetafileOf64KilobytesIsRefusedAndNoFileIsWritten)
     // Boxes enough for the records to pass 64 KB.
     std::vector<ObjRef> many;
     for (int i = 0; i < 400; i++) {
-        ObjRef b = TC_AddBox(tc, box, false, "Somebody with a name " + std::to_string(i), "A title that is long");
+        ObjRef b = tc.sub(box, TC_Box(("Somebody with a name " + std::to_string(i)).c_str(), "A title that is long"));
         OBJ_SetBounds(b, RECT{i * 10, 600, i * 10 + 300, 800});
         FLD_MoveField(b, 1, FPOS_INSIDE, 1, false);
         FLD_MoveField(b, 2, FPOS_INSIDE, 2, false);

@@ -5,7 +5,8 @@
 #include "layout/updatepass.h"
 #include "store/records.h"
 #include "store/tree.h"
-#include "tests/layout/chartfixture.h"
+#include "tests/layout/positions.h"
+#include "tests/testchart/testchart.h"
 
 // Random 2- and 4-column groups with branches of mixed shapes and assistants:
 // after compaction no two boxes overlap, no line crosses a box, the lines of
@@ -45,11 +46,11 @@ bool segmentsMeet(const Segment& a, const Segment& b)
 
 class CompactionPropertyTest : public ::testing::Test {
 protected:
-    ChartFixture fx;
+    TestChart fx;
     std::mt19937 rng;
     ObjRef m = 0;
-    void SetUp() override { fx.setUp(); }
-    void TearDown() override { fx.tearDown(); }
+    void SetUp() override { ASSERT_TRUE(fx.open(TC_LAYOUT_CHART)); }
+    void TearDown() override { fx.close(); }
     int pick(int n) { return (int)(rng() % (unsigned)n); }
 
     ObjRef box(ObjRef manager, bool assistant)
@@ -71,7 +72,7 @@ protected:
         if (pick(4) == 0)
             for (int i = 1 + pick(2); i > 0; --i)
                 box(b, true);
-        fx.choose(b, styles[pick(7)]);
+        fx.setArrangement(b, styles[pick(7)]);
         int kids = 1 + pick(shape == 4 ? 3 : 5);
         for (int i = 0; i < kids; ++i) {
             ObjRef k = box(b, false);
@@ -87,8 +88,8 @@ protected:
         static const int styles[] = {ARR_HORIZONTAL2, ARR_HORIZONTAL4, ARR_VERTICAL2, ARR_VERTICAL4};
         DOC_Set(fx.doc, DF_pageWidth, 16000);
         DOC_Set(fx.doc, DF_pageHeight, 16000);
-        m = fx.makeTop(160 + 40 * pick(20), 100 + 20 * pick(8));
-        fx.choose(m, styles[pick(4)]);
+        m = fx.top(160 + 40 * pick(20), 100 + 20 * pick(8));
+        fx.setArrangement(m, styles[pick(4)]);
         OBJ_Set(m, OF_spacing, 10 * pick(25), 0);
         OBJ_Set(m, OF_spacing, 10 + 10 * pick(20), 1);
         for (int i = pick(4); i > 0; --i)
@@ -172,8 +173,8 @@ TEST_F(CompactionPropertyTest, RandomColumnGroupsNeitherOverlapNorWiden)
 {
     int narrowed = 0;
     for (unsigned seed = 1; seed <= 1500; ++seed) {
-        fx.tearDown();
-        fx.setUp();
+        fx.close();
+        ASSERT_TRUE(fx.open(TC_LAYOUT_CHART));
         rng.seed(seed);
         build();
         ASSERT_EQ(LAY_UpdatePass(fx.doc, 0), 0) << "seed " << seed;

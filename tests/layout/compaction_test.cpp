@@ -4,22 +4,23 @@
 #include "layout/updatepass.h"
 #include "store/records.h"
 #include "store/tree.h"
-#include "tests/layout/chartfixture.h"
+#include "tests/layout/positions.h"
+#include "tests/testchart/testchart.h"
 
 namespace {
 
 class CompactionTest : public ::testing::Test {
 protected:
-    ChartFixture fx;
+    TestChart fx;
     ObjRef m = 0, a = 0, b = 0, c = 0;
-    void SetUp() override { fx.setUp(); }
-    void TearDown() override { fx.tearDown(); }
+    void SetUp() override { ASSERT_TRUE(fx.open(TC_LAYOUT_CHART)); }
+    void TearDown() override { fx.close(); }
     int pass() { return LAY_UpdatePass(fx.doc, 0); }
 
     // Wide shallow neighbours around a narrow deep middle branch.
     void build(bool minimize)
     {
-        m = fx.makeTop(800, 400);
+        m = fx.top({800, 400});
         a = fx.sub(m, 400, 200);
         b = fx.sub(m, 400, 200);
         c = fx.sub(m, 400, 200);
@@ -27,7 +28,7 @@ protected:
             fx.sub(a, 400, 200);
             fx.sub(c, 400, 200);
         }
-        fx.choose(b, ARR_VERTICAL1);
+        fx.setArrangement(b, ARR_VERTICAL1);
         for (int i = 0; i < 4; ++i)
             fx.sub(b, 200, 200);
         if (minimize)
@@ -62,8 +63,8 @@ TEST_F(CompactionTest, NeighboursSlideTowardsANarrowDeepBranch)
     ASSERT_EQ(pass(), 0);
     long loose = width(m);
     long gapAB = FX_Rel(b).x - FX_Rel(a).x;
-    fx.tearDown();
-    fx.setUp();
+    fx.close();
+    ASSERT_TRUE(fx.open(TC_LAYOUT_CHART));
     build(true);
     ASSERT_EQ(pass(), 0);
     EXPECT_LT(width(m), loose);
@@ -92,32 +93,34 @@ TEST_F(CompactionTest, SecondPassFindsNoSlack)
     }
 }
 
-TEST_F(CompactionTest, GroupsWithoutReportsOrOfIgnoredStylesStay)
+struct StayCase {
+    int style;
+    bool reports;
+};
+
+class CompactionStaysTest : public CompactionTest, public ::testing::WithParamInterface<StayCase> {};
+
+TEST_P(CompactionStaysTest, GroupsWithoutReportsOrOfIgnoredStyles)
 {
-    struct Case {
-        int style;
-        bool reports;
-    } cases[] = {
-        {ARR_HORIZONTAL, false}, {ARR_VERTICAL1, true}, {ARR_LIST, true}, {ARR_FRAMEDLIST, true},
-    };
-    for (const Case& k : cases) {
-        fx.tearDown();
-        fx.setUp();
-        m = fx.makeTop(800, 400);
-        fx.choose(m, k.style);
-        a = fx.sub(m, 400, 200);
-        b = fx.sub(m, 400, 200);
-        if (k.reports)
-            fx.sub(a, 400, 200);
-        ASSERT_EQ(pass(), 0);
-        POINT pa = FX_Rel(a), pb = FX_Rel(b);
-        EXPECT_FALSE(LAY_CompactGroup(fx.doc, m)) << "style " << k.style;
-        OBJ_SetStyleBits(m, SF_MINIMIZEBRANCH, true);
-        ASSERT_EQ(pass(), 0);
-        EXPECT_EQ(FX_Rel(a).x, pa.x);
-        EXPECT_EQ(FX_Rel(b).x, pb.x);
-    }
+    const StayCase& k = GetParam();
+    m = fx.top({800, 400});
+    fx.setArrangement(m, k.style);
+    a = fx.sub(m, 400, 200);
+    b = fx.sub(m, 400, 200);
+    if (k.reports)
+        fx.sub(a, 400, 200);
+    ASSERT_EQ(pass(), 0);
+    POINT pa = FX_Rel(a), pb = FX_Rel(b);
+    EXPECT_FALSE(LAY_CompactGroup(fx.doc, m)) << "style " << k.style;
+    OBJ_SetStyleBits(m, SF_MINIMIZEBRANCH, true);
+    ASSERT_EQ(pass(), 0);
+    EXPECT_EQ(FX_Rel(a).x, pa.x);
+    EXPECT_EQ(FX_Rel(b).x, pb.x);
 }
+
+INSTANTIATE_TEST_SUITE_P(Groups, CompactionStaysTest,
+                         ::testing::Values(StayCase{ARR_HORIZONTAL, false}, StayCase{ARR_VERTICAL1, true},
+                                           StayCase{ARR_LIST, true}, StayCase{ARR_FRAMEDLIST, true}));
 
 // Hand-worked rows. The manager M is 800 x 200; every box keeps the new-box
 // spacing of 80 (hSpacing = vSpacing = managerGap = stemGap = 80, so
@@ -137,20 +140,20 @@ TEST_F(CompactionTest, GroupsWithoutReportsOrOfIgnoredStylesStay)
 // previous x + previous br + 80 + own bl.
 class CompactionRowTest : public ::testing::Test {
 protected:
-    ChartFixture fx;
+    TestChart fx;
     ObjRef m = 0;
     void SetUp() override
     {
-        fx.setUp();
-        m = fx.makeTop(800, 200);
+        ASSERT_TRUE(fx.open(TC_LAYOUT_CHART));
+        m = fx.top({800, 200});
         OBJ_SetStyleBits(m, SF_MINIMIZEBRANCH, true);
     }
-    void TearDown() override { fx.tearDown(); }
+    void TearDown() override { fx.close(); }
     ObjRef leaf() { return fx.sub(m, 200, 200); }
     ObjRef column(int boxes, int boxWidth = 200)
     {
         ObjRef b = fx.sub(m, 200, 200);
-        fx.choose(b, ARR_VERTICAL1);
+        fx.setArrangement(b, ARR_VERTICAL1);
         for (int i = 0; i < boxes; ++i)
             fx.sub(b, boxWidth, 200);
         return b;
@@ -207,7 +210,7 @@ class CompactionRowOfFourTest : public CompactionRowTest,
 //   moved right: 0. It stays at 720 (it used to land on the 3rd's edge at 640).
 TEST_P(CompactionRowOfFourTest, RightOfCentreHeldAtItsLimit)
 {
-    fx.choose(m, GetParam());
+    fx.setArrangement(m, GetParam());
     std::vector<ObjRef> v{leaf(), column(2), leaf(), leaf()};
     std::vector<long> arranged, compacted;
     lay(v, &arranged, &compacted);
@@ -228,7 +231,7 @@ TEST_P(CompactionRowOfFourTest, RightOfCentreHeldAtItsLimit)
 //   1000 - (240 - 80) = 840, 80 right of the 3rd's box (560 + 200).
 TEST_P(CompactionRowOfFourTest, CentreLimitLeavesPartOfTheShiftToTheRight)
 {
-    fx.choose(m, GetParam());
+    fx.setArrangement(m, GetParam());
     std::vector<ObjRef> v{leaf(), column(1), tallRow(), leaf()};
     std::vector<long> arranged, compacted;
     lay(v, &arranged, &compacted);
@@ -253,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(Styles, CompactionRowOfFourTest,
 //   group's frame (579 - 40 = 539) free 120; its x changes by 40 - 120: 580.
 TEST_F(CompactionRowTest, LastRowOfThreeKeepsTheMiddleCentred)
 {
-    fx.choose(m, ARR_HORIZONTAL4);
+    fx.setArrangement(m, ARR_HORIZONTAL4);
     std::vector<ObjRef> v{column(1), column(1), leaf()};
     std::vector<long> arranged, compacted;
     lay(v, &arranged, &compacted);
@@ -274,7 +277,7 @@ class CompactionTwoColumnsTest : public CompactionRowTest,
 //   3rd moves right min(100, 360 - 200 - 80) = 80; the 4th has 20 left: 560.
 TEST_P(CompactionTwoColumnsTest, OnlyTheLastRowCloses)
 {
-    fx.choose(m, GetParam());
+    fx.setArrangement(m, GetParam());
     std::vector<ObjRef> v{column(1), leaf(), column(1), tallRow()};
     std::vector<long> arranged, compacted;
     lay(v, &arranged, &compacted);
@@ -295,7 +298,7 @@ TEST_P(CompactionTwoColumnsTest, OnlyTheLastRowCloses)
 //   (440) absorbs: it stays.
 TEST_P(CompactionTwoColumnsTest, MovesStayWithinTheGroupsExtents)
 {
-    fx.choose(m, GetParam());
+    fx.setArrangement(m, GetParam());
     std::vector<ObjRef> v{wide(), leaf(), column(1, 600), leaf()};
     std::vector<long> arranged, compacted;
     lay(v, &arranged, &compacted);
@@ -322,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(Styles, CompactionTwoColumnsTest,
 //   moves right min(80, 360 - 200 - 80) = 80, the leaf keeps 440.
 TEST_F(CompactionRowTest, RowOfFourAboveALastRowOfTwo)
 {
-    fx.choose(m, ARR_VERTICAL4);
+    fx.setArrangement(m, ARR_VERTICAL4);
     std::vector<ObjRef> v{wide(), leaf(), leaf(), wide(), column(1), leaf()};
     std::vector<long> arranged, compacted;
     lay(v, &arranged, &compacted);
@@ -336,37 +339,38 @@ TEST_F(CompactionRowTest, RowOfFourAboveALastRowOfTwo)
 // Vertical 2 Columns has the row column(1), leaf (80, 440), which is not the
 // last and stays; the 4-column styles have the row wide, leaf, leaf, wide,
 // compacted as in the test above.
-TEST_F(CompactionRowTest, LoneMemberOfALastRowStays)
+struct LoneMemberCase {
+    int style;
+    std::vector<long> compacted;
+};
+
+class LoneMemberTest : public CompactionRowTest, public ::testing::WithParamInterface<LoneMemberCase> {};
+
+TEST_P(LoneMemberTest, OfALastRowStays)
 {
-    struct Case {
-        int style;
-        std::vector<long> compacted;
-    } cases[] = {
-        {ARR_VERTICAL2, {80, 440, 160}},
-        {ARR_VERTICAL4, {-180, 160, 440, 780, 160}},
-        {ARR_HORIZONTAL4, {-180, 160, 440, 780, 300}},
-    };
-    for (const Case& k : cases) {
-        fx.tearDown();
-        SetUp();
-        fx.choose(m, k.style);
-        std::vector<ObjRef> v;
-        if (k.style == ARR_VERTICAL2) {
-            v.push_back(column(1));
-            v.push_back(leaf());
-        } else {
-            v.push_back(wide());
-            v.push_back(leaf());
-            v.push_back(leaf());
-            v.push_back(wide());
-        }
+    const LoneMemberCase& k = GetParam();
+    fx.setArrangement(m, k.style);
+    std::vector<ObjRef> v;
+    if (k.style == ARR_VERTICAL2) {
+        v.push_back(column(1));
         v.push_back(leaf());
-        std::vector<long> arranged, compacted;
-        lay(v, &arranged, &compacted);
-        EXPECT_EQ(compacted, k.compacted) << "style " << k.style;
-        EXPECT_EQ(compacted.back(), arranged.back()) << "style " << k.style;
+    } else {
+        v.push_back(wide());
+        v.push_back(leaf());
+        v.push_back(leaf());
+        v.push_back(wide());
     }
+    v.push_back(leaf());
+    std::vector<long> arranged, compacted;
+    lay(v, &arranged, &compacted);
+    EXPECT_EQ(compacted, k.compacted) << "style " << k.style;
+    EXPECT_EQ(compacted.back(), arranged.back()) << "style " << k.style;
 }
+
+INSTANTIATE_TEST_SUITE_P(Styles, LoneMemberTest,
+                         ::testing::Values(LoneMemberCase{ARR_VERTICAL2, {80, 440, 160}},
+                                           LoneMemberCase{ARR_VERTICAL4, {-180, 160, 440, 780, 160}},
+                                           LoneMemberCase{ARR_HORIZONTAL4, {-180, 160, 440, 780, 300}}));
 
 TEST(CompactProfileTest, FreeShiftOfTwoSets)
 {

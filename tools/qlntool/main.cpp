@@ -9,6 +9,7 @@
 #include "layout/updatepass.h"
 #include "tools/qlntool/dump.h"
 #include "tools/qlntool/export.h"
+#include "tools/qlntool/print.h"
 #include "tools/qlntool/session.h"
 #if __has_include("tools/qlntool/render.h")
 #include "tools/qlntool/render.h"
@@ -22,6 +23,7 @@ const char USAGE[] =
     "       qlntool convert IN OUT\n"
     "       qlntool dump [--redraw] FILE\n"
     "       qlntool render FILE OUT.png [--dpi N]\n"
+    "       qlntool print FILE OUT.pdf [--info]\n"
     "       qlntool export FILE OUT --as delimited|fixed|tab|wmf\n";
 
 int usage()
@@ -97,6 +99,8 @@ int main(int argc, char** argv)
 #else
         rc = failed("qlntool: render is not available in this build.");
 #endif
+    else if (cmd == "print")
+        rc = QLT_Print(argc, argv);
     else
         rc = usage();
     std::fflush(stdout);

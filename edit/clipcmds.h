@@ -6,7 +6,7 @@
 // Cut and Copy put one item on the system clipboard with the selection as
 // "QLN Objects" (the object stream inline), a picture of it as a PNG image
 // (drawn by the chart's paint code at 96 pixels per inch on white, with 40
-// units of border), and, once its writer exists, as a metafile picture.
+// units of border), and as a metafile picture ("image/x-wmf").
 #include "platform/types.h"
 
 // MIME types the program's clipboard formats travel under.

@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "doc/chartwnd.h"
+#include "doc/document.h"
 #include "files/safewrite.h"
+#include "platform/memory.h"
 #include "platform/metafile.h"
 #include "resources/ids.h"
 #include "store/objects.h"
@@ -124,4 +126,18 @@ int WMF_HundredthsOfMm(int units)
 {
     long v = (long)units * 127;
     return (int)(v >= 0 ? (v + 8) / 16 : -((-v + 8) / 16));
+}
+
+HGLOBAL WMF_ClipboardPicture(HWND chartWnd, const RECT&)
+{
+    ObjRef doc = DOC_OfChart(chartWnd);
+    std::vector<BYTE> file;
+    if (!doc || WMF_PlaceableFile(doc, true, &file) != 0)
+        return 0;
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, (DWORD)file.size());
+    if (!h)
+        return 0;
+    std::copy(file.begin(), file.end(), GlobalLock(h));
+    GlobalUnlock(h);
+    return h;
 }

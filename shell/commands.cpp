@@ -6,6 +6,7 @@
 #include "edit/selectall.h"
 #include "files/copytocmd.h"
 #include "files/opensave.h"
+#include "fields/definefields.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
 #include "platform/menu.h"
@@ -96,7 +97,7 @@ void MDI_Command(HWND w, int command)
     case IDM_STATUSBAR: APP_ToggleViewSetting(w, command); break;
     case IDM_ARRANGEWORKGROUP: break;
     case IDM_ENTERINFO: break;    // Enter Information
-    case IDM_DEFINEFIELDS: break; // Define Fields
+    case IDM_DEFINEFIELDS: DEFF_Command(w); break;
     case IDM_ARRANGEFIELDS: break;
     case IDM_SPACING:
     case IDM_SIZE:

@@ -4,9 +4,10 @@
 #include "doc/viewmode.h"
 #include "edit/clipcmds.h"
 #include "edit/selectall.h"
+#include "fields/arrangefields.h"
+#include "fields/definefields.h"
 #include "files/copytocmd.h"
 #include "files/opensave.h"
-#include "fields/definefields.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
 #include "platform/menu.h"
@@ -98,7 +99,7 @@ void MDI_Command(HWND w, int command)
     case IDM_ARRANGEWORKGROUP: break;
     case IDM_ENTERINFO: break;    // Enter Information
     case IDM_DEFINEFIELDS: DEFF_Command(w); break;
-    case IDM_ARRANGEFIELDS: break;
+    case IDM_ARRANGEFIELDS: ARRF_Command(w); break;
     case IDM_SPACING:
     case IDM_SIZE:
     case IDM_SHADOWFILLBORDER:

@@ -139,11 +139,15 @@ void storeLines(HWND dlg, InfoState* st)
     }
 }
 
+void labelLines(HWND dlg, InfoState* st);
+
+// The lines shown, and their labels, from the block.
 void fillLines(HWND dlg, InfoState* st)
 {
     for (int line = 0; line < st->visible; ++line)
         SetWindowText(editOf(dlg, line), st->block.value(st->top + line));
     SendDlgItemMessage(dlg, INFO_ID_SCROLL, SBM_SETPOS, (WPARAM)st->top, 0);
+    labelLines(dlg, st);
 }
 
 void scrollTo(HWND dlg, InfoState* st, int top)
@@ -351,7 +355,6 @@ void initDialog(HWND dlg, InfoState* st)
     }
     SendDlgItemMessage(dlg, INFO_ID_PICTURENAME, EM_LIMITTEXT, kMaxName, 0);
     fillLines(dlg, st);
-    labelLines(dlg, st);
     SetDlgItemText(dlg, INFO_ID_PICTURENAME, st->block.pictureName());
     CheckDlgButton(dlg, INFO_ID_SHOWPICTURE, (st->block.showFlags() & 0x01) ? 1 : 0);
     CheckDlgButton(dlg, INFO_ID_SHOWNOTE, (st->block.showFlags() & 0x02) ? 1 : 0);
@@ -393,7 +396,6 @@ void scrollMessage(HWND dlg, InfoState* st, WPARAM code, LPARAM lp)
     case SB_THUMBPOSITION: scrollTo(dlg, st, pos); break;
     default: return;
     }
-    labelLines(dlg, st);
 }
 
 // ---- Storing back.

@@ -5,6 +5,7 @@
 
 #include "doc/chartwnd.h"
 #include "doc/document.h"
+#include "edit/clipcmds.h"
 #include "edit/statusbar.h"
 #include "edit/toolwnd.h"
 #include "platform/application.h"
@@ -27,12 +28,12 @@
 #include "shell/msgloop.h"
 #include "shell/viewsettings.h"
 #include "store/heap.h"
+#include "store/undo.h"
 
 namespace {
 
 constexpr int ErrNoMemoryToRun = 3024;
 constexpr int ScratchRecordSize = 153;
-constexpr int StrUndoNothing = 4600;
 
 HWND mainWindow = 0;
 int scrollBarSize = 0;
@@ -57,8 +58,9 @@ bool registerFaceList()
 
 void registerClipboardFormats()
 {
-    objectsFormat = RegisterClipboardFormat(RES_String(IDS_CF_OBJECTS));
-    boxFormat = RegisterClipboardFormat(RES_String(IDS_CF_BOXFORMAT));
+    EDIT_RegisterClipboardFormats();
+    objectsFormat = EDIT_ObjectsFormat();
+    boxFormat = EDIT_BoxFormatFormat();
 }
 
 bool hiddenOrMinimized(int show)
@@ -97,15 +99,6 @@ bool createHelvFont()
     std::strncpy(lf.lfFaceName, "Helv", sizeof lf.lfFaceName - 1);
     helvFont = CreateFontIndirect(&lf);
     return helvFont != 0;
-}
-
-void setUndoText(HWND main)
-{
-    HMENU menu = GetMenu(main);
-    UINT state = GetMenuState(menu, IDM_UNDO, MF_BYCOMMAND);
-    if (state != (UINT)-1)
-        ModifyMenu(menu, IDM_UNDO, MF_BYCOMMAND | (state & (MF_GRAYED | MF_DISABLED)), IDM_UNDO,
-                   RES_String(StrUndoNothing).c_str());
 }
 
 // Steps 2 to 12; 0 or the error.
@@ -153,7 +146,7 @@ int buildProgram(HINSTANCE inst, BOOL previousInstance, int show, HWND* splash)
     APP_LoadBitmaps();
     if (!createHelvFont())
         return ErrNoMemoryToRun;
-    setUndoText(mainWindow);
+    UNDO_Reset();
     return 0;
 }
 

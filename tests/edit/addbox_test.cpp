@@ -113,11 +113,11 @@ TEST_F(EditTest, MiddleManagerTakesOverTwoAssistantsAndThreeSubordinates)
 {
     buildFixture();
     ObjRef b = box("B");
-    add(b, ICON_ASSISTANT, "B1");
-    add(b, ICON_ASSISTANT, "B2");
-    add(b, ICON_SUBORDINATE, "B3");
-    add(b, ICON_SUBORDINATE, "B4");
-    add(b, ICON_SUBORDINATE, "B5");
+    addAt(b, ICON_ASSISTANT, "B1");
+    addAt(b, ICON_ASSISTANT, "B2");
+    addAt(b, ICON_SUBORDINATE, "B3");
+    addAt(b, ICON_SUBORDINATE, "B4");
+    addAt(b, ICON_SUBORDINATE, "B5");
     DOC_RecomputeAll(chart);
     clickBox(b);
     answerInfo("N");
@@ -139,7 +139,7 @@ TEST_F(EditTest, TopBoxOffersSubordinateAssistantAndMiddleManagerWithChildren)
     EXPECT_TRUE(ICON_Offered(ICON_SUBORDINATE));
     EXPECT_TRUE(ICON_Offered(ICON_ASSISTANT));
     RECT childless = s.iconRects[ICON_SUBORDINATE];
-    add(top(), ICON_SUBORDINATE, "A");
+    addAt(top(), ICON_SUBORDINATE, "A");
     DOC_RecomputeAll(chart);
     TD_Pump();
     clickBox(top());
@@ -359,6 +359,67 @@ TEST_F(EditTest, CountTexts)
 {
     EXPECT_EQ(ADD_CountText(1), "Adding multiple boxes: 1 box");
     EXPECT_EQ(ADD_CountText(3), "Adding multiple boxes: 3 boxes");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditTest, AnAddIsUndoneAndRedoneAsOneStep)
+{
+    buildFixture();
+    std::string before = shape();
+    clickBox(box("B"));
+    answerInfo("Dora");
+    clickIcon(ICON_SUBORDINATE);
+    EXPECT_EQ(shape(), "T{S*,A{A1,A2},B{Dora},C{C1}}");
+    EXPECT_EQ(undoText(), "&Undo Box Add\tAlt+Bksp");
+    EXPECT_TRUE(undoEnabled());
+    ASSERT_TRUE(command(IDM_UNDO));
+    EXPECT_EQ(shape(), before);
+    EXPECT_EQ(undoText(), "Redo (&u) Box Add\tAlt+Bksp");
+    ASSERT_TRUE(command(IDM_UNDO));
+    EXPECT_EQ(shape(), "T{S*,A{A1,A2},B{Dora},C{C1}}");
+    EXPECT_TRUE(EDT_IdsUnique(doc));
+}
+
+TEST_F(EditTest, CountedBoxesAreOneMultipleBoxAddStep)
+{
+    buildFixture();
+    std::string before = shape();
+    clickBox(box("C"));
+    for (int i = 0; i < 3; ++i)
+        clickIcon(ICON_ASSISTANT, MK_SHIFT);
+    TD_KeyUp(VK_SHIFT, 0, main);
+    TD_Pump();
+    EXPECT_EQ(undoText(), "&Undo Multiple Box Add\tAlt+Bksp");
+    ASSERT_TRUE(command(IDM_UNDO));
+    EXPECT_EQ(shape(), before);
+}
+
+TEST_F(EditTest, AnAddBeyondTheMaximumChartSizeIsTakenBackAtOnce)
+{
+    FLD_SetValue(top(), 1, "T");
+    // Nine sized subordinates of 3200 units in one row fill the width nearly.
+    for (int i = 0; i < 9; ++i) {
+        ObjRef b = add(top(), "W" + std::to_string(i));
+        OBJ_SetStyleBits(b, SF_AUTOWIDTH, false);
+        RECT r = OBJ_Bounds(b);
+        OBJ_SetBounds(b, RECT{r.left, r.top, r.left + 3200, r.bottom});
+    }
+    layout();
+    TD_Pump();
+    std::string before = shape();
+    long objects = DOC_Get(doc, DF_objectCount);
+    clickBox(box("W8"));
+    answerInfo("Too many");
+    TS_AnswerMessage(IDS_ERR_CHARTSIZE, IDOK);
+    clickIcon(ICON_RIGHTPEER);
+    EXPECT_EQ(TS_PendingAnswers(), 0);
+    EXPECT_EQ(shape(), before);
+    EXPECT_EQ(DOC_Get(doc, DF_objectCount), objects);
+    EXPECT_FALSE(undoEnabled());
+    EXPECT_TRUE(EDT_IdsUnique(doc));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/edit/editfixture.h"
 
 #include <functional>
+#include <set>
 
 #include "doc/document.h"
 #include "edit/addbox.h"
@@ -8,8 +9,11 @@
 #include "edit/interaction.h"
 #include "edit/statusbar.h"
 #include "fields/infodlg.h"
+#include "layout/updatepass.h"
+#include "platform/clipboard.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "platform/menu.h"
 #include "platform/msgqueue.h"
 #include "platform/testdriver.h"
 #include "platform/testscript.h"
@@ -38,8 +42,13 @@ void EditTest::SetUp()
     TD_Pump();
     chart = DOC_ChartWindow();
     doc = DOC_Current();
-    ASSERT_NE(chart, 0);
     ASSERT_NE(doc, NULL_REF);
+    tc.adopt(chart, doc);
+    // Each test starts from an empty clipboard.
+    if (OpenClipboard(main)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
 }
 
 void EditTest::TearDown()
@@ -50,9 +59,62 @@ void EditTest::TearDown()
     DrivenTest::TearDown();
 }
 
-ObjRef EditTest::top() { return DOC_Ref(doc, DF_topBox); }
+ObjRef EditTest::top() const { return DOC_Ref(doc, DF_topBox); }
 
-ObjRef EditTest::add(ObjRef ref, int icon, const char* name)
+ObjRef EditTest::add(ObjRef manager, const std::string& name, bool assistant)
+{
+    std::string title = "Title of " + name;
+    TC_Box b(name.c_str(), title.c_str());
+    return assistant ? tc.assistant(manager ? manager : top(), b) : tc.sub(manager ? manager : top(), b);
+}
+
+void EditTest::layout() { ASSERT_EQ(LAY_AutomaticRedraw(doc), 0); }
+
+void EditTest::select(const std::vector<ObjRef>& objects)
+{
+    SEL_Clear(chart, true);
+    for (ObjRef o : objects)
+        ASSERT_TRUE(SEL_Add(chart, o, SEL_ADD));
+}
+
+bool EditTest::command(int id)
+{
+    BOOL chosen = TD_Command(main, (UINT)id);
+    TD_Pump();
+    return chosen != FALSE;
+}
+
+std::string EditTest::snapshot() const { return TC_Snapshot(doc); }
+
+std::string EditTest::undoText() const
+{
+    std::string text;
+    GetMenuString(GetMenu(main), IDM_UNDO, &text, MF_BYCOMMAND);
+    return text;
+}
+
+bool EditTest::undoEnabled() const
+{
+    return !(GetMenuState(GetMenu(main), IDM_UNDO, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED));
+}
+
+std::vector<DWORD> EDT_Ids(ObjRef doc)
+{
+    std::vector<DWORD> ids;
+    DOC_ForEachObject(doc, [&](ObjRef o) {
+        ids.push_back((DWORD)OBJ_Get(o, OF_objectId));
+        return true;
+    });
+    return ids;
+}
+
+bool EDT_IdsUnique(ObjRef doc)
+{
+    std::vector<DWORD> ids = EDT_Ids(doc);
+    return std::set<DWORD>(ids.begin(), ids.end()).size() == ids.size();
+}
+
+ObjRef EditTest::addAt(ObjRef ref, int icon, const char* name)
 {
     ObjRef n = NULL_REF;
     EXPECT_EQ(DOC_CreateBox(doc, ref, &n), 0);
@@ -64,16 +126,15 @@ ObjRef EditTest::add(ObjRef ref, int icon, const char* name)
 void EditTest::buildFixture()
 {
     FLD_SetValue(top(), 1, "T");
-    add(top(), ICON_ASSISTANT, "S");
-    ObjRef a = add(top(), ICON_SUBORDINATE, "A");
-    add(a, ICON_SUBORDINATE, "A1");
-    add(a, ICON_SUBORDINATE, "A2");
-    add(top(), ICON_SUBORDINATE, "B");
-    ObjRef c = add(top(), ICON_SUBORDINATE, "C");
-    add(c, ICON_SUBORDINATE, "C1");
+    add(top(), "S", true);
+    ObjRef a = add(top(), "A");
+    add(a, "A1");
+    add(a, "A2");
+    add(top(), "B");
+    ObjRef c = add(top(), "C");
+    add(c, "C1");
+    layout();
     SEL_Clear(chart, true);
-    EDIT_State().feedbackShown = true;
-    DOC_RecomputeAll(chart);
     TD_Pump();
 }
 

@@ -1,35 +1,53 @@
 #pragma once
-// The running editor (main window, chart window, a new chart) driven through
-// the test driver, and the chart T{S (assistant), A{A1, A2}, B, C{C1}} built
-// straight in it.
+// The editor running headless with a new chart, for the editing commands and
+// gestures: boxes are added straight through the store and laid out as the
+// chart update pass lays them out, or through the add-box icons as a user
+// adds them; the chart T{S (assistant), A{A1, A2}, B, C{C1}} in the editor's
+// own chart.
 #include <string>
 #include <vector>
 
-#include "platform/types.h"
-#include "store/objref.h"
 #include "tests/platform/scriptguard.h"
+#include "tests/testchart/sample.h"
+#include "tests/testchart/snapshot.h"
+#include "tests/testchart/testchart.h"
 
 class EditTest : public DrivenTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A new box in ref's style linked at an icon's place against ref, named.
-    ObjRef add(ObjRef ref, int icon, const char* name);
-    // T{S (assistant), A{A1, A2}, B, C{C1}}, laid out, nothing selected.
+    // A box under the manager (the top box when null), laid out later.
+    ObjRef add(ObjRef manager, const std::string& name, bool assistant = false);
+    // A new box in ref's style linked at an add-box icon's place against ref, named.
+    ObjRef addAt(ObjRef ref, int icon, const char* name);
+    ObjRef top() const;
+    // Every box re-measured, every work group arranged, the full pass.
+    void layout();
+    void select(const std::vector<ObjRef>& objects);
+    // A menu command as the user chooses it, then the loop until idle; false
+    // when the item could not be chosen (grayed).
+    bool command(int id);
+    // The chart as text (records, blocks, fonts, notes); equal texts are equal charts.
+    std::string snapshot() const;
+    std::string undoText() const;
+    bool undoEnabled() const;
+
+    // T{S (assistant), A{A1, A2}, B, C{C1}} under the editor's top box, laid
+    // out, nothing selected.
     void buildFixture();
     ObjRef box(const std::string& name);   // by its field 1
-    ObjRef top();
     // The tree as text: T{S*,A{A1,A2},B,C{C1}} (* an assistant); nameless
     // boxes show as "?".
     std::string shape();
-    // Names the boxes made since `before` objects ids N1, N2 ... in the order made.
+    // Names the boxes with ids from firstNewId on N1, N2 ... in the order made.
     void nameNewBoxes(DWORD firstNewId, const char* stem = "N");
 
-    // Pixels of a chart point, and of a box's centre.
+    // Pixels of a chart point, and of an object's centre.
     POINT pixelOf(POINT chartPt);
     POINT centreOf(ObjRef obj);
-    // A click on an object or an icon of the current box (keys: MK_SHIFT ...).
+    // A click (never taken for a double click) on a pixel, an object or an
+    // icon of the current box (keys: MK_SHIFT ...).
     void clickAt(POINT px, WPARAM keys = 0);
     void clickBox(ObjRef b, WPARAM keys = 0);
     void clickIcon(int icon, WPARAM keys = 0);
@@ -46,4 +64,9 @@ protected:
     HWND main = 0;
     HWND chart = 0;
     ObjRef doc = NULL_REF;
+    TestChart tc;
 };
+
+// The object ids of the chart in ring order; every id unique.
+std::vector<DWORD> EDT_Ids(ObjRef doc);
+bool EDT_IdsUnique(ObjRef doc);

@@ -27,7 +27,7 @@
 #include "store/records.h"
 #include "store/selection.h"
 #include "tests/edit/editfixture.h"
-#include "tests/testmain/heapowner.h"
+#include "tests/testmain/testclass.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ protected:
     // A frame (or work-group frame) of that rectangle, linked last.
     ObjRef frame(const RECT& r, int kind = KIND_FRAME)
     {
-        ObjRef f = TEST_NewRecord(doc, kind);
+        ObjRef f = tc.record(kind);
         OBJ_SetBounds(f, r);
         return f;
     }
@@ -183,7 +183,7 @@ TEST_F(SelectTest, BandSelectionSkipsHiddenConnectorsAndCountsEmptyRectanglesGro
     BAND_SelectInside(chart, all);
     EXPECT_FALSE(selected(hidden));
     EXPECT_TRUE(selected(box("C1")));
-    ObjRef line = TEST_NewRecord(doc, KIND_AUXLINE);
+    ObjRef line = tc.record(KIND_AUXLINE);
     OBJ_SetBounds(line, RECT{500, 500, 500, 500});
     SEL_Clear(chart, true);
     BAND_SelectInside(chart, RECT{499, 499, 501, 501});
@@ -236,7 +236,8 @@ TEST_F(SelectTest, RightClickTogglesBetweenTheToolAndThePointer)
 TEST_F(SelectTest, AnActivatingClickNeitherSelectsNorAdds)
 {
     ObjRef b = box("B");
-    HWND other = TEST_CreateHeapOwner();
+    TEST_EnsureClass("OtherProgramWindowClass", TEST_PlainProc);
+    HWND other = CreateWindow("OtherProgramWindowClass", "", WS_OVERLAPPED, 0, 0, 10, 10, 0, 0);
     SendMessage(chart, WM_MOUSEACTIVATE, other, MAKELONG(1, WM_LBUTTONDOWN));
     clickBox(b);
     EXPECT_FALSE(selected(b));

@@ -250,3 +250,22 @@ TEST(InfoLabel, ALabelTooWideLosesCharactersFromItsEnd)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InfoTest, InformationEnteringIsUndoneWithTheValuesItReplaced)
+{
+    SEL_Add(chart, b, SEL_ONLY_QUIET);
+    run([&](HWND dlg) {
+        PLT_ControlType(edit(dlg, 1), "Chief");
+        return IDOK;
+    });
+    EXPECT_EQ(FLD_Value(b, 2), "Chief");
+    EXPECT_EQ(undoText(), "&Undo Information Entering\tAlt+Bksp");
+    ASSERT_TRUE(command(IDM_UNDO));
+    ObjRef t = top();
+    EXPECT_EQ(FLD_Value(t, 2), "Boss");
+    EXPECT_EQ(FLD_Value(t, 1), "Ann");
+}
+
+}  // namespace

@@ -109,7 +109,6 @@ void afterObjectPress(HWND chartWnd, WPARAM keys, POINT pt)
     ObjRef hit = s.hitObject;
     if ((s.currentTool != TOOL_POINTER || prot) && EDIT_IsBox(hit)) {
         s.currentBox = hit;
-        DOC_RefreshMenus(EDIT_MainWindow(chartWnd));
         SetCapture(chartWnd);
         s.captured = true;
         if (s.currentTool == TOOL_NONE)
@@ -159,11 +158,9 @@ void leftDown(HWND chartWnd, WPARAM keys, POINT px, POINT pt)
         return;
     }
     CLICK_ObjectPress(chartWnd, shift);
-    if (shift) {
-        DOC_RefreshMenus(EDIT_MainWindow(chartWnd));
-        return;
-    }
-    afterObjectPress(chartWnd, keys, pt);
+    if (!shift)
+        afterObjectPress(chartWnd, keys, pt);
+    DOC_RefreshMenus(EDIT_MainWindow(chartWnd));
 }
 
 }  // namespace

@@ -571,15 +571,8 @@ int INFO_EnterInformation(HWND mainWnd, HWND chartWnd, ObjRef box, int flags)
         if (err)
             DOC_ShowSorry(mainWnd, err);
         changed = st.block.higherLevel() ? 2 : 1;
-        if (!isNew) {
-            err = DOC_UpdatePass(chartWnd, 0);
-            if (err) {
-                DOC_ShowSorry(mainWnd, err);
-                DOC_UndoNow(mainWnd);
-            } else {
-                DOC_RaiseChangeLevel(doc, changed);
-            }
-        }
+        if (!isNew && !DOC_LayOutOrUndo(mainWnd, chartWnd))
+            DOC_RaiseChangeLevel(doc, changed);
     }
     GlobalFree(st.block.h);
     return changed;

@@ -155,15 +155,8 @@ TEST_F(EditTest, TopBoxOffersSubordinateAssistantAndMiddleManagerWithChildren)
 TEST_F(EditTest, CountedClicksShowTheCountAndOneUndoEntryAddsThemAll)
 {
     buildFixture();
-    std::vector<std::pair<int, int>> recorded;
-    static std::vector<std::pair<int, int>>* log = nullptr;
-    log = &recorded;
-    DOC_Hooks hooks = DOC_GetHooks(), saved = hooks;
-    hooks.recordUndo = [](int kind, int text) {
-        log->push_back({kind, text});
-        return 1;
-    };
-    DOC_SetHooks(hooks);
+    UndoSpy spy;
+    auto& recorded = spy.entries;
     clickBox(box("A"));
     clickIcon(ICON_SUBORDINATE, MK_SHIFT);
     EXPECT_EQ(status(), "Adding multiple boxes: 1 box");
@@ -178,7 +171,6 @@ TEST_F(EditTest, CountedClicksShowTheCountAndOneUndoEntryAddsThemAll)
     ASSERT_EQ(recorded.size(), 1u);
     EXPECT_EQ(recorded[0], (std::pair<int, int>{4, IDS_UNDO_MULTIBOXADD}));
     EXPECT_EQ(status(), "");
-    DOC_SetHooks(saved);
 }
 
 TEST_F(EditTest, AnotherIconCancelsTheCountAndShiftReleaseAddsNothing)
@@ -200,15 +192,8 @@ TEST_F(EditTest, AnotherIconCancelsTheCountAndShiftReleaseAddsNothing)
 TEST_F(EditTest, OneAddRecordsBoxAddAfterEnterInformationWithoutAnEntryOfItsOwn)
 {
     buildFixture();
-    std::vector<std::pair<int, int>> recorded;
-    static std::vector<std::pair<int, int>>* log = nullptr;
-    log = &recorded;
-    DOC_Hooks hooks = DOC_GetHooks(), saved = hooks;
-    hooks.recordUndo = [](int kind, int text) {
-        log->push_back({kind, text});
-        return 1;
-    };
-    DOC_SetHooks(hooks);
+    UndoSpy spy;
+    auto& recorded = spy.entries;
     clickBox(box("B"));
     bool capturedDuringDialog = true;
     TS_AnswerDialog(IDD_ENTERINFO, [&](HWND dlg) {
@@ -227,22 +212,13 @@ TEST_F(EditTest, OneAddRecordsBoxAddAfterEnterInformationWithoutAnEntryOfItsOwn)
     EXPECT_EQ(SEL_Item(chart, 0), n);
     EXPECT_FALSE(EDIT_State().captured);
     EXPECT_EQ(GetCapture(), 0);
-    DOC_SetHooks(saved);
 }
 
 TEST_F(EditTest, CancelledEnterInformationLeavesChartJournalAndLevelAsTheyWere)
 {
     buildFixture();
     DOC_Set(doc, DF_changeLevel, 0);
-    int records = 0;
-    static int* count = nullptr;
-    count = &records;
-    DOC_Hooks hooks = DOC_GetHooks(), saved = hooks;
-    hooks.recordUndo = [](int, int) {
-        ++*count;
-        return 1;
-    };
-    DOC_SetHooks(hooks);
+    UndoSpy spy;
     std::string before = shape();
     long objects = DOC_Get(doc, DF_objectCount);
     clickBox(box("B"));
@@ -250,11 +226,11 @@ TEST_F(EditTest, CancelledEnterInformationLeavesChartJournalAndLevelAsTheyWere)
     clickIcon(ICON_SUBORDINATE);
     EXPECT_EQ(shape(), before);
     EXPECT_EQ(DOC_Get(doc, DF_objectCount), objects);
-    EXPECT_EQ(records, 0);
+    EXPECT_TRUE(spy.entries.empty());
+    EXPECT_FALSE(undoEnabled());
     EXPECT_EQ(DOC_Get(doc, DF_changeLevel), 0);
     EXPECT_EQ(EDIT_State().currentBox, box("B"));
     EXPECT_TRUE(EDIT_State().iconsShown);
-    DOC_SetHooks(saved);
 }
 
 TEST_F(EditTest, AltKeysAddAtTheIconsAndShiftCountsThem)

@@ -98,6 +98,37 @@ bool EditTest::undoEnabled() const
     return !(GetMenuState(GetMenu(main), IDM_UNDO, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED));
 }
 
+namespace {
+
+UndoSpy* g_spy = nullptr;
+int (*g_journal)(int, int) = nullptr;
+
+int spyRecord(int kind, int text)
+{
+    if (g_spy)
+        g_spy->entries.push_back({kind, text});
+    return g_journal ? g_journal(kind, text) : 1;
+}
+
+}  // namespace
+
+UndoSpy::UndoSpy()
+{
+    DOC_Hooks hooks = DOC_GetHooks();
+    g_journal = hooks.recordUndo;
+    hooks.recordUndo = spyRecord;
+    DOC_SetHooks(hooks);
+    g_spy = this;
+}
+
+UndoSpy::~UndoSpy()
+{
+    DOC_Hooks hooks = DOC_GetHooks();
+    hooks.recordUndo = g_journal;
+    DOC_SetHooks(hooks);
+    g_spy = nullptr;
+}
+
 std::vector<DWORD> EDT_Ids(ObjRef doc)
 {
     std::vector<DWORD> ids;

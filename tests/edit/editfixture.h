@@ -67,6 +67,16 @@ protected:
     TestChart tc;
 };
 
+// The undo entries recorded while it lives, as (kind, text); the entries
+// still reach the journal.
+struct UndoSpy {
+    UndoSpy();
+    ~UndoSpy();
+    UndoSpy(const UndoSpy&) = delete;
+    UndoSpy& operator=(const UndoSpy&) = delete;
+    std::vector<std::pair<int, int>> entries;
+};
+
 // The object ids of the chart in ring order; every id unique.
 std::vector<DWORD> EDT_Ids(ObjRef doc);
 bool EDT_IdsUnique(ObjRef doc);

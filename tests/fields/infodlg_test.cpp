@@ -209,15 +209,8 @@ TEST_F(InfoTest, APictureNameRaisesTheChangeLevelToTwo)
 
 TEST_F(InfoTest, OkRecordsInformationEnteringAndANewBoxRecordsNothing)
 {
-    std::vector<std::pair<int, int>> recorded;
-    static std::vector<std::pair<int, int>>* log = nullptr;
-    log = &recorded;
-    DOC_Hooks hooks = DOC_GetHooks(), saved = hooks;
-    hooks.recordUndo = [](int kind, int text) {
-        log->push_back({kind, text});
-        return 1;
-    };
-    DOC_SetHooks(hooks);
+    UndoSpy spy;
+    auto& recorded = spy.entries;
     run([](HWND) { return IDOK; });
     ASSERT_EQ(recorded.size(), 1u);
     EXPECT_EQ(recorded[0], (std::pair<int, int>{12, IDS_UNDO_INFORMATION}));
@@ -225,7 +218,6 @@ TEST_F(InfoTest, OkRecordsInformationEnteringAndANewBoxRecordsNothing)
     EXPECT_EQ(recorded.size(), 1u);
     run([](HWND) { return IDOK; }, INFO_NEW_BOX);
     EXPECT_EQ(recorded.size(), 1u);
-    DOC_SetHooks(saved);
 }
 
 TEST_F(InfoTest, TheMenuCommandOpensItForTheCurrentBox)

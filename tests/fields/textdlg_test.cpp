@@ -114,15 +114,8 @@ TEST_F(TextTest, WithNothingSelectedTheCommandBeepsAndOpensNoDialog)
 
 TEST_F(TextTest, OkRecordsTextStyleChangesAndCancelChangesNothing)
 {
-    std::vector<std::pair<int, int>> recorded;
-    static std::vector<std::pair<int, int>>* log = nullptr;
-    log = &recorded;
-    DOC_Hooks hooks = DOC_GetHooks(), saved = hooks;
-    hooks.recordUndo = [](int kind, int text) {
-        log->push_back({kind, text});
-        return 1;
-    };
-    DOC_SetHooks(hooks);
+    UndoSpy spy;
+    auto& recorded = spy.entries;
     TS_AnswerDialog(IDD_TEXT, [](HWND dlg) {
         PLT_ControlClick(GetDlgItem(dlg, TEXT_ID_ITALIC));
         return IDCANCEL;
@@ -138,7 +131,6 @@ TEST_F(TextTest, OkRecordsTextStyleChangesAndCancelChangesNothing)
     ASSERT_EQ(recorded.size(), 1u);
     EXPECT_EQ(recorded[0], (std::pair<int, int>{12, IDS_UNDO_TEXTSTYLE}));
     EXPECT_TRUE(fontOf(2).style & FS_ITALIC);
-    DOC_SetHooks(saved);
 }
 
 TEST_F(TextTest, CtrlTOpensItFromTheKeyboard)

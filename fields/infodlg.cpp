@@ -252,17 +252,8 @@ void moveBy(HWND ctl, int dx, int dy, int dw = 0)
     MoveWindow(ctl, r.left + dx, r.top + dy, r.right - r.left + dw, r.bottom - r.top, TRUE);
 }
 
-int textWidth(HWND w, const std::string& s)
-{
-    HDC dc = GetDC(w);
-    SIZE sz;
-    if (dc) {
-        GetTextExtentPoint(dc, s.c_str(), (int)s.size(), &sz);
-        ReleaseDC(w, dc);
-    }
-    return sz.cx;
-}
-
+// Pixels of a text in the labels' font.
+int textWidth(HWND dlg, const std::string& s) { return PLT_ControlTextWidth(GetDlgItem(dlg, INFO_ID_LABEL), s); }
 
 void layOut(HWND dlg, InfoState* st)
 {
@@ -278,7 +269,7 @@ void layOut(HWND dlg, InfoState* st)
     int labelW = labelRect.right - labelRect.left;
     int widest = 0;
     for (int f = 1; f <= n; ++f)
-        widest = std::max(widest, textWidth(dlg, FLD_Name(st->doc, f) + ":") + 4);
+        widest = std::max(widest, textWidth(dlg, FLD_Name(st->doc, f) + ":") + 2);
     RECT dr;
     GetWindowRect(dlg, &dr);
     int screen = GetSystemMetrics(SM_CXSCREEN);

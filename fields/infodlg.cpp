@@ -420,7 +420,7 @@ int storePictureName(ObjRef box, const char* name)
     return 0;
 }
 
-int storeBack(InfoState* st)
+int storeBack(InfoState* st, bool newBox)
 {
     ObjRef box = st->box;
     int err = 0;
@@ -443,7 +443,11 @@ int storeBack(InfoState* st)
     }
     if (st->block.pictureName()[0])
         st->block.higherLevel() = 1;
-    SIZE_MeasureBox(st->doc, box);
+    // A new box is not in the tree yet: only its text is measured.
+    if (newBox)
+        FLD_StoreTextMetrics(box, FLD_MeasureBox(st->doc, box));
+    else
+        SIZE_MeasureBox(st->doc, box);
     return err;
 }
 
@@ -558,7 +562,7 @@ int INFO_EnterInformation(HWND mainWnd, HWND chartWnd, ObjRef box, int flags)
     if (answer == IDOK && !st.readOnly && (isNew || DOC_ConfirmManualChanges(mainWnd, chartWnd))) {
         if (!isNew)
             DOC_RecordUndo(kUndoKindReplace, IDS_UNDO_INFORMATION);
-        int err = storeBack(&st);
+        int err = storeBack(&st, isNew);
         if (err)
             DOC_ShowSorry(mainWnd, err);
         changed = st.block.higherLevel() ? 2 : 1;

@@ -1,5 +1,6 @@
 #include "platform/metrics.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -63,6 +64,15 @@ int GetSystemMetrics(int index)
     case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
     default: return 0;
     }
+}
+
+int PLT_WheelScrollLines()
+{
+    constexpr int FixedLines = 3;
+    if (!liveScreen())
+        return FixedLines;
+    int lines = QApplication::wheelScrollLines();
+    return lines > 0 ? lines : FixedLines;
 }
 
 int PLT_ScreenDeviceCaps(int index)

@@ -20,6 +20,8 @@ enum : int {
 // From a fixed table (96 pixels per inch, 1024 x 768) when headless or under
 // test, from the screen otherwise.
 int GetSystemMetrics(int index);
+// Scroll-bar steps for one notch of the mouse wheel (the desktop's setting; 3 fixed).
+int PLT_WheelScrollLines();
 // The screen's capabilities, for the screen device context.
 int PLT_ScreenDeviceCaps(int index);
 // Tests: force the fixed table even with a screen.

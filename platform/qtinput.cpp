@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include "platform/msgqueue.h"
@@ -130,6 +131,8 @@ protected:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseMove:
             return mouse(o, static_cast<QMouseEvent*>(e));
+        case QEvent::Wheel:
+            return wheel(o, static_cast<QWheelEvent*>(e));
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             return key(o, static_cast<QKeyEvent*>(e));
@@ -189,6 +192,35 @@ private:
             break;
         }
         PLT_PostInput(m);
+        return true;
+    }
+
+    // The wheel goes to the window under the mouse, in notches of WHEEL_DELTA.
+    bool wheel(QObject* o, QWheelEvent* e)
+    {
+        auto* s = qobject_cast<PLT_SurfaceWidget*>(o);
+        if (!s)
+            return false;
+        HWND w = s->hwnd();
+        if (!PLT_Window(w) || !takesInput(w) || GetCapture())
+            return true;
+        QPoint turn = e->angleDelta();
+        QPoint at = e->globalPosition().toPoint();
+        MSG m;
+        m.hwnd = w;
+        m.mods = modsOf(e->modifiers());
+        m.lParam = MAKELONG((WORD)(short)at.x(), (WORD)(short)at.y());
+        WORD keys = (WORD)buttonsOf(e->buttons(), e->modifiers());
+        if (turn.y()) {
+            m.message = WM_MOUSEWHEEL;
+            m.wParam = MAKELONG(keys, (WORD)(short)turn.y());
+            PLT_PostInput(m);
+        }
+        if (turn.x()) {
+            m.message = WM_MOUSEHWHEEL;
+            m.wParam = MAKELONG(keys, (WORD)(short)-turn.x());
+            PLT_PostInput(m);
+        }
         return true;
     }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -92,6 +93,18 @@ protected:
         int dw = width() - want.width(), dh = height() - want.height();
         MoveWindow(hwnd_, r->rect.left, r->rect.top, r->rect.right - r->rect.left + dw,
                    r->rect.bottom - r->rect.top + dh, TRUE);
+    }
+    void moveEvent(QMoveEvent* e) override
+    {
+        QWidget::moveEvent(e);
+        PLT_WindowRec* r = PLT_Window(hwnd_);
+        if (!r || applyingGeometry || isMinimized() || isMaximized() || !isVisible())
+            return;
+        QPoint at = pos();
+        if (at.x() == r->rect.left && at.y() == r->rect.top)
+            return;
+        // The user (or the desktop) moved the window.
+        MoveWindow(hwnd_, at.x(), at.y(), r->rect.right - r->rect.left, r->rect.bottom - r->rect.top, FALSE);
     }
     void changeEvent(QEvent* e) override
     {

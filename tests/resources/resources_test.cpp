@@ -178,6 +178,10 @@ TEST_F(EditorResources, AcceleratorsMatchTheirCommands)
         {FVIRTKEY | FCONTROL, 'L', 2047}, {FVIRTKEY | FCONTROL, 'T', 2048},
         {FVIRTKEY | FCONTROL, 'M', 2054}, {FVIRTKEY | FCONTROL, 'R', 2055},
         {FVIRTKEY, VK_F1, 2056},
+        // The extra keys of a Linux desktop.
+        {FVIRTKEY | FCONTROL, 'N', 2001}, {FVIRTKEY | FCONTROL, 'O', 2002},
+        {FVIRTKEY | FCONTROL, 'S', 2003}, {FVIRTKEY | FCONTROL, 'P', 2005},
+        {FVIRTKEY | FCONTROL, 'Q', 2008}, {FVIRTKEY | FCONTROL, 'Z', 2013},
     };
     size_t count = 0;
     const RES_AccelEntry* table = RES_FindAccel("Acceltable", &count);

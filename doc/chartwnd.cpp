@@ -164,14 +164,14 @@ void scroll(HWND w, int bar, int code, int thumb)
 
 // The mouse wheel: each notch is the desktop's number of arrow steps; Shift
 // turns the wheel across. Turns smaller than a notch add up.
-void wheel(HWND w, UINT msg, WPARAM wParam)
+void wheel(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     static int pending[2] = {0, 0};
-    bool across = msg == WM_MOUSEHWHEEL || (LOWORD((DWORD)wParam) & MK_SHIFT);
+    bool across = msg == WM_MOUSEHWHEEL || (LOWORD((DWORD)lParam) & MK_SHIFT);
     int bar = across ? SB_HORZ : SB_VERT;
     // Turning the wheel away from the user scrolls up, and to the left with Shift;
     // tilting it to the right scrolls right.
-    int turn = (short)HIWORD((DWORD)wParam);
+    int turn = (short)wParam;
     pending[bar] += (msg == WM_MOUSEHWHEEL ? turn : -turn) * PLT_WheelScrollLines();
     int steps = pending[bar] / WHEEL_DELTA;
     pending[bar] -= steps * WHEEL_DELTA;
@@ -428,7 +428,7 @@ LRESULT CHRT_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
-        wheel(w, msg, wParam);
+        wheel(w, msg, wParam, lParam);
         return 0;
     default:
         // Mouse, activation and timer messages belong to the editing layer,

@@ -66,7 +66,7 @@ enum : UINT {
     WM_RBUTTONDBLCLK = 0x0206,
     WM_MBUTTONDOWN = 0x0207,
     WM_MBUTTONUP = 0x0208,
-    WM_MOUSEWHEEL = 0x020A,    // wParam: key states, HIWORD the signed turn; lParam: screen point
+    WM_MOUSEWHEEL = 0x020A,    // wParam: the signed turn (positive away from the user); LOWORD(lParam): key states
     WM_MOUSEHWHEEL = 0x020E,   // the same across (positive to the right)
     WM_PARENTNOTIFY = 0x0210,
     WM_MDIACTIVATE = 0x0222,

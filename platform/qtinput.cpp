@@ -205,20 +205,18 @@ private:
         if (!PLT_Window(w) || !takesInput(w) || GetCapture())
             return true;
         QPoint turn = e->angleDelta();
-        QPoint at = e->globalPosition().toPoint();
         MSG m;
         m.hwnd = w;
         m.mods = modsOf(e->modifiers());
-        m.lParam = MAKELONG((WORD)(short)at.x(), (WORD)(short)at.y());
-        WORD keys = (WORD)buttonsOf(e->buttons(), e->modifiers());
+        m.lParam = MAKELONG((WORD)buttonsOf(e->buttons(), e->modifiers()), 0);
         if (turn.y()) {
             m.message = WM_MOUSEWHEEL;
-            m.wParam = MAKELONG(keys, (WORD)(short)turn.y());
+            m.wParam = (WPARAM)(short)turn.y();
             PLT_PostInput(m);
         }
         if (turn.x()) {
             m.message = WM_MOUSEHWHEEL;
-            m.wParam = MAKELONG(keys, (WORD)(short)-turn.x());
+            m.wParam = (WPARAM)(short)-turn.x();
             PLT_PostInput(m);
         }
         return true;

@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QMenu>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
@@ -114,6 +116,18 @@ bool takesInput(HWND w)
     return PLT_Window(w) != nullptr;
 }
 
+// Select all, copy, cut, paste and undo in an edit field stay with the field.
+bool editingKey(QObject* o, QKeyEvent* e)
+{
+    if (!qobject_cast<QLineEdit*>(o) && !qobject_cast<QPlainTextEdit*>(o))
+        return false;
+    for (QKeySequence::StandardKey k : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
+                                        QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo})
+        if (e->matches(k))
+            return true;
+    return false;
+}
+
 // Keys that a dialog handles itself even inside a Qt control.
 bool dialogKey(int key)
 {
@@ -224,15 +238,19 @@ private:
 
     bool key(QObject* o, QKeyEvent* e)
     {
-        // An open menu takes its own keys (letters, arrows, Enter, Esc).
-        if (QApplication::activePopupWidget() || qobject_cast<QMenu*>(o))
+        // An open menu or drop-down list takes its own keys (letters, arrows,
+        // Enter, Esc), also the rest of a key that closed it.
+        auto* widget = qobject_cast<QWidget*>(o);
+        if (QApplication::activePopupWidget() || qobject_cast<QMenu*>(o) ||
+            (widget && widget->window()->windowType() == Qt::Popup))
             return false;
         HWND owner = qobject_cast<QWidget*>(o) ? PLT_WindowOfWidget(o) : 0;
         if (!owner)
             return false;
         PLT_WindowRec* r = PLT_Window(owner);
         bool isControl = r && r->qt && r->qt->control && !qobject_cast<PLT_SurfaceWidget*>(o);
-        if (isControl && !dialogKey(e->key()) && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        if (isControl && !dialogKey(e->key()) &&
+            (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || editingKey(o, e)))
             return false;   // typing in a control stays with the control
         HWND target = GetFocus() ? GetFocus() : owner;
         return postKey(e, target);

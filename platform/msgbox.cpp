@@ -107,8 +107,11 @@ const char* iconName(UINT type)
     }
 }
 
-DLG_Template boxTemplate(const std::string& text, const std::string& caption, UINT type)
+}  // namespace
+
+DLG_Template PLT_MessageBoxTemplate(const std::string& shownText, const std::string& caption, UINT type)
 {
+    std::string text = screenText(shownText);
     DLG_Template t;
     t.caption = caption;
     std::vector<Button> buttons = buttonsOf(type);
@@ -131,6 +134,8 @@ DLG_Template boxTemplate(const std::string& text, const std::string& caption, UI
     return t;
 }
 
+namespace {
+
 int showBox(HWND owner, int number, const std::string& text, const std::string& caption, UINT type, UINT styleWord)
 {
     TS_Entry e{'M', number, text, styleWord, 0};
@@ -146,7 +151,7 @@ int showBox(HWND owner, int number, const std::string& text, const std::string& 
         TS_Record(e);
         return button;
     }
-    DLG_Template t = boxTemplate(screenText(text), caption, type);
+    DLG_Template t = PLT_MessageBoxTemplate(text, caption, type);
     e.result = PLT_RunDialog(t, owner, boxProc, 0, nullptr, nullptr);
     TS_Record(e);
     return e.result;

@@ -120,7 +120,7 @@ enum : int {
 // Strings
 enum : int {
     IDS_APPNAME = 1000,              // "Quillon", also the settings section
-    IDS_SECTION_EXTENSIONS = 1027,   // "extensions"
+    IDS_SECTION_EXTENSIONS = 1027,   // "Extensions", as the installer writes it
     IDS_EXTENSION_VALUE = 1028,      // "quillon.exe ^.qln"
     IDS_CF_OBJECTS = 1047,           // "QLN Objects"
     IDS_CF_BOXFORMAT = 1048,         // "QLN Box Format"

@@ -13,7 +13,7 @@ const RES_StringEntry RES_EditorStrings[] = {
     {1023, ".QLN"},
     {1025, "Replace existing '"},
     {1026, "Save changes in '"},
-    {1027, "extensions"},
+    {1027, "Extensions"},
     {1028, "quillon.exe ^.qln"},
     {1029, ".TXT"},
     {1030, "Quillon: Printing"},

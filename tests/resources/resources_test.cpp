@@ -210,7 +210,7 @@ TEST_F(EditorResources, StringsQuoteTheSystemsTexts)
     } cases[] = {
         {1000, "Quillon"},
         {1002, "(Untitled)"},
-        {1027, "extensions"},
+        {1027, "Extensions"},
         {1028, "quillon.exe ^.qln"},
         {1047, "QLN Objects"},
         {1048, "QLN Box Format"},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/menu.h"
 #include "platform/module.h"
 #include "platform/msgqueue.h"
+#include "platform/inidoc.h"
 #include "platform/profile.h"
 #include "platform/window.h"
 #include "resources/editor.h"
@@ -188,7 +190,8 @@ TEST_F(StartupTest, MaximizedSettingZeroKeepsTheRequestedState)
 
 TEST_F(StartupTest, FileAssociationIsWrittenWhenMissingOrDifferent)
 {
-    WriteProfileString("extensions", "qln", "other.exe ^.qln");
+    PROF_DeleteSection("Extensions", PROF_SettingsFilePath());
+    WriteProfileString("Extensions", "qln", "other.exe ^.qln");
     BOOL classesThere = GetClassInfo("MainClass", nullptr);
     if (!classesThere) {
         ASSERT_NE(start(nullptr, SW_SHOWNORMAL), 0);   // registration runs the check
@@ -198,6 +201,12 @@ TEST_F(StartupTest, FileAssociationIsWrittenWhenMissingOrDifferent)
     std::string v;
     GetProfileString("extensions", "qln", "", &v);
     EXPECT_EQ(v, "quillon.exe ^.qln");
+    // Written with the installer's spelling of the section, and only that one.
+    std::vector<std::string> sections = PROF_ListSections(PROF_SettingsFilePath());
+    EXPECT_EQ(std::count(sections.begin(), sections.end(), "Extensions"), 1);
+    EXPECT_EQ(std::count_if(sections.begin(), sections.end(),
+                            [](const std::string& s) { return s != "Extensions" && INI_SameName(s, "Extensions"); }),
+              0);
 }
 
 TEST_F(StartupTest, HeapFailureEndsStartupWithTheMemoryMessage)

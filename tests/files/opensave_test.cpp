@@ -16,7 +16,9 @@
 #include "platform/testscript.h"
 #include "resources/editor.h"
 #include "shell/classes.h"
+#include "store/fields.h"
 #include "store/objects.h"
+#include "store/records.h"
 #include "tests/files/chartfixture.h"
 #include "tests/testmain/testenv.h"
 
@@ -356,6 +358,31 @@ TEST_F(OpenSave, FileDialogsSelectTheNameAndHideDotFiles)
             EXPECT_FALSE(hidden) << entry;
         }
     }
+}
+
+// The README's outline example, copied into a file as a user would, opens
+// through File > Open with no message: the boxes, assistant and values it shows.
+TEST_F(OpenSave, ReadmeOutlineExampleOpens)
+{
+    std::string example = TEST_ReadmeOutlineExample();
+    ASSERT_FALSE(example.empty()) << "README.md has no outline example";
+    EXPECT_NE(example.find("\t"), std::string::npos);   // indented with tabs, as the README says
+    write("staff.txt", example);
+    TS_AnswerDialog(FDLG_OPEN, typeName("staff.txt"));
+    EXPECT_EQ(0, FILE_CmdOpen(main));
+    EXPECT_EQ(path("staff.txt"), DOC_FileName());
+    for (const TS_Entry& e : TS_Journal())
+        EXPECT_NE('M', e.kind) << e.text;
+    ObjRef top = DOC_Ref(doc(), DF_topBox);
+    EXPECT_EQ(7, DOC_Get(doc(), DF_boxCount));
+    EXPECT_EQ("Ada Marsh", FLD_Value(top, 1));
+    EXPECT_EQ("President", FLD_Value(top, 2));
+    int assistants = 0;
+    DOC_ForEachObject(doc(), [&](ObjRef o) {
+        assistants += OBJ_Kind(o) == KIND_BOX && OBJ_HasStyle(o, SF_ISASSISTANT);
+        return true;
+    });
+    EXPECT_EQ(1, assistants);
 }
 
 TEST(DirList, PatternsMatchWithoutRegardToCase)

@@ -195,6 +195,23 @@ TEST_F(QlnTool, HeadingWithTooManyFieldsNamesLineOne)
     EXPECT_EQ(r.err, "qlntool dump: wide.txt: Unable to complete import. Error in file at line 1.\n");
 }
 
+// The README's outline example converts to a chart and back to the same outline.
+TEST_F(QlnTool, ReadmeOutlineExampleConverts)
+{
+    std::string example = TEST_ReadmeOutlineExample();
+    ASSERT_FALSE(example.empty()) << "README.md has no outline example";
+    write("staff.txt", example);
+    ToolRun r = run("convert staff.txt staff.qln");
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    ToolRun back = run("convert staff.qln again.txt");
+    ASSERT_EQ(0, back.status) << back.err;
+    std::string crlf;
+    for (char c : example)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(slurp(path("again.txt")), crlf);
+}
+
 TEST_F(QlnTool, NewHonoursThePreferencesFile)
 {
     ASSERT_EQ(0, run("new base.qln").status);

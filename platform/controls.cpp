@@ -690,9 +690,9 @@ LRESULT scrollMessage(PLT_WindowRec& r, PLT_ControlData& d, UINT msg, WPARAM wp,
 // closed it is one line tall.
 void closeDropDown(PLT_WindowRec& r, QWidget* q)
 {
-    constexpr int ClosedHeight = 24;   // without the toolkit: an edit line of a dialog
+    const int ClosedHeight = PLT_ToDevice(24);   // without the toolkit: an edit line of a dialog
     r.control->listHeight = r.rect.bottom - r.rect.top;
-    int closed = q ? q->sizeHint().height() : ClosedHeight;
+    int closed = q ? PLT_ToDevice(q->sizeHint().height()) : ClosedHeight;
     r.rect.bottom = r.rect.top + closed;
     PLT_QtGeometryChanged(r);
 }
@@ -702,7 +702,7 @@ void fitDropDown(QComboBox* c, const PLT_ControlData& d, const PLT_WindowRec& r)
 {
     if (d.listHeight <= 0)
         return;
-    int row = c->count() > 0 ? c->view()->sizeHintForRow(0) : c->fontMetrics().height();
+    int row = PLT_ToDevice(c->count() > 0 ? c->view()->sizeHintForRow(0) : c->fontMetrics().height());
     int below = d.listHeight - (r.rect.bottom - r.rect.top);
     c->setMaxVisibleItems(std::max(1, below / std::max(1, row)));
 }

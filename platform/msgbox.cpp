@@ -11,6 +11,7 @@
 #include "platform/dialogrun.h"
 #include "platform/icon.h"
 #include "platform/qttext.h"
+#include "platform/qtwindow.h"
 #include "platform/resource.h"
 #include "platform/testscript.h"
 
@@ -90,6 +91,9 @@ SIZE textUnits(const std::string& text)
     int natural = fm.boundingRect(QRect(0, 0, 4 * WidestText, 100000), Qt::TextExpandTabs, probe.text()).width();
     int width = std::clamp(natural + 2, 1, WidestText);
     int height = std::max(probe.heightForWidth(width), fm.height());
+    // The toolkit measures in points; dialog units are made of device pixels.
+    width = PLT_ToDevice(width);
+    height = PLT_ToDevice(height);
     LONG base = GetDialogBaseUnits();
     SIZE s;
     s.cx = (width * 4 + LOWORD((DWORD)base) - 1) / LOWORD((DWORD)base) + 4;

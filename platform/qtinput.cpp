@@ -177,20 +177,21 @@ private:
         if (!PLT_Window(w))
             return true;
         HWND target = GetCapture() ? GetCapture() : w;
-        QPoint p = e->position().toPoint();
+        QPointF at = e->position();
         if (target != w) {
             QWidget* tw = PLT_ClientWidget(target);
             if (!tw)
                 return true;
-            p = tw->mapFromGlobal(e->globalPosition().toPoint());
+            at = tw->mapFromGlobal(e->globalPosition());
         } else if (!takesInput(w)) {
             return true;
         }
+        POINT p = PLT_DevicePoint(at);
         MSG m;
         m.hwnd = target;
         m.mods = modsOf(e->modifiers());
         m.wParam = buttonsOf(e->buttons(), e->modifiers());
-        m.lParam = MAKELONG((WORD)(short)p.x(), (WORD)(short)p.y());
+        m.lParam = MAKELONG((WORD)(short)p.x, (WORD)(short)p.y);
         bool left = e->button() == Qt::LeftButton, right = e->button() == Qt::RightButton;
         switch (e->type()) {
         case QEvent::MouseMove:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/clipboard.h"
 
 namespace {
@@ -19,7 +21,10 @@ TEST(ClipboardFormats, SameNameWithoutRegardToCaseGivesTheSameNumber)
 
 TEST(ClipboardFormats, UnregisteredNumbersHaveNoName)
 {
-    UINT last = RegisterClipboardFormat("Test Format Last");
+    // A name of its own each time, so that it is the last one registered even
+    // when the tests run again in the same program.
+    static int runs = 0;
+    UINT last = RegisterClipboardFormat("Test Format Last " + std::to_string(++runs));
     for (UINT n : {0u, 1u, CF_FIRST_REGISTERED - 1, last + 1, CF_LAST_REGISTERED, 0x10000u})
         EXPECT_EQ(GetClipboardFormatName(n), "") << n;
     EXPECT_EQ(RegisterClipboardFormat(""), 0u);

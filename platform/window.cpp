@@ -194,6 +194,7 @@ void PLT_InvalidateResized(PLT_WindowRec& r, SIZE old)
 }
 
 const std::string& PLT_TextParam() { return textParam; }
+const std::string& PLT_SentText() { return textParam; }
 void PLT_SetTextResult(const std::string& s) { textResult = s; }
 
 LRESULT SendMessageText(HWND w, UINT msg, WPARAM wParam, const std::string& text)
@@ -218,7 +219,7 @@ std::string SendMessageGetText(HWND w, UINT msg, WPARAM wParam, LRESULT* result)
 
 BOOL RegisterClass(const WNDCLASS& wc)
 {
-    // The predefined control classes come first; a program cannot take their names.
+    // The predefined classes come first, so no program class takes their names.
     PLT_RegisterControlClasses();
     if (!wc.lpfnWndProc || wc.lpszClassName.empty() || wc.cbWndExtra < 0 || wc.cbWndExtra > 256)
         return FALSE;

@@ -115,6 +115,8 @@ LRESULT SendMessage(HWND w, UINT msg, WPARAM wParam, LPARAM lParam);
 // Messages that carry a string (WM_SETTEXT, LB_ADDSTRING, CB_FINDSTRING, EM_REPLACESEL ...):
 // the text travels beside the message; lParam is 0.
 LRESULT SendMessageText(HWND w, UINT msg, WPARAM wParam, const std::string& text);
+// The text that travels beside the message being handled (empty for others).
+const std::string& PLT_SentText();
 // Messages that answer a string (WM_GETTEXT, LB_GETTEXT, CB_GETLBTEXT, EM_GETLINE).
 std::string SendMessageGetText(HWND w, UINT msg, WPARAM wParam, LRESULT* result = nullptr);
 LRESULT CallWindowProc(WNDPROC proc, HWND w, UINT msg, WPARAM wParam, LPARAM lParam);

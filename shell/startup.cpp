@@ -6,6 +6,7 @@
 
 #include "doc/chartwnd.h"
 #include "doc/document.h"
+#include "edit/clipcmds.h"
 #include "edit/statusbar.h"
 #include "edit/toolwnd.h"
 #include "files/fileread.h"
@@ -22,6 +23,7 @@
 #include "platform/paint.h"
 #include "platform/profile.h"
 #include "platform/resource.h"
+#include "print/refcontext.h"
 #include "resources/ids.h"
 #include "shell/about.h"
 #include "shell/bitmaps.h"
@@ -30,12 +32,12 @@
 #include "shell/msgloop.h"
 #include "shell/viewsettings.h"
 #include "store/heap.h"
+#include "store/undo.h"
 
 namespace {
 
 constexpr int ErrNoMemoryToRun = 3024;
 constexpr int ScratchRecordSize = 153;
-constexpr int StrUndoNothing = 4600;
 
 HWND mainWindow = 0;
 int scrollBarSize = 0;
@@ -60,8 +62,9 @@ bool registerFaceList()
 
 void registerClipboardFormats()
 {
-    objectsFormat = RegisterClipboardFormat(RES_String(IDS_CF_OBJECTS));
-    boxFormat = RegisterClipboardFormat(RES_String(IDS_CF_BOXFORMAT));
+    EDIT_RegisterClipboardFormats();
+    objectsFormat = EDIT_ObjectsFormat();
+    boxFormat = EDIT_BoxFormatFormat();
 }
 
 bool hiddenOrMinimized(int show)
@@ -100,15 +103,6 @@ bool createHelvFont()
     std::strncpy(lf.lfFaceName, "Helv", sizeof lf.lfFaceName - 1);
     helvFont = CreateFontIndirect(&lf);
     return helvFont != 0;
-}
-
-void setUndoText(HWND main)
-{
-    HMENU menu = GetMenu(main);
-    UINT state = GetMenuState(menu, IDM_UNDO, MF_BYCOMMAND);
-    if (state != (UINT)-1)
-        ModifyMenu(menu, IDM_UNDO, MF_BYCOMMAND | (state & (MF_GRAYED | MF_DISABLED)), IDM_UNDO,
-                   RES_String(StrUndoNothing).c_str());
 }
 
 // Steps 2 to 12; 0 or the error.
@@ -155,12 +149,13 @@ int buildProgram(HINSTANCE inst, BOOL previousInstance, int show, HWND* splash)
     }
     if (!HEAP_Alloc(&scratch, ScratchRecordSize))
         return ErrNoMemoryToRun;
-    // The recent-file list and the printer are prepared by their own parts.
+    // The recent-file list is prepared by its own part.
+    PRNT_RefContext(REF_REBUILD);
     // A missing bitmap only leaves its picture out.
     APP_LoadBitmaps();
     if (!createHelvFont())
         return ErrNoMemoryToRun;
-    setUndoText(mainWindow);
+    UNDO_Reset();
     return 0;
 }
 

@@ -19,7 +19,7 @@
 #include "store/fields.h"
 #include "store/objects.h"
 #include "store/records.h"
-#include "tests/files/chartfixture.h"
+#include "tests/testchart/testchart.h"
 #include "tests/testmain/testenv.h"
 
 namespace {
@@ -39,7 +39,7 @@ protected:
             APP_RegisterClasses(1);
             FILE_InstallReaders();
         }
-        main = TC_MainWindow();
+        main = TC_ProgramHeapOwner();
         TS_Reset();
         TS_SetFailureHandler(failTest);
         dir = TEST_MakeDir(::testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -182,6 +182,8 @@ TEST_F(EditorResources, AcceleratorsMatchTheirCommands)
         {FVIRTKEY | FCONTROL, 'N', 2001}, {FVIRTKEY | FCONTROL, 'O', 2002},
         {FVIRTKEY | FCONTROL, 'S', 2003}, {FVIRTKEY | FCONTROL, 'P', 2005},
         {FVIRTKEY | FCONTROL, 'Q', 2008}, {FVIRTKEY | FCONTROL, 'Z', 2013},
+        // Cut, Copy and Paste as Linux programs take them.
+        {FVIRTKEY | FCONTROL, 'X', 2014}, {FVIRTKEY | FCONTROL, 'C', 2015}, {FVIRTKEY | FCONTROL, 'V', 2016},
     };
     size_t count = 0;
     const RES_AccelEntry* table = RES_FindAccel("Acceltable", &count);

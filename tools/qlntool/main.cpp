@@ -7,6 +7,7 @@
 #include "doc/document.h"
 #include "layout/updatepass.h"
 #include "tools/qlntool/dump.h"
+#include "tools/qlntool/print.h"
 #include "tools/qlntool/session.h"
 #if __has_include("tools/qlntool/render.h")
 #include "tools/qlntool/render.h"
@@ -19,7 +20,8 @@ const char USAGE[] =
     "usage: qlntool new OUT.qln\n"
     "       qlntool convert IN OUT\n"
     "       qlntool dump [--redraw] FILE\n"
-    "       qlntool render FILE OUT.png [--dpi N]\n";
+    "       qlntool render FILE OUT.png [--dpi N]\n"
+    "       qlntool print FILE OUT.pdf [--info]\n";
 
 int usage()
 {
@@ -93,6 +95,8 @@ int main(int argc, char** argv)
         rc = 1;
     }
 #endif
+    else if (cmd == "print")
+        rc = QLT_Print(argc, argv);
     else
         rc = usage();
     std::fflush(stdout);

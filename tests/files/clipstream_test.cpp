@@ -26,7 +26,7 @@ class ClipStream : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(tc.open(TC_FULL_CHART));
+        ASSERT_TRUE(tc.open(TC_FILE_CHART));
         ASSERT_TRUE(SEL_Create(tc.chart));
     }
     void TearDown() override

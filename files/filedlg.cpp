@@ -1,5 +1,6 @@
 #include "files/filedlg.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "files/dirlist.h"
@@ -87,12 +88,22 @@ std::string chosenExtension(HWND dlg)
 
 std::string bracketed(const std::string& name) { return "[" + name + "]"; }
 
+// Hidden files and folders (names beginning with ".") are not offered; ".." is the way up.
+void dropHidden(std::vector<std::string>* names)
+{
+    names->erase(std::remove_if(names->begin(), names->end(),
+                                [](const std::string& n) { return n[0] == '.' && n != ".."; }),
+                 names->end());
+}
+
 // Fills the lists for the current folder and pattern; false when the folder cannot be listed.
 bool relist(HWND dlg)
 {
     std::vector<std::string> files, folders;
     if (!DIR_List(folder, state.pattern, &files, &folders))
         return false;
+    dropHidden(&files);
+    dropHidden(&folders);
     SetDlgItemText(dlg, FDLG_ID_CURRENT, folder);
     SendDlgItemMessage(dlg, FDLG_ID_FOLDERS, LB_RESETCONTENT, 0, 0);
     if (opens(state.kind)) {
@@ -131,6 +142,13 @@ std::string listText(HWND dlg, int id)
 }
 
 void enableOk(HWND dlg) { EnableWindow(GetDlgItem(dlg, IDOK), !GetDlgItemText(dlg, FDLG_ID_NAME).empty()); }
+
+// The name box gets its text selected, so what the user types replaces it.
+void setName(HWND dlg, const std::string& text)
+{
+    SetDlgItemText(dlg, FDLG_ID_NAME, text);
+    SendDlgItemMessage(dlg, FDLG_ID_NAME, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
+}
 
 bool changeFolder(HWND dlg, const std::string& to)
 {
@@ -173,7 +191,7 @@ void onOk(HWND dlg)
     if (text.empty())
         return;
     if (tryFolder(dlg, text)) {
-        SetDlgItemText(dlg, FDLG_ID_NAME, opens(state.kind) ? state.pattern : "");
+        setName(dlg, opens(state.kind) ? state.pattern : "");
         enableOk(dlg);
         return;
     }
@@ -205,7 +223,7 @@ void initDialog(HWND dlg)
     state.pattern = RES_String(k.startPattern);
     if (opens(state.kind)) {
         SendDlgItemMessage(dlg, FDLG_ID_FORMAT, CB_SETCURSEL, (WPARAM)-1, 0);
-        SetDlgItemText(dlg, FDLG_ID_NAME, state.pattern);
+        setName(dlg, state.pattern);
         if (state.kind == FDLG_LOADPICTURE)
             ShowWindow(GetDlgItem(dlg, FDLG_ID_READONLY), SW_HIDE);
     } else {
@@ -221,7 +239,7 @@ void initDialog(HWND dlg)
                 folder = DIR_Normalize(where);
             name = DIR_NameOf(name);
         }
-        SetDlgItemText(dlg, FDLG_ID_NAME, name);
+        setName(dlg, name);
     }
     if (!relist(dlg)) {
         folder = DIR_Home();
@@ -236,7 +254,7 @@ void onFormatChange(HWND dlg)
         return;
     std::string ext = chosenExtension(dlg);
     std::string text = GetDlgItemText(dlg, FDLG_ID_NAME);
-    SetDlgItemText(dlg, FDLG_ID_NAME, text.empty() ? "*" + ext : DIR_ReplaceExtension(text, ext));
+    setName(dlg, text.empty() ? "*" + ext : DIR_ReplaceExtension(text, ext));
     state.pattern = "*" + ext;
     relist(dlg);
     enableOk(dlg);
@@ -251,7 +269,7 @@ void onFolderList(HWND dlg, UINT code)
     if (to.empty()) {
         // A file shown in the Save As list.
         if (code == LBN_SELCHANGE)
-            SetDlgItemText(dlg, FDLG_ID_NAME, entry);
+            setName(dlg, entry);
         else if (code == LBN_DBLCLK)
             onOk(dlg);
         enableOk(dlg);
@@ -260,10 +278,10 @@ void onFolderList(HWND dlg, UINT code)
     if (code == LBN_DBLCLK) {
         changeFolder(dlg, to);
         if (opens(state.kind))
-            SetDlgItemText(dlg, FDLG_ID_NAME, state.pattern);
+            setName(dlg, state.pattern);
     } else if (code == LBN_SELCHANGE && opens(state.kind)) {
         std::string shown = entry == FDLG_ROOT_ENTRY ? "/" : entry == FDLG_HOME_ENTRY ? "~/" : entry.substr(1, entry.size() - 2) + "/";
-        SetDlgItemText(dlg, FDLG_ID_NAME, shown + state.pattern);
+        setName(dlg, shown + state.pattern);
     }
     enableOk(dlg);
 }
@@ -298,7 +316,7 @@ BOOL fileDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
             if (code == LBN_SELCHANGE || code == LBN_DBLCLK) {
                 std::string f = listText(dlg, FDLG_ID_FILES);
                 if (!f.empty())
-                    SetDlgItemText(dlg, FDLG_ID_NAME, f);
+                    setName(dlg, f);
                 enableOk(dlg);
                 if (code == LBN_DBLCLK)
                     onOk(dlg);

@@ -128,16 +128,25 @@ int WMF_HundredthsOfMm(int units)
     return (int)(v >= 0 ? (v + 8) / 16 : -((-v + 8) / 16));
 }
 
-HGLOBAL WMF_ClipboardPicture(HWND chartWnd, const RECT&)
+int WMF_ClipboardPicture(HWND chartWnd, const RECT&, HGLOBAL* out)
 {
+    *out = 0;
     ObjRef doc = DOC_OfChart(chartWnd);
     std::vector<BYTE> file;
-    if (!doc || WMF_PlaceableFile(doc, true, &file) != 0)
+    int err = doc ? WMF_PlaceableFile(doc, true, &file) : 0;
+    if (err == IDS_ERR_METAFILESIZE || !doc)
         return 0;
+    if (err)
+        return err;
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, (DWORD)file.size());
-    if (!h)
-        return 0;
-    std::copy(file.begin(), file.end(), GlobalLock(h));
+    BYTE* p = h ? GlobalLock(h) : nullptr;
+    if (!p) {
+        if (h)
+            GlobalFree(h);
+        return IDS_ERR_MEMORY;
+    }
+    std::copy(file.begin(), file.end(), p);
     GlobalUnlock(h);
-    return h;
+    *out = h;
+    return 0;
 }

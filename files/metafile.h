@@ -31,10 +31,10 @@ int WMF_PlaceableFile(ObjRef doc, bool selectionOnly, std::vector<BYTE>* file, R
 int WMF_WriteFile(ObjRef doc, const std::string& path, bool selectionOnly);
 // Hundredths of a millimetre for a length in chart units, rounded.
 int WMF_HundredthsOfMm(int units);
-// The metafile picture of the chart window's selection for Cut and Copy: a
-// memory block with the placeable metafile (its header carries the size,
-// 320 units per inch: 5715 x 3175 hundredths of a millimetre for a 2 x 1 inch
-// box); 0 when it cannot be made or would reach 64 KB, so that the clipboard
-// then goes without it. `bounds` (the copied rectangle) is not needed: the
+// The metafile picture of the chart window's selection for Cut and Copy:
+// *out a memory block with the placeable metafile (its header carries the
+// size, 320 units per inch: 5715 x 3175 hundredths of a millimetre for a
+// 2 x 1 inch box), or 0 when it would reach 64 KB and is left out. 0, or 3021
+// when memory ran out. `bounds` (the copied rectangle) is not needed: the
 // metafile takes the selection's own rectangle, as Copy To does.
-HGLOBAL WMF_ClipboardPicture(HWND chartWnd, const RECT& bounds);
+int WMF_ClipboardPicture(HWND chartWnd, const RECT& bounds, HGLOBAL* out);

@@ -11,11 +11,13 @@
 #include "edit/routing.h"
 #include "edit/statusbar.h"
 #include "fields/infodlg.h"
+#include "files/boxpicture.h"
 #include "files/metafile.h"
 #include "files/opensave.h"
 #include "layout/updatepass.h"
 #include "platform/menu.h"
 #include "platform/paint.h"
+#include "print/printinfo.h"
 #include "resources/ids.h"
 #include "shell/editmenu.h"
 #include "shell/startup.h"
@@ -109,6 +111,9 @@ void APP_ConnectParts()
     selection.statusChanged = statusChanged;
     selection.menusChanged = selectionMenus;
     SEL_SetHooks(selection);
+    PRNT_InfoSources printed;
+    printed.picture = PIC_PrintPicture;
+    PRNT_SetInfoSources(printed);
     EDIT_ClipHooks clip = EDIT_GetClipHooks();
     clip.metafilePicture = WMF_ClipboardPicture;
     EDIT_SetClipHooks(clip);

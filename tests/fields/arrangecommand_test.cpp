@@ -19,58 +19,13 @@
 #include "store/fields.h"
 #include "store/records.h"
 #include "store/selection.h"
-#include "tests/platform/scriptguard.h"
+#include "tests/fields/editorfixture.h"
 #include "tests/testchart/snapshot.h"
-#include "tests/testchart/testchart.h"
 
 namespace {
 
-class FieldCommands : public DrivenTest {
+class FieldCommands : public EditorTest {
 protected:
-    void SetUp() override
-    {
-        DrivenTest::SetUp();
-        TS_Reset();
-        RES_UseEditorResources();
-        main = APP_Startup(1, GetClassInfo("MainClass", nullptr), nullptr, SW_SHOWNORMAL);
-        ASSERT_NE(main, 0);
-        TD_Pump();
-        chart = DOC_ChartWindow();
-        doc = DOC_Current();
-        tc.adopt(chart, doc);
-        top = DOC_Ref(doc, DF_topBox);
-        FLD_SetValue(top, 1, "Ann");
-        FLD_SetValue(top, 2, "Boss");
-        a = tc.sub(top, TC_Box("Bo", "Dev"));
-        b = tc.sub(top, TC_Box("Cy", "Ops"));
-        ASSERT_EQ(0, LAY_AutomaticRedraw(doc));
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(0, TS_PendingAnswers());
-        if (IsWindow(main))
-            DestroyWindow(main);
-        TD_Pump();
-        DrivenTest::TearDown();
-    }
-    void select(const std::vector<ObjRef>& objects)
-    {
-        SEL_Clear(chart, true);
-        for (ObjRef o : objects)
-            ASSERT_TRUE(SEL_Add(chart, o, SEL_ADD));
-    }
-    bool command(int id)
-    {
-        BOOL chosen = TD_Command(main, (UINT)id);
-        TD_Pump();
-        return chosen != FALSE;
-    }
-    std::string undoText() const
-    {
-        std::string text;
-        GetMenuString(GetMenu(main), IDM_UNDO, &text, MF_BYCOMMAND);
-        return text;
-    }
     // Title dragged from inside the box to above it.
     static int titleAbove(HWND dlg)
     {
@@ -82,9 +37,6 @@ protected:
         TD_Pump();
         return IDOK;
     }
-    HWND main = 0, chart = 0;
-    ObjRef doc = NULL_REF, top = NULL_REF, a = NULL_REF, b = NULL_REF;
-    TestChart tc;
 };
 
 }  // namespace

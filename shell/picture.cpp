@@ -91,7 +91,6 @@ void show(HWND w, PictureState& p, const std::string& name)
         p.bitmap = PIC_LoadNamed(name, dc, &p.reason);
         ReleaseDC(w, dc);
         sizeToPicture(w, p);
-        PIC_ReportOnce(GetOwner(w), name, p.reason);
     }
     InvalidateRect(w, nullptr, TRUE);
 }
@@ -131,10 +130,21 @@ void paint(HWND w, PictureState& p)
         GetBitmapSize(p.bitmap, &s);
         PIC_Draw(dc, p.bitmap, RECT{0, 0, s.cx, s.cy}, RECT{0, 0, s.cx, s.cy}, SRCCOPY);
     } else if (p.reason) {
-        // Why there is no picture, in the window itself.
-        std::string why = RES_String(p.reason);
+        // Why there is no picture, in the window itself: the name, then the reason.
         SetBkMode(dc, TRANSPARENT);
-        TextOut(dc, 4, 4, why.data(), (int)why.size());
+        std::string text = PIC_ReasonText(p.name, p.reason);
+        int y = 4;
+        TEXTMETRIC tm;
+        GetTextMetrics(dc, &tm);
+        for (size_t start = 0; start <= text.size();) {
+            size_t end = text.find('\n', start);
+            std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            TextOut(dc, 4, y, line.data(), (int)line.size());
+            y += tm.tmHeight;
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
+        }
     }
     EndPaint(w, &ps);
 }
@@ -224,4 +234,10 @@ HBITMAP PICW_Bitmap(HWND w)
 {
     auto it = pictures().find(w);
     return it == pictures().end() ? 0 : it->second.bitmap;
+}
+
+int PICW_Reason(HWND w)
+{
+    auto it = pictures().find(w);
+    return it == pictures().end() ? 0 : it->second.reason;
 }

@@ -113,33 +113,31 @@ TEST_F(InfoPicture, ADosPathIsFoundBesideTheChartAndKeptAsStored)
     EXPECT_EQ("C:\\PICS\\LOGO.BMP", storedName(a));
 }
 
-TEST_F(InfoPicture, ABadBitmapIsToldOnceAndTheWindowSaysWhy)
+TEST_F(InfoPicture, ABadBitmapLeavesTheWindowSayingWhy)
 {
     std::vector<BYTE> bad = makeBmp(spec);
     put16(bad, 28, 16);   // 16 bits per pixel
     name(a, write("bad.bmp", bad));
-    TS_AnswerMessage(0, IDOK);
+    OBJ_Set(a, OF_showFlags, 1);
     enter(a, [this](HWND, HWND picture) {
         EXPECT_EQ(0, PICW_Bitmap(picture));
+        EXPECT_EQ(IDS_PIC_FORM, PICW_Reason(picture));
         // A quarter of the chart window's width and a third of its height.
         RECT rc, cr;
         GetClientRect(picture, &rc);
         GetClientRect(chart, &cr);
         EXPECT_EQ(cr.right / 4, rc.right);
         EXPECT_EQ(cr.bottom / 3, rc.bottom);
+        // The reason is written where the picture would be.
+        bool written = false;
+        for (int y = 0; y < rc.bottom && !written; ++y)
+            for (int x = 0; x < rc.right && !written; ++x)
+                written = TD_Pixel(picture, x, y) != RGB(255, 255, 255);
+        EXPECT_TRUE(written);
         return IDCANCEL;
     });
-    EXPECT_EQ(1, pictureReports());
-    std::string shown;
-    for (const TS_Entry& e : TS_Journal())
-        if (e.kind == 'M')
-            shown = e.text;
-    EXPECT_NE(std::string::npos, shown.find(RES_String(IDS_PIC_FORM))) << shown;
-    enter(a, [](HWND, HWND picture) {
-        EXPECT_EQ(0, PICW_Bitmap(picture));
-        return IDCANCEL;
-    });
-    EXPECT_EQ(1, pictureReports());
+    // No message box: the window itself says why.
+    EXPECT_EQ(0, pictureReports());
 }
 
 TEST_F(InfoPicture, LoadPutsTheChosenBitmapIntoTheBoxOnOk)

@@ -158,8 +158,9 @@ void showOptions(HWND dlg, ArrangeState& st)
 
 void showAll(HWND dlg, ArrangeState& st)
 {
-    showLists(st);
+    // Placed first: the lines are made for the lists' widths.
     layoutSample(dlg, st);
+    showLists(st);
     showOptions(dlg, st);
 }
 

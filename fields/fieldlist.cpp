@@ -33,17 +33,32 @@ ListState* stateOf(HWND w)
     return it == lists().end() ? nullptr : &it->second;
 }
 
+// Runs fn on a context of the window with the lists' font selected.
+template <class Fn>
+void withFont(HWND w, HDC given, Fn fn)
+{
+    HDC dc = given ? given : GetDC(w);
+    if (!dc)
+        return;
+    HFONT font = PLT_CreateScreenFont(dc, FLST_POINTS);
+    HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT));
+    fn(dc);
+    SelectObject(dc, old);
+    if (font)
+        DeleteObject(font);
+    if (!given)
+        ReleaseDC(w, dc);
+}
+
 int fontHeight(HWND w)
 {
-    HDC dc = GetDC(w);
-    if (!dc)
-        return 16;
-    HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
-    TEXTMETRIC tm;
-    GetTextMetrics(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(w, dc);
-    return std::max(1, tm.tmHeight);
+    int h = 16;
+    withFont(w, 0, [&](HDC dc) {
+        TEXTMETRIC tm;
+        GetTextMetrics(dc, &tm);
+        h = std::max(1, tm.tmHeight);
+    });
+    return h;
 }
 
 int visibleLines(HWND w)
@@ -95,26 +110,26 @@ void paint(HWND w, ListState& s)
     FillRect(dc, &rc, window ? window : (HBRUSH)GetStockObject(WHITE_BRUSH));
     if (window)
         DeleteObject(window);
-    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(SYSTEM_FONT));
     SetBkMode(dc, TRANSPARENT);
     int h = fontHeight(w);
     HBRUSH highlight = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
-    for (int i = s.top; i < (int)s.lines.size(); ++i) {
-        int y = 1 + (i - s.top) * h;
-        if (y >= rc.bottom)
-            break;
-        const FLST_Line& l = s.lines[(size_t)i];
-        if (l.selected && highlight) {
-            RECT band{FLST_MARGIN - 2, y, rc.right - 1, y + h};
-            FillRect(dc, &band, highlight);
+    withFont(w, dc, [&](HDC) {
+        for (int i = s.top; i < (int)s.lines.size(); ++i) {
+            int y = 1 + (i - s.top) * h;
+            if (y >= rc.bottom)
+                break;
+            const FLST_Line& l = s.lines[(size_t)i];
+            if (l.selected && highlight) {
+                RECT band{FLST_MARGIN - 2, y, rc.right - 1, y + h};
+                FillRect(dc, &band, highlight);
+            }
+            SetTextColor(dc, GetSysColor(l.selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+            TextOut(dc, FLST_MARGIN, y, l.text.data(), (int)l.text.size());
         }
-        SetTextColor(dc, GetSysColor(l.selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-        TextOut(dc, FLST_MARGIN, y, l.text.data(), (int)l.text.size());
-    }
+    });
     if (highlight)
         DeleteObject(highlight);
     FrameRect(dc, &rc, (HBRUSH)GetStockObject(BLACK_BRUSH));
-    SelectObject(dc, oldFont);
     drawMark(w, dc, s);
     EndPaint(w, &ps);
 }
@@ -229,14 +244,8 @@ int FLST_TextWidth(HWND w)
 
 int FLST_Measure(HWND w, const std::string& text)
 {
-    HDC dc = GetDC(w);
-    if (!dc)
-        return 0;
-    HGDIOBJ old = SelectObject(dc, GetStockObject(SYSTEM_FONT));
     SIZE sz;
-    GetTextExtentPoint(dc, text.data(), (int)text.size(), &sz);
-    SelectObject(dc, old);
-    ReleaseDC(w, dc);
+    withFont(w, 0, [&](HDC dc) { GetTextExtentPoint(dc, text.data(), (int)text.size(), &sz); });
     return sz.cx;
 }
 

@@ -11,6 +11,7 @@
 
 constexpr const char* FLST_CLASS = "FieldListClass";
 constexpr int FLST_MARGIN = 8;   // pixels left of the text, where the mark's arrow goes
+constexpr int FLST_POINTS = 9;   // size of the lists' font (Helv)
 
 struct FLST_Line {
     std::string text;

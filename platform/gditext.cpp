@@ -215,3 +215,11 @@ int GetTextFace(HDC dc, int size, char* face)
     PLT_DeviceFace(lf.lfFaceName, face, size);
     return (int)std::strlen(face);
 }
+
+HFONT PLT_CreateScreenFont(HDC dc, int points)
+{
+    LOGFONT lf;
+    lf.lfHeight = -(points * GetDeviceCaps(dc, LOGPIXELSY) + 36) / 72;
+    std::strncpy(lf.lfFaceName, "Helv", sizeof lf.lfFaceName - 1);
+    return CreateFontIndirect(&lf);
+}

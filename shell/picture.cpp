@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 #include "doc/document.h"
 #include "fields/infodlg.h"
@@ -22,6 +23,10 @@
 #include "store/records.h"
 
 namespace {
+
+constexpr int kMinimumWidth = 160;   // pixels: room for the window's two menu items
+constexpr int kReasonPoints = 9;
+constexpr int kReasonInset = 4;
 
 struct PictureState {
     std::string name;     // as stored; empty: no picture
@@ -60,6 +65,8 @@ void sizeToPicture(HWND w, const PictureState& p)
     SIZE want;
     if (p.bitmap) {
         GetBitmapSize(p.bitmap, &want);
+        // Never so narrow that "&Load!" and "&Clear!" leave the menu bar.
+        want.cx = std::max<int>(want.cx, kMinimumWidth);
     } else {
         HWND chart = DOC_ChartWindow();
         RECT rc{0, 0, 320, 240};
@@ -116,6 +123,40 @@ void load(HWND w, PictureState& p)
     SetCursor(old);
 }
 
+// The text in lines of at most `width` pixels, broken at blanks and line ends.
+std::vector<std::string> wrapped(HDC dc, const std::string& text, int width)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    auto fits = [&](const std::string& s) {
+        SIZE sz;
+        GetTextExtentPoint(dc, s.data(), (int)s.size(), &sz);
+        return sz.cx <= width;
+    };
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find_first_of(" \n", at);
+        std::string word = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        std::string tried = line.empty() ? word : line + " " + word;
+        if (!line.empty() && !fits(tried)) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = tried;
+        }
+        if (end == std::string::npos)
+            break;
+        if (text[end] == '\n') {
+            lines.push_back(line);
+            line.clear();
+        }
+        at = end + 1;
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
 void paint(HWND w, PictureState& p)
 {
     PAINTSTRUCT ps;
@@ -131,20 +172,20 @@ void paint(HWND w, PictureState& p)
         PIC_Draw(dc, p.bitmap, RECT{0, 0, s.cx, s.cy}, RECT{0, 0, s.cx, s.cy}, SRCCOPY);
     } else if (p.reason) {
         // Why there is no picture, in the window itself: the name, then the reason.
+        HFONT font = PLT_CreateScreenFont(dc, kReasonPoints);
+        HGDIOBJ old = font ? SelectObject(dc, font) : 0;
         SetBkMode(dc, TRANSPARENT);
-        std::string text = PIC_ReasonText(p.name, p.reason);
-        int y = 4;
         TEXTMETRIC tm;
         GetTextMetrics(dc, &tm);
-        for (size_t start = 0; start <= text.size();) {
-            size_t end = text.find('\n', start);
-            std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            TextOut(dc, 4, y, line.data(), (int)line.size());
+        int y = kReasonInset;
+        for (const std::string& line : wrapped(dc, PIC_ReasonText(p.name, p.reason), rc.right - 2 * kReasonInset)) {
+            TextOut(dc, kReasonInset, y, line.data(), (int)line.size());
             y += tm.tmHeight;
-            if (end == std::string::npos)
-                break;
-            start = end + 1;
         }
+        if (old)
+            SelectObject(dc, old);
+        if (font)
+            DeleteObject(font);
     }
     EndPaint(w, &ps);
 }
@@ -188,6 +229,9 @@ LRESULT MDI_WNDPROCPICTURE(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg) {
     case WM_PAINT:
         paint(w, p);
+        return 0;
+    case WM_SIZE:
+        InvalidateRect(w, nullptr, TRUE);
         return 0;
     case INFO_PICTURE_SHOW:
         show(w, p, PLT_SentText());

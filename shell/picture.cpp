@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kMinimumWidth = 160;   // pixels: room for the window's two menu items
 constexpr int kReasonPoints = 9;
 constexpr int kReasonInset = 4;
 
@@ -66,7 +65,7 @@ void sizeToPicture(HWND w, const PictureState& p)
     if (p.bitmap) {
         GetBitmapSize(p.bitmap, &want);
         // Never so narrow that "&Load!" and "&Clear!" leave the menu bar.
-        want.cx = std::max<int>(want.cx, kMinimumWidth);
+        want.cx = std::max<int>(want.cx, PICW_MIN_WIDTH);
     } else {
         HWND chart = DOC_ChartWindow();
         RECT rc{0, 0, 320, 240};

@@ -6,6 +6,9 @@
 #include "platform/gdi.h"
 #include "platform/window.h"
 
+// The window is at least this wide (pixels), so that its menu shows whole.
+constexpr int PICW_MIN_WIDTH = 160;
+
 LRESULT MDI_WNDPROCPICTURE(HWND w, UINT msg, WPARAM wParam, LPARAM lParam);
 // The name the window shows, its bitmap (0 when none) and why a named
 // picture is not shown (0, or the message number the window shows in place

@@ -91,7 +91,7 @@ TEST_F(InfoPicture, TheBoxsPictureIsDrawnAtItsOwnSize)
         EXPECT_NE(0, PICW_Bitmap(picture));
         RECT rc;
         GetClientRect(picture, &rc);
-        EXPECT_EQ(spec.width, rc.right);
+        EXPECT_EQ(std::max(spec.width, PICW_MIN_WIDTH), rc.right);   // room for the menu
         EXPECT_EQ(spec.height, rc.bottom);
         for (int y = 0; y < spec.height; ++y)
             for (int x = 0; x < spec.width; ++x)

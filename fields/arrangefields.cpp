@@ -405,19 +405,6 @@ void initDialog(HWND dlg, ArrangeState& st)
     showAll(dlg, st);
 }
 
-DLG_ControlTemplate control(const char* cls, int id, const char* text, DWORD style, int x, int y, int cx, int cy)
-{
-    DLG_ControlTemplate c;
-    c.className = cls;
-    c.id = id;
-    c.text = text;
-    c.style = style;
-    c.x = x;
-    c.y = y;
-    c.cx = cx;
-    c.cy = cy;
-    return c;
-}
 
 void registerClasses()
 {
@@ -521,20 +508,20 @@ void ARRF_RegisterTemplates()
     t.cx = 312;
     t.cy = 164;
     t.controls = {
-        control("STATIC", -1, "&Hidden Fields:", 0, 6, 6, 84, 10),
-        control(FLST_CLASS, ARRF_ID_HIDDEN, "", WS_VSCROLL | WS_TABSTOP, 6, 16, 84, 142),
-        control("STATIC", -1, "Sample Box:", 0, 96, 6, 110, 10),
-        control(ARRF_SAMPLE_CLASS, ARRF_ID_SAMPLE, "", 0, 96, 16, 112, 142),
-        control("SCROLLBAR", ARRF_ID_SCROLL, "", SBS_VERT, 208, 16, 8, 142),
-        control("STATIC", -1, "Se&parators:", 0, 222, 6, 84, 10),
-        control(FLST_CLASS, ARRF_ID_SEPARATORS, "", WS_TABSTOP, 222, 16, 84, 22),
-        control("BUTTON", ARRF_ID_DEFINE, "&Define Fields...", BS_PUSHBUTTON | WS_TABSTOP, 222, 44, 84, 14),
-        control("STATIC", -1, "&Alignment:", 0, 222, 64, 84, 10),
-        control("COMBOBOX", ARRF_ID_ALIGNMENT, "", CBS_DROPDOWNLIST | WS_TABSTOP, 222, 74, 84, 60),
-        control("BUTTON", ARRF_ID_SHOWNAME, "&Show Field Name", BS_3STATE | WS_TABSTOP, 222, 94, 88, 12),
-        control("BUTTON", ARRF_ID_COMPRESS, "&Compress Empty Line", BS_3STATE | WS_TABSTOP, 222, 108, 88, 12),
-        control("BUTTON", IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 222, 144, 40, 14),
-        control("BUTTON", IDCANCEL, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 266, 144, 40, 14),
+        {"STATIC", -1, "&Hidden Fields:", 0, 6, 6, 84, 10},
+        {FLST_CLASS, ARRF_ID_HIDDEN, "", WS_VSCROLL | WS_TABSTOP, 6, 16, 84, 142},
+        {"STATIC", -1, "Sample Box:", 0, 96, 6, 110, 10},
+        {ARRF_SAMPLE_CLASS, ARRF_ID_SAMPLE, "", 0, 96, 16, 112, 142},
+        {"SCROLLBAR", ARRF_ID_SCROLL, "", SBS_VERT, 208, 16, 8, 142},
+        {"STATIC", -1, "Se&parators:", 0, 222, 6, 84, 10},
+        {FLST_CLASS, ARRF_ID_SEPARATORS, "", WS_TABSTOP, 222, 16, 84, 22},
+        {"BUTTON", ARRF_ID_DEFINE, "&Define Fields...", BS_PUSHBUTTON | WS_TABSTOP, 222, 44, 84, 14},
+        {"STATIC", -1, "&Alignment:", 0, 222, 64, 84, 10},
+        {"COMBOBOX", ARRF_ID_ALIGNMENT, "", CBS_DROPDOWNLIST | WS_TABSTOP, 222, 74, 84, 60},
+        {"BUTTON", ARRF_ID_SHOWNAME, "&Show Field Name", BS_3STATE | WS_TABSTOP, 222, 94, 88, 12},
+        {"BUTTON", ARRF_ID_COMPRESS, "&Compress Empty Line", BS_3STATE | WS_TABSTOP, 222, 108, 88, 12},
+        {"BUTTON", IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 222, 144, 40, 14},
+        {"BUTTON", IDCANCEL, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 266, 144, 40, 14},
     };
     DLG_RegisterTemplate(t);
 }

@@ -193,19 +193,6 @@ void onOk(HWND dlg, DefineState* st)
     EndDialog(dlg, IDOK);
 }
 
-DLG_ControlTemplate control(const char* cls, int id, const char* text, DWORD style, int x, int y, int cx, int cy)
-{
-    DLG_ControlTemplate c;
-    c.className = cls;
-    c.id = id;
-    c.text = text;
-    c.style = style;
-    c.x = x;
-    c.y = y;
-    c.cx = cx;
-    c.cy = cy;
-    return c;
-}
 
 }  // namespace
 
@@ -294,15 +281,15 @@ void DEFF_RegisterTemplates()
     define.cx = 180;
     define.cy = 132;
     define.controls = {
-        control("STATIC", -1, "Field &Name:", 0, 6, 6, 120, 10),
-        control("EDIT", DEFF_ID_NAME, "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 6, 16, 120, 12),
-        control("LISTBOX", DEFF_ID_LIST, "",
-                WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_EXTENDEDSEL, 6, 32, 120, 94),
-        control("BUTTON", IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 132, 6, 42, 14),
-        control("BUTTON", IDCANCEL, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 132, 24, 42, 14),
-        control("BUTTON", DEFF_ID_ADD, "&Add", BS_PUSHBUTTON | WS_TABSTOP, 132, 50, 42, 14),
-        control("BUTTON", DEFF_ID_DELETE, "&Delete", BS_PUSHBUTTON | WS_TABSTOP, 132, 68, 42, 14),
-        control("BUTTON", DEFF_ID_RENAME, "&Rename...", BS_PUSHBUTTON | WS_TABSTOP, 132, 86, 42, 14),
+        {"STATIC", -1, "Field &Name:", 0, 6, 6, 120, 10},
+        {"EDIT", DEFF_ID_NAME, "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 6, 16, 120, 12},
+        {"LISTBOX", DEFF_ID_LIST, "",
+         WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_EXTENDEDSEL, 6, 32, 120, 94},
+        {"BUTTON", IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 132, 6, 42, 14},
+        {"BUTTON", IDCANCEL, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 132, 24, 42, 14},
+        {"BUTTON", DEFF_ID_ADD, "&Add", BS_PUSHBUTTON | WS_TABSTOP, 132, 50, 42, 14},
+        {"BUTTON", DEFF_ID_DELETE, "&Delete", BS_PUSHBUTTON | WS_TABSTOP, 132, 68, 42, 14},
+        {"BUTTON", DEFF_ID_RENAME, "&Rename...", BS_PUSHBUTTON | WS_TABSTOP, 132, 86, 42, 14},
     };
     DLG_RegisterTemplate(define);
 
@@ -312,10 +299,10 @@ void DEFF_RegisterTemplates()
     rename.cx = 180;
     rename.cy = 44;
     rename.controls = {
-        control("STATIC", -1, "New Field Name:", 0, 6, 6, 120, 10),
-        control("EDIT", DEFF_ID_NAME, "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 6, 18, 120, 12),
-        control("BUTTON", IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 132, 6, 42, 14),
-        control("BUTTON", IDCANCEL, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 132, 24, 42, 14),
+        {"STATIC", -1, "New Field Name:", 0, 6, 6, 120, 10},
+        {"EDIT", DEFF_ID_NAME, "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 6, 18, 120, 12},
+        {"BUTTON", IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 132, 6, 42, 14},
+        {"BUTTON", IDCANCEL, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 132, 24, 42, 14},
     };
     DLG_RegisterTemplate(rename);
 }

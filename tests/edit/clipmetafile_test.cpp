@@ -15,19 +15,6 @@ namespace {
 
 class ClipboardMetafile : public EditTest {};
 
-std::vector<BYTE> clipboardBytes(HWND owner, UINT format)
-{
-    std::vector<BYTE> v;
-    if (!OpenClipboard(owner))
-        return v;
-    if (HGLOBAL h = GetClipboardData(format)) {
-        const BYTE* p = MEM_Address(h);
-        v.assign(p, p + GlobalSize(h));
-    }
-    CloseClipboard();
-    return v;
-}
-
 }  // namespace
 
 TEST_F(ClipboardMetafile, CopyPutsThePlaceableMetafileOfTheSelection)
@@ -38,7 +25,7 @@ TEST_F(ClipboardMetafile, CopyPutsThePlaceableMetafileOfTheSelection)
     select({ann});
     ASSERT_TRUE(command(IDM_COPY));
     EXPECT_EQ("image/x-wmf", PLT_ClipboardFormatType(CF_METAFILEPICT));
-    std::vector<BYTE> bytes = clipboardBytes(main, CF_METAFILEPICT);
+    std::vector<BYTE> bytes = EDT_ClipboardBytes(main, CF_METAFILEPICT);
     WMF_File f;
     ASSERT_TRUE(WMF_Read(bytes, &f)) << f.error;
     ASSERT_TRUE(f.placeable);
@@ -53,7 +40,7 @@ TEST_F(ClipboardMetafile, CopyPutsThePlaceableMetafileOfTheSelection)
     ASSERT_EQ(2u, texts.size());
     EXPECT_EQ("Ann", texts[0].bytes(1, 3));
     // The PNG stays beside it.
-    EXPECT_GT(clipboardBytes(main, CF_PNG).size(), 8u);
+    EXPECT_GT(EDT_ClipboardBytes(main, CF_PNG).size(), 8u);
 }
 
 TEST_F(ClipboardMetafile, APictureTooLargeLeavesTheClipboardWithoutIt)
@@ -72,6 +59,6 @@ TEST_F(ClipboardMetafile, APictureTooLargeLeavesTheClipboardWithoutIt)
     std::vector<BYTE> file;
     ASSERT_EQ(IDS_ERR_METAFILESIZE, WMF_PlaceableFile(doc, true, &file));
     ASSERT_TRUE(command(IDM_COPY));
-    EXPECT_TRUE(clipboardBytes(main, CF_METAFILEPICT).empty());
-    EXPECT_FALSE(clipboardBytes(main, EDIT_ObjectsFormat()).empty());
+    EXPECT_TRUE(EDT_ClipboardBytes(main, CF_METAFILEPICT).empty());
+    EXPECT_FALSE(EDT_ClipboardBytes(main, EDIT_ObjectsFormat()).empty());
 }

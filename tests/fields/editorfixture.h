@@ -18,6 +18,7 @@
 #include "store/records.h"
 #include "store/selection.h"
 #include "tests/platform/scriptguard.h"
+#include "tests/testchart/editor.h"
 #include "tests/testchart/testchart.h"
 
 class EditorTest : public DrivenTest {
@@ -26,13 +27,10 @@ protected:
     {
         DrivenTest::SetUp();
         TS_Reset();
-        RES_UseEditorResources();
-        main = APP_Startup(1, GetClassInfo("MainClass", nullptr), nullptr, SW_SHOWNORMAL);
+        main = TC_StartEditor(tc);
         ASSERT_NE(main, 0);
-        TD_Pump();
         chart = DOC_ChartWindow();
         doc = DOC_Current();
-        tc.adopt(chart, doc);
         top = DOC_Ref(doc, DF_topBox);
         FLD_SetValue(top, 1, "Ann");
         FLD_SetValue(top, 2, "Boss");

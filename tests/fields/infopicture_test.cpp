@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "fields/infodlg.h"
+#include "files/boxpicture.h"
 #include "files/filedlg.h"
 #include "files/picture.h"
 #include "platform/controls.h"
@@ -38,24 +39,6 @@ protected:
         std::ofstream(p, std::ios::binary).write((const char*)bytes.data(), (std::streamsize)bytes.size());
         return p;
     }
-    void name(ObjRef box, const std::string& text)
-    {
-        ObjRef block = NULL_REF;
-        ASSERT_TRUE(HEAP_Alloc(&block, (int)text.size() + 1));
-        std::memcpy(HEAP_Lock(block), text.c_str(), text.size() + 1);
-        HEAP_Unlock(block);
-        OBJ_Set(box, OF_pictureName, (long)block);
-        OBJ_Set(box, OF_pictureNameLength, (long)text.size() + 1);
-    }
-    std::string storedName(ObjRef box)
-    {
-        ObjRef block = OBJ_Ref(box, OF_pictureName);
-        if (!block)
-            return "";
-        std::string s((const char*)HEAP_Lock(block));
-        HEAP_Unlock(block);
-        return s;
-    }
     // Runs Enter Information for the box with the picture window's checks.
     int enter(ObjRef box, std::function<int(HWND dlg, HWND picture)> check)
     {
@@ -84,7 +67,7 @@ protected:
 
 TEST_F(InfoPicture, TheBoxsPictureIsDrawnAtItsOwnSize)
 {
-    name(a, write("face.bmp", makeBmp(spec)));
+    tc.pictureName(a, write("face.bmp", makeBmp(spec)));
     OBJ_Set(a, OF_showFlags, 1);   // the picture window shown
     enter(a, [this](HWND, HWND picture) {
         EXPECT_TRUE(IsWindowVisible(picture));
@@ -104,20 +87,20 @@ TEST_F(InfoPicture, ADosPathIsFoundBesideTheChartAndKeptAsStored)
 {
     write("Logo.BMP", makeBmp(spec));
     DOC_SetFileName(main, dir + "/staff.qln");
-    name(a, "C:\\PICS\\LOGO.BMP");
+    tc.pictureName(a, "C:\\PICS\\LOGO.BMP");
     enter(a, [](HWND, HWND picture) {
         EXPECT_NE(0, PICW_Bitmap(picture));
         EXPECT_EQ("C:\\PICS\\LOGO.BMP", PICW_Name(picture));
         return IDOK;
     });
-    EXPECT_EQ("C:\\PICS\\LOGO.BMP", storedName(a));
+    EXPECT_EQ("C:\\PICS\\LOGO.BMP", PIC_BoxPictureName(a));
 }
 
 TEST_F(InfoPicture, ABadBitmapLeavesTheWindowSayingWhy)
 {
     std::vector<BYTE> bad = makeBmp(spec);
     put16(bad, 28, 16);   // 16 bits per pixel
-    name(a, write("bad.bmp", bad));
+    tc.pictureName(a, write("bad.bmp", bad));
     OBJ_Set(a, OF_showFlags, 1);
     enter(a, [this](HWND, HWND picture) {
         EXPECT_EQ(0, PICW_Bitmap(picture));
@@ -160,13 +143,13 @@ TEST_F(InfoPicture, LoadPutsTheChosenBitmapIntoTheBoxOnOk)
         EXPECT_NE(0, PICW_Bitmap(picture));
         return IDOK;
     });
-    EXPECT_EQ(path, storedName(a));
+    EXPECT_EQ(path, PIC_BoxPictureName(a));
     EXPECT_EQ(2, DOC_Get(doc, DF_changeLevel));
 }
 
 TEST_F(InfoPicture, ClearTakesThePictureAway)
 {
-    name(a, write("face.bmp", makeBmp(spec)));
+    tc.pictureName(a, write("face.bmp", makeBmp(spec)));
     enter(a, [](HWND dlg, HWND picture) {
         SendMessage(picture, WM_COMMAND, IDM_PICTURECLEAR, 0);
         TD_Pump();

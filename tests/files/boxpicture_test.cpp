@@ -40,15 +40,6 @@ protected:
         EXPECT_EQ(0, TS_PendingAnswers());
         tc.close();
     }
-    void name(const std::string& text)
-    {
-        ObjRef block = NULL_REF;
-        ASSERT_TRUE(HEAP_Alloc(&block, (int)text.size() + 1));
-        std::memcpy(HEAP_Lock(block), text.c_str(), text.size() + 1);
-        HEAP_Unlock(block);
-        OBJ_Set(box, OF_pictureName, (long)block);
-        OBJ_Set(box, OF_pictureNameLength, (long)text.size() + 1);
-    }
     std::string write(const std::string& file)
     {
         std::vector<BYTE> b = makeBmp(spec);
@@ -66,7 +57,7 @@ protected:
 
 TEST_F(BoxPicture, DrawnOnePicturePixelToOneDevicePixel)
 {
-    name(write("face.bmp"));
+    tc.pictureName(box, write("face.bmp"));
     EXPECT_EQ(dir + "/face.bmp", PIC_BoxPictureName(box));
     // 96 pixels per inch mapped to 320 units per inch, as a printer context is.
     HDC dc = PLT_CreateImageDC(200, 200, 96);
@@ -91,7 +82,7 @@ TEST_F(BoxPicture, NoPictureAndAMissingOneToldOnce)
     SIZE size;
     EXPECT_FALSE(PIC_PrintPicture(dc, tc.doc, box, POINT{}, false, &size));
     EXPECT_TRUE(TS_Journal().empty());
-    name("C:\\PICS\\GONE.BMP");
+    tc.pictureName(box, "C:\\PICS\\GONE.BMP");
     TS_AnswerMessage(0, IDOK);
     EXPECT_FALSE(PIC_PrintPicture(dc, tc.doc, box, POINT{}, true, &size));
     EXPECT_FALSE(PIC_PrintPicture(dc, tc.doc, box, POINT{}, true, &size));

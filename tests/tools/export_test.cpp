@@ -2,25 +2,14 @@
 // metafile read by another program (wmf2svg, when it is installed).
 #include <gtest/gtest.h>
 
-#include <climits>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "tests/testmain/testenv.h"
+#include "tests/tools/toolrun.h"
 #include "tests/testmain/wmfreader.h"
 
 namespace {
-
-std::string toolPath()
-{
-    char buf[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    buf[n > 0 ? n : 0] = 0;
-    std::string exe = buf;
-    return exe.substr(0, exe.find_last_of('/')) + "/../tools/qlntool";
-}
 
 std::string slurp(const std::string& path)
 {
@@ -43,12 +32,7 @@ protected:
         dir = TEST_MakeDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::ofstream(dir + "/in.txt", std::ios::binary) << OUTLINE;
     }
-    int run(const std::string& args)
-    {
-        std::string cmd = "cd '" + dir + "' && '" + toolPath() + "' " + args + " >out.log 2>err.log";
-        int rc = std::system(cmd.c_str());
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    }
+    int run(const std::string& args) { return TOOL_Run(dir, "'" + TOOL_QlnTool() + "' " + args); }
     std::string file(const std::string& name) { return slurp(dir + "/" + name); }
     std::string dir;
 };
@@ -57,7 +41,7 @@ protected:
 
 TEST_F(Export, EachTextFormatOfEveryBoxInLevelOrder)
 {
-    ASSERT_EQ(0, run("export in.txt d.txt --as delimited")) << file("err.log");
+    ASSERT_EQ(0, run("export in.txt d.txt --as delimited")) << TOOL_Output(dir);
     EXPECT_EQ("\"Name\",\"Title\",\"Manager Name\"\r\n\"Ann\",\"Boss\",\"-top-\"\r\n\"Cy\",\"Help\",\"Ann\"\r\n"
               "\"Bo\",\"Ast\",\"Ann\"\r\n\"Di\",\"Dev\",\"Cy\"\r\n",
               file("d.txt"));
@@ -75,7 +59,7 @@ TEST_F(Export, EachTextFormatOfEveryBoxInLevelOrder)
 
 TEST_F(Export, TheMetafileOfTheWholeChart)
 {
-    ASSERT_EQ(0, run("export in.txt chart.wmf --as wmf")) << file("err.log");
+    ASSERT_EQ(0, run("export in.txt chart.wmf --as wmf")) << TOOL_Output(dir);
     std::string bytes = file("chart.wmf");
     WMF_File f;
     ASSERT_TRUE(WMF_Read(std::vector<uint8_t>(bytes.begin(), bytes.end()), &f)) << f.error;
@@ -91,8 +75,7 @@ TEST_F(Export, AnotherProgramReadsTheMetafileWithTheBoxesTexts)
     if (std::system("command -v wmf2svg >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "wmf2svg (libwmf-bin) is not installed";
     ASSERT_EQ(0, run("export in.txt chart.wmf --as wmf"));
-    std::string cmd = "cd '" + dir + "' && wmf2svg -o chart.svg chart.wmf >svg.log 2>&1";
-    ASSERT_EQ(0, std::system(cmd.c_str())) << file("svg.log");
+    ASSERT_EQ(0, TOOL_Run(dir, "wmf2svg -o chart.svg chart.wmf")) << TOOL_Output(dir);
     std::string svg = file("chart.svg");
     ASSERT_NE(std::string::npos, svg.find("<svg")) << svg.substr(0, 200);
     for (const char* text : {"Ann", "Boss", "Cy", "Help", "Di", "Dev", "Bo", "Ast"})
@@ -106,8 +89,8 @@ TEST_F(Export, BadArgumentsAndFailuresExitOne)
     EXPECT_EQ(1, run("export in.txt --as tab"));
     EXPECT_EQ(1, run("export in.txt x.txt y.txt --as tab"));
     EXPECT_EQ(1, run("export missing.txt x.txt --as tab"));
-    EXPECT_NE(std::string::npos, file("err.log").find("Cannot open file.")) << file("err.log");
+    EXPECT_NE(std::string::npos, TOOL_Output(dir).find("Cannot open file.")) << TOOL_Output(dir);
     EXPECT_EQ(1, run("export in.txt no/such/x.txt --as tab"));
-    EXPECT_NE(std::string::npos, file("err.log").find("Cannot create file.")) << file("err.log");
+    EXPECT_NE(std::string::npos, TOOL_Output(dir).find("Cannot create file.")) << TOOL_Output(dir);
     EXPECT_EQ(std::string(), file("x.txt"));
 }

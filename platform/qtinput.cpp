@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "platform/dialog.h"
+#include "platform/menuview.h"
 #include "platform/msgqueue.h"
 #include "platform/qtwindow.h"
 #include "platform/syscmd.h"
@@ -41,8 +42,8 @@ UINT virtualKey(int key)
     case Qt::Key_Down: return VK_DOWN;
     case Qt::Key_Insert: return VK_INSERT;
     case Qt::Key_Delete: return VK_DELETE;
-    case Qt::Key_CapsLock: return 0x14;
-    case Qt::Key_NumLock: return 0x90;
+    case Qt::Key_CapsLock: return VK_CAPITAL;
+    case Qt::Key_NumLock: return VK_NUMLOCK;
     default: return 0;
     }
 }
@@ -75,6 +76,16 @@ WPARAM buttonsOf(Qt::MouseButtons b, Qt::KeyboardModifiers m)
     return w;
 }
 
+// On X11 a key event carries the lock keys' states as they were before it.
+WORD lockStates(const QKeyEvent* k)
+{
+    constexpr quint32 X11LockMask = 0x02, X11NumMask = 0x10;
+    if (QGuiApplication::platformName() != "xcb")
+        return 0;
+    quint32 state = k->nativeModifiers();
+    return (WORD)(PLT_LOCKS_KNOWN | ((state & X11LockMask) ? PLT_CAPS_ON : 0) | ((state & X11NumMask) ? PLT_NUM_ON : 0));
+}
+
 bool postKey(QKeyEvent* k, HWND target)
 {
     UINT vk = virtualKey(k->key());
@@ -94,7 +105,7 @@ bool postKey(QKeyEvent* k, HWND target)
     if (!press)
         flags |= 1u << 31;
     m.lParam = (LPARAM)flags;
-    m.mods = modsOf(k->modifiers());
+    m.mods = modsOf(k->modifiers()) | lockStates(k);
     if (press && !k->text().isEmpty()) {
         QChar c = k->text().at(0);
         if (c.unicode() >= 0x20 && c.unicode() < 0x100 && c.unicode() != 0x7F)
@@ -254,6 +265,18 @@ private:
 
     bool key(QObject* o, QKeyEvent* e)
     {
+        // F1 in an open menu is the program's: the menu's window hears of it
+        // as its menu loop would tell it, with F1 pressed.
+        if (e->key() == Qt::Key_F1 && (QApplication::activePopupWidget() || qobject_cast<QMenu*>(o))) {
+            HWND menuWindow = PLT_QtOpenMenuWindow();
+            if (!menuWindow)
+                return false;
+            if (e->type() == QEvent::KeyPress && !e->isAutoRepeat()) {
+                PLT_NoteKeyPress(VK_F1);
+                SendMessage(menuWindow, WM_ENTERIDLE, MSGF_MENU, 0);
+            }
+            return true;
+        }
         // An open menu takes its own keys (letters, arrows, Enter, Esc).
         if (QApplication::activePopupWidget() || qobject_cast<QMenu*>(o))
             return false;

@@ -5,18 +5,21 @@
 #include "doc/document.h"
 #include "doc/viewmode.h"
 #include "edit/icons.h"
+#include "edit/journalhooks.h"
 #include "edit/routes.h"
 #include "edit/routing.h"
 #include "edit/statusbar.h"
 #include "fields/infodlg.h"
-#include "layout/updatepass.h"
-#include "store/selection.h"
 #include "files/opensave.h"
+#include "layout/updatepass.h"
 #include "platform/menu.h"
 #include "platform/paint.h"
 #include "resources/ids.h"
+#include "shell/editmenu.h"
 #include "shell/startup.h"
 #include "shell/tools.h"
+#include "store/selection.h"
+#include "store/undo.h"
 
 namespace {
 
@@ -58,6 +61,18 @@ void connectEditing()
     MOUSE_SetRoutes(routes);
 }
 
+void refreshMenus(HWND mainWnd) { APP_UpdateEditMenu(mainWnd ? mainWnd : APP_MainWindow(), false); }
+void selectionMenus(HWND) { APP_UpdateEditMenu(APP_MainWindow(), false); }
+void journalMenus(HWND) { APP_UpdateEditMenu(APP_MainWindow(), false); }
+
+void statusChanged(HWND)
+{
+    if (HWND bar = STAT_Window())
+        InvalidateRect(bar, nullptr, TRUE);
+}
+
+void undoWithoutRedo(HWND mainWnd) { UNDO_Undo(mainWnd, false); }
+
 void repaintRulers(HWND chartWnd)
 {
     for (int id : {CHART_ID_HRULER, CHART_ID_VRULER})
@@ -77,8 +92,21 @@ void APP_ConnectParts()
     hooks.statusText = statusText;
     hooks.refreshStatus = standardStatus;
     hooks.chartShown = MOUSE_ChartShown;
+    hooks.resetUndo = UNDO_Reset;
+    hooks.recordUndo = UNDO_Record;
+    hooks.undo = undoWithoutRedo;
+    hooks.refreshMenus = refreshMenus;
     DOC_SetHooks(hooks);
     connectEditing();
+    EDIT_ConnectJournal();
+    UNDO_Hooks journal = UNDO_GetHooks();
+    journal.setMenuText = APP_SetUndoItem;
+    journal.refreshMenus = journalMenus;
+    UNDO_SetHooks(journal);
+    SEL_Hooks selection = SEL_GetHooks();
+    selection.statusChanged = statusChanged;
+    selection.menusChanged = selectionMenus;
+    SEL_SetHooks(selection);
     VIEW_Hooks view;
     view.currentObject = currentObject;
     view.checkViewMenu = checkViewMenu;

@@ -102,6 +102,15 @@ void TestChart::close()
     *this = TestChart{};
 }
 
+void TestChart::adopt(HWND chartWnd, ObjRef document)
+{
+    *this = TestChart{};
+    chart = chartWnd;
+    doc = document;
+    setup_ = TC_WINDOW;
+    style_ = TC_LOADED_BOXES;
+}
+
 HGLOBAL TestChart::fontTable() const { return FONT_TableOf(chart); }
 
 std::vector<ObjRef> TC_Children(ObjRef manager, int cls)

@@ -78,6 +78,9 @@ struct TestChart {
     // Frees the document, notes and font table and the windows (and the heap
     // unless it is the program's).
     void close();
+    // Builds on a chart the program itself made (the running editor's), with
+    // boxes as a file gives them; closing it is the program's business.
+    void adopt(HWND chartWnd, ObjRef document);
 
     // A record linked into the ring; id 0 takes the document's next id.
     ObjRef record(int kind, DWORD id = 0);

@@ -333,12 +333,11 @@ private:
             return false;
         PLT_WindowRec* r = PLT_Window(owner);
         bool isControl = r && r->qt && r->qt->control && !qobject_cast<PLT_SurfaceWidget*>(o);
-        if (isControl && !dialogKey(e->key()) && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+        // Outside dialogs (a note window's edit) a control keeps Enter, Tab and Esc too.
+        bool inDialog = DLG_TemplateOf(topLevelOf(owner)) != 0;
+        if (isControl && (!inDialog || !dialogKey(e->key())) &&
+            (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || editingKey(o, e)) &&
             !controlWantsKey(owner, e->key()))
-}
-
-        if (isControl && !dialogKey(e->key()) &&
-            (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || editingKey(o, e)))
             return false;   // typing in a control stays with the control
         HWND target = GetFocus() ? GetFocus() : owner;
         return postKey(e, target);

@@ -35,6 +35,7 @@ constexpr int LockLine = 110;
 constexpr int CapsAt = 95;
 constexpr int NumAt = 35;
 constexpr size_t MessageLimit = 128;
+constexpr int SystemFontHeight96 = 16;
 constexpr int StatusFontWeight = 100;
 constexpr BYTE StatusFontFamily = 0x20;
 constexpr int TabColumns = 8;
@@ -152,19 +153,15 @@ void repaintNow()
     PLT_RepaintNow(g_bar);
 }
 
-// The bar's font: "Helv" as high as the system font, 1.25 of its average
-// width; the system font when it cannot be made.
+// The bar's font: "Helv" as high as the screen's system font (16 pixels on
+// a screen of 96 pixels per inch); the system font when it cannot be made.
 bool makeFont()
 {
     HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
     if (!ic)
         return false;
-    HGDIOBJ old = SelectObject(ic, GetStockObject(SYSTEM_FONT));
-    TEXTMETRIC sys;
-    GetTextMetrics(ic, &sys);
     LOGFONT lf;
-    lf.lfHeight = sys.tmHeight;
-    lf.lfWidth = sys.tmAveCharWidth * 5 / 4;
+    lf.lfHeight = std::max(1, SystemFontHeight96 * GetDeviceCaps(ic, LOGPIXELSY) / 96);
     lf.lfWeight = StatusFontWeight;
     lf.lfPitchAndFamily = StatusFontFamily;
     std::strncpy(lf.lfFaceName, "Helv", sizeof lf.lfFaceName - 1);
@@ -172,7 +169,7 @@ bool makeFont()
     g_ownFont = g_font != 0;
     if (!g_font)
         g_font = GetStockObject(SYSTEM_FONT);
-    SelectObject(ic, g_font);
+    HGDIOBJ old = SelectObject(ic, g_font);
     TEXTMETRIC tm;
     GetTextMetrics(ic, &tm);
     g_textHeight = tm.tmHeight;

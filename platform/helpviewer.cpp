@@ -70,8 +70,11 @@ public:
         browser_->setHtml(html);
         if (!isVisible())
             QWidget::show();
-        raise();
-        activateWindow();
+        // A screen of its own comes to the front (the test platforms have none).
+        if (QGuiApplication::platformName() != "offscreen" && QGuiApplication::platformName() != "minimal") {
+            raise();
+            activateWindow();
+        }
     }
 
     QString plainText() const { return browser_->toPlainText(); }

@@ -245,8 +245,12 @@ int STAT_Height() { return g_height; }
 
 void STAT_ShowText(const std::string& text)
 {
+    std::string shown = text.substr(0, MessageLimit);
+    // A progress step that says the same as the last one costs no repaint.
+    if (g_message && shown == g_text)
+        return;
     g_message = true;
-    g_text = text.substr(0, MessageLimit);
+    g_text = shown;
     repaintNow();
 }
 

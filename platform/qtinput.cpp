@@ -211,6 +211,9 @@ protected:
             return mouse(o, static_cast<QMouseEvent*>(e));
         case QEvent::Wheel:
             return wheel(o, static_cast<QWheelEvent*>(e));
+        case QEvent::Leave:
+            left(o);
+            return false;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             return key(o, static_cast<QKeyEvent*>(e));
@@ -223,6 +226,19 @@ protected:
     }
 
 private:
+    // The pointer left a window's client area: it hears a move outside it.
+    void left(QObject* o)
+    {
+        auto* s = qobject_cast<PLT_SurfaceWidget*>(o);
+        if (!s || !PLT_Window(s->hwnd()) || GetCapture())
+            return;
+        MSG m;
+        m.hwnd = s->hwnd();
+        m.message = WM_NCMOUSEMOVE;
+        m.wParam = HTNOWHERE;
+        PLT_PostInput(m);
+    }
+
     // A control the user clicked or tabbed into becomes the focus window.
     void focusIn(QObject* o)
     {

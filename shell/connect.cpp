@@ -75,6 +75,11 @@ bool chartMessage(HWND chartWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT
         return true;
     *result = 0;
     switch (msg) {
+    case WM_NCMOUSEMOVE:
+        // The pointer left the chart: no mouse position, no marks.
+        SetWindowLong(chartWnd, CHART_LONG_MOUSE, MAKELONG((WORD)CHART_NO_MOUSE, (WORD)CHART_NO_MOUSE));
+        RULE_Track(chartWnd, POINT{CHART_NO_MOUSE, CHART_NO_MOUSE});
+        return MOUSE_Route(chartWnd, msg, wParam, lParam, result);
     case WM_HSCROLL:
     case WM_VSCROLL:
         if (!HELP_For(HELPAREA_SCROLLBAR))

@@ -13,6 +13,7 @@
 #include "doc/document.h"
 #include "edit/help.h"
 #include "edit/statusbar.h"
+#include "edit/toolwnd.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
 #include "platform/help.h"
@@ -323,6 +324,14 @@ TEST_F(ContextHelpTest, WindowAreasShowTheirTopics)
     TD_Click(STAT_Window(), 50, 5);
     TD_Pump();
     EXPECT_EQ(topic(), "8903");
+    HELP_EnterMode();
+    TD_Click(TOOL_Window(), 5, 5);
+    TD_Pump();
+    EXPECT_EQ(topic(), "8904");
+    // Outside context-help mode a click asks for nothing.
+    TD_Click(STAT_Window(), 50, 5);
+    TD_Pump();
+    EXPECT_EQ(shown(), 6);
 }
 
 TEST_F(ContextHelpTest, ScrollBarAsksForItsTopicAndDoesNotScroll)

@@ -248,6 +248,12 @@ TEST_F(RulerTest, MouseMovesOverTheChartMoveTheMarks)
             marked = x;
     EXPECT_NE(marked, -1);
     EXPECT_NE(RULE_Shown().y, CHART_NO_MOUSE);
+    // Leaving the chart takes the marks away.
+    PostMessage(chart, WM_NCMOUSEMOVE, 0, 0);
+    TD_Pump();
+    EXPECT_NE(TD_Pixel(hRuler, marked, mid), MarkOnWhite);
+    EXPECT_EQ(RULE_Shown().x, CHART_NO_MOUSE);
+    EXPECT_EQ((short)LOWORD((DWORD)GetWindowLong(chart, CHART_LONG_MOUSE)), CHART_NO_MOUSE);
 }
 
 TEST_F(RulerTest, RulersCommandHidesThemAndTheirMarks)

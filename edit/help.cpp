@@ -12,6 +12,7 @@
 #include "platform/module.h"
 #include "platform/profile.h"
 #include "platform/resource.h"
+#include "platform/syscmd.h"
 #include "platform/timer.h"
 #include "platform/window.h"
 #include "resources/ids.h"
@@ -224,10 +225,17 @@ void HELP_LeaveMode()
 
 bool HELP_ModeOn() { return g_mode; }
 
-bool HELP_Filter(HWND w, UINT msg, WPARAM wParam, LPARAM, LRESULT* result)
+bool HELP_Filter(HWND w, UINT msg, WPARAM wParam, LPARAM, LRESULT* result, int area)
 {
     *result = 0;
     switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        return area != 0 && HELP_For(area);
+    case WM_NCLBUTTONDOWN:
+        return wParam != HTMENU && HELP_For((int)wParam);
+    case WM_SYSCOMMAND:
+        return (wParam & 0xFFF0) != SC_MOUSEMENU && HELP_For((int)(wParam & 0xFFF0));
     case WM_SETCURSOR:
         if (!g_mode)
             return false;

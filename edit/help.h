@@ -49,8 +49,11 @@ void HELP_LeaveMode();
 bool HELP_ModeOn();
 
 // The filter every window procedure offers its messages first; true when it
-// took the message (*result holds the answer).
-bool HELP_Filter(HWND w, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
+// took the message (*result holds the answer). In context-help mode it takes
+// the help cursor's messages, a left click on the window's area (when the
+// window names one), a click on a non-client part other than the menu bar and
+// a system command other than the mouse's menu, and shows their topics.
+bool HELP_Filter(HWND w, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result, int area = 0);
 // The message loop's filter after the accelerators: Shift+F1 enters
 // context-help mode, any key in the mode leaves it; TRUE when taken.
 BOOL HELP_KeyFilter(MSG* msg);

@@ -2,6 +2,7 @@
 // left button holds them.
 #include "edit/joystick.h"
 
+#include "doc/chartwnd.h"
 #include "edit/help.h"
 #include "edit/scrolling.h"
 #include "platform/gdi.h"
@@ -98,8 +99,7 @@ void paint(HWND w)
     HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
     FillRect(dc, &rc, face);
     DeleteObject(face);
-    HPEN pen = CreatePen(PS_SOLID, 0, GetSysColor(COLOR_WINDOWFRAME));
-    HGDIOBJ old = SelectObject(dc, pen);
+    HGDIOBJ old = SelectObject(dc, CHRT_FramePen());
     int ax, bx, ay, by;
     lines(rc.right, &ax, &bx);
     lines(rc.bottom, &ay, &by);
@@ -112,7 +112,6 @@ void paint(HWND w)
         LineTo(dc, rc.right, y);
     }
     SelectObject(dc, old);
-    DeleteObject(pen);
     if (!IsRectEmpty(&g_stick.inverted) && g_stick.wnd == w)
         InvertRect(dc, &g_stick.inverted);
     EndPaint(w, &ps);
@@ -120,8 +119,6 @@ void paint(HWND w)
 
 void press(HWND w, POINT p)
 {
-    if (HELP_For(HELPAREA_JOYSTICK))
-        return;
     SetCapture(w);
     HWND chart = GetParent(w);
     g_stick.chartDC = chart ? GetDC(chart) : 0;
@@ -184,7 +181,7 @@ int JOY_CellAt(HWND w, POINT p)
 LRESULT SCRL_JOYSTICKWNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     LRESULT taken = 0;
-    if (HELP_Filter(w, msg, wParam, lParam, &taken))
+    if (HELP_Filter(w, msg, wParam, lParam, &taken, HELPAREA_JOYSTICK))
         return taken;
     POINT p{(short)LOWORD((DWORD)lParam), (short)HIWORD((DWORD)lParam)};
     switch (msg) {
@@ -216,10 +213,6 @@ LRESULT SCRL_JOYSTICKWNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         if (wParam == JoystickTimer && g_stick.pressed)
             tick(w);
         return 0;
-    case WM_NCLBUTTONDOWN:
-        if (HELP_For((int)wParam))
-            return 0;
-        break;
     case WM_DESTROY:
         if (g_stick.wnd == w) {
             release(w);

@@ -99,10 +99,6 @@ LRESULT NOTE_EDITWNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
     if (HELP_Filter(w, msg, wParam, lParam, &taken))
         return taken;
     switch (msg) {
-    case WM_NCLBUTTONDOWN:
-        if (HELP_For((int)wParam))
-            return 0;
-        break;
     case WM_KEYDOWN:
         if (HELP_ModeOn()) {
             HELP_LeaveMode();
@@ -138,13 +134,7 @@ LRESULT NOTE_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         if (HWND edit = editOf(w))
             InvalidateRect(edit, nullptr, TRUE);
         break;
-    case WM_NCLBUTTONDOWN:
-        if (HELP_For((int)wParam))
-            return 0;
-        break;
     case WM_SYSCOMMAND:
-        if (HELP_For((int)(wParam & 0xFFF0)))
-            return 0;
         if ((wParam & 0xFFF0) == SC_CLOSE) {
             hideByCloseCommand(w);
             return 0;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "doc/chartwnd.h"
 #include "doc/document.h"
 #include "doc/mapping.h"
 #include "edit/help.h"
@@ -158,14 +159,12 @@ void paint(HWND ruler, bool horizontal)
     HWND chartWnd = GetParent(ruler);
     RECT rc;
     GetClientRect(ruler, &rc);
-    HBRUSH window = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
-    FillRect(dc, &ps.rcPaint, window);
+    FillRect(dc, &ps.rcPaint, CHRT_WindowBrush());
     if (horizontal) {
         RECT corner = cornerRect();
-        FillRect(dc, &corner, window);
+        FillRect(dc, &corner, CHRT_WindowBrush());
         ExcludeClipRect(dc, corner.left, corner.top, corner.right, corner.bottom);
     }
-    DeleteObject(window);
     int thickness = horizontal ? rc.bottom : rc.right;
     HGDIOBJ oldFont = g_font ? SelectObject(dc, g_font) : 0;
     int charWidth = averageCharWidth(dc);
@@ -178,8 +177,7 @@ void paint(HWND ruler, bool horizontal)
                                             charWidth)
                                : std::vector<RULE_Tick>();
     COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
-    HPEN pen = CreatePen(PS_SOLID, 0, frame);
-    HGDIOBJ oldPen = SelectObject(dc, pen);
+    HGDIOBJ oldPen = SelectObject(dc, CHRT_FramePen());
     // The edge along the chart.
     if (horizontal) {
         MoveTo(dc, 0, thickness - 1);
@@ -208,7 +206,6 @@ void paint(HWND ruler, bool horizontal)
         }
     }
     SelectObject(dc, oldPen);
-    DeleteObject(pen);
     if (oldFont)
         SelectObject(dc, oldFont);
     // The mark comes back where it was inside the repainted part.
@@ -224,7 +221,7 @@ void paint(HWND ruler, bool horizontal)
 LRESULT rulerProc(HWND w, UINT msg, WPARAM wParam, LPARAM lParam, bool horizontal)
 {
     LRESULT taken = 0;
-    if (HELP_Filter(w, msg, wParam, lParam, &taken))
+    if (HELP_Filter(w, msg, wParam, lParam, &taken, HELPAREA_RULER))
         return taken;
     switch (msg) {
     case WM_PAINT:
@@ -232,13 +229,6 @@ LRESULT rulerProc(HWND w, UINT msg, WPARAM wParam, LPARAM lParam, bool horizonta
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_LBUTTONDOWN:
-        HELP_For(HELPAREA_RULER);
-        return 0;
-    case WM_NCLBUTTONDOWN:
-        if (HELP_For((int)wParam))
-            return 0;
-        break;
     case WM_SHOWWINDOW:
         // A ruler that hides shows no mark.
         if (!wParam)

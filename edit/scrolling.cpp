@@ -192,12 +192,8 @@ void SCRL_PageKey(HWND chartWnd, UINT key, bool control)
 LRESULT SCRL_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     LRESULT taken = 0;
-    if (HELP_Filter(w, msg, wParam, lParam, &taken))
+    if (HELP_Filter(w, msg, wParam, lParam, &taken, HELPAREA_SCROLLBAR))
         return taken;
-    if (msg == WM_LBUTTONDOWN && HELP_For(HELPAREA_SCROLLBAR))
-        return 0;
-    if (msg == WM_NCLBUTTONDOWN && HELP_For((int)wParam))
-        return 0;
     return g_standardProc ? CallWindowProc(g_standardProc, w, msg, wParam, lParam)
                           : DefWindowProc(w, msg, wParam, lParam);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "doc/chartwnd.h"
 #include "doc/document.h"
 #include "edit/help.h"
 #include "edit/statuspanes.h"
@@ -94,12 +95,10 @@ void drawPanes(HDC dc, const RECT& area)
 
 void drawLocks(HDC dc, const RECT& area)
 {
-    HPEN pen = CreatePen(PS_SOLID, 0, GetSysColor(COLOR_WINDOWFRAME));
-    HGDIOBJ old = SelectObject(dc, pen);
+    HGDIOBJ old = SelectObject(dc, CHRT_FramePen());
     MoveTo(dc, area.right - LockLine, area.top);
     LineTo(dc, area.right - LockLine, area.bottom);
     SelectObject(dc, old);
-    DeleteObject(pen);
     if (GetKeyState(VK_CAPITAL) & 1)
         drawText(dc, area, area.right - CapsAt, RES_String(IDS_CAPS));
     if (GetKeyState(VK_NUMLOCK) & 1)
@@ -117,12 +116,10 @@ void paint(HWND w)
     HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_MENU));
     FillRect(dc, &ps.rcPaint, face);
     DeleteObject(face);
-    HPEN pen = CreatePen(PS_SOLID, 0, GetSysColor(COLOR_WINDOWFRAME));
-    HGDIOBJ oldPen = SelectObject(dc, pen);
+    HGDIOBJ oldPen = SelectObject(dc, CHRT_FramePen());
     MoveTo(dc, 0, 0);
     LineTo(dc, rc.right, 0);
     SelectObject(dc, oldPen);
-    DeleteObject(pen);
     HGDIOBJ oldFont = g_font ? SelectObject(dc, g_font) : 0;
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
@@ -198,7 +195,7 @@ void freeFont()
 LRESULT STAT_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     LRESULT taken = 0;
-    if (HELP_Filter(w, msg, wParam, lParam, &taken))
+    if (HELP_Filter(w, msg, wParam, lParam, &taken, HELPAREA_STATUSBAR))
         return taken;
     switch (msg) {
     case WM_PAINT:
@@ -206,13 +203,6 @@ LRESULT STAT_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_ERASEBKGND:
         return 1;   // the paint fills what it repaints
-    case WM_LBUTTONDOWN:
-        HELP_For(HELPAREA_STATUSBAR);
-        return 0;
-    case WM_NCLBUTTONDOWN:
-        if (HELP_For((int)wParam))
-            return 0;
-        break;
     case WM_DESTROY:
         if (w == g_bar) {
             g_bar = 0;

@@ -13,12 +13,8 @@ HWND palette = 0;
 LRESULT TOOL_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     LRESULT taken = 0;
-    if (HELP_Filter(w, msg, wParam, lParam, &taken))
+    if (HELP_Filter(w, msg, wParam, lParam, &taken, HELPAREA_TOOLS))
         return taken;
-    if (msg == WM_LBUTTONDOWN && HELP_For(HELPAREA_TOOLS))
-        return 0;
-    if (msg == WM_NCLBUTTONDOWN && HELP_For((int)wParam))
-        return 0;
     if (msg == WM_DESTROY && w == palette)
         palette = 0;
     return DefWindowProc(w, msg, wParam, lParam);

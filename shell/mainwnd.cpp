@@ -15,7 +15,6 @@
 #include "platform/msgqueue.h"
 #include "platform/paint.h"
 #include "platform/resource.h"
-#include "platform/syscmd.h"
 #include "print/refcontext.h"
 #include "render/fonttable.h"
 #include "resources/ids.h"
@@ -194,15 +193,6 @@ LRESULT MDI_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
             HELP_BoxTimer();
             return 0;
         }
-        break;
-    case WM_NCLBUTTONDOWN:
-        // Except on the menu bar.
-        if (wParam != HTMENU && HELP_For((int)wParam))
-            return 0;
-        break;
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) != SC_MOUSEMENU && HELP_For((int)(wParam & 0xFFF0)))
-            return 0;
         break;
     case WM_COMMAND:
         MDI_Command(w, (int)wParam);

@@ -16,7 +16,7 @@
 #include "resources/ids.h"
 #include "shell/viewsettings.h"
 #include "store/records.h"
-#include "tests/edit/editfixture.h"
+#include "tests/edit/viewfixture.h"
 
 namespace {
 
@@ -63,14 +63,11 @@ TEST(RulerTicks, NumbersNeedMoreThanThreeCharacters)
     EXPECT_FALSE(RULE_Numbered(5, 6));
 }
 
-class RulerTest : public EditTest {
+class RulerTest : public ChartViewTest {
 protected:
     void SetUp() override
     {
-        EditTest::SetUp();
-        APP_ApplyRulers(main, true);
-        VIEW_SetViewMode(chart, VIEW_ACTUAL, true);
-        TD_Pump();
+        ChartViewTest::SetUp();
         hRuler = GetDlgItem(chart, CHART_ID_HRULER);
         vRuler = GetDlgItem(chart, CHART_ID_VRULER);
         ASSERT_TRUE(IsWindowVisible(hRuler));

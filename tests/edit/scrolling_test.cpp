@@ -16,7 +16,7 @@
 #include "platform/testdriver.h"
 #include "shell/viewsettings.h"
 #include "store/records.h"
-#include "tests/edit/editfixture.h"
+#include "tests/edit/viewfixture.h"
 
 namespace {
 
@@ -64,15 +64,8 @@ TEST(Joystick, CellsNameTheirDirections)
     EXPECT_EQ(JOY_Direction(3, 0), SCROLL_NONE);
 }
 
-class ScrollTest : public EditTest {
+class ScrollTest : public ChartViewTest {
 protected:
-    void SetUp() override
-    {
-        EditTest::SetUp();
-        APP_ApplyRulers(main, true);
-        VIEW_SetViewMode(chart, VIEW_ACTUAL, true);
-        TD_Pump();
-    }
     POINT pos() const { return MAP_ScrollPos(chart); }
     void setPage(int across, int down) { SetWindowLong(chart, CHART_LONG_PAGESTEPS, MAKELONG(across, down)); }
     int barMax(int bar) const

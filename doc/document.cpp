@@ -621,6 +621,16 @@ int DOC_UpdatePass(HWND chartWnd, int skipFlags)
     return doc ? LAY_UpdatePass(doc, skipFlags) : 0;
 }
 
+int DOC_LayOutOrUndo(HWND mainWnd, HWND chartWnd)
+{
+    int err = DOC_UpdatePass(chartWnd, 0);
+    if (err) {
+        sorry(mainWnd, err);
+        DOC_UndoNow(mainWnd);
+    }
+    return err;
+}
+
 int DOC_RecomputeAll(HWND chartWnd)
 {
     ObjRef doc = DOC_OfWindow(chartWnd);

@@ -158,6 +158,10 @@ void DOC_StatusProgress(int prefixId, long done, long total);
 // 0, or 3041 when the chart would exceed the maximum chart size (the caller
 // shows it and undoes its change), 3021.
 int DOC_UpdatePass(HWND chartWnd, int skipFlags);
+// The update pass that ends an edit; when it fails (3041: the chart would
+// exceed the maximum chart size) the message is shown and the edit undone at
+// once. Answers the pass's result.
+int DOC_LayOutOrUndo(HWND mainWnd, HWND chartWnd);
 // Text metrics of every box again, every box re-laid out upward, then the
 // full update pass (LAY_AutomaticRedraw); results as the pass.
 int DOC_RecomputeAll(HWND chartWnd);

@@ -81,14 +81,9 @@ void finishAdd(HWND chartWnd, int undoText, int level = 1)
     HWND main = EDIT_MainWindow(chartWnd);
     ObjRef doc = EDIT_Doc(chartWnd);
     DOC_RecordUndo(kUndoKindAdd, undoText);
-    int err = DOC_UpdatePass(chartWnd, 0);
-    if (err) {
-        EDIT_ReleaseForModal();
-        DOC_ShowSorry(main, err);
-        DOC_UndoNow(main);
-    } else {
+    EDIT_ReleaseForModal();
+    if (!DOC_LayOutOrUndo(main, chartWnd))
         DOC_RaiseChangeLevel(doc, level);
-    }
 }
 
 // A new box in x's style with its text measured; null after "Not enough memory.".

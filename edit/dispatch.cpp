@@ -3,6 +3,7 @@
 
 #include "doc/document.h"
 #include "edit/area.h"
+#include "edit/autoscroll.h"
 #include "edit/band.h"
 #include "edit/chartdc.h"
 #include "edit/clicks.h"
@@ -109,7 +110,6 @@ void afterObjectPress(HWND chartWnd, WPARAM keys, POINT pt)
     ObjRef hit = s.hitObject;
     if ((s.currentTool != TOOL_POINTER || prot) && EDIT_IsBox(hit)) {
         s.currentBox = hit;
-        DOC_RefreshMenus(EDIT_MainWindow(chartWnd));
         SetCapture(chartWnd);
         s.captured = true;
         if (s.currentTool == TOOL_NONE)
@@ -159,11 +159,9 @@ void leftDown(HWND chartWnd, WPARAM keys, POINT px, POINT pt)
         return;
     }
     CLICK_ObjectPress(chartWnd, shift);
-    if (shift) {
-        DOC_RefreshMenus(EDIT_MainWindow(chartWnd));
-        return;
-    }
-    afterObjectPress(chartWnd, keys, pt);
+    if (!shift)
+        afterObjectPress(chartWnd, keys, pt);
+    DOC_RefreshMenus(EDIT_MainWindow(chartWnd));
 }
 
 }  // namespace
@@ -204,11 +202,11 @@ void MOUSE_Dispatch(HWND chartWnd, UINT msg, WPARAM keys, POINT px)
     case WM_LBUTTONUP:
         if (s.captured || s.dragMode == DRAG_LINEDRAW)
             passOn(chartWnd, msg, keys, pt);
-        // Every gesture ends on its button up: nothing may keep the mouse.
-        if (s.dragMode == DRAG_IDLE && !s.captureDC && s.captured) {
-            s.captured = false;
-            if (GetCapture() == chartWnd)
-                ReleaseCapture();
+        // Every gesture ends on its button up: nothing may keep the mouse,
+        // a timer or the outline context.
+        if (s.dragMode == DRAG_IDLE && (s.captured || s.captureDC)) {
+            AUTO_Stop(chartWnd);
+            FEED_EndOutline(chartWnd);
         }
         break;
     case WM_RBUTTONDOWN:

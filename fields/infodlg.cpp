@@ -139,11 +139,15 @@ void storeLines(HWND dlg, InfoState* st)
     }
 }
 
+void labelLines(HWND dlg, InfoState* st);
+
+// The lines shown, and their labels, from the block.
 void fillLines(HWND dlg, InfoState* st)
 {
     for (int line = 0; line < st->visible; ++line)
         SetWindowText(editOf(dlg, line), st->block.value(st->top + line));
     SendDlgItemMessage(dlg, INFO_ID_SCROLL, SBM_SETPOS, (WPARAM)st->top, 0);
+    labelLines(dlg, st);
 }
 
 void scrollTo(HWND dlg, InfoState* st, int top)
@@ -248,17 +252,8 @@ void moveBy(HWND ctl, int dx, int dy, int dw = 0)
     MoveWindow(ctl, r.left + dx, r.top + dy, r.right - r.left + dw, r.bottom - r.top, TRUE);
 }
 
-int textWidth(HWND w, const std::string& s)
-{
-    HDC dc = GetDC(w);
-    SIZE sz;
-    if (dc) {
-        GetTextExtentPoint(dc, s.c_str(), (int)s.size(), &sz);
-        ReleaseDC(w, dc);
-    }
-    return sz.cx;
-}
-
+// Pixels of a text in the labels' font.
+int textWidth(HWND dlg, const std::string& s) { return PLT_ControlTextWidth(GetDlgItem(dlg, INFO_ID_LABEL), s); }
 
 void layOut(HWND dlg, InfoState* st)
 {
@@ -274,7 +269,7 @@ void layOut(HWND dlg, InfoState* st)
     int labelW = labelRect.right - labelRect.left;
     int widest = 0;
     for (int f = 1; f <= n; ++f)
-        widest = std::max(widest, textWidth(dlg, FLD_Name(st->doc, f) + ":") + 4);
+        widest = std::max(widest, textWidth(dlg, FLD_Name(st->doc, f) + ":") + 2);
     RECT dr;
     GetWindowRect(dlg, &dr);
     int screen = GetSystemMetrics(SM_CXSCREEN);
@@ -351,7 +346,6 @@ void initDialog(HWND dlg, InfoState* st)
     }
     SendDlgItemMessage(dlg, INFO_ID_PICTURENAME, EM_LIMITTEXT, kMaxName, 0);
     fillLines(dlg, st);
-    labelLines(dlg, st);
     SetDlgItemText(dlg, INFO_ID_PICTURENAME, st->block.pictureName());
     CheckDlgButton(dlg, INFO_ID_SHOWPICTURE, (st->block.showFlags() & 0x01) ? 1 : 0);
     CheckDlgButton(dlg, INFO_ID_SHOWNOTE, (st->block.showFlags() & 0x02) ? 1 : 0);
@@ -393,7 +387,6 @@ void scrollMessage(HWND dlg, InfoState* st, WPARAM code, LPARAM lp)
     case SB_THUMBPOSITION: scrollTo(dlg, st, pos); break;
     default: return;
     }
-    labelLines(dlg, st);
 }
 
 // ---- Storing back.
@@ -427,7 +420,7 @@ int storePictureName(ObjRef box, const char* name)
     return 0;
 }
 
-int storeBack(InfoState* st)
+int storeBack(InfoState* st, bool newBox)
 {
     ObjRef box = st->box;
     int err = 0;
@@ -450,7 +443,11 @@ int storeBack(InfoState* st)
     }
     if (st->block.pictureName()[0])
         st->block.higherLevel() = 1;
-    SIZE_MeasureBox(st->doc, box);
+    // A new box is not in the tree yet: only its text is measured.
+    if (newBox)
+        FLD_StoreTextMetrics(box, FLD_MeasureBox(st->doc, box));
+    else
+        SIZE_MeasureBox(st->doc, box);
     return err;
 }
 
@@ -565,19 +562,12 @@ int INFO_EnterInformation(HWND mainWnd, HWND chartWnd, ObjRef box, int flags)
     if (answer == IDOK && !st.readOnly && (isNew || DOC_ConfirmManualChanges(mainWnd, chartWnd))) {
         if (!isNew)
             DOC_RecordUndo(kUndoKindReplace, IDS_UNDO_INFORMATION);
-        int err = storeBack(&st);
+        int err = storeBack(&st, isNew);
         if (err)
             DOC_ShowSorry(mainWnd, err);
         changed = st.block.higherLevel() ? 2 : 1;
-        if (!isNew) {
-            err = DOC_UpdatePass(chartWnd, 0);
-            if (err) {
-                DOC_ShowSorry(mainWnd, err);
-                DOC_UndoNow(mainWnd);
-            } else {
-                DOC_RaiseChangeLevel(doc, changed);
-            }
-        }
+        if (!isNew && !DOC_LayOutOrUndo(mainWnd, chartWnd))
+            DOC_RaiseChangeLevel(doc, changed);
     }
     GlobalFree(st.block.h);
     return changed;

@@ -512,11 +512,8 @@ bool FTXT_Command(HWND mainWnd)
             applyBox(&st, o);
     }
     if (boxes) {
-        if (int err = DOC_UpdatePass(chart, 0)) {
-            DOC_ShowSorry(mainWnd, err);
-            DOC_UndoNow(mainWnd);
+        if (DOC_LayOutOrUndo(mainWnd, chart))
             return true;
-        }
     } else {
         InvalidateRect(chart, nullptr, TRUE);
     }

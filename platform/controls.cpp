@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -839,6 +840,16 @@ void PLT_ControlScrollChanged(HWND w)
 {
     if (PLT_WindowRec* r = PLT_Window(w))
         sync(*r);
+}
+
+int PLT_ControlTextWidth(HWND w, const std::string& text)
+{
+    PLT_WindowRec* r = PLT_Window(w);
+    if (!r || !r->control)
+        return 0;
+    if (r->qt && r->qt->control)
+        return QFontMetrics(r->qt->control->font()).horizontalAdvance(PLT_ToQt(text));
+    return (int)text.size() * 7;   // without the toolkit: an average character
 }
 
 void PLT_ControlClick(HWND w)

@@ -3,11 +3,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPalette>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 
+#include "platform/gdi.h"
 #include "platform/qtwindow.h"
 #include "platform/wintable.h"
 
@@ -21,6 +23,18 @@ void criticalOnly(QtMsgType type, const QMessageLogContext&, const QString& text
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
+// Greyed texts in the system's grey text colour: the toolkit's own is too
+// light to read on the dialogs' grey face.
+void useGrayText()
+{
+    COLORREF g = GetSysColor(COLOR_GRAYTEXT);
+    QColor gray(GetRValue(g), GetGValue(g), GetBValue(g));
+    QPalette p = QApplication::palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, gray);
+    QApplication::setPalette(p);
+}
+
 }  // namespace
 
 int PLT_InitApplication(int* argc, char** argv)
@@ -29,6 +43,8 @@ int PLT_InitApplication(int* argc, char** argv)
         return 0;
     // Kept until the process ends: windows and fonts outlive main's locals.
     g_app = new (std::nothrow) QApplication(*argc, argv);
+    if (g_app)
+        useGrayText();
     return g_app ? 1 : 0;
 }
 

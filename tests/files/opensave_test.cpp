@@ -145,6 +145,24 @@ TEST_F(OpenSave, OutlineChartSavesBackAtLevelOneAndAsksForANormalNameAtLevelTwo)
     EXPECT_EQ(2, DOC_Get(doc(), DF_changeLevel));
 }
 
+// Choosing ASCII Outline for a name typed as "quote.txt" saves "quote.txt".
+TEST_F(OpenSave, ChoosingAFormatKeepsALowerCaseExtension)
+{
+    std::string shown;
+    TS_AnswerDialog(FDLG_SAVEAS, [&](HWND dlg) {
+        SetDlgItemText(dlg, FDLG_ID_NAME, "quote.txt");
+        SendDlgItemMessage(dlg, FDLG_ID_FORMAT, CB_SETCURSEL, 1, 0);
+        SendMessage(dlg, WM_COMMAND, FDLG_ID_FORMAT, MAKELONG(GetDlgItem(dlg, FDLG_ID_FORMAT), CBN_SELCHANGE));
+        shown = GetDlgItemText(dlg, FDLG_ID_NAME);
+        SendMessage(dlg, WM_COMMAND, IDOK, 0);
+        return IDCANCEL;
+    });
+    EXPECT_EQ(0, FILE_CmdSaveAs(main));
+    EXPECT_EQ("quote.txt", shown);
+    EXPECT_TRUE(FILE_Exists(path("quote.txt")));
+    EXPECT_FALSE(FILE_Exists(path("quote.TXT")));
+}
+
 TEST_F(OpenSave, LevelTwoChartSavedAsOutlineStaysChangedUnderItsOldName)
 {
     DOC_Set(doc(), DF_changeLevel, 2);
@@ -402,6 +420,11 @@ TEST(DirList, PatternsMatchWithoutRegardToCase)
     EXPECT_EQ("/a/c", DIR_Normalize("/a/./b/../c/"));
     EXPECT_EQ("x.QLN", DIR_ReplaceExtension("x.TXT", ".QLN"));
     EXPECT_EQ("dir.v2/x.QLN", DIR_ReplaceExtension("dir.v2/x", ".QLN"));
+    // A lower-case extension stays lower case: on a case-sensitive disk
+    // "team.TXT" would be another file beside the "team.txt" the user typed.
+    EXPECT_EQ("team.txt", DIR_ReplaceExtension("team.qln", ".TXT"));
+    EXPECT_EQ("dir.V2/quote.txt", DIR_ReplaceExtension("dir.V2/quote.txt", ".TXT"));
+    EXPECT_EQ("Mixed.QLN", DIR_ReplaceExtension("Mixed.Txt", ".QLN"));
     EXPECT_FALSE(DIR_IsValidFileName("folder/"));
     EXPECT_TRUE(DIR_IsValidFileName("folder/x"));
 }

@@ -88,6 +88,9 @@ void pumpQt()
         return;
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // Widgets of destroyed windows go now: no toolkit event loop ever runs
+    // to free them, and only those given up at this call depth are freed.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool take(MSG* out, HWND filter, UINT first, UINT last, bool remove)

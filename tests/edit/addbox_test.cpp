@@ -275,6 +275,27 @@ TEST_F(EditTest, AltKeysAddAtTheIconsAndShiftCountsThem)
     EXPECT_EQ(DOC_Get(doc, DF_boxCount), boxes);
 }
 
+// People let go of Alt a moment before the arrow key as often as after it.
+TEST_F(EditTest, AltLetGoBeforeTheKeyStillAddsTheBox)
+{
+    buildFixture();
+    clickBox(box("C"));
+    answerInfo("K1");
+    const WORD alt = 0x8000;
+    key(WM_SYSKEYDOWN, VK_MENU, alt);
+    key(WM_SYSKEYDOWN, VK_INSERT, alt);
+    key(WM_SYSKEYUP, VK_MENU, 0);
+    key(WM_KEYUP, VK_INSERT, 0);
+    TD_Pump();
+    EXPECT_EQ(shape(), "T{S*,A{A1,A2},B,C{C1,K1}}");
+    // A key pressed without Alt adds nothing when it is let go.
+    long boxes = DOC_Get(doc, DF_boxCount);
+    key(WM_KEYDOWN, VK_INSERT, 0);
+    key(WM_KEYUP, VK_INSERT, 0);
+    TD_Pump();
+    EXPECT_EQ(DOC_Get(doc, DF_boxCount), boxes);
+}
+
 TEST_F(EditTest, ProtectedChartGreysTheIconsAndAddsNothing)
 {
     buildFixture();

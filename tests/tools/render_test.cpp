@@ -59,7 +59,7 @@ protected:
 // Chart units to pixels at dpi, rounded.
 int pixels(int units, int dpi) { return (units * dpi + 160) / 320; }
 
-TEST_F(RenderTool, ThePagesAtActualSizeForTheResolution)
+TEST_F(RenderTool, ThePagesWithTheirLinesAtActualSizeForTheResolution)
 {
     ASSERT_EQ(tool("dump chart.txt"), 0) << output();
     std::vector<int> page = dumped("chart", "page"), margins = dumped("chart", "margins");
@@ -72,7 +72,8 @@ TEST_F(RenderTool, ThePagesAtActualSizeForTheResolution)
     ASSERT_GT(box[2], box[0]);
     ASSERT_LE(box[2], w);
     for (int dpi : {96, 192}) {
-        std::string args = dpi == 96 ? "render chart.txt out.png" : "render chart.txt out.png --dpi 192";
+        std::string args = dpi == 96 ? "render chart.txt out.png --page-lines"
+                                     : "render chart.txt out.png --page-lines --dpi 192";
         ASSERT_EQ(tool(args), 0) << output();
         HDC png = PLT_LoadPNGImageDC((dir + "/out.png").c_str());
         ASSERT_TRUE(png) << dpi;

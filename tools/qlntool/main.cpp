@@ -20,7 +20,7 @@ const char USAGE[] =
     "usage: qlntool new OUT.qln\n"
     "       qlntool convert IN OUT\n"
     "       qlntool dump [--redraw] FILE\n"
-    "       qlntool render FILE OUT.png [--dpi N]\n"
+    "       qlntool render FILE OUT.png|OUT.svg|OUT.pdf [--dpi N] [--size N] [--pages all] [--page-lines]\n"
     "       qlntool print FILE OUT.pdf [--info]\n";
 
 int usage()

@@ -201,13 +201,16 @@ void EDIT_CutCopy(HWND mainWnd, int command)
         sorry(mainWnd, kCannotOpenClipboard);
         return;
     }
-    HGLOBAL item = 0, picture = 0;
+    HGLOBAL item = 0, picture = 0, vector = 0;
     int err = CLIP_SerializeSelection(chart, &item, CLIP_MODE_CLIPBOARD, 0);
     if (!err && !(picture = selectionPicture(doc, itemBounds(item))))
         err = kNoMemory;
+    if (!err && g_hooks.vectorPicture)
+        err = g_hooks.vectorPicture(chart, itemBounds(item), &vector);
     if (err) {
-        if (item)
-            GlobalFree(item);
+        for (HGLOBAL h : {item, picture, vector})
+            if (h)
+                GlobalFree(h);
         CloseClipboard();
         sorry(mainWnd, err);
         return;
@@ -222,7 +225,7 @@ void EDIT_CutCopy(HWND mainWnd, int command)
             recorded = finishChange(mainWnd, chart, 0);
         }
         if (!recorded || !OpenClipboard(mainWnd)) {
-            for (HGLOBAL h : {item, picture, metafile})
+            for (HGLOBAL h : {item, picture, vector, metafile})
                 if (h)
                     GlobalFree(h);
             if (recorded)
@@ -234,6 +237,8 @@ void EDIT_CutCopy(HWND mainWnd, int command)
     EmptyClipboard();
     SetClipboardData(g_objectsFormat, item);
     SetClipboardData(CF_PNG, picture);
+    if (vector)
+        SetClipboardData(CF_SVG, vector);
     if (metafile)
         SetClipboardData(CF_METAFILEPICT, metafile);
     CloseClipboard();

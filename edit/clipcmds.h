@@ -6,7 +6,8 @@
 // Cut and Copy put one item on the system clipboard with the selection as
 // "QLN Objects" (the object stream inline), a picture of it as a PNG image
 // (drawn by the chart's paint code at 96 pixels per inch on white, with 40
-// units of border), and, once its writer exists, as a metafile picture.
+// units of border), as an SVG document ("image/svg+xml", for programs that
+// paste vectors) and, once its writer exists, as a metafile picture.
 #include "platform/types.h"
 
 // MIME types the program's clipboard formats travel under.
@@ -41,6 +42,10 @@ struct EDIT_ClipHooks {
     // The metafile picture of the selection for Cut and Copy: a memory block
     // in the platform's metafile-picture form, or 0.
     HGLOBAL (*metafilePicture)(HWND chartWnd, const RECT& bounds) = nullptr;
+    // The vector picture of the selection for Cut and Copy: *out a memory
+    // block holding an SVG document, or 0 when there is none. 0, or 3021
+    // when memory ran out (Cut and Copy then fail as for any allocation).
+    int (*vectorPicture)(HWND chartWnd, const RECT& bounds, HGLOBAL* out) = nullptr;
 };
 void EDIT_SetClipHooks(const EDIT_ClipHooks& hooks);
 const EDIT_ClipHooks& EDIT_GetClipHooks();

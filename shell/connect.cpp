@@ -3,9 +3,11 @@
 
 #include "doc/document.h"
 #include "doc/viewmode.h"
+#include "edit/clipcmds.h"
 #include "edit/journalhooks.h"
 #include "edit/statusbar.h"
 #include "files/opensave.h"
+#include "files/vectorexport.h"
 #include "platform/menu.h"
 #include "platform/paint.h"
 #include "resources/ids.h"
@@ -71,6 +73,9 @@ void APP_ConnectParts()
     selection.statusChanged = statusChanged;
     selection.menusChanged = selectionMenus;
     SEL_SetHooks(selection);
+    EDIT_ClipHooks clip = EDIT_GetClipHooks();
+    clip.vectorPicture = VEX_ClipboardSvg;
+    EDIT_SetClipHooks(clip);
     VIEW_Hooks view;
     view.checkViewMenu = checkViewMenu;
     view.repaintRulers = repaintRulers;

@@ -153,7 +153,6 @@ Tree resolve(const std::vector<DLM_Record>& rows, const Columns& c, std::vector<
         same.push_back((int)i);
     }
     const std::string topMark = RES_String(IDS_TOPMARK);
-    std::vector<bool> placed(rows.size(), false);
     for (size_t i = 0; i < rows.size(); i++) {
         std::string m = DLM_Trim(rows[i].fields[(size_t)c.manager]);
         if (m.empty() || m == topMark) {
@@ -161,7 +160,6 @@ Tree resolve(const std::vector<DLM_Record>& rows, const Columns& c, std::vector<
                 t.top = (int)i;
             else
                 faults->push_back(fault(IDS_CSV_SECONDTOP, rows[i].line, {std::to_string(rows[(size_t)t.top].line)}));
-            placed[i] = true;
             continue;
         }
         auto it = byKey.find(m);
@@ -176,11 +174,8 @@ Tree resolve(const std::vector<DLM_Record>& rows, const Columns& c, std::vector<
             faults->push_back(fault(IDS_CSV_SELF, rows[i].line));
         } else {
             t.manager[i] = it->second[0];
-            placed[i] = true;
         }
     }
-    if (!faults->empty())
-        return t;
     // Every row must reach the top: a chain that comes back on itself is a circle.
     enum { NEW, OPEN, DONE };
     std::vector<int> state(rows.size(), NEW);
@@ -201,8 +196,6 @@ Tree resolve(const std::vector<DLM_Record>& rows, const Columns& c, std::vector<
         for (int p : path)
             state[(size_t)p] = DONE;
     }
-    if (faults->empty() && t.top < 0)
-        faults->push_back(RES_String(IDS_CSV_NOTOP));
     return t;
 }
 

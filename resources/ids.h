@@ -215,7 +215,6 @@ enum : int {
     IDS_CSV_AMBIGUOUS = 3117,         // %1 line, %2 manager, %3 the lines it names
     IDS_CSV_CYCLE = 3118,             // %1 the lines of the circle
     IDS_CSV_SECONDTOP = 3119,         // %1 line, %2 the first line without a manager
-    IDS_CSV_NOTOP = 3120,
     IDS_CSV_DUPLICATEID = 3121,       // %1 line, %2 id, %3 the other line
     IDS_CSV_MORE = 3122,
     IDS_CSV_REPLACED = 3123,          // %1 lines

@@ -160,9 +160,9 @@ const RES_StringEntry RES_EditorStrings[] = {
 
     // Fit to the chart extent
     {3100, "The chart is larger than the pages of the largest chart allow. Arrange the lowest work groups vertically so that it fits?"},
-    {3101, "To fit the chart, %1 work groups of boxes without subordinates became lists."},
-    {3102, "To fit the chart, %1 work groups of boxes without subordinates became lists and %2 work groups on the level above them vertical or in columns."},
-    {3103, "To fit the chart, %1 work groups of boxes without subordinates became lists and %2 work groups on the %3 levels above them vertical or in columns."},
+    {3101, "To fit the chart, %1 work group(s) of boxes without subordinates became lists."},
+    {3102, "To fit the chart, %1 work group(s) of boxes without subordinates became lists and %2 work group(s) on the level above them vertical or in columns."},
+    {3103, "To fit the chart, %1 work group(s) of boxes without subordinates became lists and %2 work group(s) on the %3 levels above them vertical or in columns."},
 
     // Delimited text (CSV) import
     {3110, "The file has no heading line naming its columns."},
@@ -175,12 +175,11 @@ const RES_StringEntry RES_EditorStrings[] = {
     {3117, "Line %1: the manager \"%2\" names more than one row (lines %3)."},
     {3118, "Lines %1: each names the next as its manager, round in a circle."},
     {3119, "Line %1: no manager, and line %2 has none either; a chart has one top box."},
-    {3120, "Every row names a manager, so no row can be the top box."},
     {3121, "Line %1: the id \"%2\" is on line %3 too."},
     {3122, "... and %1 more."},
-    {3123, "Characters that the chart's character set (Windows-1252) does not have were replaced with \"?\" on lines %1."},
-    {3124, "Values longer than 256 characters were cut on lines %1."},
-    {3125, "Line breaks inside values became blanks on lines %1."},
+    {3123, "Characters that the chart's character set (Windows-1252) does not have were replaced with \"?\" (lines %1)."},
+    {3124, "Values longer than 256 characters were cut (lines %1)."},
+    {3125, "Line breaks inside values became blanks (lines %1)."},
     {3126, "The heading's column %1 has a name that is empty, longer than 32 characters or already used."},
     {3127, "The heading has more columns than a chart has fields."},
     {3128, "The file has a heading but no rows."},

@@ -169,6 +169,33 @@ TEST_F(RenderTool, ThumbnailsFitTheRequestedSize)
         << svg.substr(0, 300);
 }
 
+// The installer's thumbnailer command, run as a file manager runs it: the
+// output file has no extension of its own, and the PNG fits the size asked.
+TEST_F(RenderTool, TheInstalledThumbnailerCommandMakesAPng)
+{
+    std::string script = TEST_SourceFile("resources/install/install.script.in");
+    size_t at = script.find("[Thumbnailers]\nqln=");
+    ASSERT_NE(at, std::string::npos);
+    std::string command = script.substr(at + 19, script.find('\n', at + 19) - (at + 19));
+    ASSERT_EQ(command.rfind("+qlntool ", 0), 0u) << command;
+    ASSERT_EQ(tool("convert chart.txt chart.qln"), 0) << output();
+    std::string folder = TOOL_QlnTool().substr(0, TOOL_QlnTool().rfind('/') + 1);
+    auto replace = [&](const std::string& code, const std::string& by) {
+        size_t p = command.find(code);
+        ASSERT_NE(p, std::string::npos) << code;
+        command.replace(p, code.size(), by);
+    };
+    replace("+", "'" + folder + "'");
+    replace("%i", "'" + dir + "/chart.qln'");
+    replace("%o", "'" + dir + "/gnome-thumbnail-1'");
+    replace("%s", "128");
+    ASSERT_EQ(run(command), 0) << command << "\n" << output();
+    HDC png = PLT_LoadPNGImageDC((dir + "/gnome-thumbnail-1").c_str());
+    ASSERT_TRUE(png);
+    EXPECT_EQ(std::max(GetDeviceCaps(png, HORZRES), GetDeviceCaps(png, VERTRES)), 128);
+    DeleteDC(png);
+}
+
 TEST_F(RenderTool, SvgIsXmlWithEveryBoxText)
 {
     ASSERT_EQ(tool("render chart.txt out.svg"), 0) << output();

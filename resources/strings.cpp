@@ -159,7 +159,7 @@ const RES_StringEntry RES_EditorStrings[] = {
     {3048, "Field names marked with a '-' contain information that will be deleted. Continue?"},
 
     // Fit to the chart extent
-    {3100, "The chart is larger than the pages of the largest chart allow. Arrange the lowest work groups vertically so that it fits?"},
+    {3100, "The resulting chart would exceed maximum chart size. Arrange the lowest work groups vertically so that it fits?"},
     {3101, "To fit the chart, %1 work group(s) of boxes without subordinates became lists."},
     {3102, "To fit the chart, %1 work group(s) of boxes without subordinates became lists and %2 work group(s) on the level above them vertical or in columns."},
     {3103, "To fit the chart, %1 work group(s) of boxes without subordinates became lists and %2 work group(s) on the %3 levels above them vertical or in columns."},

@@ -371,5 +371,6 @@ enum : int {
     IDB_ALIGNMENTPAGE = 5009,
     IDB_ABOUTFIGURE = 5042,
     IDB_ABOUTFIGUREMONO = 5043,
+    IDB_GRAYED = 5044,               // washed over disabled style samples
     IDB_GREEKING = 9000,
 };

@@ -5,6 +5,7 @@
 #include "edit/clipcmds.h"
 #include "edit/infocmd.h"
 #include "edit/selectall.h"
+#include "edit/stylecmds.h"
 #include "fields/textdlg.h"
 #include "files/opensave.h"
 #include "platform/cursor.h"
@@ -95,17 +96,17 @@ void MDI_Command(HWND w, int command)
     case IDM_RULERS:
     case IDM_GRID:
     case IDM_STATUSBAR: APP_ToggleViewSetting(w, command); break;
-    case IDM_ARRANGEWORKGROUP: break;
+    case IDM_ARRANGEWORKGROUP: EDIT_CmdArrangeWorkGroup(w); break;
     case IDM_ENTERINFO: EDIT_CmdEnterInformation(w); break;
     case IDM_DEFINEFIELDS: break; // Define Fields
     case IDM_ARRANGEFIELDS: break;
     case IDM_SPACING:
     case IDM_SIZE:
     case IDM_SHADOWFILLBORDER:
-    case IDM_LINEARROW: break;    // box style commands
+    case IDM_LINEARROW: EDIT_CmdStyle(w, command); break;
     case IDM_TEXT: FTXT_Command(w); break;
     case IDM_PAGELAYOUT: PRNT_CmdPageLayout(w, DOC_ChartWindow()); break;
-    case IDM_CHARTALIGNMENT: break;
+    case IDM_CHARTALIGNMENT: EDIT_CmdChartAlignment(w); break;
     case IDM_AUTOBOXSIZING: break;
     case IDM_PROTECTCHART:
     case IDM_UNPROTECTCHART: break;   // protection

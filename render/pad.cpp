@@ -2,7 +2,6 @@
 #include "render/pad.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "platform/caret.h"
@@ -12,6 +11,7 @@
 #include "platform/msgqueue.h"
 #include "platform/paint.h"
 #include "platform/resource.h"
+#include "render/styleitems.h"
 #include "resources/ids.h"
 
 namespace {
@@ -54,10 +54,7 @@ void frameCell(HDC dc, const RECT& cell, COLORREF color)
 void drawName(HDC dc, const RECT& cell, int style)
 {
     std::string name = RES_String(IDS_ARRANGE_FIRST + style);
-    LOGFONT lf;
-    lf.lfHeight = -(kNameFontPoints * GetDeviceCaps(dc, LOGPIXELSY) / 72);
-    std::strncpy(lf.lfFaceName, "Helv", sizeof lf.lfFaceName - 1);
-    HFONT font = CreateFontIndirect(&lf);
+    HFONT font = STYLE_CreateSmallFont(dc, kNameFontPoints);
     HGDIOBJ old = font ? SelectObject(dc, font) : 0;
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));

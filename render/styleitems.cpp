@@ -2,6 +2,7 @@
 #include "render/styleitems.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "platform/gdi.h"
@@ -20,6 +21,7 @@ constexpr DWORD kPatternOrDest = 0x00FA0089;   // P | D
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kFocusGrey = RGB(128, 128, 128);
 constexpr int kArrowSampleSize = 0;            // arrowheads of the shape list: Small
+constexpr int kTextPoints = 9;
 
 int listCount(int list)
 {
@@ -218,6 +220,14 @@ void STYLE_FillList(HWND combo, int list)
 
 int STYLE_ListItemHeight() { return kItemHeight; }
 
+HFONT STYLE_CreateSmallFont(HDC dc, int points)
+{
+    LOGFONT lf;
+    lf.lfHeight = -(points * GetDeviceCaps(dc, LOGPIXELSY) / 72);
+    std::strncpy(lf.lfFaceName, "Helv", sizeof lf.lfFaceName - 1);
+    return CreateFontIndirect(&lf);
+}
+
 void STYLE_GreyOut(HDC dc, const RECT& r)
 {
     HBITMAP bits = LoadBitmap(0, IDB_GRAYED);
@@ -245,6 +255,9 @@ void STYLE_DrawListItem(const DRAWITEMSTRUCT& d, int list)
     if (d.itemID >= 0) {
         RECT c = content(r);
         int saved = SaveDC(dc);
+        HFONT font = STYLE_CreateSmallFont(dc, kTextPoints);
+        if (font)
+            SelectObject(dc, font);
         switch (list) {
         case STYLE_LIST_COLOR: drawColor(dc, c, d.itemData); break;
         case STYLE_LIST_PENSTYLE: drawPenStyle(dc, c, (int)d.itemData, disabled); break;
@@ -255,6 +268,8 @@ void STYLE_DrawListItem(const DRAWITEMSTRUCT& d, int list)
         default: break;
         }
         RestoreDC(dc, saved);
+        if (font)
+            DeleteObject(font);
         if (disabled)
             STYLE_GreyOut(dc, r);
     }

@@ -22,6 +22,9 @@ void STYLE_FillList(HWND combo, int list);
 void STYLE_DrawListItem(const DRAWITEMSTRUCT& d, int list);
 // The height of a style list's rows (WM_MEASUREITEM), in pixels.
 int STYLE_ListItemHeight();
+// The small "Helv" font of the style dialogs' own drawing, at the
+// context's resolution (delete it after use).
+HFONT STYLE_CreateSmallFont(HDC dc, int points);
 // Greys what was drawn inside r: every other pixel becomes white (the
 // "grayed" picture as a pattern).
 void STYLE_GreyOut(HDC dc, const RECT& r);

@@ -199,6 +199,10 @@ struct MEASUREITEMSTRUCT {
 DRAWITEMSTRUCT* PLT_DrawItemOf(LPARAM lParam);
 MEASUREITEMSTRUCT* PLT_MeasureItemOf(LPARAM lParam);
 
+// Width in pixels of a text as the control shows it (its widget's font); 0
+// for a window that is no control.
+int PLT_ControlTextWidth(HWND control, const std::string& text);
+
 // Internal to platform/: a scroll bar control's values.
 PLT_ScrollInfo* PLT_ControlScrollInfo(HWND w);
 void PLT_ControlScrollChanged(HWND w);

@@ -91,6 +91,13 @@ BOOL IsZoomed(HWND w);
 BOOL EnableWindow(HWND w, BOOL enable);
 BOOL IsWindowEnabled(HWND w);
 BOOL MoveWindow(HWND w, int x, int y, int width, int height, BOOL repaint);
+// How a window is shown (SW_SHOWNORMAL, SW_SHOWMINIMIZED or SW_SHOWMAXIMIZED) and
+// the rectangle a top-level window has when it is neither maximized nor minimized.
+struct WINDOWPLACEMENT {
+    UINT showCmd = 0;
+    RECT rcNormalPosition;
+};
+BOOL GetWindowPlacement(HWND w, WINDOWPLACEMENT* out);
 // Window rectangle in its parent's client coordinates (screen for top-level).
 BOOL GetWindowRect(HWND w, RECT* r);
 BOOL GetClientRect(HWND w, RECT* r);

@@ -1,7 +1,6 @@
 // qlntool: makes, converts and prints charts from the command line.
 #include "platform/application.h"
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -30,19 +29,13 @@ int usage()
     return 1;
 }
 
-int failed(const std::string& text)
-{
-    std::fprintf(stderr, "%s\n", text.c_str());
-    return 1;
-}
-
 int cmdNew(int argc, char** argv)
 {
     if (argc != 3)
         return usage();
     std::string text;
     if (QLT_NewChart(&text) || QLT_WriteChart(argv[2], &text))
-        return failed(text);
+        return QLT_Fail("new", argv[2], text);
     return 0;
 }
 
@@ -51,8 +44,10 @@ int cmdConvert(int argc, char** argv)
     if (argc != 4)
         return usage();
     std::string text;
-    if (QLT_OpenChart(argv[2], &text) || QLT_WriteChart(argv[3], &text))
-        return failed(text);
+    if (QLT_OpenChart(argv[2], &text))
+        return QLT_Fail("convert", argv[2], text);
+    if (QLT_WriteChart(argv[3], &text))
+        return QLT_Fail("convert", argv[3], text);
     return 0;
 }
 
@@ -61,12 +56,13 @@ int cmdDump(int argc, char** argv)
     bool redraw = argc == 4 && std::strcmp(argv[2], "--redraw") == 0;
     if (argc != (redraw ? 4 : 3))
         return usage();
+    const char* file = argv[argc - 1];
     std::string text;
-    if (QLT_OpenChart(argv[argc - 1], &text))
-        return failed(text);
+    if (QLT_OpenChart(file, &text))
+        return QLT_Fail("dump", file, text);
     int err = redraw ? LAY_AutomaticRedraw(DOC_Current()) : 0;
     if (err)
-        return failed(QLT_MessageText(err));
+        return QLT_Fail("dump", file, QLT_MessageText(err));
     std::fputs(QLT_DumpChart(DOC_Current()).c_str(), stdout);
     return 0;
 }
@@ -75,12 +71,13 @@ int cmdDump(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (argc < 2)
         return usage();
-    PLT_InitApplication(&argc, argv);
-    if (!QLT_StartSession())
-        return failed(QLT_MessageText(3021));
+    PLT_InitCommandLineApplication(&argc, argv);
+    if (!QLT_StartSession()) {
+        std::fprintf(stderr, "qlntool: %s\n", QLT_MessageText(3021).c_str());
+        return 1;
+    }
     std::string cmd = argv[1];
     int rc;
     if (cmd == "new")
@@ -93,7 +90,10 @@ int main(int argc, char** argv)
 #ifdef QLT_HAVE_RENDER
         rc = QLT_Render(argc, argv);
 #else
-        rc = failed("qlntool: render is not available in this build.");
+    {
+        std::fputs("qlntool: render is not available in this build.\n", stderr);
+        rc = 1;
+    }
 #endif
     else if (cmd == "print")
         rc = QLT_Print(argc, argv);

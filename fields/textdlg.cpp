@@ -17,6 +17,8 @@
 #include "render/boxtext.h"
 #include "render/fontlists.h"
 #include "render/fonttable.h"
+#include "render/styleitems.h"
+#include "render/stylelists.h"
 #include "resources/ids.h"
 #include "store/fields.h"
 #include "store/records.h"
@@ -410,6 +412,10 @@ BOOL FLD_FIELDTEXT(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
     TextState* st = stateOf(dlg);
     if (!st)
         return FALSE;
+    // The colour list shows swatches.
+    static const StyleList kColorList[] = {{TEXT_ID_COLOR, STYLE_LIST_COLOR, OF_fillColor, PART_COLOR}};
+    if (STYLE_ListMessage(msg, lParam, kColorList, 1))
+        return TRUE;
     switch (msg) {
     case WM_INITDIALOG:
         initDialog(dlg, st);

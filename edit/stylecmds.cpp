@@ -104,12 +104,65 @@ bool layOut(HWND mainWnd, HWND chart, ObjRef doc)
     return DOC_LayOutOrUndo(mainWnd, chart) == 0;
 }
 
+// The pad of a pad dialog; false (after the message) when no record is free.
+bool registerPad(HWND mainWnd, int control, int look, int cellWidth, int cellHeight, int current)
+{
+    PadRecord pad;
+    pad.control = control;
+    pad.look = look;
+    pad.hintWidth = cellWidth;
+    pad.hintHeight = cellHeight;
+    pad.current = current;
+    if (!PAD_Register(pad))
+        return true;
+    DOC_ShowSorry(mainWnd, IDS_ERR_MEMORY);
+    return false;
+}
+
 bool changeable(HWND chart)
 {
     if (!EDIT_Protected(chart))
         return true;
     MessageBeep(0);
     return false;
+}
+
+// What follows applying a template.
+enum : int {
+    AFTER_RELAYOUT = 0,   // every selected box laid out again upward, then the pass
+    AFTER_PASS = 1,       // the update pass
+    AFTER_REPAINT = 2,    // the extent check and a repaint
+};
+
+// After OK: the manual-changes question where the chart is laid out again,
+// the undo entry, the template applied and freed, the layout or repaint; a
+// chart that no longer fits is taken back at once. Answers whether the
+// chart was changed.
+bool applyConfirmed(HWND mainWnd, HWND chart, ObjRef doc, StyleTemplate* t, int undoText, int after)
+{
+    if ((after != AFTER_REPAINT && !DOC_ConfirmManualChanges(mainWnd, chart)) || !changeable(chart)) {
+        STYLE_FreeTemplate(t);
+        return false;
+    }
+    DOC_RecordUndo(UNDO_CHANGE, undoText);
+    STYLE_ApplyTemplate(chart, *t);
+    STYLE_FreeTemplate(t);
+    if (after == AFTER_RELAYOUT) {
+        if (!layOut(mainWnd, chart, doc))
+            return true;
+    } else if (after == AFTER_PASS) {
+        if (DOC_LayOutOrUndo(mainWnd, chart))
+            return true;
+    } else if (VIEW_KeepInsideExtent(chart)) {
+        DOC_ShowSorry(mainWnd, IDS_ERR_CHARTSIZE);
+        DOC_UndoNow(mainWnd);
+        return true;
+    } else {
+        repaintSelection(chart);
+    }
+    DOC_RaiseChangeLevel(doc, 2);
+    DOC_RefreshMenus(mainWnd);
+    return true;
 }
 
 }  // namespace
@@ -125,27 +178,11 @@ bool EDIT_CmdStyle(HWND mainWnd, int command)
     StyleTemplate t;
     if (!c || !chart || !doc || !collect(mainWnd, chart, doc, c->cls, &t))
         return false;
-    bool ok = runDialog(mainWnd, c->dialog, c->proc, &t) == IDOK;
-    if (!ok || (c->relayout && !DOC_ConfirmManualChanges(mainWnd, chart)) || !changeable(chart)) {
+    if (runDialog(mainWnd, c->dialog, c->proc, &t) != IDOK) {
         STYLE_FreeTemplate(&t);
         return false;
     }
-    DOC_RecordUndo(UNDO_CHANGE, c->undoText);
-    STYLE_ApplyTemplate(chart, t);
-    STYLE_FreeTemplate(&t);
-    if (c->relayout) {
-        if (!layOut(mainWnd, chart, doc))
-            return true;
-    } else if (VIEW_KeepInsideExtent(chart)) {
-        DOC_ShowSorry(mainWnd, IDS_ERR_CHARTSIZE);
-        DOC_UndoNow(mainWnd);
-        return true;
-    } else {
-        repaintSelection(chart);
-    }
-    DOC_RaiseChangeLevel(doc, 2);
-    DOC_RefreshMenus(mainWnd);
-    return true;
+    return applyConfirmed(mainWnd, chart, doc, &t, c->undoText, c->relayout ? AFTER_RELAYOUT : AFTER_REPAINT);
 }
 
 bool EDIT_CmdArrangeWorkGroup(HWND mainWnd)
@@ -156,31 +193,18 @@ bool EDIT_CmdArrangeWorkGroup(HWND mainWnd)
     if (!chart || !doc || !collect(mainWnd, chart, doc, STYLE_CLASS_BOXES, &t))
         return false;
     int own = (OBJ_Style(t.record) & SF_OWNARRANGEMENT) >> 4;
-    PadRecord pad;
-    pad.control = PAD_ID_ARRANGE;
-    pad.look = PAD_LOOK_STYLES;
-    pad.hintWidth = ARRANGE_CELL_WIDTH;
-    pad.hintHeight = ARRANGE_CELL_HEIGHT;
-    pad.current = own <= ARR_FRAMEDLIST ? own : -1;
-    if (PAD_Register(pad)) {
+    if (!registerPad(mainWnd, PAD_ID_ARRANGE, PAD_LOOK_STYLES, ARRANGE_CELL_WIDTH, ARRANGE_CELL_HEIGHT,
+                     own <= ARR_FRAMEDLIST ? own : -1)) {
         STYLE_FreeTemplate(&t);
-        DOC_ShowSorry(mainWnd, IDS_ERR_MEMORY);
         return false;
     }
     bool ok = runDialog(mainWnd, IDD_ARRANGEWORKGROUP, DLG_BRANCHSTYLES, &t) == IDOK;
     PAD_Unregister(PAD_ID_ARRANGE);
-    if (!ok || !DOC_ConfirmManualChanges(mainWnd, chart) || !changeable(chart)) {
+    if (!ok) {
         STYLE_FreeTemplate(&t);
         return false;
     }
-    DOC_RecordUndo(UNDO_CHANGE, IDS_UNDO_WORKGROUP);
-    STYLE_ApplyTemplate(chart, t);
-    STYLE_FreeTemplate(&t);
-    if (DOC_LayOutOrUndo(mainWnd, chart))
-        return true;
-    DOC_RaiseChangeLevel(doc, 2);
-    DOC_RefreshMenus(mainWnd);
-    return true;
+    return applyConfirmed(mainWnd, chart, doc, &t, IDS_UNDO_WORKGROUP, AFTER_PASS);
 }
 
 bool EDIT_CmdChartAlignment(HWND mainWnd)
@@ -190,16 +214,9 @@ bool EDIT_CmdChartAlignment(HWND mainWnd)
     if (!chart || !doc)
         return false;
     int old = (int)DOC_Get(doc, DF_chartAlignment);
-    PadRecord pad;
-    pad.control = PAD_ID_ALIGNMENT;
-    pad.look = PAD_LOOK_PAGE;
-    pad.hintWidth = ALIGNMENT_CELL_WIDTH;
-    pad.hintHeight = ALIGNMENT_CELL_HEIGHT;
-    pad.current = old >= 0 && old <= 8 ? old : -1;
-    if (PAD_Register(pad)) {
-        DOC_ShowSorry(mainWnd, IDS_ERR_MEMORY);
+    if (!registerPad(mainWnd, PAD_ID_ALIGNMENT, PAD_LOOK_PAGE, ALIGNMENT_CELL_WIDTH, ALIGNMENT_CELL_HEIGHT,
+                     old >= 0 && old <= 8 ? old : -1))
         return false;
-    }
     bool ok = runDialog(mainWnd, IDD_CHARTALIGNMENT, DLG_CHARTPLACEMENT, nullptr) == IDOK;
     int cell = PAD_Current(PAD_ID_ALIGNMENT);
     PAD_Unregister(PAD_ID_ALIGNMENT);

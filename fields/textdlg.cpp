@@ -442,14 +442,10 @@ LRESULT FLD_SAMPLETEXTWNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
     if (msg != WM_PAINT)
         return DefWindowProc(w, msg, wParam, lParam);
     PAINTSTRUCT ps;
-    HDC dc = BeginPaint(w, &ps);
+    RECT rc;
+    HDC dc = STYLE_BeginSample(w, &ps, &rc);
     if (!dc)
         return 0;
-    RECT rc;
-    GetClientRect(w, &rc);
-    HBRUSH white = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
-    FillRect(dc, &rc, white);
-    DeleteObject(white);
     HWND dlg = GetParent(w);
     TextState* st = DLG_TemplateOf(dlg) == IDD_TEXT ? stateOf(dlg) : nullptr;
     std::vector<int> rows = st ? selectedItems(dlg, st) : std::vector<int>{};

@@ -5,6 +5,7 @@
 #include "platform/gdi.h"
 #include "platform/paint.h"
 #include "render/boxdraw.h"
+#include "render/styledialog.h"
 #include "render/styledlgs.h"
 #include "render/styleitems.h"
 #include "render/stylelists.h"
@@ -26,8 +27,6 @@ const StyleList kLists[] = {
     {FILL_ID_INNERCOLOR, STYLE_LIST_COLOR, OF_innerBorderColor, PART_COLOR},
 };
 constexpr int kListCount = sizeof kLists / sizeof kLists[0];
-
-StyleTemplate* templateOf(HWND dlg) { return static_cast<StyleTemplate*>(GetCreateParam(dlg)); }
 
 // The two borders' thickness lists: the one chosen and the other.
 void coupleBorders(HWND dlg, int chosenWidthId)
@@ -61,62 +60,46 @@ void chose(HWND dlg, StyleTemplate* t, int id)
     InvalidateRect(GetDlgItem(dlg, FILL_ID_SAMPLE), nullptr, TRUE);
 }
 
+void open(HWND dlg, StyleTemplate* t) { STYLE_OpenLists(dlg, t->record, kLists, kListCount); }
+
+bool store(HWND dlg, StyleTemplate* t)
+{
+    STYLE_StoreLists(dlg, t->record, kLists, kListCount);
+    return true;
+}
+
+void command(HWND dlg, StyleTemplate* t, int id, UINT code)
+{
+    if (code == CBN_SELCHANGE && STYLE_FindList(kLists, kListCount, id))
+        chose(dlg, t, id);
+}
+
+// The template drawn as a box an eighth smaller than the window on each
+// side, at 320 units an inch; nothing while a list shows no value.
+void paintSample(HWND w, HDC dc, const RECT& client)
+{
+    HWND dlg = GetParent(w);
+    StyleTemplate* t = DLG_TemplateOf(dlg) == IDD_SHADOWFILLBORDER ? STYLE_TemplateOf(dlg) : nullptr;
+    if (!t || !t->record || !STYLE_ListsComplete(dlg, kLists, kListCount))
+        return;
+    RECT box = STYLE_MapChartUnits(dc, RECT{client.right / 8, client.bottom / 8, client.right - client.right / 8,
+                                            client.bottom - client.bottom / 8});
+    RECT kept = OBJ_Bounds(t->record);
+    OBJ_SetBounds(t->record, box);
+    BOX_DrawShape(dc, t->record);
+    OBJ_SetBounds(t->record, kept);
+}
+
+const StyleDialog kDialog = {open, store, command, kLists, kListCount};
+
 }  // namespace
 
 BOOL DLG_FILLSBORDERS(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    StyleTemplate* t = templateOf(dlg);
-    if (!t || !t->record)
-        return FALSE;
-    if (STYLE_ListMessage(msg, lParam, kLists, kListCount))
-        return TRUE;
-    switch (msg) {
-    case WM_INITDIALOG:
-        STYLE_OpenLists(dlg, t->record, kLists, kListCount);
-        return TRUE;
-    case WM_COMMAND: {
-        int id = (int)wParam;
-        if (id == IDOK || id == IDCANCEL) {
-            if (id == IDOK)
-                STYLE_StoreLists(dlg, t->record, kLists, kListCount);
-            EndDialog(dlg, id);
-            return TRUE;
-        }
-        if (HIWORD((DWORD)lParam) == CBN_SELCHANGE && STYLE_FindList(kLists, kListCount, id))
-            chose(dlg, t, id);
-        return TRUE;
-    }
-    default: return FALSE;
-    }
+    return STYLE_DialogProc(dlg, msg, wParam, lParam, kDialog);
 }
 
 LRESULT DLG_SAMPLEFILLWNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg != WM_PAINT)
-        return DefWindowProc(w, msg, wParam, lParam);
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(w, &ps);
-    if (!dc)
-        return 0;
-    RECT client;
-    GetClientRect(w, &client);
-    HBRUSH bg = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
-    FillRect(dc, &client, bg);
-    DeleteObject(bg);
-    HWND dlg = GetParent(w);
-    StyleTemplate* t = DLG_TemplateOf(dlg) == IDD_SHADOWFILLBORDER ? templateOf(dlg) : nullptr;
-    if (t && t->record && STYLE_ListsComplete(dlg, kLists, kListCount)) {
-        // The template drawn as a box a quarter smaller than the window, at 320 units an inch.
-        SetMapMode(dc, MM_ANISOTROPIC);
-        SetWindowExt(dc, 320, 320);
-        SetViewportExt(dc, GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY));
-        POINT pts[2] = {{client.right / 8, client.bottom / 8}, {client.right - client.right / 8, client.bottom - client.bottom / 8}};
-        DPtoLP(dc, pts, 2);
-        RECT kept = OBJ_Bounds(t->record);
-        OBJ_SetBounds(t->record, RECT{pts[0].x, pts[0].y, pts[1].x, pts[1].y});
-        BOX_DrawShape(dc, t->record);
-        OBJ_SetBounds(t->record, kept);
-    }
-    EndPaint(w, &ps);
-    return 0;
+    return STYLE_SampleProc(w, msg, wParam, lParam, paintSample);
 }

@@ -2,6 +2,7 @@
 #include "render/lengthfield.h"
 
 #include "platform/dialog.h"
+#include "platform/msgbox.h"
 #include "platform/resource.h"
 #include "resources/ids.h"
 
@@ -25,6 +26,13 @@ void LENGTH_FocusField(HWND dlg, int id)
 {
     SetFocus(GetDlgItem(dlg, id));
     SendDlgItemMessage(dlg, id, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
+}
+
+bool LENGTH_RefuseField(HWND dlg, int id, int stringId)
+{
+    MSG_Box(dlg, stringId, nullptr, MSG_SORRY);
+    LENGTH_FocusField(dlg, id);
+    return false;
 }
 
 std::string LENGTH_UnitNote(bool metric) { return RES_String(metric ? IDS_CENTIMETERS : IDS_INCHES); }

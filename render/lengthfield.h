@@ -16,5 +16,8 @@ void LENGTH_ShowField(HWND dlg, int id, long units, bool metric);
 long LENGTH_ReadField(HWND dlg, int id, bool metric, long shown);
 // Moves the focus into the field and selects its text (after a refusal).
 void LENGTH_FocusField(HWND dlg, int id);
+// A refused field: the message ("Sorry! "), then the field focused with its
+// text selected. Answers false, for the dialog to stay open.
+bool LENGTH_RefuseField(HWND dlg, int id, int stringId);
 // " (inches)" or " (centimeters)".
 std::string LENGTH_UnitNote(bool metric);

@@ -79,21 +79,6 @@ void drawName(HDC dc, const RECT& cell, int style)
         DeleteObject(font);
 }
 
-// A monochrome bitmap centred in r, ANDed onto what is there.
-void drawBitmap(HDC dc, HBITMAP bits, const RECT& r)
-{
-    SIZE sz{};
-    if (!bits || !GetBitmapSize(bits, &sz))
-        return;
-    HDC mem = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(mem, bits);
-    SetTextColor(dc, RGB(0, 0, 0));
-    SetBkColor(dc, RGB(255, 255, 255));
-    BitBlt(dc, (r.left + r.right - sz.cx) / 2, (r.top + r.bottom - sz.cy) / 2, sz.cx, sz.cy, mem, 0, 0, SRCAND);
-    SelectObject(mem, old);
-    DeleteDC(mem);
-}
-
 void paintStyles(HDC dc, const PadRecord& pad, SIZE client, const RECT& update)
 {
     for (int i = 0; i < cellCount(pad); ++i) {
@@ -103,7 +88,7 @@ void paintStyles(HDC dc, const PadRecord& pad, SIZE client, const RECT& update)
         RECT upper = cell;
         upper.bottom = cell.top + (cell.bottom - cell.top) * kPictureShare / 32;
         HBITMAP bits = LoadBitmap(0, IDB_ARRANGE_FIRST + i);
-        drawBitmap(dc, bits, upper);
+        STYLE_DrawMonoBitmap(dc, bits, upper);
         DeleteObject(bits);
         drawName(dc, cell, i);
     }
@@ -112,7 +97,7 @@ void paintStyles(HDC dc, const PadRecord& pad, SIZE client, const RECT& update)
 void paintPage(HDC dc, SIZE client)
 {
     HBITMAP bits = LoadBitmap(0, IDB_ALIGNMENTPAGE);
-    drawBitmap(dc, bits, RECT{0, 0, client.cx, client.cy});
+    STYLE_DrawMonoBitmap(dc, bits, RECT{0, 0, client.cx, client.cy});
     DeleteObject(bits);
     HPEN dotted = CreatePen(PS_DOT, 0, RGB(0, 0, 0));
     HGDIOBJ old = SelectObject(dc, dotted);

@@ -1,7 +1,7 @@
 // The Box Size dialog.
 #include "platform/dialog.h"
-#include "platform/msgbox.h"
 #include "render/lengthfield.h"
+#include "render/styledialog.h"
 #include "render/styledlgs.h"
 #include "render/styletemplate.h"
 #include "resources/ids.h"
@@ -21,8 +21,6 @@ const Dimension kDimensions[] = {
     {SIZE_ID_WIDTH, SIZE_ID_WIDTHMANUAL, SIZE_ID_WIDTHAUTO, false},
     {SIZE_ID_HEIGHT, SIZE_ID_HEIGHTMANUAL, SIZE_ID_HEIGHTAUTO, true},
 };
-
-StyleTemplate* templateOf(HWND dlg) { return static_cast<StyleTemplate*>(GetCreateParam(dlg)); }
 
 // The template's width or height; 0 where the boxes differ.
 long sizeOf(const StyleTemplate& t, const Dimension& d)
@@ -67,11 +65,8 @@ bool confirm(HWND dlg, StyleTemplate* t)
         values[i] = LENGTH_ReadField(dlg, d.field, t->metric, shown > 0 ? shown : -1);
         if (IsDlgButtonChecked(dlg, d.automatic) || values[i] == LENGTH_EMPTY)
             continue;
-        if (values[i] < least || values[i] > kMaxSize) {
-            MSG_Box(dlg, t->metric ? IDS_ERR_BOXDIM_CM : IDS_ERR_BOXDIM_IN, nullptr, MSG_SORRY);
-            LENGTH_FocusField(dlg, d.field);
-            return false;
-        }
+        if (values[i] < least || values[i] > kMaxSize)
+            return LENGTH_RefuseField(dlg, d.field, t->metric ? IDS_ERR_BOXDIM_CM : IDS_ERR_BOXDIM_IN);
     }
     for (int i = 0; i < 2; ++i) {
         const Dimension& d = kDimensions[i];
@@ -92,7 +87,7 @@ const Dimension* dimensionOf(int id)
     return nullptr;
 }
 
-void command(HWND dlg, int id, UINT code)
+void command(HWND dlg, StyleTemplate*, int id, UINT code)
 {
     const Dimension* d = dimensionOf(id);
     if (!d)
@@ -105,24 +100,11 @@ void command(HWND dlg, int id, UINT code)
     }
 }
 
+const StyleDialog kDialog = {init, confirm, command};
+
 }  // namespace
 
 BOOL DLG_DIMENSIONS(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    StyleTemplate* t = templateOf(dlg);
-    if (!t || !t->record)
-        return FALSE;
-    switch (msg) {
-    case WM_INITDIALOG: init(dlg, t); return TRUE;
-    case WM_COMMAND:
-        switch ((int)wParam) {
-        case IDOK:
-            if (confirm(dlg, t))
-                EndDialog(dlg, IDOK);
-            return TRUE;
-        case IDCANCEL: EndDialog(dlg, IDCANCEL); return TRUE;
-        default: command(dlg, (int)wParam, HIWORD((DWORD)lParam)); return TRUE;
-        }
-    default: return FALSE;
-    }
+    return STYLE_DialogProc(dlg, msg, wParam, lParam, kDialog);
 }

@@ -1,10 +1,11 @@
 // The Box Spacing dialog and its pictures.
 #include "platform/dialog.h"
 #include "platform/gdi.h"
-#include "platform/msgbox.h"
 #include "platform/paint.h"
 #include "platform/resource.h"
 #include "render/lengthfield.h"
+#include "render/styledialog.h"
+#include "render/styleitems.h"
 #include "render/styledlgs.h"
 #include "render/styletemplate.h"
 #include "resources/ids.h"
@@ -15,16 +16,14 @@ namespace {
 constexpr int kDistances = 5;
 constexpr long kMaxSpacing = 3200;   // 10 inches, 25.4 centimetres
 
-StyleTemplate* templateOf(HWND dlg) { return static_cast<StyleTemplate*>(GetCreateParam(dlg)); }
-
 long shownDistance(const StyleTemplate& t, int i) { return OBJ_Get(t.record, OF_spacing, i); }
 
-void init(HWND dlg, const StyleTemplate& t)
+void init(HWND dlg, StyleTemplate* t)
 {
-    SetWindowText(dlg, GetWindowText(dlg) + LENGTH_UnitNote(t.metric));
+    SetWindowText(dlg, GetWindowText(dlg) + LENGTH_UnitNote(t->metric));
     for (int i = 0; i < kDistances; ++i)
-        LENGTH_ShowField(dlg, SPACING_ID_FIRSTFIELD + i, shownDistance(t, i), t.metric);
-    CheckDlgButton(dlg, SPACING_ID_MINIMIZE, t.minimizeBranch);
+        LENGTH_ShowField(dlg, SPACING_ID_FIRSTFIELD + i, shownDistance(*t, i), t->metric);
+    CheckDlgButton(dlg, SPACING_ID_MINIMIZE, t->minimizeBranch);
 }
 
 // Every field empty or 0 to 3200 units: then stored; else the message with
@@ -37,11 +36,8 @@ bool confirm(HWND dlg, StyleTemplate* t)
         values[i] = LENGTH_ReadField(dlg, id, t->metric, shownDistance(*t, i));
         if (values[i] == LENGTH_EMPTY)
             continue;
-        if (values[i] < 0 || values[i] > kMaxSpacing) {
-            MSG_Box(dlg, t->metric ? IDS_ERR_SPACING_CM : IDS_ERR_SPACING_IN, nullptr, MSG_SORRY);
-            LENGTH_FocusField(dlg, id);
-            return false;
-        }
+        if (values[i] < 0 || values[i] > kMaxSpacing)
+            return LENGTH_RefuseField(dlg, id, t->metric ? IDS_ERR_SPACING_CM : IDS_ERR_SPACING_IN);
     }
     for (int i = 0; i < kDistances; ++i)
         if (values[i] != LENGTH_EMPTY)
@@ -51,58 +47,36 @@ bool confirm(HWND dlg, StyleTemplate* t)
     return true;
 }
 
+// Grey is only where the box starts: a click gives on or off.
+void command(HWND dlg, StyleTemplate*, int id, UINT code)
+{
+    if (id == SPACING_ID_MINIMIZE && code == BN_CLICKED)
+        CheckDlgButton(dlg, id, IsDlgButtonChecked(dlg, id) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+}
+
+// The picture SPACEA to SPACEE of the control.
+void paintPicture(HWND w, HDC dc, const RECT& client)
+{
+    int which = GetDlgCtrlID(w) - SPACING_ID_FIRSTPICTURE;
+    if (which < 0 || which >= kDistances)
+        return;
+    char name[8] = "spacea";
+    name[5] = (char)('a' + which);
+    HBITMAP bits = PLT_LoadBitmapByName(name);
+    STYLE_DrawMonoBitmap(dc, bits, client);
+    DeleteObject(bits);
+}
+
+const StyleDialog kDialog = {init, confirm, command};
+
 }  // namespace
 
 BOOL DLG_SPACING(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    StyleTemplate* t = templateOf(dlg);
-    if (!t || !t->record)
-        return FALSE;
-    switch (msg) {
-    case WM_INITDIALOG: init(dlg, *t); return TRUE;
-    case WM_COMMAND:
-        switch ((int)wParam) {
-        case IDOK:
-            if (confirm(dlg, t))
-                EndDialog(dlg, IDOK);
-            return TRUE;
-        case IDCANCEL: EndDialog(dlg, IDCANCEL); return TRUE;
-        case SPACING_ID_MINIMIZE:
-            // Grey is only where it starts: a click gives on or off.
-            if (HIWORD((DWORD)lParam) == BN_CLICKED)
-                CheckDlgButton(dlg, SPACING_ID_MINIMIZE, IsDlgButtonChecked(dlg, SPACING_ID_MINIMIZE) == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
-            return TRUE;
-        default: return FALSE;
-        }
-    default: return FALSE;
-    }
+    return STYLE_DialogProc(dlg, msg, wParam, lParam, kDialog);
 }
 
 LRESULT DLG_PADPIXWNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg != WM_PAINT)
-        return DefWindowProc(w, msg, wParam, lParam);
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(w, &ps);
-    if (!dc)
-        return 0;
-    RECT client;
-    GetClientRect(w, &client);
-    int which = GetDlgCtrlID(w) - SPACING_ID_FIRSTPICTURE;
-    char name[8] = "spacea";
-    name[5] = (char)('a' + which);
-    HBITMAP bits = which >= 0 && which < kDistances ? PLT_LoadBitmapByName(name) : 0;
-    SIZE sz{};
-    if (bits && GetBitmapSize(bits, &sz)) {
-        HDC mem = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(mem, bits);
-        SetTextColor(dc, RGB(0, 0, 0));
-        SetBkColor(dc, RGB(255, 255, 255));
-        BitBlt(dc, (client.right - sz.cx) / 2, (client.bottom - sz.cy) / 2, sz.cx, sz.cy, mem, 0, 0, SRCAND);
-        SelectObject(mem, old);
-        DeleteDC(mem);
-    }
-    DeleteObject(bits);
-    EndPaint(w, &ps);
-    return 0;
+    return STYLE_SampleProc(w, msg, wParam, lParam, paintPicture);
 }

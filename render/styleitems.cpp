@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/gdi.h"
+#include "platform/paint.h"
 #include "platform/resource.h"
 #include "platform/window.h"
 #include "render/boxdraw.h"
@@ -90,18 +91,6 @@ void swatch(HDC dc, const RECT& r, HBRUSH fill)
     DeleteObject(edge);
 }
 
-// The item drawn in chart units: 320 units an inch at the screen's
-// resolution, the logical rectangle of the pixel one.
-RECT mapToChartUnits(HDC dc, const RECT& px)
-{
-    SetMapMode(dc, MM_ANISOTROPIC);
-    SetWindowExt(dc, 320, 320);
-    SetViewportExt(dc, GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY));
-    POINT pts[2] = {{px.left, px.top}, {px.right, px.bottom}};
-    DPtoLP(dc, pts, 2);
-    return RECT{pts[0].x, pts[0].y, pts[1].x, pts[1].y};
-}
-
 void unmap(HDC dc)
 {
     SetMapMode(dc, MM_TEXT);
@@ -110,7 +99,7 @@ void unmap(HDC dc)
 // A horizontal line of the pen byte across the middle of r (pixels).
 void sampleLine(HDC dc, const RECT& r, int penByte)
 {
-    RECT lr = mapToChartUnits(dc, r);
+    RECT lr = STYLE_MapChartUnits(dc, r);
     HPEN pen = BOX_MakePen(penByte, kBlack);
     HGDIOBJ old = SelectObject(dc, pen);
     int y = (lr.top + lr.bottom) / 2;
@@ -184,24 +173,13 @@ void drawShadow(HDC dc, const RECT& c, int shadow, bool disabled)
         return;
     }
     HBITMAP bits = PLT_LoadBitmapByName(shadow == SHADOW_LEFT ? "shad0" : "shad1");
-    SIZE sz{};
-    if (!bits || !GetBitmapSize(bits, &sz)) {
-        DeleteObject(bits);
-        return;
-    }
-    HDC mem = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(mem, bits);
-    SetTextColor(dc, kBlack);
-    SetBkColor(dc, RGB(255, 255, 255));
-    BitBlt(dc, (c.left + c.right - sz.cx) / 2, (c.top + c.bottom - sz.cy) / 2, sz.cx, sz.cy, mem, 0, 0, SRCAND);
-    SelectObject(mem, old);
-    DeleteDC(mem);
+    STYLE_DrawMonoBitmap(dc, bits, c);
     DeleteObject(bits);
 }
 
 void drawArrow(HDC dc, const RECT& c, int shape)
 {
-    RECT lr = mapToChartUnits(dc, c);
+    RECT lr = STYLE_MapChartUnits(dc, c);
     int y = (lr.top + lr.bottom) / 2;
     LINE_DrawSample(dc, POINT{lr.left, y}, POINT{lr.right, y}, shape | (kArrowSampleSize << 4), PS_SOLID << 5, kBlack);
     unmap(dc);
@@ -219,6 +197,44 @@ void STYLE_FillList(HWND combo, int list)
 }
 
 int STYLE_ListItemHeight() { return kItemHeight; }
+
+HDC STYLE_BeginSample(HWND w, PAINTSTRUCT* ps, RECT* client)
+{
+    HDC dc = BeginPaint(w, ps);
+    if (!dc)
+        return 0;
+    GetClientRect(w, client);
+    HBRUSH bg = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+    FillRect(dc, client, bg);
+    DeleteObject(bg);
+    return dc;
+}
+
+RECT STYLE_MapChartUnits(HDC dc, const RECT& pixels)
+{
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExt(dc, 320, 320);
+    SetViewportExt(dc, GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY));
+    POINT pts[2] = {{pixels.left, pixels.top}, {pixels.right, pixels.bottom}};
+    DPtoLP(dc, pts, 2);
+    return RECT{pts[0].x, pts[0].y, pts[1].x, pts[1].y};
+}
+
+void STYLE_DrawMonoBitmap(HDC dc, HBITMAP bits, const RECT& r)
+{
+    SIZE sz{};
+    if (!bits || !GetBitmapSize(bits, &sz))
+        return;
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(mem, bits);
+    COLORREF oldText = SetTextColor(dc, kBlack);
+    COLORREF oldBk = SetBkColor(dc, RGB(255, 255, 255));
+    BitBlt(dc, (r.left + r.right - sz.cx) / 2, (r.top + r.bottom - sz.cy) / 2, sz.cx, sz.cy, mem, 0, 0, SRCAND);
+    SetBkColor(dc, oldBk);
+    SetTextColor(dc, oldText);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+}
 
 HFONT STYLE_CreateSmallFont(HDC dc, int points)
 {

@@ -25,6 +25,15 @@ int STYLE_ListItemHeight();
 // The small "Helv" font of the style dialogs' own drawing, at the
 // context's resolution (delete it after use).
 HFONT STYLE_CreateSmallFont(HDC dc, int points);
+// A sample window's paint begins: the context of BeginPaint with the whole
+// client area in the window colour; 0 when there is nothing to paint on.
+HDC STYLE_BeginSample(HWND w, PAINTSTRUCT* ps, RECT* client);
+// Maps the context at 320 units an inch (the screen's resolution), and
+// answers the logical rectangle of a pixel one.
+RECT STYLE_MapChartUnits(HDC dc, const RECT& pixels);
+// A monochrome bitmap centred in r, ANDed onto what is drawn there (its
+// black on the background).
+void STYLE_DrawMonoBitmap(HDC dc, HBITMAP bits, const RECT& r);
 // Greys what was drawn inside r: every other pixel becomes white (the
 // "grayed" picture as a pattern).
 void STYLE_GreyOut(HDC dc, const RECT& r);

@@ -19,6 +19,7 @@ namespace {
 constexpr int kNoMemory = 3021;
 constexpr int kCaretNarrower = 5;
 constexpr int kCaretHeight = 2;
+constexpr int kCaretAbove = 6;      // its distance from the cell's bottom, clear of the frame
 constexpr int kPictureShare = 20;    // of 32: the picture's part of a cell's height
 constexpr int kFoldSize = 30;        // the page's folded corner, pixels
 constexpr int kNameFontPoints = 8;
@@ -129,7 +130,7 @@ void caretOn(HWND w, PadRecord& pad)
     if (pad.caretShown || GetFocus() != w || pad.current < 0)
         return;
     RECT cell = PAD_CellRect(pad, clientSize(w), pad.current);
-    SetCaretPos(cell.left + kCaretNarrower / 2, cell.bottom - kCaretHeight - 3);
+    SetCaretPos(cell.left + kCaretNarrower / 2, cell.bottom - kCaretHeight - kCaretAbove);
     pad.caretShown = ShowCaret(w) != FALSE;
 }
 

@@ -23,6 +23,7 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kFocusGrey = RGB(128, 128, 128);
 constexpr int kArrowSampleSize = 0;            // arrowheads of the shape list: Small
 constexpr int kTextPoints = 9;
+constexpr int kLineInset = 2;                 // sample lines keep clear of the frames
 
 int listCount(int list)
 {
@@ -99,7 +100,7 @@ void unmap(HDC dc)
 // A horizontal line of the pen byte across the middle of r (pixels).
 void sampleLine(HDC dc, const RECT& r, int penByte)
 {
-    RECT lr = STYLE_MapChartUnits(dc, r);
+    RECT lr = STYLE_MapChartUnits(dc, RECT{r.left + kLineInset, r.top, std::max(r.left + kLineInset, r.right - kLineInset), r.bottom});
     HPEN pen = BOX_MakePen(penByte, kBlack);
     HGDIOBJ old = SelectObject(dc, pen);
     int y = (lr.top + lr.bottom) / 2;

@@ -13,9 +13,12 @@
 #include "platform/dcinternal.h"
 #include "platform/messages.h"
 #include "platform/metrics.h"
+#include "platform/qtwindow.h"
 #include "platform/wintable.h"
 
 namespace {
+
+constexpr int kDefaultLine = 16;   // a line of text without a widget to ask
 
 // The structures being sent: lParam carries the token of the one in flight.
 LPARAM g_token = 0;
@@ -131,14 +134,12 @@ int PLT_ComboItemHeight(HWND w)
     if (it != heights().end())
         return it->second;
     PLT_WindowRec* r = PLT_Window(w);
-    TEXTMETRIC tm;
-    HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
-    GetTextMetrics(ic, &tm);
-    DeleteDC(ic);
+    QWidget* q = r && r->qt ? r->qt->control : nullptr;
+    int line = q ? q->fontMetrics().height() : kDefaultLine;
     MEASUREITEMSTRUCT m;
     m.CtlID = r ? r->id : 0;
     m.itemWidth = r ? (UINT)(r->rect.right - r->rect.left) : 0;
-    m.itemHeight = (UINT)(tm.tmHeight + 4);
+    m.itemHeight = (UINT)(line + 4);
     if (r && r->parent)
         sendWith(&g_measure, &m, r->parent, WM_MEASUREITEM, (WPARAM)m.CtlID);
     int h = std::clamp((int)m.itemHeight, 1, 255);

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kNoMemory = 3021;
+constexpr int kNoMemory = IDS_ERR_MEMORY;
 constexpr int kCaretNarrower = 5;
 constexpr int kCaretHeight = 2;
 constexpr int kCaretAbove = 6;      // its distance from the cell's bottom, clear of the frame

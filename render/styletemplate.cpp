@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "render/linedraw.h"
+#include "resources/ids.h"
 #include "store/heap.h"
 #include "store/objects.h"
 #include "store/records.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr int kNoMemory = 3021;
+constexpr int kNoMemory = IDS_ERR_MEMORY;
 constexpr int kArrowShapeBits = 0x0F;
 constexpr int kArrowSizeBits = 0x30;
 

@@ -8,6 +8,7 @@
 #include "doc/document.h"
 #include "layout/pagegrid.h"
 #include "layout/placement.h"
+#include "platform/caret.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/memory.h"
@@ -82,6 +83,12 @@ protected:
                     *inked += TD_Pixel(sample, x, y) != RGB(255, 255, 255);
         }
         return TD_Pixel(sample, rc.right / 2, rc.bottom / 2);
+    }
+    static SIZE clientSize(HWND w)
+    {
+        RECT rc;
+        GetClientRect(w, &rc);
+        return SIZE{rc.right, rc.bottom};
     }
     static int row(HWND dlg, int id) { return (int)SendDlgItemMessage(dlg, id, CB_GETCURSEL, 0, 0); }
     POINT topLeft(const char* name)
@@ -382,8 +389,19 @@ TEST_F(StyleCommandTest, ThePadsArrowKeysWrapAndAClickOutsideBeeps)
     select({box("A")});
     run(IDM_ARRANGEWORKGROUP, IDD_ARRANGEWORKGROUP, [&](HWND dlg) {
         EXPECT_EQ(PAD_Current(PAD_ID_ARRANGE), ARR_HORIZONTAL);
+        // The focus shows as a caret under the current cell, a little narrower.
+        HWND padWnd = GetDlgItem(dlg, PAD_ID_ARRANGE);
+        RECT cell = PAD_CellRect(*PAD_Find(PAD_ID_ARRANGE), clientSize(padWnd), 0);
+        POINT caret{};
+        EXPECT_TRUE(PLT_CaretVisible());
+        EXPECT_TRUE(GetCaretPos(&caret));
+        EXPECT_GT(caret.x, cell.left);
+        EXPECT_GT(caret.y, cell.top + (cell.bottom - cell.top) / 2);
+        EXPECT_LT(caret.y, cell.bottom);
         key(VK_LEFT);
         EXPECT_EQ(PAD_Current(PAD_ID_ARRANGE), ARR_FRAMEDLIST);
+        EXPECT_TRUE(GetCaretPos(&caret));
+        EXPECT_GT(caret.x, PAD_CellRect(*PAD_Find(PAD_ID_ARRANGE), clientSize(padWnd), 8).left);
         key(VK_RIGHT);
         EXPECT_EQ(PAD_Current(PAD_ID_ARRANGE), ARR_HORIZONTAL);
         HWND pad = GetDlgItem(dlg, PAD_ID_ARRANGE);

@@ -3,6 +3,7 @@
 
 #include "platform/messages.h"
 #include "render/pad.h"
+#include "resources/ids.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST(Pad, TenPadsAtATime)
     }
     PadRecord extra = grid();
     extra.control = 2000;
-    EXPECT_EQ(PAD_Register(extra), 3021);
+    EXPECT_EQ(PAD_Register(extra), IDS_ERR_MEMORY);
     PadRecord again = grid();
     again.control = 1003;
     again.current = 7;

@@ -73,11 +73,13 @@ public:
             state |= ODS_FOCUS;
         if (!(opt.state & QStyle::State_Enabled))
             state |= ODS_DISABLED;
-        p->drawImage(opt.rect.topLeft(), PLT_DrawComboItem(w_, index.row(), state, opt.rect.width(), opt.rect.height()));
+        // The parent draws in the layer's device pixels; the toolkit places points.
+        QImage img = PLT_DrawComboItem(w_, index.row(), state, PLT_ToDevice(opt.rect.width()), PLT_ToDevice(opt.rect.height()));
+        p->drawImage(QRectF(opt.rect), img);
     }
     QSize sizeHint(const QStyleOptionViewItem& opt, const QModelIndex&) const override
     {
-        return QSize(std::max(1, opt.rect.width()), PLT_ComboItemHeight(w_));
+        return QSize(std::max(1, opt.rect.width()), PLT_ToPoints(PLT_ComboItemHeight(w_)));
     }
 
 private:
@@ -105,12 +107,13 @@ protected:
             state |= ODS_SELECTED | ODS_FOCUS;
         if (!isEnabled())
             state |= ODS_DISABLED;
-        painter.drawImage(field.topLeft(), PLT_DrawComboItem(w_, currentIndex(), state, field.width(), field.height()));
+        QImage img = PLT_DrawComboItem(w_, currentIndex(), state, PLT_ToDevice(field.width()), PLT_ToDevice(field.height()));
+        painter.drawImage(QRectF(field), img);
     }
     QSize sizeHint() const override
     {
         QSize s = QComboBox::sizeHint();
-        return QSize(s.width(), std::max(s.height(), PLT_ComboItemHeight(w_) + 6));
+        return QSize(s.width(), std::max(s.height(), PLT_ToPoints(PLT_ComboItemHeight(w_)) + 6));
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -135,7 +138,7 @@ int PLT_ComboItemHeight(HWND w)
         return it->second;
     PLT_WindowRec* r = PLT_Window(w);
     QWidget* q = r && r->qt ? r->qt->control : nullptr;
-    int line = q ? q->fontMetrics().height() : kDefaultLine;
+    int line = q ? PLT_ToDevice(q->fontMetrics().height()) : kDefaultLine;
     MEASUREITEMSTRUCT m;
     m.CtlID = r ? r->id : 0;
     m.itemWidth = r ? (UINT)(r->rect.right - r->rect.left) : 0;

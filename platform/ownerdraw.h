@@ -8,10 +8,12 @@ class QComboBox;
 
 // The widget of a CBS_OWNERDRAWFIXED combo box w.
 QComboBox* PLT_MakeOwnerDrawCombo(HWND w);
-// One item as the parent draws it (ODS_* state; row -1 for none), the size
-// of the image; the item's text when the parent does not draw it.
+// One item as the parent draws it (ODS_* state; row -1 for none) on an
+// image of that many device pixels; the item's text when the parent does
+// not draw it.
 QImage PLT_DrawComboItem(HWND w, int row, UINT state, int width, int height);
-// The height of a row: the parent's WM_MEASUREITEM answer, asked once.
+// The height of a row in device pixels: the parent's WM_MEASUREITEM answer,
+// asked once.
 int PLT_ComboItemHeight(HWND w);
 // The control is going: its measured height is forgotten.
 void PLT_ForgetOwnerDraw(HWND w);

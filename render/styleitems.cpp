@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/gdi.h"
+#include "platform/metrics.h"
 #include "platform/paint.h"
 #include "platform/resource.h"
 #include "platform/window.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int kItemHeight = 20;
+constexpr int kItemHeight = 20;                // pixels of a 96-dpi screen
 constexpr int kInset = 4;                      // content stands this far inside the item
 constexpr DWORD kPatternOrDest = 0x00FA0089;   // P | D
 constexpr COLORREF kBlack = RGB(0, 0, 0);
@@ -197,7 +198,7 @@ void STYLE_FillList(HWND combo, int list)
     }
 }
 
-int STYLE_ListItemHeight() { return kItemHeight; }
+int STYLE_ListItemHeight() { return kItemHeight * PLT_ScreenDeviceCaps(LOGPIXELSY) / 96; }
 
 HDC STYLE_BeginSample(HWND w, PAINTSTRUCT* ps, RECT* client)
 {

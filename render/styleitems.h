@@ -20,7 +20,7 @@ void STYLE_FillList(HWND combo, int list);
 // frame 2 pixels inside the rectangle for the selected item and a grey one
 // 1 pixel inside for the focused item; a disabled list's item greyed.
 void STYLE_DrawListItem(const DRAWITEMSTRUCT& d, int list);
-// The height of a style list's rows (WM_MEASUREITEM), in pixels.
+// The height of a style list's rows (WM_MEASUREITEM), in the screen's pixels.
 int STYLE_ListItemHeight();
 // The small "Helv" font of the style dialogs' own drawing, at the
 // context's resolution (delete it after use).

@@ -9,6 +9,7 @@
 
 #include "platform/controls.h"
 #include "platform/gdi.h"
+#include "platform/metrics.h"
 #include "platform/qtwindow.h"
 #include "platform/testdriver.h"
 #include "platform/window.h"
@@ -131,6 +132,17 @@ TEST_F(OwnerDrawTest, AParentThatDoesNotDrawGetsTheText)
         for (int y = 0; y < 22; ++y)
             inked += TD_ComboRowPixel(combo, 0, false, 120, 22, x, y) != RGB(255, 255, 255);
     EXPECT_GT(inked, 20);
+}
+
+TEST_F(OwnerDrawTest, OnAScaledScreenTheParentDrawsInDevicePixels)
+{
+    PLT_SetPixelRatio(2.0);
+    COLORREF c = TD_ComboRowPixel(combo, 0, false, 60, 11, 30, 5);
+    PLT_SetPixelRatio(0);
+    EXPECT_EQ(c, RGB(255, 0, 0));
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back().rect.right, 120);
+    EXPECT_EQ(drawn.back().rect.bottom, 22);
 }
 
 TEST_F(OwnerDrawTest, OnlyTheStructureInFlightIsFound)

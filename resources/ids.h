@@ -204,6 +204,14 @@ enum : int {
     IDS_ERR_DELETEFIELDS = 3048,
     IDS_ERR_LAST = 3048,
 
+    // Why a box picture is not shown
+    IDS_PIC_OPEN = 3070,
+    IDS_PIC_NOTBITMAP = 3071,
+    IDS_PIC_FORM = 3072,
+    IDS_PIC_DAMAGED = 3073,
+    IDS_PIC_NOTSHOWN = 3074,       // "Picture not shown: ", then the name and the reason
+    IDS_PIC_TOOLARGE = 3075,
+
     // Undo texts; the redo text of undo text n is n + IDS_REDO_OFFSET
     IDS_REDO_OFFSET = 50,
     IDS_UNDO_NOTHING = 4600,

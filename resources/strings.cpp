@@ -164,6 +164,14 @@ const RES_StringEntry RES_EditorStrings[] = {
     {3047, "Cannot delete all fields. Chart must have at least one field."},
     {3048, "Field names marked with a '-' contain information that will be deleted. Continue?"},
 
+    // Why a box picture is not shown
+    {3070, "The picture file cannot be opened."},
+    {3071, "The picture file is not a Windows bitmap."},
+    {3072, "Only uncompressed bitmaps of 1, 4, 8 or 24 bits per pixel can be shown."},
+    {3073, "The picture file is damaged."},
+    {3074, "Picture not shown: "},
+    {3075, "The picture is too large to show."},
+
     // Settings keys, list entries and style names
     {4501, "qln"},
     {4503, "Small"},

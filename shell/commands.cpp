@@ -8,7 +8,10 @@
 #include "edit/selectall.h"
 #include "edit/statusbar.h"
 #include "edit/stylecmds.h"
+#include "fields/arrangefields.h"
+#include "fields/definefields.h"
 #include "fields/textdlg.h"
+#include "files/copytocmd.h"
 #include "files/opensave.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
@@ -78,7 +81,7 @@ void MDI_Command(HWND w, int command)
     case IDM_CLEAR: EDIT_Clear(w); break;
     case IDM_COPYFORMAT: EDIT_CopyFormat(w); break;
     case IDM_PASTEFORMAT: EDIT_PasteFormat(w); break;
-    case IDM_COPYTO: break;       // Copy To exports
+    case IDM_COPYTO: FILE_CmdCopyTo(w); break;
     case IDM_SELECTALL: EDIT_SelectAll(w); break;
     case IDM_SELECTLEVELS:
     case IDM_SELECTBRANCH:
@@ -103,8 +106,8 @@ void MDI_Command(HWND w, int command)
     case IDM_STATUSBAR: APP_ToggleViewSetting(w, command); break;
     case IDM_ARRANGEWORKGROUP: EDIT_CmdArrangeWorkGroup(w); break;
     case IDM_ENTERINFO: EDIT_CmdEnterInformation(w); break;
-    case IDM_DEFINEFIELDS: break; // Define Fields
-    case IDM_ARRANGEFIELDS: break;
+    case IDM_DEFINEFIELDS: DEFF_Command(w); break;
+    case IDM_ARRANGEFIELDS: ARRF_Command(w); break;
     case IDM_SPACING:
     case IDM_SIZE:
     case IDM_SHADOWFILLBORDER:

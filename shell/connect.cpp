@@ -4,6 +4,7 @@
 #include "doc/chartwnd.h"
 #include "doc/document.h"
 #include "doc/viewmode.h"
+#include "edit/clipcmds.h"
 #include "edit/help.h"
 #include "edit/icons.h"
 #include "edit/journalhooks.h"
@@ -14,12 +15,15 @@
 #include "edit/scrolling.h"
 #include "edit/statusbar.h"
 #include "fields/infodlg.h"
+#include "files/boxpicture.h"
+#include "files/metafile.h"
 #include "files/opensave.h"
 #include "layout/updatepass.h"
 #include "platform/dialog.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
 #include "platform/paint.h"
+#include "print/printinfo.h"
 #include "resources/ids.h"
 #include "shell/editmenu.h"
 #include "shell/msgloop.h"
@@ -165,6 +169,12 @@ void APP_ConnectParts()
     selection.statusChanged = statusChanged;
     selection.menusChanged = selectionMenus;
     SEL_SetHooks(selection);
+    PRNT_InfoSources printed;
+    printed.picture = PIC_PrintPicture;
+    PRNT_SetInfoSources(printed);
+    EDIT_ClipHooks clip = EDIT_GetClipHooks();
+    clip.metafilePicture = WMF_ClipboardPicture;
+    EDIT_SetClipHooks(clip);
     VIEW_Hooks view;
     view.currentObject = currentObject;
     view.checkViewMenu = checkViewMenu;

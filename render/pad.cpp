@@ -55,7 +55,7 @@ void frameCell(HDC dc, const RECT& cell, COLORREF color)
 void drawName(HDC dc, const RECT& cell, int style)
 {
     std::string name = RES_String(IDS_ARRANGE_FIRST + style);
-    HFONT font = STYLE_CreateSmallFont(dc, kNameFontPoints);
+    HFONT font = PLT_CreateScreenFont(dc, kNameFontPoints);
     HGDIOBJ old = font ? SelectObject(dc, font) : 0;
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));

@@ -2,7 +2,6 @@
 #include "render/styleitems.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "platform/gdi.h"
@@ -238,14 +237,6 @@ void STYLE_DrawMonoBitmap(HDC dc, HBITMAP bits, const RECT& r)
     DeleteDC(mem);
 }
 
-HFONT STYLE_CreateSmallFont(HDC dc, int points)
-{
-    LOGFONT lf;
-    lf.lfHeight = -(points * GetDeviceCaps(dc, LOGPIXELSY) / 72);
-    std::strncpy(lf.lfFaceName, "Helv", sizeof lf.lfFaceName - 1);
-    return CreateFontIndirect(&lf);
-}
-
 void STYLE_GreyOut(HDC dc, const RECT& r)
 {
     HBITMAP bits = LoadBitmap(0, IDB_GRAYED);
@@ -273,7 +264,7 @@ void STYLE_DrawListItem(const DRAWITEMSTRUCT& d, int list)
     if (d.itemID >= 0) {
         RECT c = content(r);
         int saved = SaveDC(dc);
-        HFONT font = STYLE_CreateSmallFont(dc, kTextPoints);
+        HFONT font = PLT_CreateScreenFont(dc, kTextPoints);
         if (font)
             SelectObject(dc, font);
         switch (list) {

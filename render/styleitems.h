@@ -22,9 +22,6 @@ void STYLE_FillList(HWND combo, int list);
 void STYLE_DrawListItem(const DRAWITEMSTRUCT& d, int list);
 // The height of a style list's rows (WM_MEASUREITEM), in the screen's pixels.
 int STYLE_ListItemHeight();
-// The small "Helv" font of the style dialogs' own drawing, at the
-// context's resolution (delete it after use).
-HFONT STYLE_CreateSmallFont(HDC dc, int points);
 // A sample window's paint begins: the context of BeginPaint with the whole
 // client area in the window colour; 0 when there is nothing to paint on.
 HDC STYLE_BeginSample(HWND w, PAINTSTRUCT* ps, RECT* client);

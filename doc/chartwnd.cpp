@@ -134,7 +134,8 @@ void layOutChildren(HWND w)
     place(CHART_ID_VRULER, -1, rulerH - 2, rulerW, cy - sbH - rulerH + 4);
 }
 
-// Stopgap scrolling by the scroll bars: lines, pages (window long 12) and the thumb.
+// Scrolling by steps of 40 units (the wheel), and the scroll bars when the
+// editing layer does not take their messages: lines, pages (window long 12), the thumb.
 void scroll(HWND w, int bar, int code, int thumb)
 {
     POINT pos = MAP_ScrollPos(w);
@@ -153,10 +154,12 @@ void scroll(HWND w, int bar, int code, int thumb)
     case SB_BOTTOM: next = 32767; break;
     default: return;
     }
-    if (bar == SB_HORZ)
-        MAP_SetScrollPos(w, next, pos.y);
-    else
-        MAP_SetScrollPos(w, pos.x, next);
+    int h = bar == SB_HORZ ? next : pos.x, v = bar == SB_HORZ ? pos.y : next;
+    if (g_hooks.scrollTo) {
+        g_hooks.scrollTo(w, h, v);
+        return;
+    }
+    MAP_SetScrollPos(w, h, v);
     POINT now = MAP_ScrollPos(w);
     if (now.x != pos.x || now.y != pos.y)
         InvalidateRect(w, nullptr, TRUE);
@@ -196,6 +199,7 @@ int gridRemainder(bool metric) { return metric ? 127 : 0; }
 }  // namespace
 
 void CHRT_SetHooks(const CHRT_Hooks& hooks) { g_hooks = hooks; }
+const CHRT_Hooks& CHRT_GetHooks() { return g_hooks; }
 
 void CHRT_SetUpView(HWND chartWnd)
 {
@@ -404,9 +408,14 @@ LRESULT CHRT_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CREATE:
         // The document is built by the caller that creates the window.
         return 0;
-    case WM_DESTROY:
+    case WM_DESTROY: {
+        // The editing layer lets go of the chart first.
+        LRESULT ignored = 0;
+        if (g_hooks.routeMessage)
+            g_hooks.routeMessage(w, WM_DESTROY, wParam, lParam, &ignored);
         DOC_CloseChart(w);
         return 0;
+    }
     case WM_SIZE:
         if (w == DOC_ChartWindow()) {
             layOutChildren(w);
@@ -423,16 +432,23 @@ LRESULT CHRT_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
             DOC_GetHooks().hideTools();
         return 0;
     case WM_HSCROLL:
-    case WM_VSCROLL:
+    case WM_VSCROLL: {
+        LRESULT result = 0;
+        if (g_hooks.routeMessage && g_hooks.routeMessage(w, msg, wParam, lParam, &result))
+            return result;
         scroll(w, msg == WM_HSCROLL ? SB_HORZ : SB_VERT, wParam, LOWORD((DWORD)lParam));
         return 0;
+    }
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
         wheel(w, msg, wParam, lParam);
         return 0;
-    default:
-        // Mouse, activation and timer messages belong to the editing layer,
-        // which takes them over from the default processing when it exists.
+    default: {
+        // Mouse, activation and timer messages belong to the editing layer.
+        LRESULT result = 0;
+        if (g_hooks.routeMessage && g_hooks.routeMessage(w, msg, wParam, lParam, &result))
+            return result;
         return DefWindowProc(w, msg, wParam, lParam);
+    }
     }
 }

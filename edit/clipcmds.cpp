@@ -201,21 +201,22 @@ void EDIT_CutCopy(HWND mainWnd, int command)
         sorry(mainWnd, kCannotOpenClipboard);
         return;
     }
-    HGLOBAL item = 0, picture = 0, vector = 0;
+    HGLOBAL item = 0, picture = 0, svg = 0, metafile = 0;
     int err = CLIP_SerializeSelection(chart, &item, CLIP_MODE_CLIPBOARD, 0);
     if (!err && !(picture = selectionPicture(doc, itemBounds(item))))
         err = kNoMemory;
     if (!err && g_hooks.vectorPicture)
-        err = g_hooks.vectorPicture(chart, itemBounds(item), &vector);
+        err = g_hooks.vectorPicture(chart, itemBounds(item), &svg);
+    if (!err && g_hooks.metafilePicture)
+        err = g_hooks.metafilePicture(chart, itemBounds(item), &metafile);
     if (err) {
-        for (HGLOBAL h : {item, picture, vector})
+        for (HGLOBAL h : {item, picture, svg, metafile})
             if (h)
                 GlobalFree(h);
         CloseClipboard();
         sorry(mainWnd, err);
         return;
     }
-    HGLOBAL metafile = g_hooks.metafilePicture ? g_hooks.metafilePicture(chart, itemBounds(item)) : 0;
     if (cut) {
         CloseClipboard();
         // Without its undo entry the cut does not happen.
@@ -225,7 +226,7 @@ void EDIT_CutCopy(HWND mainWnd, int command)
             recorded = finishChange(mainWnd, chart, 0);
         }
         if (!recorded || !OpenClipboard(mainWnd)) {
-            for (HGLOBAL h : {item, picture, vector, metafile})
+            for (HGLOBAL h : {item, picture, svg, metafile})
                 if (h)
                     GlobalFree(h);
             if (recorded)
@@ -237,8 +238,8 @@ void EDIT_CutCopy(HWND mainWnd, int command)
     EmptyClipboard();
     SetClipboardData(g_objectsFormat, item);
     SetClipboardData(CF_PNG, picture);
-    if (vector)
-        SetClipboardData(CF_SVG, vector);
+    if (svg)
+        SetClipboardData(CF_SVG, svg);
     if (metafile)
         SetClipboardData(CF_METAFILEPICT, metafile);
     CloseClipboard();

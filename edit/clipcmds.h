@@ -7,7 +7,7 @@
 // "QLN Objects" (the object stream inline), a picture of it as a PNG image
 // (drawn by the chart's paint code at 96 pixels per inch on white, with 40
 // units of border), as an SVG document ("image/svg+xml", for programs that
-// paste vectors) and, once its writer exists, as a metafile picture.
+// paste vectors) and as a metafile picture ("image/x-wmf").
 #include "platform/types.h"
 
 // MIME types the program's clipboard formats travel under.
@@ -39,9 +39,11 @@ struct EDIT_ClipHooks {
     // Box placement: Paste of boxes waits for the user to pick the box they
     // go under (the moving part). Without it such a paste does nothing.
     void (*enterBoxPlacement)(HWND mainWnd) = nullptr;
-    // The metafile picture of the selection for Cut and Copy: a memory block
-    // in the platform's metafile-picture form, or 0.
-    HGLOBAL (*metafilePicture)(HWND chartWnd, const RECT& bounds) = nullptr;
+    // The metafile picture of the selection for Cut and Copy: *out a memory
+    // block in the platform's metafile-picture form, or 0 when the picture is
+    // left out (too large). 0, or 3021 when memory ran out (Cut and Copy then
+    // fail as for any allocation).
+    int (*metafilePicture)(HWND chartWnd, const RECT& bounds, HGLOBAL* out) = nullptr;
     // The vector picture of the selection for Cut and Copy: *out a memory
     // block holding an SVG document, or 0 when there is none. 0, or 3021
     // when memory ran out (Cut and Copy then fail as for any allocation).

@@ -23,6 +23,7 @@ std::vector<std::string> g_formats;
 std::map<UINT, std::string> g_types;
 
 constexpr const char* kPngType = "image/png";
+constexpr const char* kMetafileType = "image/x-wmf";
 constexpr const char* kSvgType = "image/svg+xml";
 
 struct OpenState {
@@ -109,6 +110,8 @@ std::string PLT_ClipboardFormatType(UINT format)
 {
     if (format == CF_PNG)
         return kPngType;
+    if (format == CF_METAFILEPICT)
+        return kMetafileType;
     if (format == CF_SVG)
         return kSvgType;
     auto it = g_types.find(format);

@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 
 #include "platform/icon.h"
 #include "platform/msgqueue.h"
+#include "platform/ownerdraw.h"
 #include "platform/qttext.h"
 #include "platform/qtwindow.h"
 #include "platform/surface.h"
@@ -360,9 +362,9 @@ QWidget* makeWidget(PLT_WindowRec& r, PLT_ControlData& d)
         return l;
     }
     case CtlKind::Combo: {
-        auto* c = new QComboBox;
         HWND w = r.hwnd;
         UINT t = r.style & 0x03;
+        QComboBox* c = (r.style & CBS_OWNERDRAWFIXED) && t == CBS_DROPDOWNLIST ? PLT_MakeOwnerDrawCombo(w) : new QComboBox;
         c->setEditable(t == CBS_SIMPLE || t == CBS_DROPDOWN);
         c->setInsertPolicy(QComboBox::NoInsert);
         QObject::connect(c, QOverload<int>::of(&QComboBox::activated), c, [w](int i) { PLT_ControlChoose(w, i, FALSE); });
@@ -388,6 +390,15 @@ QWidget* makeWidget(PLT_WindowRec& r, PLT_ControlData& d)
             }
             UINT msg = (rr->style & SBS_VERT) ? WM_VSCROLL : WM_HSCROLL;
             PostMessage(rr->parent, msg, (WPARAM)code, MAKELONG((WORD)s->sliderPosition(), w));
+        });
+        // Letting go of the thumb tells where it was left, then the end of scrolling.
+        QObject::connect(s, &QAbstractSlider::sliderReleased, s, [w, s] {
+            PLT_WindowRec* rr = PLT_Window(w);
+            if (!rr || !rr->parent)
+                return;
+            UINT msg = (rr->style & SBS_VERT) ? WM_VSCROLL : WM_HSCROLL;
+            PostMessage(rr->parent, msg, (WPARAM)SB_THUMBPOSITION, MAKELONG((WORD)s->sliderPosition(), w));
+            PostMessage(rr->parent, msg, (WPARAM)SB_ENDSCROLL, MAKELONG(0, w));
         });
         return s;
     }
@@ -622,6 +633,8 @@ LRESULT listMessage(PLT_WindowRec& r, PLT_ControlData& d, UINT msg, WPARAM wp, L
         if (!valid((short)wp))
             return LB_ERR;
         d.itemData[(size_t)wp] = lp;
+        if (r.qt && r.qt->control && (r.style & CBS_OWNERDRAWFIXED))
+            r.qt->control->update();
         return 0;
     case LB_SETSEL: {
         int i = (short)LOWORD((DWORD)lp);
@@ -745,6 +758,8 @@ LRESULT controlProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     case WM_PAINT: {
         RECT u;
         PLT_TakeUpdateRect(w, &u, nullptr);
+        if (r->qt && r->qt->control)
+            r->qt->control->update();
         return 0;
     }
     case WM_SETFOCUS:
@@ -793,6 +808,7 @@ void PLT_RegisterControlClasses()
 
 void PLT_ControlDestroyed(PLT_WindowRec& r)
 {
+    PLT_ForgetOwnerDraw(r.hwnd);
     delete r.control;
     r.control = nullptr;
 }
@@ -807,6 +823,16 @@ void PLT_ControlScrollChanged(HWND w)
 {
     if (PLT_WindowRec* r = PLT_Window(w))
         sync(*r);
+}
+
+int PLT_ControlTextWidth(HWND w, const std::string& text)
+{
+    PLT_WindowRec* r = PLT_Window(w);
+    if (!r || !r->control)
+        return 0;
+    if (r->qt && r->qt->control)
+        return QFontMetrics(r->qt->control->font()).horizontalAdvance(PLT_ToQt(text));
+    return (int)text.size() * 7;   // without the toolkit: an average character
 }
 
 void PLT_ControlClick(HWND w)

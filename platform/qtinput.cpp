@@ -1,5 +1,6 @@
 // Qt input becomes queued messages, so the message loop sees it in order.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -8,6 +9,8 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include "platform/dialog.h"
+#include "platform/menuview.h"
 #include "platform/msgqueue.h"
 #include "platform/qtwindow.h"
 #include "platform/syscmd.h"
@@ -42,8 +45,8 @@ UINT virtualKey(int key)
     case Qt::Key_Down: return VK_DOWN;
     case Qt::Key_Insert: return VK_INSERT;
     case Qt::Key_Delete: return VK_DELETE;
-    case Qt::Key_CapsLock: return 0x14;
-    case Qt::Key_NumLock: return 0x90;
+    case Qt::Key_CapsLock: return VK_CAPITAL;
+    case Qt::Key_NumLock: return VK_NUMLOCK;
     default: return 0;
     }
 }
@@ -76,6 +79,16 @@ WPARAM buttonsOf(Qt::MouseButtons b, Qt::KeyboardModifiers m)
     return w;
 }
 
+// On X11 a key event carries the lock keys' states as they were before it.
+WORD lockStates(const QKeyEvent* k)
+{
+    constexpr quint32 X11LockMask = 0x02, X11NumMask = 0x10;
+    if (QGuiApplication::platformName() != "xcb")
+        return 0;
+    quint32 state = k->nativeModifiers();
+    return (WORD)(PLT_LOCKS_KNOWN | ((state & X11LockMask) ? PLT_CAPS_ON : 0) | ((state & X11NumMask) ? PLT_NUM_ON : 0));
+}
+
 bool postKey(QKeyEvent* k, HWND target)
 {
     UINT vk = virtualKey(k->key());
@@ -95,7 +108,7 @@ bool postKey(QKeyEvent* k, HWND target)
     if (!press)
         flags |= 1u << 31;
     m.lParam = (LPARAM)flags;
-    m.mods = modsOf(k->modifiers());
+    m.mods = modsOf(k->modifiers()) | lockStates(k);
     if (press && !k->text().isEmpty()) {
         QChar c = k->text().at(0);
         if (c.unicode() >= 0x20 && c.unicode() < 0x100 && c.unicode() != 0x7F)
@@ -114,6 +127,14 @@ bool takesInput(HWND w)
         if (!r->enabled)
             return false;
     return PLT_Window(w) != nullptr;
+}
+
+// A control whose procedure asks for a key (WM_GETDLGCODE answering
+// DLGC_WANTMESSAGE) gets it as a message instead of its widget.
+bool controlWantsKey(HWND control, int key)
+{
+    UINT vk = virtualKey(key);
+    return vk && (SendMessage(control, WM_GETDLGCODE, (WPARAM)vk, 0) & DLGC_WANTMESSAGE) != 0;
 }
 
 // Select all, copy, cut, paste and undo in an edit field stay with the field.
@@ -135,11 +156,54 @@ bool dialogKey(int key)
            key == Qt::Key_Backtab || key == Qt::Key_F1;
 }
 
+HWND topLevelOf(HWND w)
+{
+    while (w && (GetWindowStyle(w) & WS_CHILD))
+        w = GetParent(w);
+    return w;
+}
+
+// Which of the program's windows was active when a press came: the window
+// manager may activate the clicked window just before or just after the press.
+struct Activation {
+    QElapsedTimer clock;
+    bool appActive = true;
+    HWND before = 0;     // the active window before the last activation
+    qint64 at = -1000;   // when that activation came (clock ms)
+};
+Activation& activation()
+{
+    static Activation a;
+    if (!a.clock.isValid())
+        a.clock.start();
+    return a;
+}
+constexpr qint64 ActivationWindowMs = 500;
+
+HWND activeAtPress()
+{
+    Activation& a = activation();
+    if (a.clock.elapsed() - a.at < ActivationWindowMs)
+        return a.before;
+    return a.appActive ? GetActiveWindow() : 0;
+}
+
 class InputFilter : public QObject {
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         switch (e->type()) {
+        case QEvent::ApplicationActivate:
+        case QEvent::ApplicationDeactivate:
+            activation().appActive = e->type() == QEvent::ApplicationActivate;
+            return false;
+        case QEvent::WindowActivate:
+            if (qobject_cast<QWidget*>(o) && static_cast<QWidget*>(o)->isWindow()) {
+                Activation& a = activation();
+                a.before = a.appActive ? GetActiveWindow() : 0;
+                a.at = a.clock.elapsed();
+            }
+            return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease:
@@ -147,6 +211,9 @@ protected:
             return mouse(o, static_cast<QMouseEvent*>(e));
         case QEvent::Wheel:
             return wheel(o, static_cast<QWheelEvent*>(e));
+        case QEvent::Leave:
+            left(o);
+            return false;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             return key(o, static_cast<QKeyEvent*>(e));
@@ -159,6 +226,19 @@ protected:
     }
 
 private:
+    // The pointer left a window's client area: it hears a move outside it.
+    void left(QObject* o)
+    {
+        auto* s = qobject_cast<PLT_SurfaceWidget*>(o);
+        if (!s || !PLT_Window(s->hwnd()) || GetCapture())
+            return;
+        MSG m;
+        m.hwnd = s->hwnd();
+        m.message = WM_NCMOUSEMOVE;
+        m.wParam = HTNOWHERE;
+        PLT_PostInput(m);
+    }
+
     // A control the user clicked or tabbed into becomes the focus window.
     void focusIn(QObject* o)
     {
@@ -204,6 +284,13 @@ private:
             break;
         default:
             m.message = left ? WM_LBUTTONDOWN : right ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
+            // A press into a window of the program that was not active first
+            // asks the window whether it is an editing click.
+            if (!GetCapture()) {
+                HWND before = activeAtPress();
+                if (before != topLevelOf(w))
+                    SendMessage(w, WM_MOUSEACTIVATE, (WPARAM)before, MAKELONG(HTCLIENT, (WORD)m.message));
+            }
             break;
         }
         PLT_PostInput(m);
@@ -239,6 +326,18 @@ private:
 
     bool key(QObject* o, QKeyEvent* e)
     {
+        // F1 in an open menu is the program's: the menu's window hears of it
+        // as its menu loop would tell it, with F1 pressed.
+        if (e->key() == Qt::Key_F1 && (QApplication::activePopupWidget() || qobject_cast<QMenu*>(o))) {
+            HWND menuWindow = PLT_QtOpenMenuWindow();
+            if (!menuWindow)
+                return false;
+            if (e->type() == QEvent::KeyPress && !e->isAutoRepeat()) {
+                PLT_NoteKeyPress(VK_F1);
+                SendMessage(menuWindow, WM_ENTERIDLE, MSGF_MENU, 0);
+            }
+            return true;
+        }
         // An open menu or drop-down list takes its own keys (letters, arrows,
         // Enter, Esc), also the rest of a key that closed it.
         auto* widget = qobject_cast<QWidget*>(o);
@@ -250,8 +349,11 @@ private:
             return false;
         PLT_WindowRec* r = PLT_Window(owner);
         bool isControl = r && r->qt && r->qt->control && !qobject_cast<PLT_SurfaceWidget*>(o);
-        if (isControl && !dialogKey(e->key()) &&
-            (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || editingKey(o, e)))
+        // Outside dialogs (a note window's edit) a control keeps Enter, Tab and Esc too.
+        bool inDialog = DLG_TemplateOf(topLevelOf(owner)) != 0;
+        if (isControl && (!inDialog || !dialogKey(e->key())) &&
+            (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || editingKey(o, e)) &&
+            !controlWantsKey(owner, e->key()))
             return false;   // typing in a control stays with the control
         HWND target = GetFocus() ? GetFocus() : owner;
         return postKey(e, target);

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -48,8 +47,4 @@ std::string TEST_ReadmeOutlineExample()
     return "";
 }
 
-std::string TEST_SourceFile(const std::string& relative)
-{
-    std::ifstream f(std::string(QLN_SOURCE_DIR) + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
+std::string TEST_SourcePath(const std::string& relative) { return std::string(QLN_SOURCE_DIR) + "/" + relative; }

@@ -173,7 +173,8 @@ TEST_F(RenderTool, ThumbnailsFitTheRequestedSize)
 // output file has no extension of its own, and the PNG fits the size asked.
 TEST_F(RenderTool, TheInstalledThumbnailerCommandMakesAPng)
 {
-    std::string script = TEST_SourceFile("resources/install/install.script.in");
+    std::ifstream in(TEST_SourcePath("resources/install/install.script.in"), std::ios::binary);
+    std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     size_t at = script.find("[Thumbnailers]\nqln=");
     ASSERT_NE(at, std::string::npos);
     std::string command = script.substr(at + 19, script.find('\n', at + 19) - (at + 19));

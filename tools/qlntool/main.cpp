@@ -10,6 +10,7 @@
 #include "files/delimited.h"
 #include "layout/updatepass.h"
 #include "tools/qlntool/dump.h"
+#include "tools/qlntool/export.h"
 #include "tools/qlntool/print.h"
 #include "tools/qlntool/session.h"
 #if __has_include("tools/qlntool/render.h")
@@ -24,7 +25,8 @@ const char USAGE[] =
     "       qlntool convert [--fit] [--manager-column NAME] IN OUT\n"
     "       qlntool dump [--redraw] FILE\n"
     "       qlntool render FILE OUT.png|OUT.svg|OUT.pdf [--dpi N] [--size N] [--pages all] [--page-lines]\n"
-    "       qlntool print FILE OUT.pdf [--info]\n";
+    "       qlntool print FILE OUT.pdf [--info]\n"
+    "       qlntool export FILE OUT --as delimited|fixed|tab|wmf\n";
 
 int usage()
 {
@@ -102,6 +104,8 @@ int main(int argc, char** argv)
         rc = cmdConvert(argc, argv);
     else if (cmd == "dump")
         rc = cmdDump(argc, argv);
+    else if (cmd == "export")
+        rc = QLT_Export(argc, argv);
     else if (cmd == "render")
 #ifdef QLT_HAVE_RENDER
         rc = QLT_Render(argc, argv);

@@ -51,84 +51,73 @@ const std::string& delimitedPath()
 // A new chart as Open prepares one for an import.
 struct Fresh {
     TestChart tc;
-    Fresh()
-    {
-        tc.open(TC_FILE_CHART);
-        ObjRef top = NULL_REF;
-        DOC_CreateTopBox(tc.doc, &top);
-        OBJ_Set(DOC_Ref(tc.doc, DF_boxPrototype), OF_showFlags, 0);
-        OBJ_Set(top, OF_showFlags, 0);
-    }
+    Fresh() { tc.openForImport(); }
     ~Fresh() { tc.close(); }
 };
 
-void BM_ImportOutlineAndLayOut(benchmark::State& state)
+// Times `timed` on a new chart each round, after the untimed `setUp`.
+template <typename SetUp, typename Timed>
+void eachOnANewChart(benchmark::State& state, SetUp setUp, Timed timed)
 {
     std::optional<Fresh> f;
     for (auto _ : state) {
         state.PauseTiming();
         f.reset();
         f.emplace();
+        setUp(f->tc);
         state.ResumeTiming();
-        OUTL_ImportChart(f->tc.chart, outlinePath());
-        if (LAY_AutomaticRedraw(f->tc.doc) != IDS_ERR_CHARTSIZE)
-            state.SkipWithError("the chart was expected to be too large");
+        timed(f->tc);
     }
     state.counters["boxes"] = kPeople;
+}
+
+void nothing(TestChart&) {}
+
+void importAndLayOut(TestChart& tc)
+{
+    OUTL_ImportChart(tc.chart, outlinePath());
+    LAY_AutomaticRedraw(tc.doc);
+}
+
+void BM_ImportOutlineAndLayOut(benchmark::State& state)
+{
+    eachOnANewChart(state, nothing, [&](TestChart& tc) {
+        OUTL_ImportChart(tc.chart, outlinePath());
+        if (LAY_AutomaticRedraw(tc.doc) != IDS_ERR_CHARTSIZE)
+            state.SkipWithError("the chart was expected to be too large");
+    });
 }
 
 void BM_FitToExtent(benchmark::State& state)
 {
-    std::optional<Fresh> f;
-    for (auto _ : state) {
-        state.PauseTiming();
-        f.reset();
-        f.emplace();
-        OUTL_ImportChart(f->tc.chart, outlinePath());
-        LAY_AutomaticRedraw(f->tc.doc);
-        state.ResumeTiming();
+    eachOnANewChart(state, importAndLayOut, [&](TestChart& tc) {
         LAY_FitResult r;
-        if (LAY_FitToExtent(f->tc.doc, &r) != 0 || !r.fits)
+        if (LAY_FitToExtent(tc.doc, &r) != 0 || !r.fits)
             state.SkipWithError("the chart did not fit");
-    }
-    state.counters["boxes"] = kPeople;
+    });
 }
 
 void BM_ImportOutlineLayOutAndFit(benchmark::State& state)
 {
-    std::optional<Fresh> f;
-    for (auto _ : state) {
-        state.PauseTiming();
-        f.reset();
-        f.emplace();
-        state.ResumeTiming();
-        OUTL_ImportChart(f->tc.chart, outlinePath());
-        LAY_AutomaticRedraw(f->tc.doc);
+    eachOnANewChart(state, nothing, [](TestChart& tc) {
+        importAndLayOut(tc);
         LAY_FitResult r;
-        LAY_FitToExtent(f->tc.doc, &r);
-    }
-    state.counters["boxes"] = kPeople;
+        LAY_FitToExtent(tc.doc, &r);
+    });
 }
 
 void BM_ImportDelimited(benchmark::State& state)
 {
-    std::optional<Fresh> f;
-    for (auto _ : state) {
-        state.PauseTiming();
-        f.reset();
-        f.emplace();
-        state.ResumeTiming();
-        if (DLM_Import(f->tc.chart, f->tc.doc, delimitedPath()).message != 0)
+    eachOnANewChart(state, nothing, [&](TestChart& tc) {
+        if (DLM_Import(tc.chart, tc.doc, delimitedPath()).message != 0)
             state.SkipWithError("the import was refused");
-    }
-    state.counters["boxes"] = kPeople;
+    });
 }
 
 void BM_FittedChartPictures(benchmark::State& state)
 {
     Fresh f;
-    OUTL_ImportChart(f.tc.chart, outlinePath());
-    LAY_AutomaticRedraw(f.tc.doc);
+    importAndLayOut(f.tc);
     LAY_FitResult r;
     LAY_FitToExtent(f.tc.doc, &r);
     RECT area;

@@ -57,21 +57,6 @@ void raiseChangeLevel(ObjRef doc, int level)
 
 bool isProtected(ObjRef doc) { return DOC_Get(doc, DF_protectedFlag) != 0; }
 
-// A memory block with the bytes.
-HGLOBAL blockOf(const std::vector<BYTE>& bytes)
-{
-    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, (DWORD)bytes.size());
-    BYTE* p = h ? GlobalLock(h) : nullptr;
-    if (!p) {
-        if (h)
-            GlobalFree(h);
-        return 0;
-    }
-    std::memcpy(p, bytes.data(), bytes.size());
-    GlobalUnlock(h);
-    return h;
-}
-
 RECT itemBounds(HGLOBAL item)
 {
     const BYTE* p = MEM_Address(item);
@@ -102,7 +87,7 @@ HGLOBAL selectionPicture(ObjRef doc, const RECT& bounds)
     std::vector<BYTE> png;
     int err = PLT_DCImagePNGBytes(dc, &png);
     DeleteDC(dc);
-    return err ? 0 : blockOf(png);
+    return err ? 0 : MEM_BlockOf(png.data(), png.size());
 }
 
 // The paste offset: the copied rectangle's top-left 160 units right of and

@@ -1,7 +1,6 @@
 #include "files/vectorexport.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "doc/chartwnd.h"
 #include "doc/document.h"
@@ -22,22 +21,26 @@ HDC drawArea(ObjRef doc, const RECT& area, const VEX_Options& o)
     if (w < 1 || h < 1 || w > VEX_MAX_SIDE || h > VEX_MAX_SIDE)
         return 0;
     HDC dc = PLT_CreateVectorDC(o.dpi, SIZE{(int)w, (int)h}, DT_RASPRINTER);
-    if (!dc)
-        return 0;
-    MAP_SetDisplayMapping(dc, SIZE{MAP_ACTUAL_SCALE, MAP_ACTUAL_SCALE}, SIZE{o.dpi, o.dpi}, POINT{0, 0}, -area.left,
-                          -area.top);
-    SetBkColor(dc, RGB(255, 255, 255));
-    SetTextColor(dc, RGB(0, 0, 0));
-    if (o.pageLines)
-        CHRT_DrawPageBoundaries(dc, doc, area);
-    RECT grown{area.left - VEX_BORDER, area.top - VEX_BORDER, area.right + VEX_BORDER, area.bottom + VEX_BORDER};
-    CHRT_DrawObjects(dc, doc, grown, o.onlySelected, true);
+    if (dc)
+        VEX_DrawArea(dc, doc, area, o.dpi, o.pageLines, o.onlySelected);
     return dc;
 }
 
 }  // namespace
 
 long VEX_Pixels(long units, int dpi) { return PAGE_RoundScale(units, dpi, MAP_UNITS_PER_INCH); }
+
+void VEX_DrawArea(HDC dc, ObjRef doc, const RECT& area, int dpi, bool pageLines, bool onlySelected)
+{
+    MAP_SetDisplayMapping(dc, SIZE{MAP_ACTUAL_SCALE, MAP_ACTUAL_SCALE}, SIZE{dpi, dpi}, POINT{0, 0}, -area.left,
+                          -area.top);
+    SetBkColor(dc, RGB(255, 255, 255));
+    SetTextColor(dc, RGB(0, 0, 0));
+    if (pageLines)
+        CHRT_DrawPageBoundaries(dc, doc, area);
+    RECT grown{area.left - VEX_BORDER, area.top - VEX_BORDER, area.right + VEX_BORDER, area.bottom + VEX_BORDER};
+    CHRT_DrawObjects(dc, doc, grown, onlySelected, true);
+}
 
 bool VEX_ChartArea(ObjRef doc, RECT* out)
 {
@@ -101,15 +104,6 @@ int VEX_ClipboardSvg(HWND chartWnd, const RECT& bounds, HGLOBAL* out)
     std::string svg;
     if (int err = VEX_ChartSvg(doc, area, o, &svg))
         return err;
-    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, (DWORD)svg.size());
-    BYTE* p = h ? GlobalLock(h) : nullptr;
-    if (!p) {
-        if (h)
-            GlobalFree(h);
-        return IDS_ERR_MEMORY;
-    }
-    std::memcpy(p, svg.data(), svg.size());
-    GlobalUnlock(h);
-    *out = h;
-    return 0;
+    *out = MEM_BlockOf(svg.data(), svg.size());
+    return *out ? 0 : IDS_ERR_MEMORY;
 }

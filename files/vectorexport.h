@@ -4,7 +4,7 @@
 // (no page boundaries, grid or selection marks unless asked), text as text.
 #include <string>
 #include <vector>
-#include "platform/types.h"
+#include "platform/gdi.h"
 #include "store/objref.h"
 
 constexpr int VEX_BORDER = 40;          // chart units around the objects of a picture
@@ -26,6 +26,11 @@ bool VEX_ChartArea(ObjRef doc, RECT* out);
 RECT VEX_UsedPages(ObjRef doc);
 // Device pixels of a chart-unit length at dpi.
 long VEX_Pixels(long units, int dpi);
+
+// Draws the chart's area on a context of `dpi` pixels per inch whose device
+// pixel (0, 0) is the area's top-left: black on white, the page boundaries
+// when asked, the objects (the selected ones only when asked).
+void VEX_DrawArea(HDC dc, ObjRef doc, const RECT& area, int dpi, bool pageLines, bool onlySelected);
 
 // The chart's area (chart units) as an SVG document. 0, or 3021.
 int VEX_ChartSvg(ObjRef doc, const RECT& area, const VEX_Options& options, std::string* out);

@@ -201,11 +201,7 @@ void VEC_WideStroke(VEC_Target& t, const std::vector<QPoint>& pts, bool closed, 
     int clip = clipIndex(t);
     if (clip == -2)
         return;
-    QPainterPath path(QPointF(pts[0].x() + 0.5, pts[0].y() + 0.5));
-    for (size_t i = 1; i < pts.size(); i++)
-        path.lineTo(pts[i].x() + 0.5, pts[i].y() + 0.5);
-    if (closed)
-        path.closeSubpath();
+    QPainterPath path = RAS_CentrePath(pts, closed);
     if (pts.size() == 1 || path.length() == 0) {
         // A dot: a round blob of the pen's width.
         VEC_Item* dot = newItem(t, VEC_AREA, clip);

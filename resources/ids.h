@@ -242,6 +242,8 @@ enum : int {
     IDS_CSV_LONEQUOTE = 3131,
     IDS_CSV_SELF = 3132,
     IDS_CSV_NOFIELDS = 3133,
+    IDS_FORMAT_DELIMITEDTEXT = 3134,  // "Delimited Text", in the Open dialog's formats
+    IDS_FILTER_CSV = 3135,            // "*.CSV"
 
     // Undo texts; the redo text of undo text n is n + IDS_REDO_OFFSET
     IDS_REDO_OFFSET = 50,

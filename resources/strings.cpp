@@ -202,6 +202,8 @@ const RES_StringEntry RES_EditorStrings[] = {
     {3131, "Line %1: a quote inside a quoted value is not doubled."},
     {3132, "Line %1: the row names itself as its manager."},
     {3133, "The heading names no column besides the manager column."},
+    {3134, "Delimited Text"},
+    {3135, "*.CSV"},
 
     // Settings keys, list entries and style names
     {4501, "qln"},

@@ -119,9 +119,9 @@ TEST_F(ClipboardTest, CopyPutsAnSvgPictureOfTheSelectionBesideThePng)
     select({max, left});
     ASSERT_TRUE(command(IDM_COPY));
     CLIP_Stream s;
-    std::vector<BYTE> item = clipboardBytes(main, EDIT_ObjectsFormat());
+    std::vector<BYTE> item = EDT_ClipboardBytes(main, EDIT_ObjectsFormat());
     ASSERT_EQ(CLIP_Parse(item.data(), item.size(), &s), 0);
-    std::vector<BYTE> bytes = clipboardBytes(main, CF_SVG);
+    std::vector<BYTE> bytes = EDT_ClipboardBytes(main, CF_SVG);
     std::string svg(bytes.begin(), bytes.end());
     EXPECT_EQ(PLT_ClipboardFormatType(CF_SVG), "image/svg+xml");
     ASSERT_EQ(svg.rfind("<?xml", 0), 0u) << svg;

@@ -5,12 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "doc/document.h"
 #include "files/delimited.h"
+#include "files/copyto.h"
 #include "files/delimited_text.h"
+#include "files/outline.h"
+#include "layout/fit.h"
+#include "layout/updatepass.h"
 #include "files/opensave.h"
 #include "platform/memory.h"
 #include "resources/editor.h"
@@ -46,10 +52,8 @@ protected:
     void openFresh()
     {
         tc.close();
-        ASSERT_TRUE(tc.open(TC_FILE_CHART));
+        ASSERT_TRUE(tc.openForImport());
         doc = tc.doc;
-        ObjRef top = NULL_REF;
-        ASSERT_EQ(DOC_CreateTopBox(doc, &top), 0);
     }
     std::string file(const std::string& name, const std::string& bytes)
     {
@@ -344,6 +348,45 @@ TEST_F(Delimited, OutlinesStayOutlines)
         EXPECT_EQ(FILE_Recognize(file("any.txt", c.text)), c.format) << c.text;
     // By its extension a .csv file is delimited text, whatever it holds.
     EXPECT_EQ(FILE_Recognize(file("people.CSV", "Name,Title\nAnn,x\n")), FORMAT_DELIMITED);
+}
+
+// What Copy To writes of a chart reads back as the same tree with the same values.
+TEST_F(Delimited, ACopyToFileOfAChartReadsBackAsTheSameTree)
+{
+    std::string outline = TC_OrganizationOutline(TC_Organization(150, 21));
+    // A value holding the separators of both formats.
+    size_t at = outline.find("\"Director\"");
+    ASSERT_NE(at, std::string::npos);
+    outline.replace(at, 10, "\"Director, Sales\"");
+    ASSERT_EQ(OUTL_ImportChart(tc.chart, file("org.txt", outline)).status, OUTL_IMPORTED);
+    if (LAY_AutomaticRedraw(doc) != 0) {
+        LAY_FitResult fit;
+        ASSERT_EQ(LAY_FitToExtent(doc, &fit), 0);
+    }
+    auto boxes = [&]() {
+        std::vector<std::tuple<std::string, std::string, std::string>> out;
+        TreeWalk w;
+        TREE_WalkBegin(&w, doc, DOC_Ref(doc, DF_topBox), WALK_PRE);
+        ObjRef m = NULL_REF;
+        for (ObjRef b = TREE_WalkNext(&w, &m); b; b = TREE_WalkNext(&w, &m))
+            out.emplace_back(FLD_Value(b, 1), FLD_Value(b, 2), m ? FLD_Value(m, 1) : "");
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    auto before = boxes();
+    ASSERT_EQ(before.size(), 150u);
+    std::string delimited = CPY_DelimitedText(doc, true, true, false);
+    std::string tabbed = CPY_TabText(doc, true, true, false);
+    for (const std::string& text : {delimited, tabbed}) {
+        openFresh();
+        std::string path = file("copy.txt", text);
+        EXPECT_EQ(FILE_Recognize(path), FORMAT_DELIMITED);
+        DLM_Result r = DLM_Import(tc.chart, doc, path);
+        ASSERT_EQ(r.message, 0) << r.text;
+        EXPECT_EQ(r.warnings, "");
+        EXPECT_EQ(boxes(), before);
+        EXPECT_EQ(fieldNames(), (std::vector<std::string>{"Name", "Title"}));
+    }
 }
 
 class Organizations : public Delimited, public ::testing::WithParamInterface<std::pair<char, bool>> {};

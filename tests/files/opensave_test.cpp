@@ -442,6 +442,33 @@ TEST_F(OpenSave, DelimitedTextOpensUntitledAndTellsWhatItChanged)
     EXPECT_EQ(2, DOC_Get(doc(), DF_boxCount));
 }
 
+// The Open dialog offers delimited text among its formats: chosen, it lists
+// the .CSV files and opens the one picked as delimited text.
+TEST_F(OpenSave, OpenDialogListsAndOpensDelimitedText)
+{
+    write("staff.csv", "Name,Title,Manager\nAnn,Boss,\nBo,Dev,Ann\n");
+    write("chart.qln", "x");
+    std::vector<std::string> formats, files;
+    TS_AnswerDialog(FDLG_OPEN, [&](HWND dlg) {
+        int n = (int)SendDlgItemMessage(dlg, FDLG_ID_FORMAT, CB_GETCOUNT, 0, 0);
+        for (int i = 0; i < n; ++i)
+            formats.push_back(SendDlgItemMessageGetText(dlg, FDLG_ID_FORMAT, CB_GETLBTEXT, (WPARAM)i));
+        SendDlgItemMessage(dlg, FDLG_ID_FORMAT, CB_SETCURSEL, 2, 0);
+        SendMessage(dlg, WM_COMMAND, FDLG_ID_FORMAT, MAKELONG(GetDlgItem(dlg, FDLG_ID_FORMAT), CBN_SELCHANGE));
+        for (int i = 0; i < (int)SendDlgItemMessage(dlg, FDLG_ID_FILES, LB_GETCOUNT, 0, 0); ++i)
+            files.push_back(SendDlgItemMessageGetText(dlg, FDLG_ID_FILES, LB_GETTEXT, (WPARAM)i));
+        SetDlgItemText(dlg, FDLG_ID_NAME, "staff");
+        SendMessage(dlg, WM_COMMAND, IDOK, 0);
+        return IDCANCEL;
+    });
+    FILE_CmdOpen(main);
+    EXPECT_EQ(formats, (std::vector<std::string>{"Normal", "ASCII Outline", "Delimited Text"}));
+    EXPECT_EQ(files, std::vector<std::string>{"staff.csv"});
+    ASSERT_NE(NULL_REF, doc());
+    EXPECT_EQ(2, DOC_Get(doc(), DF_boxCount));
+    EXPECT_EQ("", DOC_FileName());
+}
+
 TEST_F(OpenSave, AFiveHundredRowSpreadsheetFileFitsOnYes)
 {
     write("staff.csv", "\xEF\xBB\xBF" + TC_OrganizationDelimited(TC_Organization(500, 9), ',', true));

@@ -33,10 +33,8 @@ protected:
     void SetUp() override
     {
         RES_UseEditorResources();
-        ASSERT_TRUE(tc.open(TC_FILE_CHART));
+        ASSERT_TRUE(tc.openForImport());
         doc = tc.doc;
-        ObjRef top = NULL_REF;
-        ASSERT_EQ(DOC_CreateTopBox(doc, &top), 0);
     }
     void TearDown() override { tc.close(); }
 

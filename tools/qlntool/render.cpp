@@ -10,7 +10,6 @@
 #include <strings.h>
 #include <vector>
 
-#include "doc/chartwnd.h"
 #include "doc/document.h"
 #include "doc/mapping.h"
 #include "files/dirlist.h"
@@ -174,14 +173,7 @@ int renderPng(ObjRef doc, const RECT& area, const RenderArgs& a, std::vector<BYT
     HDC dc = PLT_CreateImageDC((int)widthPx, (int)heightPx, dpi);
     if (!dc)
         return IDS_ERR_MEMORY;
-    MAP_SetDisplayMapping(dc, SIZE{MAP_ACTUAL_SCALE, MAP_ACTUAL_SCALE}, SIZE{dpi, dpi}, POINT{0, 0}, -area.left,
-                          -area.top);
-    SetBkColor(dc, RGB(255, 255, 255));
-    SetTextColor(dc, RGB(0, 0, 0));
-    if (a.pageLines)
-        CHRT_DrawPageBoundaries(dc, doc, area);
-    RECT grown{area.left - VEX_BORDER, area.top - VEX_BORDER, area.right + VEX_BORDER, area.bottom + VEX_BORDER};
-    CHRT_DrawObjects(dc, doc, grown, false, true);
+    VEX_DrawArea(dc, doc, area, dpi, a.pageLines, false);
     int err = PLT_DCImagePNGBytes(dc, out, w, h);
     DeleteDC(dc);
     return err ? IDS_ERR_MEMORY : 0;

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QIcon>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -113,6 +115,19 @@ int findString(const PLT_ControlData& d, int after, const std::string& text, boo
 void sync(PLT_WindowRec& r);
 void syncSelection(PLT_WindowRec& r);
 
+// An owner-drawn combo box shows each item's data as a colour swatch (RGB()).
+bool swatches(const PLT_WindowRec& r, const PLT_ControlData& d)
+{
+    return d.kind == CtlKind::Combo && (r.style & CBS_OWNERDRAWFIXED);
+}
+
+void showSwatch(QComboBox* c, int index, LONG colour)
+{
+    QPixmap px(24, 12);
+    px.fill(QColor(GetRValue((COLORREF)colour), GetGValue((COLORREF)colour), GetBValue((COLORREF)colour)));
+    c->setItemIcon(index, QIcon(px));
+}
+
 int insertItem(PLT_WindowRec& r, PLT_ControlData& d, int at, const std::string& text)
 {
     int n = (int)d.items.size();
@@ -199,6 +214,9 @@ void sync(PLT_WindowRec& r)
             c->clear();
             for (const std::string& s : d->items)
                 c->addItem(PLT_ToQt(s));
+            if (swatches(r, *d))
+                for (int i = 0; i < (int)d->itemData.size(); ++i)
+                    showSwatch(c, i, d->itemData[(size_t)i]);
             c->setCurrentIndex(d->cur);
             if (c->isEditable())
                 c->setEditText(PLT_ToQt(r.text));
@@ -597,6 +615,11 @@ LRESULT listMessage(PLT_WindowRec& r, PLT_ControlData& d, UINT msg, WPARAM wp, L
         if (!valid((short)wp))
             return LB_ERR;
         d.itemData[(size_t)wp] = lp;
+        if (swatches(r, d) && r.qt)
+            if (auto* c = qobject_cast<QComboBox*>(r.qt->control)) {
+                QSignalBlocker block(c);
+                showSwatch(c, (int)wp, lp);
+            }
         return 0;
     case LB_SETSEL: {
         int i = (short)LOWORD((DWORD)lp);

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "doc/document.h"
+#include "fields/infodlg.h"
+#include "platform/dialog.h"
 #include "platform/syscmd.h"
 
 namespace {
@@ -40,6 +42,8 @@ LRESULT MDI_WNDPROCPICTURE(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         if ((wParam & 0xFFF0) == SC_CLOSE) {
             // Closing only hides; the information dialog's check box follows.
             ShowWindow(w, SW_HIDE);
+            if (HWND dlg = GetOwner(w))
+                CheckDlgButton(dlg, INFO_ID_SHOWPICTURE, 0);
             return 0;
         }
         break;

@@ -2,9 +2,12 @@
 #include "doc/chartwnd.h"
 #include "doc/document.h"
 #include "doc/viewmode.h"
+#include "edit/autoredraw.h"
+#include "edit/boxsizing.h"
 #include "edit/clipcmds.h"
 #include "edit/infocmd.h"
-#include "edit/selectall.h"
+#include "edit/protect.h"
+#include "edit/selectcmds.h"
 #include "fields/textdlg.h"
 #include "files/opensave.h"
 #include "platform/cursor.h"
@@ -16,18 +19,24 @@
 #include "resources/ids.h"
 #include "shell/about.h"
 #include "shell/mainwnd.h"
+#include "shell/menustate.h"
+#include "shell/preferences.h"
+#include "shell/recentfiles.h"
 #include "shell/tools.h"
 #include "shell/viewsettings.h"
 
 namespace {
 
+// A command runs only while its item is in the menu and can be chosen: an
+// absent item (a recent file beyond the list, the protect item while its
+// other form shows) or a grayed one does nothing.
 bool itemUnavailable(HWND w, int command)
 {
     HMENU menu = GetMenu(w);
     if (!menu)
         return false;
     UINT state = GetMenuState(menu, (UINT)command, MF_BYCOMMAND);
-    return state != (UINT)-1 && (state & (MF_GRAYED | MF_DISABLED));
+    return state == (UINT)-1 || (state & (MF_GRAYED | MF_DISABLED));
 }
 
 void about(HWND w)
@@ -43,7 +52,7 @@ void MDI_Command(HWND w, int command)
 {
     // Context-help mode and a waiting paste come with their parts.
     HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
-    // The menu states are brought up to date by the menu-state part.
+    APP_UpdateMenus(w, true);
     if (itemUnavailable(w, command)) {
         SetCursor(old);
         return;
@@ -60,7 +69,12 @@ void MDI_Command(HWND w, int command)
     case IDM_RECENT1:
     case IDM_RECENT2:
     case IDM_RECENT3:
-    case IDM_RECENT4: break;      // recent-file list (its paths)
+    case IDM_RECENT4: {
+        std::string path = APP_RecentFile(command - IDM_RECENT1);
+        if (!path.empty())
+            FILE_OpenRecent(w, path);
+        break;
+    }
     case IDM_UNDO: EDIT_Undo(w); break;
     case IDM_CUT:
     case IDM_COPY: EDIT_CutCopy(w, command); break;
@@ -69,7 +83,7 @@ void MDI_Command(HWND w, int command)
     case IDM_COPYFORMAT: EDIT_CopyFormat(w); break;
     case IDM_PASTEFORMAT: EDIT_PasteFormat(w); break;
     case IDM_COPYTO: break;       // Copy To exports
-    case IDM_SELECTALL: EDIT_SelectAll(w); break;
+    case IDM_SELECTALL:
     case IDM_SELECTLEVELS:
     case IDM_SELECTBRANCH:
     case IDM_SELECTWORKGROUP:
@@ -81,7 +95,7 @@ void MDI_Command(HWND w, int command)
     case IDM_SELECTALLASSISTANTS:
     case IDM_SELECTALLLINES:
     case IDM_SELECTALLDIRECTLINES:
-    case IDM_SELECTALLAUXLINES: break;   // selection commands
+    case IDM_SELECTALLAUXLINES: EDIT_SelectCommand(w, command); break;
     case IDM_ACTUALSIZE:
     case IDM_CURRENTPAGE:
     case IDM_USEDPAGES:
@@ -102,12 +116,12 @@ void MDI_Command(HWND w, int command)
     case IDM_TEXT: FTXT_Command(w); break;
     case IDM_PAGELAYOUT: break;   // Page Layout dialog
     case IDM_CHARTALIGNMENT: break;
-    case IDM_AUTOBOXSIZING: break;
+    case IDM_AUTOBOXSIZING: EDIT_CmdAutoBoxSizing(w); break;
     case IDM_PROTECTCHART:
-    case IDM_UNPROTECTCHART: break;   // protection
-    case IDM_SAVEPREFS: break;    // preferences
+    case IDM_UNPROTECTCHART: EDIT_CmdProtect(w); break;
+    case IDM_SAVEPREFS: APP_CmdSavePreferences(w); break;
     case IDM_MANUALTOOLS: APP_ShowTools(w, !APP_ToolsShown()); break;
-    case IDM_AUTOREDRAW: break;
+    case IDM_AUTOREDRAW: EDIT_CmdAutoRedraw(w); break;
     case IDM_HELPINDEX:
     case IDM_HELPKEYBOARD:
     case IDM_HELPCOMMANDS:
@@ -117,6 +131,6 @@ void MDI_Command(HWND w, int command)
     case IDM_ABOUT: about(w); break;
     default: break;
     }
-    // The status bar refresh comes with the status bar's display.
+    DOC_RefreshStatus(w);
     SetCursor(old);
 }

@@ -11,7 +11,8 @@
 #include "platform/msgqueue.h"
 #include "platform/paint.h"
 #include "resources/ids.h"
-#include "shell/editmenu.h"
+#include "shell/menustate.h"
+#include "shell/recentfiles.h"
 #include "shell/startup.h"
 #include "shell/viewsettings.h"
 #include "store/heap.h"
@@ -28,10 +29,10 @@ void onDestroy(HWND w)
 {
     DOC_DestroyChart();
     APP_WriteViewSettings(w);
+    APP_FreeRecentFiles();
     UNDO_Record(UNDO_FREE, IDS_UNDO_NOTHING);
-    // The recent-file list, the printer and the help engine are released by
-    // their own parts; the clipboard carries its items whole, so nothing of
-    // them dies with the program.
+    // The printer and the help engine are released by their own parts; the
+    // clipboard carries its items whole, so nothing of them dies with the program.
     HEAP_Destroy(w);
     CHRT_FreeDrawingObjects();
     APP_ReleaseStartupResources();
@@ -127,7 +128,12 @@ LRESULT MDI_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         onFontChange(w);
         break;
     case WM_INITMENU:
-        APP_UpdateEditMenu(w, true);
+        APP_UpdateMenus(w, true);
+        break;
+    case WM_INITMENUPOPUP:
+        // The Edit pop-up, the second of the bar.
+        if ((HMENU)wParam == GetSubMenu(GetMenu(w), 1))
+            APP_UpdateEditMenu(w);
         break;
     case WM_COMMAND:
         MDI_Command(w, (int)wParam);

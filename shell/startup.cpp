@@ -26,6 +26,7 @@
 #include "shell/classes.h"
 #include "shell/connect.h"
 #include "shell/msgloop.h"
+#include "shell/recentfiles.h"
 #include "shell/viewsettings.h"
 #include "store/heap.h"
 #include "store/undo.h"
@@ -124,6 +125,7 @@ int buildProgram(HINSTANCE inst, BOOL previousInstance, int show, HWND* splash)
     if (!STAT_Create(mainWindow))
         return ErrNoMemoryToRun;
     APP_ReadViewSettings(mainWindow);
+    APP_LoadRecentFiles(mainWindow);
     ShowWindow(mainWindow, showStateFor(show));
     UpdateWindow(mainWindow);
     if (!TOOL_Create(mainWindow))
@@ -141,7 +143,7 @@ int buildProgram(HINSTANCE inst, BOOL previousInstance, int show, HWND* splash)
     }
     if (!HEAP_Alloc(&scratch, ScratchRecordSize))
         return ErrNoMemoryToRun;
-    // The recent-file list and the printer are prepared by their own parts.
+    // The printer is prepared by its own part.
     // A missing bitmap only leaves its picture out.
     APP_LoadBitmaps();
     if (!createHelvFont())

@@ -1,0 +1,16 @@
+#pragma once
+// The About box's picture controls: class "metafile" draws the picture its
+// window text names ("QLLOGO" is the program's logo; a name without a
+// picture is drawn as white lettering), class "manbitmap" (controls 5038 to
+// 5041) draws figure 5042 (5043 on a two-colour display) in blue, green,
+// yellow and red (white on two colours) over black. Both are stretched into
+// the control.
+#include "platform/gdi.h"
+#include "platform/window.h"
+
+enum : int { ABOUT_ID_FIGURE_FIRST = 5038, ABOUT_ID_FIGURE_LAST = 5041 };
+
+LRESULT DLG_METAFILEWNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT DLG_MANBITMAPWNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam);
+// The figure colour of control `id` on a display of that many colours.
+COLORREF ABOUT_FigureColor(int id, bool twoColours);

@@ -43,6 +43,8 @@ std::vector<ObjRef> selectedBoxes(HWND chart, int from = 0)
 // line, the bar lines hung from it and the children's stem lines.
 bool addWorkGroup(HWND chart, ObjRef doc, ObjRef box)
 {
+    if (!TREE_HasChildren(box))
+        return true;
     ObjRef branch = OBJ_Ref(box, OF_branchLine);
     if (branch && !add(chart, branch))
         return false;

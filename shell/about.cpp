@@ -101,12 +101,12 @@ void APP_RegisterAboutTemplate()
     t.cx = 184;
     t.cy = 128;
     t.controls = {
-        {"metafile", -1, "QLLOGO", 0, 60, 8, 64, 32},
+        {"metafile", ABOUT_ID_LOGO, "QLLOGO", 0, 60, 8, 64, 32},
         {"manbitmap", ABOUT_ID_FIGURE_FIRST, "", 0, 32, 58, 24, 24},
         {"manbitmap", ABOUT_ID_FIGURE_FIRST + 1, "", 0, 62, 58, 24, 24},
         {"manbitmap", ABOUT_ID_FIGURE_FIRST + 2, "", 0, 98, 58, 24, 24},
         {"manbitmap", ABOUT_ID_FIGURE_LAST, "", 0, 128, 58, 24, 24},
-        {"metafile", -1, "TESSALY", 0, 52, 86, 80, 10},
+        {"metafile", ABOUT_ID_MAKER, "TESSALY", 0, 52, 86, 80, 10},
         {"BUTTON", IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 70, 110, 44, 14},
     };
     DLG_RegisterTemplate(t);

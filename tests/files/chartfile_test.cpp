@@ -545,8 +545,9 @@ TEST_F(ChartFile, BothPasswordFormsSurviveAFile)
     PW_Stored hashed = PW_MakeSalted("Secret", 0xA5A5);
     bool first = true;
     for (const Case& c : {Case{hashed, hashed}, Case{legacy, legacyRead}}) {
-        if (!first)
+        if (!first) {
             ASSERT_TRUE(src.open(TC_FILE_CHART));   // the round trip closed it
+        }
         first = false;
         src.top();
         DOC_Set(src.doc, DF_protectedFlag, 1);

@@ -1,5 +1,6 @@
 #include "edit/aboutpictures.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -18,13 +19,6 @@ bool twoColourDisplay(HDC dc)
     return GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES) <= 1;
 }
 
-void fillBlack(HDC dc, const RECT& rc)
-{
-    HBRUSH black = CreateSolidBrush(kBlack);
-    FillRect(dc, &rc, black);
-    DeleteObject(black);
-}
-
 // The bitmap stretched over the control with the raster operation.
 void stretch(HDC dc, HBITMAP bitmap, const RECT& rc, DWORD rop)
 {
@@ -38,30 +32,18 @@ void stretch(HDC dc, HBITMAP bitmap, const RECT& rc, DWORD rop)
     DeleteDC(mem);
 }
 
-// A name without a picture: the name in white capitals, centred.
+// A name without a picture: the name in white, centred.
 void letter(HDC dc, const RECT& rc, const std::string& name)
 {
-    LOGFONT lf;
-    lf.lfHeight = std::max(8, (int)(rc.bottom * 3 / 4));
-    lf.lfWeight = FW_BOLD;
-    std::strncpy(lf.lfFaceName, "Helv", sizeof lf.lfFaceName - 1);
-    HFONT font = CreateFontIndirect(&lf);
-    HGDIOBJ old = SelectObject(dc, font);
-    SetTextColor(dc, kWhite);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextAlign(dc, TA_CENTER | TA_TOP);
-    TEXTMETRIC tm;
-    GetTextMetrics(dc, &tm);
-    TextOut(dc, rc.right / 2, std::max(0, (int)(rc.bottom - tm.tmHeight) / 2), name.c_str(), (int)name.size());
-    SelectObject(dc, old);
-    DeleteObject(font);
+    int height = std::max(8, (int)(rc.bottom * 3 / 4));
+    ABOUT_CentredText(dc, rc.right / 2, std::max(0, (int)(rc.bottom - height) / 2), height, true, name);
 }
 
 void paintPicture(HWND w, HDC dc)
 {
     RECT rc;
     GetClientRect(w, &rc);
-    fillBlack(dc, rc);
+    ABOUT_Fill(dc, rc, kBlack);
     std::string name = GetWindowText(w);
     std::string lower;
     for (char c : name)
@@ -79,7 +61,7 @@ void paintFigure(HWND w, HDC dc)
 {
     RECT rc;
     GetClientRect(w, &rc);
-    fillBlack(dc, rc);
+    ABOUT_Fill(dc, rc, kBlack);
     bool two = twoColourDisplay(dc);
     HBITMAP figure = LoadBitmap(1, two ? IDB_ABOUTFIGUREMONO : IDB_ABOUTFIGURE);
     SetTextColor(dc, ABOUT_FigureColor(GetDlgCtrlID(w), two));
@@ -103,6 +85,29 @@ LRESULT paintWith(void (*paint)(HWND, HDC), HWND w, UINT msg, WPARAM wParam, LPA
 }
 
 }  // namespace
+
+void ABOUT_Fill(HDC dc, const RECT& rc, COLORREF color)
+{
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(dc, &rc, brush);
+    DeleteObject(brush);
+}
+
+void ABOUT_CentredText(HDC dc, int x, int y, int height, bool bold, const std::string& text)
+{
+    LOGFONT lf;
+    lf.lfHeight = height;
+    lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+    std::strncpy(lf.lfFaceName, "Helv", sizeof lf.lfFaceName - 1);
+    HFONT font = CreateFontIndirect(&lf);
+    HGDIOBJ old = SelectObject(dc, font);
+    SetTextColor(dc, kWhite);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextAlign(dc, TA_CENTER | TA_TOP);
+    TextOut(dc, x, y, text.c_str(), (int)text.size());
+    SelectObject(dc, old);
+    DeleteObject(font);
+}
 
 COLORREF ABOUT_FigureColor(int id, bool twoColours)
 {

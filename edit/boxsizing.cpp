@@ -4,6 +4,7 @@
 
 #include "doc/document.h"
 #include "edit/interaction.h"
+#include "edit/smalldlg.h"
 #include "layout/updatepass.h"
 #include "resources/ids.h"
 #include "store/records.h"
@@ -29,9 +30,7 @@ void EDIT_CmdAutoBoxSizing(HWND mainWnd)
     EDIT_ReleaseForModal();
     WORD old = (WORD)DOC_Get(doc, DF_sizingRules);
     WORD rules = old;
-    if (!DLG_FindTemplate(IDD_AUTOBOXSIZING))
-        EDIT_RegisterBoxSizingTemplate();
-    if (DialogBoxParam(1, IDD_AUTOBOXSIZING, mainWnd, DLG_SHAPESIZING, 0, &rules) != IDOK)
+    if (EDIT_RunDialog(mainWnd, IDD_AUTOBOXSIZING, EDIT_RegisterBoxSizingTemplate, DLG_SHAPESIZING, &rules) != IDOK)
         return;
     if (!DOC_ConfirmManualChanges(mainWnd, chart))
         return;
@@ -88,14 +87,9 @@ BOOL DLG_SHAPESIZING(HWND dlg, UINT msg, WPARAM wParam, LPARAM)
                 r |= kIncrease << 8;
             if (rules)
                 *rules = r;
-            EndDialog(dlg, IDOK);
-            return TRUE;
+            return EDIT_EndDialog(dlg, IDOK);
         }
-        if (id == IDCANCEL) {
-            EndDialog(dlg, IDCANCEL);
-            return TRUE;
-        }
-        return FALSE;
+        return id == IDCANCEL ? EDIT_EndDialog(dlg, IDCANCEL) : FALSE;
     }
     default:
         return FALSE;
@@ -104,11 +98,7 @@ BOOL DLG_SHAPESIZING(HWND dlg, UINT msg, WPARAM wParam, LPARAM)
 
 void EDIT_RegisterBoxSizingTemplate()
 {
-    DLG_Template t;
-    t.id = IDD_AUTOBOXSIZING;
-    t.caption = "Automatic Box Sizing";
-    t.cx = 232;
-    t.cy = 104;
+    DLG_Template t = EDIT_DialogTemplate(IDD_AUTOBOXSIZING, "Automatic Box Sizing", 232, 104, {});
     const DWORD tab = WS_TABSTOP;
     const char* names[kRules] = {"Equal &Throughout Chart", "Equal Within &Levels", "Equal Among &Co-Workers",
                                  "&Fit To Text"};

@@ -4,6 +4,7 @@
 #include "edit/feedback.h"
 #include "edit/icons.h"
 #include "edit/interaction.h"
+#include "edit/smalldlg.h"
 #include "platform/msgbox.h"
 #include "platform/resource.h"
 #include "resources/ids.h"
@@ -28,9 +29,7 @@ void redrawIcons(HWND chart)
 // True when the dialog was confirmed.
 bool askPassword(HWND mainWnd, ProtectBlock* block)
 {
-    if (!DLG_FindTemplate(IDD_PROTECTCHART))
-        EDIT_RegisterProtectTemplate();
-    return DialogBoxParam(1, IDD_PROTECTCHART, mainWnd, DLG_PROTECTDOC, 0, block) == IDOK;
+    return EDIT_RunDialog(mainWnd, IDD_PROTECTCHART, EDIT_RegisterProtectTemplate, DLG_PROTECTDOC, block) == IDOK;
 }
 
 }  // namespace
@@ -86,14 +85,9 @@ BOOL DLG_PROTECTDOC(HWND dlg, UINT msg, WPARAM wParam, LPARAM)
             }
             if (block)
                 block->typed = typed;
-            EndDialog(dlg, IDOK);
-            return TRUE;
+            return EDIT_EndDialog(dlg, IDOK);
         }
-        if (wParam == IDCANCEL) {
-            EndDialog(dlg, IDCANCEL);
-            return TRUE;
-        }
-        return FALSE;
+        return wParam == IDCANCEL ? EDIT_EndDialog(dlg, IDCANCEL) : FALSE;
     default:
         return FALSE;
     }
@@ -101,17 +95,13 @@ BOOL DLG_PROTECTDOC(HWND dlg, UINT msg, WPARAM wParam, LPARAM)
 
 void EDIT_RegisterProtectTemplate()
 {
-    DLG_Template t;
-    t.id = IDD_PROTECTCHART;
-    t.caption = "Protect Chart";
-    t.cx = 170;
-    t.cy = 58;
     const DWORD tab = WS_TABSTOP;
-    t.controls = {
-        {"STATIC", PROTECT_ID_PROMPT, "", 0, 8, 8, 154, 10},
-        {"EDIT", PROTECT_ID_PASSWORD, "", WS_BORDER | ES_PASSWORD | ES_AUTOHSCROLL | tab, 8, 20, 90, 12},
-        {"BUTTON", IDOK, "OK", BS_DEFPUSHBUTTON | tab, 30, 38, 50, 14},
-        {"BUTTON", IDCANCEL, "Cancel", BS_PUSHBUTTON | tab, 90, 38, 50, 14},
-    };
-    DLG_RegisterTemplate(t);
+    DLG_RegisterTemplate(EDIT_DialogTemplate(
+        IDD_PROTECTCHART, "Protect Chart", 170, 58,
+        {
+            {"STATIC", PROTECT_ID_PROMPT, "", 0, 8, 8, 154, 10},
+            {"EDIT", PROTECT_ID_PASSWORD, "", WS_BORDER | ES_PASSWORD | ES_AUTOHSCROLL | tab, 8, 20, 90, 12},
+            {"BUTTON", IDOK, "OK", BS_DEFPUSHBUTTON | tab, 30, 38, 50, 14},
+            {"BUTTON", IDCANCEL, "Cancel", BS_PUSHBUTTON | tab, 90, 38, 50, 14},
+        }));
 }

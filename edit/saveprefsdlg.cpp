@@ -1,5 +1,6 @@
 #include "edit/saveprefsdlg.h"
 
+#include "edit/smalldlg.h"
 #include "resources/ids.h"
 
 namespace {
@@ -45,14 +46,9 @@ BOOL DLG_SAVEPREFS(HWND dlg, UINT msg, WPARAM wParam, LPARAM)
                     rebuilt |= b.bits;
             if (options)
                 *options = rebuilt;
-            EndDialog(dlg, IDOK);
-            return TRUE;
+            return EDIT_EndDialog(dlg, IDOK);
         }
-        if (id == IDCANCEL) {
-            EndDialog(dlg, IDCANCEL);
-            return TRUE;
-        }
-        return FALSE;
+        return id == IDCANCEL ? EDIT_EndDialog(dlg, IDCANCEL) : FALSE;
     }
     default:
         return FALSE;
@@ -61,31 +57,25 @@ BOOL DLG_SAVEPREFS(HWND dlg, UINT msg, WPARAM wParam, LPARAM)
 
 void EDIT_RegisterSavePrefsTemplate()
 {
-    DLG_Template t;
-    t.id = IDD_SAVEPREFS;
-    t.caption = "Save Preferences";
-    t.cx = 196;
-    t.cy = 104;
     const DWORD tab = WS_TABSTOP;
-    t.controls = {
-        {"BUTTON", -1, "Chart", BS_GROUPBOX, 6, 4, 88, 72},
-        {"BUTTON", PREFS_ID_PAGELAYOUT, "&Page Layout", BS_CHECKBOX | WS_GROUP | tab, 12, 16, 78, 10},
-        {"BUTTON", PREFS_ID_ALIGNMENT, "Chart &Alignment", BS_CHECKBOX | tab, 12, 30, 78, 10},
-        {"BUTTON", PREFS_ID_BOXSIZING, "Automatic &Box Sizing", BS_CHECKBOX | tab, 12, 44, 78, 10},
-        {"BUTTON", PREFS_ID_FIELDS, "Fields/&Top Box ", BS_CHECKBOX | tab, 12, 58, 78, 10},
-        {"BUTTON", -1, "Selected Object", BS_GROUPBOX, 100, 4, 90, 72},
-        {"BUTTON", PREFS_ID_FRAME, "&Frame", BS_CHECKBOX | tab, 106, 16, 80, 10},
-        {"BUTTON", PREFS_ID_AUXLINE, "Auxiliary &Line", BS_CHECKBOX | tab, 106, 30, 80, 10},
-        {"BUTTON", PREFS_ID_LABEL, "La&bel", BS_CHECKBOX | tab, 106, 44, 80, 10},
-        {"BUTTON", IDOK, "OK", BS_DEFPUSHBUTTON | WS_GROUP | tab, 44, 84, 50, 14},
-        {"BUTTON", IDCANCEL, "Cancel", BS_PUSHBUTTON | tab, 102, 84, 50, 14},
-    };
-    DLG_RegisterTemplate(t);
+    DLG_RegisterTemplate(EDIT_DialogTemplate(
+        IDD_SAVEPREFS, "Save Preferences", 196, 104,
+        {
+            {"BUTTON", -1, "Chart", BS_GROUPBOX, 6, 4, 88, 72},
+            {"BUTTON", PREFS_ID_PAGELAYOUT, "&Page Layout", BS_CHECKBOX | WS_GROUP | tab, 12, 16, 78, 10},
+            {"BUTTON", PREFS_ID_ALIGNMENT, "Chart &Alignment", BS_CHECKBOX | tab, 12, 30, 78, 10},
+            {"BUTTON", PREFS_ID_BOXSIZING, "Automatic &Box Sizing", BS_CHECKBOX | tab, 12, 44, 78, 10},
+            {"BUTTON", PREFS_ID_FIELDS, "Fields/&Top Box ", BS_CHECKBOX | tab, 12, 58, 78, 10},
+            {"BUTTON", -1, "Selected Object", BS_GROUPBOX, 100, 4, 90, 72},
+            {"BUTTON", PREFS_ID_FRAME, "&Frame", BS_CHECKBOX | tab, 106, 16, 80, 10},
+            {"BUTTON", PREFS_ID_AUXLINE, "Auxiliary &Line", BS_CHECKBOX | tab, 106, 30, 80, 10},
+            {"BUTTON", PREFS_ID_LABEL, "La&bel", BS_CHECKBOX | tab, 106, 44, 80, 10},
+            {"BUTTON", IDOK, "OK", BS_DEFPUSHBUTTON | WS_GROUP | tab, 44, 84, 50, 14},
+            {"BUTTON", IDCANCEL, "Cancel", BS_PUSHBUTTON | tab, 102, 84, 50, 14},
+        }));
 }
 
 bool EDIT_RunSavePrefs(HWND owner, WORD* options)
 {
-    if (!DLG_FindTemplate(IDD_SAVEPREFS))
-        EDIT_RegisterSavePrefsTemplate();
-    return DialogBoxParam(1, IDD_SAVEPREFS, owner, DLG_SAVEPREFS, 0, options) == IDOK;
+    return EDIT_RunDialog(owner, IDD_SAVEPREFS, EDIT_RegisterSavePrefsTemplate, DLG_SAVEPREFS, options) == IDOK;
 }

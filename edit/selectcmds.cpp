@@ -6,6 +6,7 @@
 
 #include "doc/document.h"
 #include "edit/feedback.h"
+#include "edit/smalldlg.h"
 #include "platform/msgbox.h"
 #include "platform/resource.h"
 #include "resources/ids.h"
@@ -122,9 +123,7 @@ bool boxesInLevels(HWND chart, ObjRef doc, int from, int through)
 bool levels(HWND mainWnd, HWND chart, ObjRef doc)
 {
     SelectLevels block = EDIT_LevelsToOffer(chart);
-    if (!DLG_FindTemplate(IDD_SELECTLEVELS))
-        EDIT_RegisterSelectLevelsTemplate();
-    if (DialogBoxParam(1, IDD_SELECTLEVELS, mainWnd, DLG_SELECTLEVELS, 0, &block) != IDOK)
+    if (EDIT_RunDialog(mainWnd, IDD_SELECTLEVELS, EDIT_RegisterSelectLevelsTemplate, DLG_SELECTLEVELS, &block) != IDOK)
         return true;
     SEL_Clear(chart, true);
     return boxesInLevels(chart, doc, block.from, block.through);
@@ -238,14 +237,9 @@ BOOL DLG_SELECTLEVELS(HWND dlg, UINT msg, WPARAM wParam, LPARAM)
                 block->from = EDIT_ParseLevel(GetDlgItemText(dlg, LEVELS_ID_FROM));
                 block->through = EDIT_ParseLevel(GetDlgItemText(dlg, LEVELS_ID_THROUGH));
             }
-            EndDialog(dlg, IDOK);
-            return TRUE;
+            return EDIT_EndDialog(dlg, IDOK);
         }
-        if (wParam == IDCANCEL) {
-            EndDialog(dlg, IDCANCEL);
-            return TRUE;
-        }
-        return FALSE;
+        return wParam == IDCANCEL ? EDIT_EndDialog(dlg, IDCANCEL) : FALSE;
     default:
         return FALSE;
     }
@@ -253,20 +247,16 @@ BOOL DLG_SELECTLEVELS(HWND dlg, UINT msg, WPARAM wParam, LPARAM)
 
 void EDIT_RegisterSelectLevelsTemplate()
 {
-    DLG_Template t;
-    t.id = IDD_SELECTLEVELS;
-    t.caption = "Select Levels";
-    t.cx = 150;
-    t.cy = 66;
     const DWORD tab = WS_TABSTOP;
-    t.controls = {
-        {"STATIC", -1, "&From level:", 0, 8, 10, 50, 10},
-        {"EDIT", LEVELS_ID_FROM, "", WS_BORDER | ES_AUTOHSCROLL | tab, 60, 8, 30, 12},
-        {"STATIC", -1, "&Through level:", 0, 8, 26, 50, 10},
-        {"EDIT", LEVELS_ID_THROUGH, "", WS_BORDER | ES_AUTOHSCROLL | tab, 60, 24, 30, 12},
-        {"STATIC", LEVELS_ID_COUNT, "", 0, 8, 46, 84, 10},
-        {"BUTTON", IDOK, "OK", BS_DEFPUSHBUTTON | tab, 100, 8, 42, 14},
-        {"BUTTON", IDCANCEL, "Cancel", BS_PUSHBUTTON | tab, 100, 26, 42, 14},
-    };
-    DLG_RegisterTemplate(t);
+    DLG_RegisterTemplate(EDIT_DialogTemplate(
+        IDD_SELECTLEVELS, "Select Levels", 150, 66,
+        {
+            {"STATIC", -1, "&From level:", 0, 8, 10, 50, 10},
+            {"EDIT", LEVELS_ID_FROM, "", WS_BORDER | ES_AUTOHSCROLL | tab, 60, 8, 30, 12},
+            {"STATIC", -1, "&Through level:", 0, 8, 26, 50, 10},
+            {"EDIT", LEVELS_ID_THROUGH, "", WS_BORDER | ES_AUTOHSCROLL | tab, 60, 24, 30, 12},
+            {"STATIC", LEVELS_ID_COUNT, "", 0, 8, 46, 84, 10},
+            {"BUTTON", IDOK, "OK", BS_DEFPUSHBUTTON | tab, 100, 8, 42, 14},
+            {"BUTTON", IDCANCEL, "Cancel", BS_PUSHBUTTON | tab, 100, 26, 42, 14},
+        }));
 }

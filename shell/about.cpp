@@ -2,12 +2,10 @@
 // logo, the four coloured figures, the maker's name and the version line.
 #include "shell/about.h"
 
-#include <cstring>
 #include <string>
 
 #include "doc/document.h"
 #include "edit/aboutpictures.h"
-#include "platform/font.h"
 #include "platform/paint.h"
 #include "platform/resource.h"
 #include "resources/ids.h"
@@ -15,38 +13,11 @@
 namespace {
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kFrame = RGB(192, 192, 192);
 constexpr int kFrameWidth = 7;
 // Where the two lines of text go, in dialog units: top and height.
 constexpr int kTitleTop = 44, kTitleHeight = 12;
 constexpr int kVersionTop = 98, kVersionHeight = 8;
-
-void fill(HDC dc, const RECT& r, COLORREF c)
-{
-    HBRUSH b = CreateSolidBrush(c);
-    FillRect(dc, &r, b);
-    DeleteObject(b);
-}
-
-// A line of white text centred across the dialog.
-void centredText(HDC dc, HWND dlg, int y, int height, bool bold, const std::string& text)
-{
-    RECT rc;
-    GetClientRect(dlg, &rc);
-    LOGFONT lf;
-    lf.lfHeight = height;
-    lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-    std::strncpy(lf.lfFaceName, "Helv", sizeof lf.lfFaceName - 1);
-    HFONT font = CreateFontIndirect(&lf);
-    HGDIOBJ old = SelectObject(dc, font);
-    SetTextColor(dc, kWhite);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextAlign(dc, TA_CENTER | TA_TOP);
-    TextOut(dc, rc.right / 2, y, text.c_str(), (int)text.size());
-    SelectObject(dc, old);
-    DeleteObject(font);
-}
 
 void paint(HWND dlg)
 {
@@ -54,15 +25,16 @@ void paint(HWND dlg)
     HDC dc = BeginPaint(dlg, &ps);
     RECT rc;
     GetClientRect(dlg, &rc);
-    fill(dc, rc, kFrame);
+    ABOUT_Fill(dc, rc, kFrame);
     RECT inside{kFrameWidth, kFrameWidth, rc.right - kFrameWidth, rc.bottom - kFrameWidth};
-    fill(dc, inside, kBlack);
+    ABOUT_Fill(dc, inside, kBlack);
     RECT title{0, kTitleTop, 0, kTitleTop + kTitleHeight};
     RECT version{0, kVersionTop, 0, kVersionTop + kVersionHeight};
     MapDialogRect(dlg, &title);
     MapDialogRect(dlg, &version);
-    centredText(dc, dlg, title.top, title.bottom - title.top, true, RES_String(IDS_APPNAME));
-    centredText(dc, dlg, version.top, version.bottom - version.top, false, RES_String(IDS_ABOUT_VERSION));
+    ABOUT_CentredText(dc, rc.right / 2, title.top, title.bottom - title.top, true, RES_String(IDS_APPNAME));
+    ABOUT_CentredText(dc, rc.right / 2, version.top, version.bottom - version.top, false,
+                      RES_String(IDS_ABOUT_VERSION));
     EndPaint(dlg, &ps);
 }
 

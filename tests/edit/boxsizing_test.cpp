@@ -24,10 +24,7 @@ protected:
     void SetUp() override
     {
         EditTest::SetUp();
-        buildFixture();
-        select({box("B")});
-        ASSERT_TRUE(command(IDM_CLEAR));   // something to undo
-        DOC_Set(doc, DF_changeLevel, 0);
+        buildFixtureWithUndo();
     }
     WORD rules() { return (WORD)DOC_Get(doc, DF_sizingRules); }
     static int width(ObjRef b) { return (int)(OBJ_Bounds(b).right - OBJ_Bounds(b).left); }

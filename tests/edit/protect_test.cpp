@@ -26,11 +26,8 @@ protected:
     void SetUp() override
     {
         EditTest::SetUp();
-        buildFixture();
-        select({box("B")});
-        ASSERT_TRUE(command(IDM_CLEAR));   // something to undo
+        buildFixtureWithUndo();
         ASSERT_EQ(UNDO_Kind(), UNDO_CLEAR);
-        DOC_Set(doc, DF_changeLevel, 0);
     }
     // Chooses the protect item (whichever form shows) and types into the dialog.
     void answer(const char* typed, int button = IDOK)

@@ -264,3 +264,19 @@ INSTANTIATE_TEST_SUITE_P(Texts, LevelParseTest,
                                            ParseCase{"007", 7}));
 
 }  // namespace
+
+namespace {
+
+TEST_F(SelectCommandTest, LevelsAfterClickingABoxAndTakingItsBranch)
+{
+    clickBox(box("A"));
+    choose(IDM_SELECTBRANCH);
+    TS_AnswerDialog(IDD_SELECTLEVELS, [](HWND dlg) {
+        SetDlgItemText(dlg, LEVELS_ID_FROM, "3");
+        return IDOK;
+    });
+    choose(IDM_SELECTLEVELS);
+    EXPECT_EQ(boxes(), "A1 A2 C1");
+}
+
+}  // namespace

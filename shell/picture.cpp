@@ -6,7 +6,10 @@
 #include "doc/document.h"
 #include "fields/infodlg.h"
 #include "platform/dialog.h"
+#include "platform/menu.h"
 #include "platform/syscmd.h"
+#include "resources/ids.h"
+#include "store/records.h"
 
 namespace {
 
@@ -25,6 +28,17 @@ void placeBesideChart(HWND w)
     MoveWindow(w, topRight.x, topRight.y, width, std::max(1, rc.bottom / 3), FALSE);
 }
 
+// A protected chart's pictures are shown, not loaded or cleared.
+void grayOnProtectedChart(HWND w)
+{
+    ObjRef doc = DOC_Current();
+    HMENU menu = GetMenu(w);
+    if (!menu || !doc || !DOC_Get(doc, DF_protectedFlag))
+        return;
+    for (UINT id : {(UINT)IDM_PICTURELOAD, (UINT)IDM_PICTURECLEAR})
+        EnableMenuItem(menu, id, MF_BYCOMMAND | MF_GRAYED);
+}
+
 }  // namespace
 
 LRESULT MDI_WNDPROCPICTURE(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -36,6 +50,7 @@ LRESULT MDI_WNDPROCPICTURE(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
             MoveWindow(w, saved->left, saved->top, saved->right - saved->left, saved->bottom - saved->top, FALSE);
         else
             placeBesideChart(w);
+        grayOnProtectedChart(w);
         return 0;
     }
     case WM_SYSCOMMAND:

@@ -3,6 +3,7 @@
 
 #include "doc/document.h"
 #include "edit/area.h"
+#include "edit/autoscroll.h"
 #include "edit/band.h"
 #include "edit/chartdc.h"
 #include "edit/clicks.h"
@@ -201,11 +202,11 @@ void MOUSE_Dispatch(HWND chartWnd, UINT msg, WPARAM keys, POINT px)
     case WM_LBUTTONUP:
         if (s.captured || s.dragMode == DRAG_LINEDRAW)
             passOn(chartWnd, msg, keys, pt);
-        // Every gesture ends on its button up: nothing may keep the mouse.
-        if (s.dragMode == DRAG_IDLE && !s.captureDC && s.captured) {
-            s.captured = false;
-            if (GetCapture() == chartWnd)
-                ReleaseCapture();
+        // Every gesture ends on its button up: nothing may keep the mouse,
+        // a timer or the outline context.
+        if (s.dragMode == DRAG_IDLE && (s.captured || s.captureDC)) {
+            AUTO_Stop(chartWnd);
+            FEED_EndOutline(chartWnd);
         }
         break;
     case WM_RBUTTONDOWN:

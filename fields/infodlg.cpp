@@ -252,17 +252,8 @@ void moveBy(HWND ctl, int dx, int dy, int dw = 0)
     MoveWindow(ctl, r.left + dx, r.top + dy, r.right - r.left + dw, r.bottom - r.top, TRUE);
 }
 
-int textWidth(HWND w, const std::string& s)
-{
-    HDC dc = GetDC(w);
-    SIZE sz;
-    if (dc) {
-        GetTextExtentPoint(dc, s.c_str(), (int)s.size(), &sz);
-        ReleaseDC(w, dc);
-    }
-    return sz.cx;
-}
-
+// Pixels of a text in the labels' font.
+int textWidth(HWND dlg, const std::string& s) { return PLT_ControlTextWidth(GetDlgItem(dlg, INFO_ID_LABEL), s); }
 
 void layOut(HWND dlg, InfoState* st)
 {
@@ -278,7 +269,7 @@ void layOut(HWND dlg, InfoState* st)
     int labelW = labelRect.right - labelRect.left;
     int widest = 0;
     for (int f = 1; f <= n; ++f)
-        widest = std::max(widest, textWidth(dlg, FLD_Name(st->doc, f) + ":") + 4);
+        widest = std::max(widest, textWidth(dlg, FLD_Name(st->doc, f) + ":") + 2);
     RECT dr;
     GetWindowRect(dlg, &dr);
     int screen = GetSystemMetrics(SM_CXSCREEN);
@@ -429,7 +420,7 @@ int storePictureName(ObjRef box, const char* name)
     return 0;
 }
 
-int storeBack(InfoState* st)
+int storeBack(InfoState* st, bool newBox)
 {
     ObjRef box = st->box;
     int err = 0;
@@ -452,7 +443,11 @@ int storeBack(InfoState* st)
     }
     if (st->block.pictureName()[0])
         st->block.higherLevel() = 1;
-    SIZE_MeasureBox(st->doc, box);
+    // A new box is not in the tree yet: only its text is measured.
+    if (newBox)
+        FLD_StoreTextMetrics(box, FLD_MeasureBox(st->doc, box));
+    else
+        SIZE_MeasureBox(st->doc, box);
     return err;
 }
 
@@ -567,7 +562,7 @@ int INFO_EnterInformation(HWND mainWnd, HWND chartWnd, ObjRef box, int flags)
     if (answer == IDOK && !st.readOnly && (isNew || DOC_ConfirmManualChanges(mainWnd, chartWnd))) {
         if (!isNew)
             DOC_RecordUndo(kUndoKindReplace, IDS_UNDO_INFORMATION);
-        int err = storeBack(&st);
+        int err = storeBack(&st, isNew);
         if (err)
             DOC_ShowSorry(mainWnd, err);
         changed = st.block.higherLevel() ? 2 : 1;

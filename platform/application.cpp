@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QPalette>
 #include <QWindow>
+#include <cstdio>
+#include <cstdlib>
 #include <new>
 
 #include "platform/qtwindow.h"
@@ -25,6 +27,12 @@ void setGrayText(QApplication* app)
     app->setPalette(p);
 }
 
+void criticalOnly(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
 }  // namespace
 
 int PLT_InitApplication(int* argc, char** argv)
@@ -36,6 +44,13 @@ int PLT_InitApplication(int* argc, char** argv)
     if (g_app)
         setGrayText(g_app);
     return g_app ? 1 : 0;
+}
+
+int PLT_InitCommandLineApplication(int* argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    qInstallMessageHandler(criticalOnly);
+    return PLT_InitApplication(argc, argv);
 }
 
 void PLT_ShowOnScreenNow(HWND w)

@@ -160,6 +160,10 @@ constexpr UINT CBN_DROPDOWN = 7;
 
 enum : UINT { BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2 };
 
+// Width in pixels of a text as the control shows it (its widget's font); 0
+// for a window that is no control.
+int PLT_ControlTextWidth(HWND control, const std::string& text);
+
 // Internal to platform/: a scroll bar control's values.
 PLT_ScrollInfo* PLT_ControlScrollInfo(HWND w);
 void PLT_ControlScrollChanged(HWND w);

@@ -16,6 +16,10 @@
 #include "platform/msgbox.h"
 #include "platform/paint.h"
 #include "platform/syscmd.h"
+#include "print/pagelayout.h"
+#include "print/printchart.h"
+#include "print/printersetup.h"
+#include "print/printinfo.h"
 #include "resources/ids.h"
 #include "shell/about.h"
 #include "shell/mainwnd.h"
@@ -62,9 +66,9 @@ void MDI_Command(HWND w, int command)
     case IDM_OPEN: FILE_CmdOpen(w); break;
     case IDM_SAVE:
     case IDM_SAVEAS: FILE_CmdSave(w, command); break;
-    case IDM_PRINTCHART: break;   // chart printing
-    case IDM_PRINTINFO: break;    // information printing
-    case IDM_PRINTERSETUP: break; // printer set-up
+    case IDM_PRINTCHART: PRNT_CmdPrintChart(w, DOC_ChartWindow()); break;
+    case IDM_PRINTINFO: PRNT_CmdPrintInformation(w, DOC_ChartWindow()); break;
+    case IDM_PRINTERSETUP: PRNT_CmdPrinterSetup(w); break;
     case IDM_EXIT: PostMessage(w, WM_SYSCOMMAND, SC_CLOSE, 0); break;
     case IDM_RECENT1:
     case IDM_RECENT2:
@@ -114,7 +118,7 @@ void MDI_Command(HWND w, int command)
     case IDM_SHADOWFILLBORDER:
     case IDM_LINEARROW: break;    // box style commands
     case IDM_TEXT: FTXT_Command(w); break;
-    case IDM_PAGELAYOUT: break;   // Page Layout dialog
+    case IDM_PAGELAYOUT: PRNT_CmdPageLayout(w, DOC_ChartWindow()); break;
     case IDM_CHARTALIGNMENT: break;
     case IDM_AUTOBOXSIZING: EDIT_CmdAutoBoxSizing(w); break;
     case IDM_PROTECTCHART:

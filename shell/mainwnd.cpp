@@ -1,6 +1,8 @@
 // The main window procedure.
 #include "shell/mainwnd.h"
 
+#include <strings.h>
+
 #include "doc/chartwnd.h"
 #include "doc/document.h"
 #include "doc/viewmode.h"
@@ -10,6 +12,9 @@
 #include "platform/menu.h"
 #include "platform/msgqueue.h"
 #include "platform/paint.h"
+#include "platform/resource.h"
+#include "print/refcontext.h"
+#include "render/fonttable.h"
 #include "resources/ids.h"
 #include "shell/menustate.h"
 #include "shell/recentfiles.h"
@@ -31,8 +36,9 @@ void onDestroy(HWND w)
     APP_WriteViewSettings(w);
     APP_FreeRecentFiles();
     UNDO_Record(UNDO_FREE, IDS_UNDO_NOTHING);
-    // The printer and the help engine are released by their own parts; the
-    // clipboard carries its items whole, so nothing of them dies with the program.
+    PRNT_RefContext(REF_DELETE);
+    // The help engine is released by its own part; the clipboard carries its
+    // items whole, so nothing of them dies with the program.
     HEAP_Destroy(w);
     CHRT_FreeDrawingObjects();
     APP_ReleaseStartupResources();
@@ -52,6 +58,19 @@ void onFontChange(HWND w)
     // The chart's fonts are rebuilt by the font table's rematch.
     DOC_CheckPrinterFonts(w, chart);
     PostMessage(chart, WM_LBUTTONUP, 0, 0);
+}
+
+// The default printer may have changed: measure with the new one and match
+// the chart's fonts to it.
+void onSettingsChange(HWND w)
+{
+    const std::string& section = PLT_SentText();
+    if (!section.empty() && strcasecmp(section.c_str(), RES_String(IDS_SECTION_WINDOWS).c_str()) != 0)
+        return;
+    PRNT_RefContext(REF_REBUILD);
+    if (HWND chart = DOC_ChartWindow())
+        FONT_RematchAll(chart);
+    onFontChange(w);
 }
 
 void onKeyDown(HWND, UINT key)
@@ -120,8 +139,7 @@ LRESULT MDI_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         CHRT_RebuildDrawingObjects();
         break;
     case WM_WININICHANGE:
-        // The printer settings are re-read by the printer set-up.
-        onFontChange(w);
+        onSettingsChange(w);
         break;
     case WM_DEVMODECHANGE:
     case WM_FONTCHANGE:

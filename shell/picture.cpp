@@ -7,6 +7,7 @@
 #include "fields/infodlg.h"
 #include "platform/dialog.h"
 #include "platform/menu.h"
+#include "platform/metrics.h"
 #include "platform/syscmd.h"
 #include "resources/ids.h"
 #include "store/records.h"
@@ -25,7 +26,10 @@ void placeBesideChart(HWND w)
     POINT topRight{rc.right, 0};
     ClientToScreen(chart, &topRight);
     int width = std::max(1, rc.right / 3);
-    MoveWindow(w, topRight.x, topRight.y, width, std::max(1, rc.bottom / 3), FALSE);
+    // A chart window as wide as the screen leaves no room on its right: the
+    // window then stands inside the screen's right edge.
+    int x = std::min(topRight.x, GetSystemMetrics(SM_CXSCREEN) - width);
+    MoveWindow(w, std::max(0, x), topRight.y, width, std::max(1, rc.bottom / 3), FALSE);
 }
 
 // A protected chart's pictures are shown, not loaded or cleared.

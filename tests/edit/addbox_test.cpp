@@ -7,6 +7,7 @@
 #include "edit/icons.h"
 #include "edit/interaction.h"
 #include "platform/dialog.h"
+#include "platform/memory.h"
 #include "platform/msgbox.h"
 #include "platform/testdriver.h"
 #include "platform/testscript.h"
@@ -396,6 +397,53 @@ TEST_F(EditTest, AnAddBeyondTheMaximumChartSizeIsTakenBackAtOnce)
     EXPECT_EQ(DOC_Get(doc, DF_objectCount), objects);
     EXPECT_FALSE(undoEnabled());
     EXPECT_TRUE(EDT_IdsUnique(doc));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditTest, ANewChartsTopBoxIsTheCurrentBoxWithItsIcons)
+{
+    EXPECT_EQ(EDIT_State().currentBox, top());
+    TD_Pump();
+    EXPECT_TRUE(EDIT_State().iconsShown);
+    EXPECT_TRUE(ICON_Offered(ICON_SUBORDINATE));
+}
+
+TEST_F(EditTest, NoMemoryForTheNewBoxSaysSoAndAddsNothing)
+{
+    buildFixture();
+    clickBox(box("B"));
+    std::string before = shape();
+    long objects = DOC_Get(doc, DF_objectCount);
+    TS_AnswerMessage(IDS_ERR_MEMORY, IDOK);
+    const RECT& r = EDIT_State().iconRects[ICON_SUBORDINATE];
+    POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    TD_Mouse(chart, WM_LBUTTONDOWN, at.x, at.y, MK_LBUTTON);
+    TD_Pump();
+    MEM_FailFrom(1);
+    TD_Mouse(chart, WM_LBUTTONUP, at.x, at.y, 0);
+    TD_Pump();
+    MEM_FailNth(0);
+    EXPECT_EQ(TS_PendingAnswers(), 0);
+    EXPECT_EQ(shape(), before);
+    EXPECT_EQ(DOC_Get(doc, DF_objectCount), objects);
+    EXPECT_FALSE(EDIT_State().captured);
+}
+
+TEST_F(EditTest, ShowingTheToolsPicksThePointerAndHidingThemGoesBackToTheIcons)
+{
+    buildFixture();
+    clickBox(box("B"));
+    ASSERT_TRUE(command(IDM_MANUALTOOLS));
+    EXPECT_EQ(EDIT_State().currentTool, TOOL_POINTER);
+    EXPECT_FALSE(EDIT_State().iconsShown);
+    EXPECT_EQ(EDIT_State().currentBox, box("B"));
+    ASSERT_TRUE(command(IDM_MANUALTOOLS));
+    EXPECT_EQ(EDIT_State().currentTool, TOOL_NONE);
+    EXPECT_EQ(EDIT_State().previousTool, TOOL_POINTER);
+    EXPECT_TRUE(EDIT_State().iconsShown);
 }
 
 }  // namespace

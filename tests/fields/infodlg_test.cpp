@@ -9,6 +9,7 @@
 #include "fields/infodlg.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "platform/memory.h"
 #include "platform/testdriver.h"
 #include "platform/testscript.h"
 #include "platform/window.h"
@@ -258,6 +259,22 @@ TEST_F(InfoTest, InformationEnteringIsUndoneWithTheValuesItReplaced)
     ObjRef t = top();
     EXPECT_EQ(FLD_Value(t, 2), "Boss");
     EXPECT_EQ(FLD_Value(t, 1), "Ann");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InfoTest, NoMemoryForTheWorkingBlockSaysSoAndOpensNothing)
+{
+    TS_AnswerMessage(IDS_ERR_MEMORY, IDOK);
+    MEM_FailNth(1);
+    EXPECT_EQ(INFO_EnterInformation(main, chart, b, 0), 0);
+    MEM_FailNth(0);
+    EXPECT_EQ(TS_PendingAnswers(), 0);
+    for (const TS_Entry& e : TS_Journal())
+        EXPECT_NE(e.number, IDD_ENTERINFO);
+    EXPECT_EQ(FLD_Value(b, 1), "Ann");
 }
 
 }  // namespace

@@ -175,17 +175,21 @@ TEST_F(RecentFilesTest, AnAmpersandInAPathIsNoMnemonic)
     EXPECT_EQ(key(1), "/charts/R&D.qln");
 }
 
-TEST_F(RecentFilesTest, AMissingRecentFileIsReportedAndANewChartMade)
+TEST_F(RecentFilesTest, AMissingRecentFileIsReportedAndTheChartStays)
 {
     std::string gone = chartFile("gone.qln");
+    std::string kept = chartFile("kept.qln");
     open(gone);
+    open(kept);
     std::filesystem::remove(gone);
     TS_AnswerMessage(IDS_ERR_OPENFILE, IDOK);
-    ASSERT_TRUE(TD_Command(main, IDM_RECENT1));
+    ASSERT_TRUE(TD_Command(main, IDM_RECENT2));
     TD_Pump();
     EXPECT_EQ(TS_PendingAnswers(), 0);
     EXPECT_NE(DOC_ChartWindow(), (HWND)0);
-    EXPECT_EQ(DOC_FileName(), "");
+    EXPECT_EQ(DOC_FileName(), kept);
+    EXPECT_EQ(key(1), kept);   // the list is as it was
+    EXPECT_EQ(key(2), gone);
 }
 
 // From an empty settings file, a whole run writes the section once with

@@ -5,10 +5,15 @@
 #include "edit/autoredraw.h"
 #include "edit/boxsizing.h"
 #include "edit/clipcmds.h"
+#include "edit/help.h"
 #include "edit/infocmd.h"
 #include "edit/protect.h"
 #include "edit/selectcmds.h"
+#include "edit/statusbar.h"
+#include "fields/arrangefields.h"
+#include "fields/definefields.h"
 #include "fields/textdlg.h"
+#include "files/copytocmd.h"
 #include "files/opensave.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
@@ -54,7 +59,10 @@ void about(HWND w)
 
 void MDI_Command(HWND w, int command)
 {
-    // Context-help mode and a waiting paste come with their parts.
+    // In context-help mode the command shows its topic instead.
+    if (HELP_For(command))
+        return;
+    // A waiting paste comes with its part.
     HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
     APP_UpdateMenus(w, true);
     if (itemUnavailable(w, command)) {
@@ -86,7 +94,7 @@ void MDI_Command(HWND w, int command)
     case IDM_CLEAR: EDIT_Clear(w); break;
     case IDM_COPYFORMAT: EDIT_CopyFormat(w); break;
     case IDM_PASTEFORMAT: EDIT_PasteFormat(w); break;
-    case IDM_COPYTO: break;       // Copy To exports
+    case IDM_COPYTO: FILE_CmdCopyTo(w); break;
     case IDM_SELECTALL:
     case IDM_SELECTLEVELS:
     case IDM_SELECTBRANCH:
@@ -111,8 +119,8 @@ void MDI_Command(HWND w, int command)
     case IDM_STATUSBAR: APP_ToggleViewSetting(w, command); break;
     case IDM_ARRANGEWORKGROUP: break;
     case IDM_ENTERINFO: EDIT_CmdEnterInformation(w); break;
-    case IDM_DEFINEFIELDS: break; // Define Fields
-    case IDM_ARRANGEFIELDS: break;
+    case IDM_DEFINEFIELDS: DEFF_Command(w); break;
+    case IDM_ARRANGEFIELDS: ARRF_Command(w); break;
     case IDM_SPACING:
     case IDM_SIZE:
     case IDM_SHADOWFILLBORDER:
@@ -131,10 +139,12 @@ void MDI_Command(HWND w, int command)
     case IDM_HELPCOMMANDS:
     case IDM_HELPPROCEDURES:
     case IDM_HELPUSING:
-    case IDM_HELPCONTEXT: break;  // help engine and context help
+    case IDM_HELPCONTEXT: HELP_Command(command); break;
     case IDM_ABOUT: about(w); break;
     default: break;
     }
-    DOC_RefreshStatus(w);
-    SetCursor(old);
+    STAT_ShowStandard();
+    // Context-help mode keeps its own cursor.
+    if (!HELP_ModeOn())
+        SetCursor(old);
 }

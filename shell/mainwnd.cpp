@@ -6,7 +6,9 @@
 #include "doc/chartwnd.h"
 #include "doc/document.h"
 #include "doc/viewmode.h"
+#include "edit/help.h"
 #include "edit/iconhandler.h"
+#include "edit/scrolling.h"
 #include "edit/statusbar.h"
 #include "files/opensave.h"
 #include "platform/menu.h"
@@ -37,11 +39,12 @@ void onDestroy(HWND w)
     APP_FreeRecentFiles();
     UNDO_Record(UNDO_FREE, IDS_UNDO_NOTHING);
     PRNT_RefContext(REF_DELETE);
-    // The help engine is released by its own part; the clipboard carries its
-    // items whole, so nothing of them dies with the program.
+    // The recent-file list is freed above; the clipboard carries its items
+    // whole, so nothing of them dies with the program.
     HEAP_Destroy(w);
     CHRT_FreeDrawingObjects();
     APP_ReleaseStartupResources();
+    HELP_Quit();
     PostQuitMessage(0);
 }
 
@@ -79,8 +82,41 @@ void onKeyDown(HWND, UINT key)
     bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
     if (chart && control && (key == VK_HOME || key == VK_END))
         VIEW_ScrollToCorner(chart, key == VK_END);
-    // Tab, Esc, paging and the arrow keys come with keyboard navigation,
-    // the drawing tools, paste and scrolling.
+    if (chart && (key == VK_PRIOR || key == VK_NEXT))
+        SCRL_PageKey(chart, key, control);
+    // Tab, Esc and the arrow keys come with keyboard navigation, the drawing
+    // tools and paste.
+}
+
+// Menu help: a highlighted item's help line; a closing menu brings the
+// standard display back.
+void onMenuSelect(WPARAM item, LPARAM lParam)
+{
+    UINT flags = LOWORD((DWORD)lParam);
+    if (flags == 0xFFFF && HIWORD((DWORD)lParam) == 0) {
+        STAT_ShowStandard();
+        return;
+    }
+    if (flags & MF_POPUP)
+        return;   // a pop-up's help comes when it opens
+    STAT_MenuHelp((int)item);
+}
+
+// A pop-up of the menu bar (or the system menu) opens: its help line.
+void onPopupOpening(HWND w, HMENU popup, LPARAM lParam)
+{
+    if (HIWORD((DWORD)lParam)) {
+        STAT_PopupHelp(-1);
+        return;
+    }
+    int index = LOWORD((DWORD)lParam);
+    HMENU bar = GetMenu(w);
+    if (!bar || GetSubMenu(bar, index) != popup)
+        return;
+    STAT_PopupHelp(index);
+    // The Edit pop-up, the second of the bar, reads the clipboard as it is now.
+    if (index == 1)
+        APP_UpdateEditMenu(w);
 }
 
 }  // namespace
@@ -106,7 +142,9 @@ void MDI_LayoutChildren(HWND w)
 
 LRESULT MDI_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    // Every message is first offered to context help once it is built.
+    LRESULT taken = 0;
+    if (HELP_Filter(w, msg, wParam, lParam, &taken))
+        return taken;
     switch (msg) {
     case WM_DESTROY:
         onDestroy(w);
@@ -123,7 +161,9 @@ LRESULT MDI_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ACTIVATE:
         if (LOWORD(wParam) == 0)
             ICON_MainDeactivated(DOC_ChartWindow());
-        // The status bar refresh and a waiting paste come with their parts.
+        else
+            STAT_ShowStandard();
+        // A waiting paste comes with its part.
         if (LOWORD(wParam) != 0 && !IsIconic(w) && fontChangeOwed) {
             fontChangeOwed = false;
             PostMessage(w, WM_FONTCHANGE, 0, 0);
@@ -149,9 +189,16 @@ LRESULT MDI_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         APP_UpdateMenus(w, true);
         break;
     case WM_INITMENUPOPUP:
-        // The Edit pop-up, the second of the bar.
-        if ((HMENU)wParam == GetSubMenu(GetMenu(w), 1))
-            APP_UpdateEditMenu(w);
+        onPopupOpening(w, (HMENU)wParam, lParam);
+        break;
+    case WM_MENUSELECT:
+        onMenuSelect(wParam, lParam);
+        break;
+    case WM_TIMER:
+        if (wParam == HELP_BOX_TIMER) {
+            HELP_BoxTimer();
+            return 0;
+        }
         break;
     case WM_COMMAND:
         MDI_Command(w, (int)wParam);
@@ -165,10 +212,11 @@ LRESULT MDI_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         // Alt with an arrow key, Insert or Page Down adds boxes; Shift's release ends a multiple add.
         if (ICON_KeyMessage(DOC_ChartWindow(), msg, (UINT)wParam) && msg != WM_KEYUP)
             return 0;
+        if (msg == WM_KEYUP && (wParam == VK_CAPITAL || wParam == VK_NUMLOCK))
+            STAT_Refresh((int)wParam);
         break;
     default:
-        // Keys (next/previous object, paging, arrows, add-box keys), the F1
-        // timer, menu help and pop-up states are handled by their parts.
+        // Keys (next and previous object, arrows) come with keyboard navigation.
         break;
     }
     return DefWindowProc(w, msg, wParam, lParam);

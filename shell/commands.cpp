@@ -4,6 +4,8 @@
 #include "doc/viewmode.h"
 #include "edit/clipcmds.h"
 #include "edit/infocmd.h"
+#include "edit/linetool.h"
+#include "edit/pastemode.h"
 #include "edit/selectall.h"
 #include "fields/textdlg.h"
 #include "files/opensave.h"
@@ -45,7 +47,12 @@ void about(HWND w)
 
 void MDI_Command(HWND w, int command)
 {
-    // Context-help mode and a waiting paste come with their parts.
+    // Context-help mode comes with its part. A line being drawn is cancelled
+    // and a waiting paste left before any command.
+    if (HWND chart = DOC_ChartWindow()) {
+        LINETOOL_Cancel(chart);
+        PASTE_LeaveMode(chart);
+    }
     HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
     // The menu states are brought up to date by the menu-state part.
     if (itemUnavailable(w, command)) {

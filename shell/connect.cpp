@@ -4,6 +4,7 @@
 #include "doc/chartwnd.h"
 #include "doc/document.h"
 #include "doc/viewmode.h"
+#include "edit/gestures.h"
 #include "edit/icons.h"
 #include "edit/journalhooks.h"
 #include "edit/routes.h"
@@ -59,6 +60,7 @@ void connectEditing()
     MOUSE_Routes routes = MOUSE_GetRoutes();
     routes.enterInformation = enterInformation;
     MOUSE_SetRoutes(routes);
+    EDIT_ConnectGestures();
 }
 
 void refreshMenus(HWND mainWnd) { APP_UpdateEditMenu(mainWnd ? mainWnd : APP_MainWindow(), false); }

@@ -7,6 +7,10 @@
 #include "doc/document.h"
 #include "doc/viewmode.h"
 #include "edit/iconhandler.h"
+#include "edit/interaction.h"
+#include "edit/keynav.h"
+#include "edit/linetool.h"
+#include "edit/pastemode.h"
 #include "edit/statusbar.h"
 #include "files/opensave.h"
 #include "platform/menu.h"
@@ -75,11 +79,24 @@ void onSettingsChange(HWND w)
 void onKeyDown(HWND, UINT key)
 {
     HWND chart = DOC_ChartWindow();
+    if (!chart)
+        return;
     bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-    if (chart && control && (key == VK_HOME || key == VK_END))
+    bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    if (control && (key == VK_HOME || key == VK_END)) {
         VIEW_ScrollToCorner(chart, key == VK_END);
-    // Tab, Esc, paging and the arrow keys come with keyboard navigation,
-    // the drawing tools, paste and scrolling.
+        return;
+    }
+    if (key == VK_ESCAPE) {
+        if (!LINETOOL_Cancel(chart))
+            PASTE_LeaveMode(chart);
+        return;
+    }
+    // The keyboard walks the chart while no gesture holds the mouse.
+    const InteractionState& s = EDIT_State();
+    if (!control && !s.captured && s.dragMode == DRAG_IDLE)
+        KEYNAV_Key(chart, key, shift);
+    // Paging comes with scrolling.
 }
 
 }  // namespace
@@ -122,6 +139,8 @@ LRESULT MDI_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ACTIVATE:
         if (LOWORD(wParam) == 0)
             ICON_MainDeactivated(DOC_ChartWindow());
+        else
+            PASTE_MainActivated(DOC_ChartWindow());
         // The status bar refresh and a waiting paste come with their parts.
         if (LOWORD(wParam) != 0 && !IsIconic(w) && fontChangeOwed) {
             fontChangeOwed = false;

@@ -22,7 +22,6 @@
 #include "platform/msgqueue.h"
 #include "platform/window.h"
 #include "resources/ids.h"
-#include "store/deletion.h"
 #include "store/objects.h"
 #include "store/records.h"
 #include "store/selection.h"
@@ -101,46 +100,50 @@ Referrers takeReferrers(ObjRef doc, const std::vector<ObjRef>& boxes)
     return r;
 }
 
-// The moved boxes named again by their new records.
-void giveBack(const Referrers& r, const CLIP_RefMap& made)
+// The moved boxes named again by the boxes that took their ids.
+void giveBack(ObjRef doc, const Referrers& r)
 {
-    std::unordered_map<DWORD, ObjRef> by;
-    for (const CLIP_RefPair& p : made)
-        by[p.id] = p.obj;
+    DOC_IdIndex by = DOC_IndexById(doc);
     for (size_t i = 0; i < r.ends.size(); ++i) {
-        auto it = by.find(r.endIds[i]);
-        if (it == by.end())
+        ObjRef box = DOC_Indexed(by, r.endIds[i]);
+        if (!box || OBJ_Kind(box) != KIND_BOX)
             continue;
-        OBJ_Set(r.ends[i].first, r.ends[i].second, (long)it->second);
-        OBJ_Set(it->second, OF_hasAttachments, 1);
+        OBJ_Set(r.ends[i].first, r.ends[i].second, (long)box);
+        OBJ_Set(box, OF_hasAttachments, 1);
     }
     for (size_t i = 0; i < r.frames.size(); ++i) {
         std::vector<ObjRef> members;
         const std::vector<DWORD>& named = r.frames[i].second;
         for (size_t j = 0; j < named.size(); ++j) {
-            if (!named[j]) {
-                members.push_back(r.kept[i][j]);
-                continue;
-            }
-            auto it = by.find(named[j]);
-            if (it != by.end())
-                members.push_back(it->second);
+            ObjRef m = named[j] ? DOC_Indexed(by, named[j]) : r.kept[i][j];
+            if (m && OBJ_Kind(m) == KIND_BOX)
+                members.push_back(m);
         }
         FRAME_SetMembers(r.frames[i].first, members);
     }
 }
 
-// What deleting the boxes would take along: the undo copy keeps it.
-std::vector<ObjRef> alongWith(HWND chartWnd, ObjRef doc)
+// The boxes go and come back made anew by `remake`; the lines and frames
+// that named them name the new boxes of the same ids.
+template <typename Remake>
+int remakeBoxes(HWND chartWnd, ObjRef doc, const std::vector<ObjRef>& boxes, Remake remake)
 {
-    DEL_Set set;
-    DEL_Collect(chartWnd, doc, &set);
-    std::vector<ObjRef> out;
-    for (ObjRef o : set.deleted)
-        if (OBJ_Kind(o) != KIND_BOX)
-            out.push_back(o);
-    out.insert(out.end(), set.changed.begin(), set.changed.end());
-    return out;
+    Referrers refs = takeReferrers(doc, boxes);
+    EDIT_DeleteBoxes(chartWnd, boxes);
+    int err = remake();
+    giveBack(doc, refs);
+    return err;
+}
+
+// The work-group frames of moved heads: the undo copy keeps them, so that
+// they come back with their ids.
+std::vector<ObjRef> groupFramesOf(ObjRef doc, const std::vector<ObjRef>& boxes)
+{
+    std::vector<ObjRef> frames;
+    for (ObjRef b : boxes)
+        if (ObjRef f = LAY_GroupFrameOf(doc, b))
+            frames.push_back(f);
+    return frames;
 }
 
 void leaveMode(HWND chartWnd)
@@ -249,17 +252,13 @@ void BOXMOVE_MoveTo(HWND chartWnd, int icon)
     }
     FEED_Hide(chartWnd);
     ICON_Hide(chartWnd);
-    // Only the boxes move: the entry copies them with what deleting them
-    // would take, so that undoing puts all of it back as it was.
+    // Only the boxes move, and the entry copies only them.
     SEL_Clear(chartWnd, true);
     for (ObjRef b : boxes)
         SEL_Add(chartWnd, b, SEL_ADD);
-    EDIT_RecordWith(chartWnd, UNDO_BOXMOVE, IDS_UNDO_BOXMOVE, alongWith(chartWnd, doc));
-    Referrers refs = takeReferrers(doc, boxes);
-    EDIT_DeleteBoxes(chartWnd, boxes);
+    EDIT_RecordWith(chartWnd, UNDO_BOXMOVE, IDS_UNDO_BOXMOVE, groupFramesOf(doc, boxes));
     PASTE_Result r;
-    err = PASTE_Build(chartWnd, block, x, icon, true, &r);
-    giveBack(refs, r.made);
+    err = remakeBoxes(chartWnd, doc, boxes, [&] { return PASTE_Build(chartWnd, block, x, icon, true, &r); });
     if (err) {
         DOC_ShowSorry(main, err);
         DOC_UndoNow(main);
@@ -269,4 +268,26 @@ void BOXMOVE_MoveTo(HWND chartWnd, int icon)
         DOC_RaiseChangeLevel(doc, 1);
     DOC_RefreshStatus(main);
     DOC_RefreshMenus(main);
+}
+
+int BOXMOVE_RestoreMoved(HWND chartWnd, HGLOBAL copy)
+{
+    ObjRef doc = EDIT_Doc(chartWnd);
+    if (!doc)
+        return IDS_ERR_MEMORY;
+    std::vector<ObjRef> boxes = selectedBoxes(chartWnd);
+    // The boxes come back where they stand now, so that the layout moves them
+    // to their old places and the lines on them follow.
+    std::vector<std::pair<DWORD, RECT>> places;
+    for (ObjRef b : boxes)
+        places.push_back({(DWORD)OBJ_Get(b, OF_objectId), OBJ_Bounds(b)});
+    int err = remakeBoxes(chartWnd, doc, boxes,
+                          [&] { return CLIP_RestoreStream(chartWnd, copy, CLIP_MODE_UNDO) ? IDS_ERR_MEMORY : 0; });
+    DOC_IdIndex by = DOC_IndexById(doc);
+    for (const auto& [id, r] : places)
+        if (ObjRef b = DOC_Indexed(by, id); b && OBJ_Kind(b) == KIND_BOX) {
+            OBJ_SetBounds(b, r);
+            OBJ_SetPoint(b, OF_placePoint, POINT{r.left, r.top});
+        }
+    return err;
 }

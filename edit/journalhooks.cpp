@@ -1,6 +1,7 @@
 #include "edit/journalhooks.h"
 
 #include "doc/document.h"
+#include "edit/boxmove.h"
 #include "edit/deletesel.h"
 #include "files/clipstream.h"
 #include "layout/arrange.h"
@@ -42,6 +43,7 @@ void EDIT_ConnectJournal()
     h.restore = restore;
     h.copyIds = CLIP_StreamIds;
     h.deleteSelection = EDIT_DeleteSelection;
+    h.restoreMovedBoxes = BOXMOVE_RestoreMoved;
     h.updatePass = DOC_UpdatePass;
     h.relayoutAll = LAY_RelayoutAll;
     h.relayoutUpward = LAY_RelayoutUpward;

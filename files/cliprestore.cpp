@@ -124,7 +124,7 @@ struct Restorer {
     bool keepIds = false;          // box placement of a move: the boxes keep their ids
 
     // New objects with new ids and notes (Paste, and box placement of a paste).
-    bool pasting() const { return mode == CLIP_MODE_CLIPBOARD || (placing() && !keepIds); }
+    bool pasting() const { return placing() ? !keepIds : mode == CLIP_MODE_CLIPBOARD; }
     // Box placement: only the boxes, made anew, their links among themselves.
     bool placing() const { return made != nullptr; }
     // References resolve through the ids the restored objects took.

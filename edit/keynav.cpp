@@ -19,11 +19,13 @@ namespace {
 int levelOf(ObjRef b) { return (int)OBJ_Get(b, OF_level); }
 ObjRef firstChild(ObjRef b) { return OBJ_Ref(b, OF_firstChild); }
 
-// A search along one level: the steps a walk may take and the arrivals at
-// the top box.
+// A search along one level: the boxes it may still visit (twice the box
+// count: a walk over what follows and one over the next level), the
+// arrivals at the top box, and the depth a descent may go.
 struct Search {
     ObjRef top = NULL_REF;
     long steps = 0;
+    long depth = 0;
     int topArrivals = 0;
     bool changedLevel = false;
     bool spent() { return --steps < 0; }
@@ -31,9 +33,9 @@ struct Search {
 
 // From b down through first (or last) children until the level or a box
 // without children.
-ObjRef descend(ObjRef b, int level, bool last, Search& s)
+ObjRef descend(ObjRef b, int level, bool last, const Search& s)
 {
-    while (b && levelOf(b) < level && TREE_HasChildren(b) && !s.spent())
+    for (long i = 0; b && levelOf(b) < level && TREE_HasChildren(b) && i < s.depth; ++i)
         b = last ? TREE_LastChild(b) : firstChild(b);
     return b;
 }
@@ -107,7 +109,7 @@ ObjRef lastBox(ObjRef doc, ObjRef top, long bound)
         return top;
     ObjRef b = deepest;
     for (long i = 0; i < bound; ++i) {
-        Search s{top, bound};
+        Search s{top, bound, bound};
         ObjRef n = next(b, s);
         if (n == top || n == b)
             return b;
@@ -123,14 +125,15 @@ ObjRef KEYNAV_Target(ObjRef doc, ObjRef x, int move)
     ObjRef top = doc ? DOC_Ref(doc, DF_topBox) : NULL_REF;
     if (!top)
         return NULL_REF;
-    long bound = 2 * (DOC_Get(doc, DF_boxCount) + 1);
+    long boxes = DOC_Get(doc, DF_boxCount) + 1;
+    long bound = 2 * boxes;
     if (move == NAV_FIRST)
         return top;
     if (move == NAV_LAST)
         return lastBox(doc, top, bound);
     if (!x || OBJ_Kind(x) != KIND_BOX)
         return NULL_REF;
-    Search s{top, bound};
+    Search s{top, bound, boxes};
     switch (move) {
     case NAV_UP: return TREE_ManagerOf(x);
     case NAV_DOWN: return firstChild(x) ? firstChild(x) : x;

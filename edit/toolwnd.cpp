@@ -152,6 +152,7 @@ void buttonUp(HWND w)
         endClick(w);
         EDIT_SelectTool(kButtonTools[b]);
         g_current = b;
+        EDIT_SetToolCursor();
         return;
     }
     drawButton(g_dc, g_current, TOOL_FACE_SELECTED);

@@ -3,6 +3,7 @@
 #include "doc/document.h"
 #include "edit/boxmove.h"
 #include "edit/deletesel.h"
+#include "edit/interaction.h"
 #include "files/clipstream.h"
 #include "layout/arrange.h"
 #include "layout/connectors.h"
@@ -21,8 +22,16 @@ int serialize(HWND chart, int mode, bool withDeletion, HGLOBAL* out)
 
 int restore(HWND chart, HGLOBAL copy, int mode) { return CLIP_RestoreStream(chart, copy, mode); }
 
+// After an undo: the objects the editing state named may be gone.
 void repaint(HWND chart)
 {
+    InteractionState& s = EDIT_State();
+    s.currentBox = s.hitObject = s.hoverBox = s.iconBox = NULL_REF;
+    s.iconsShown = s.iconsActive = false;
+    s.pressedIcon = ICON_NONE;
+    for (RECT& r : s.iconRects)
+        r = RECT{};
+    s.iconZone = RECT{};
     if (chart && IsWindow(chart))
         InvalidateRect(chart, nullptr, TRUE);
 }

@@ -90,7 +90,8 @@ void endLine(HWND chartWnd, int err)
         DOC_ShowSorry(main, err);
         return;
     }
-    EDIT_RecordAndLayOut(chartWnd, UNDO_LINEDRAW, IDS_UNDO_LINEDRAW, 2);
+    // The chart keeps its place on the pages under the line just drawn.
+    EDIT_RecordAndLayOut(chartWnd, UNDO_LINEDRAW, IDS_UNDO_LINEDRAW, 2, EDIT_MANUAL_PASS);
     FEED_Show(chartWnd);
     DOC_RefreshMenus(main);
 }

@@ -279,9 +279,14 @@ LRESULT TOOL_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
 
 HWND TOOL_Create(HWND mainWnd)
 {
+    // The client area holds the four buttons whole; the caption and the
+    // border go around it.
     int caption = GetSystemMetrics(SM_CYCAPTION);
+    int bx = GetSystemMetrics(SM_CXBORDER), by = GetSystemMetrics(SM_CYBORDER);
+    int width = TOOL_BUTTON_COUNT * TOOL_BUTTON_WIDTH + 1 + 2 * bx;
+    int height = caption + TOOL_BUTTON_HEIGHT + 2 * by;
     palette = CreateWindow("ToolClass", "Tools", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_BORDER, 400,
-                           caption + GetSystemMetrics(SM_CYMENU) - 1, 97, caption + 20, mainWnd, 0);
+                           caption + GetSystemMetrics(SM_CYMENU) - 1, width, height, mainWnd, 0);
     g_current = 0;
     g_pressed = -1;
     g_tracking = false;

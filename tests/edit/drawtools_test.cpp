@@ -297,10 +297,10 @@ TEST_F(DrawTest, ClicksBetweenTwoBoxesMakeAnAttachedLineThroughThem)
     ASSERT_EQ(lines.size(), 1u);
     std::vector<POINT> pts = LINE_Points(lines[0]);
     ASSERT_EQ(pts.size(), 4u);
-    // The chart may have been placed again on its pages with the line in it.
-    long shift = OBJ_Bounds(a).left - was.left;
-    EXPECT_NEAR(pts[1].x, p1.x + shift, 4);
-    EXPECT_NEAR(pts[2].x, p2.x + shift, 4);
+    EXPECT_NEAR(pts[1].x, p1.x, 4);
+    EXPECT_NEAR(pts[2].x, p2.x, 4);
+    // The chart keeps its place under the line.
+    EXPECT_EQ(OBJ_Bounds(a).left, was.left);
     EXPECT_EQ(OBJ_Ref(lines[0], OF_startAttach), a);
     EXPECT_EQ(OBJ_Ref(lines[0], OF_endAttach), b);
     EXPECT_EQ(OBJ_Get(a, OF_hasAttachments), 1);

@@ -182,9 +182,12 @@ void BOXMOVE_Start(HWND chartWnd)
     for (RECT& r : s.iconRects)
         r = RECT{};
     s.iconZone = RECT{};
-    if (!BOXMOVE_SelectionMovable(chartWnd)) {
-        // The top box stays where it is: the drag ends here.
-        MessageBeep(0);
+    bool prot = EDIT_Protected(chartWnd);
+    if (prot || !BOXMOVE_SelectionMovable(chartWnd)) {
+        // A protected chart keeps its boxes, and the top box stays where it
+        // is: the drag ends here.
+        if (!prot)
+            MessageBeep(0);
         s.iconsActive = false;
         if (GetCapture() == chartWnd)
             ReleaseCapture();
@@ -209,7 +212,7 @@ void BOXMOVE_Hover(HWND chartWnd, bool fromTimer)
         return;
     if (s.iconsShown && f.obj == s.currentBox)
         return;
-    if (!BOXMOVE_SelectionMovable(chartWnd))
+    if (EDIT_Protected(chartWnd) || !BOXMOVE_SelectionMovable(chartWnd))
         return;
     if (s.iconsShown && SEL_Count(chartWnd) > 1 && !s.moveBoxesMode)
         enterMode(chartWnd);

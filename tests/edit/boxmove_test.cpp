@@ -283,6 +283,24 @@ TEST_F(BoxMoveTest, AMoveOfTheTopBoxIsRefusedWithABeep)
     EXPECT_FALSE(EDIT_State().captured);
 }
 
+TEST_F(BoxMoveTest, AProtectedChartKeepsItsBoxes)
+{
+    DOC_Set(doc, DF_protectedFlag, 1);
+    std::string before = snapshot();
+    int beeps = PLT_BeepCount();
+    POINT p = centreOf(box("B")), q = centreOf(box("C1"));
+    TD_Mouse(chart, WM_LBUTTONDOWN, p.x, p.y, MK_LBUTTON);
+    TD_Mouse(chart, WM_MOUSEMOVE, q.x, q.y, MK_LBUTTON);
+    TD_Wait(HOVER_MS);
+    EXPECT_FALSE(EDIT_State().moveBoxesMode);
+    EXPECT_FALSE(EDIT_State().iconsShown);
+    TD_Mouse(chart, WM_LBUTTONUP, q.x, q.y, 0);
+    TD_Pump();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(PLT_BeepCount(), beeps);
+    DOC_Set(doc, DF_protectedFlag, 0);
+}
+
 TEST_F(BoxMoveTest, NoToTheManualChangesQuestionMovesNothing)
 {
     DOC_Set(doc, DF_toolChange, 1);

@@ -19,6 +19,8 @@
 #include "edit/toolstate.h"
 #include "layout/frames.h"
 #include "layout/lines.h"
+#include "layout/pagegrid.h"
+#include "platform/gdi.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
@@ -150,6 +152,37 @@ TEST_F(DrawTest, AFrameAroundEmptySpaceMakesNothingAndLeavesUndoAndLevelAsTheyWe
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(UNDO_Kind(), UNDO_NOTHING);
     EXPECT_EQ(DOC_Get(doc, DF_changeLevel), 0);
+}
+
+TEST_F(DrawTest, AFrameThatWouldMakeTheChartTooWideIsTakenOutAndTheUndoEntryReset)
+{
+    // C moved right until the chart is 20 units narrower than its extent:
+    // a frame 40 units around C no longer fits.
+    RECT all;
+    ASSERT_TRUE(PAGE_AllObjectsBounds(doc, &all));
+    long extent = PAGE_ExtentWidth(doc);
+    SEL_Add(chart, box("C"), SEL_ONLY_QUIET);
+    ASSERT_EQ(MOVESEL_Apply(chart, extent - (all.right - all.left) - 20, 0), 0);
+    ASSERT_TRUE(PAGE_AllObjectsBounds(doc, &all));
+    ASSERT_EQ(all.right - all.left, extent - 20);
+    SEL_Clear(chart, true);
+    UNDO_Reset();
+    DOC_Set(doc, DF_changeLevel, 0);
+    long objects = DOC_Get(doc, DF_objectCount);
+    int gdi = PLT_GdiObjectCount();
+    TS_AnswerMessage(IDS_ERR_CHARTSIZE, IDOK);
+    RECT c = OBJ_Bounds(box("C"));
+    ObjRef made = NULL_REF;
+    EXPECT_EQ(FRAMETOOL_CreateFromRect(chart, RECT{c.left - 100, c.top - 100, c.right + 100, c.bottom + 100}, &made),
+              FRAME_TOO_BIG);
+    EXPECT_EQ(TS_PendingAnswers(), 0);
+    EXPECT_EQ(made, NULL_REF);
+    EXPECT_TRUE(ofKind(KIND_FRAME).empty());
+    EXPECT_EQ(DOC_Get(doc, DF_objectCount), objects);
+    EXPECT_EQ(SEL_Count(chart), 0);
+    EXPECT_EQ(UNDO_Kind(), UNDO_NOTHING);
+    EXPECT_EQ(DOC_Get(doc, DF_changeLevel), 0);
+    EXPECT_EQ(PLT_GdiObjectCount(), gdi);
 }
 
 TEST_F(DrawTest, AMovedFrameTakesItsMembersAlong)
@@ -453,6 +486,18 @@ TEST_F(DrawTest, APressAndReleaseInAMultipleSelectionLeavesOnlyThatObject)
     EXPECT_EQ(GetCapture(), 0);
     EXPECT_EQ(EDIT_State().captureDC, (HDC)0);
     EXPECT_EQ(UNDO_Kind(), UNDO_NOTHING);
+}
+
+TEST_F(DrawTest, APressOnAPartOfASelectionMadeByClicksAlsoLeavesOnlyThatObject)
+{
+    tool(TOOL_POINTER);
+    ObjRef a = box("A1"), b = box("A2");
+    click(centre(a));
+    click(centre(b), MK_SHIFT);
+    ASSERT_EQ(SEL_Count(chart), 2);
+    click(centre(a));
+    EXPECT_EQ(SEL_Count(chart), 1);
+    EXPECT_TRUE(SEL_IsSelected(a));
 }
 
 TEST_F(DrawTest, TheTimerStartsAPendingMove)

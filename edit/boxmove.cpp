@@ -174,14 +174,10 @@ void BOXMOVE_Start(HWND chartWnd)
     InteractionState& s = EDIT_State();
     if (s.moveBoxesMode)
         return;
-    // The icons go; the pressed box (selected) is no drop target.
-    ICON_Erase(chartWnd);
-    s.iconsShown = false;
-    s.currentBox = NULL_REF;
-    s.pressedIcon = ICON_NONE;
-    for (RECT& r : s.iconRects)
-        r = RECT{};
-    s.iconZone = RECT{};
+    // The icons go, though they still take the mouse; the pressed box
+    // (selected) is no drop target.
+    ICON_Hide(chartWnd);
+    s.iconsActive = true;
     bool prot = EDIT_Protected(chartWnd);
     if (prot || !BOXMOVE_SelectionMovable(chartWnd)) {
         // A protected chart keeps its boxes, and the top box stays where it

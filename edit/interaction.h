@@ -146,6 +146,8 @@ bool EDIT_Protected(HWND chartWnd);
 bool EDIT_IsBox(ObjRef obj);
 // The main window (the chart window's parent).
 HWND EDIT_MainWindow(HWND chartWnd);
+// Key-down, key-up and character messages (plain and system).
+bool EDIT_IsKeyMessage(UINT msg);
 // The mouse is released for a message box or dialog inside a gesture; the
 // gesture's state stays.
 void EDIT_ReleaseForModal();

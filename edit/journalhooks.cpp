@@ -3,6 +3,7 @@
 #include "doc/document.h"
 #include "edit/boxmove.h"
 #include "edit/deletesel.h"
+#include "edit/icons.h"
 #include "edit/interaction.h"
 #include "files/clipstream.h"
 #include "layout/arrange.h"
@@ -26,12 +27,8 @@ int restore(HWND chart, HGLOBAL copy, int mode) { return CLIP_RestoreStream(char
 void repaint(HWND chart)
 {
     InteractionState& s = EDIT_State();
-    s.currentBox = s.hitObject = s.hoverBox = s.iconBox = NULL_REF;
-    s.iconsShown = s.iconsActive = false;
-    s.pressedIcon = ICON_NONE;
-    for (RECT& r : s.iconRects)
-        r = RECT{};
-    s.iconZone = RECT{};
+    ICON_Forget();
+    s.hitObject = s.hoverBox = s.iconBox = NULL_REF;
     if (chart && IsWindow(chart))
         InvalidateRect(chart, nullptr, TRUE);
 }

@@ -72,20 +72,27 @@ POINT endPoint(ObjRef obj, const HIT_Found& f, POINT p)
     return p;
 }
 
-// The line is over: the outline context goes, the next press starts anew.
-// With an error its message is shown; otherwise the drawing is recorded
-// and the chart laid out.
-void endLine(HWND chartWnd, int err)
+// No line is drawn any more: the mouse, the outline context and the timer
+// go, the next press starts a new line, the status bar shows its standard.
+void stopDrawing(HWND chartWnd)
 {
     InteractionState& s = EDIT_State();
-    HWND main = EDIT_MainWindow(chartWnd);
     AUTO_Stop(chartWnd);
     FEED_EndOutline(chartWnd);
     s.line.ready = true;
     s.line.count = 0;
     s.line.start = NULL_REF;
     s.dragMode = DRAG_IDLE;
-    DOC_RefreshStatus(main);
+    DOC_RefreshStatus(EDIT_MainWindow(chartWnd));
+}
+
+// The line is over: the outline context goes, the next press starts anew.
+// With an error its message is shown; otherwise the drawing is recorded
+// and the chart laid out.
+void endLine(HWND chartWnd, int err)
+{
+    HWND main = EDIT_MainWindow(chartWnd);
+    stopDrawing(chartWnd);
     if (err) {
         DOC_ShowSorry(main, err);
         return;
@@ -248,17 +255,11 @@ void LINETOOL_DrawRubber(HWND) { drawPolyline(); }
 
 bool LINETOOL_Cancel(HWND chartWnd)
 {
-    InteractionState& s = EDIT_State();
-    if (s.dragMode != DRAG_LINEDRAW)
+    if (EDIT_State().dragMode != DRAG_LINEDRAW)
         return false;
+    // The repaint takes the rubber lines away.
     InvalidateRect(chartWnd, nullptr, TRUE);
-    AUTO_Stop(chartWnd);
-    FEED_EndOutline(chartWnd);
-    s.line.ready = true;
-    s.line.count = 0;
-    s.line.start = NULL_REF;
-    s.dragMode = DRAG_IDLE;
-    DOC_RefreshStatus(EDIT_MainWindow(chartWnd));
+    stopDrawing(chartWnd);
     return true;
 }
 

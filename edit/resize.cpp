@@ -117,33 +117,24 @@ int RESIZE_CursorOf(int handle)
 RECT RESIZE_Track(const RECT& o, int handle, long dx, long dy, SIZE minimum)
 {
     RECT r = o;
-    bool left = handle == 1 || handle == 4 || handle == 6;
-    bool right = handle == 3 || handle == 5 || handle == 8;
-    bool top = handle >= 1 && handle <= 3;
-    bool bottom = handle >= 6 && handle <= 8;
-    long l = o.left, rt = o.right, t = o.top, b = o.bottom;
-    if (left) {
-        l += dx;
-        rt -= dx;
-    } else if (right) {
-        rt += dx;
-        l -= dx;
-    }
-    if (top) {
-        t += dy;
-        b -= dy;
-    } else if (bottom) {
-        b += dy;
-        t -= dy;
-    }
-    if (rt - l >= minimum.cx) {
-        r.left = (int)l;
-        r.right = (int)rt;
-    }
-    if (b - t >= minimum.cy) {
-        r.top = (int)t;
-        r.bottom = (int)b;
-    }
+    // One axis: the dragged edge by d, the opposite one by -d; refused below the minimum.
+    auto axis = [](int* lo, int* hi, bool low, bool high, long d, long min) {
+        long a = *lo, b = *hi;
+        if (low) {
+            a += d;
+            b -= d;
+        } else if (high) {
+            b += d;
+            a -= d;
+        }
+        if (b - a >= min) {
+            *lo = (int)a;
+            *hi = (int)b;
+        }
+    };
+    axis(&r.left, &r.right, handle == 1 || handle == 4 || handle == 6, handle == 3 || handle == 5 || handle == 8, dx,
+         minimum.cx);
+    axis(&r.top, &r.bottom, handle >= 1 && handle <= 3, handle >= 6 && handle <= 8, dy, minimum.cy);
     return r;
 }
 

@@ -251,16 +251,6 @@ LRESULT TOOL_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         if (GetCapture() == w)
             buttonUp(w);
         return 0;
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP:
-    case WM_CHAR:
-    case WM_SYSCHAR:
-        // Keys belong to the main window, also after a click into the palette.
-        if (HWND owner = GetOwner(w))
-            return SendMessage(owner, msg, wParam, lParam);
-        break;
     case WM_CLOSE:
         if (HWND owner = GetOwner(w))
             SendMessage(owner, WM_COMMAND, IDM_MANUALTOOLS, 0);
@@ -272,6 +262,10 @@ LRESULT TOOL_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         break;
     default:
+        // Keys belong to the main window, also after a click into the palette.
+        if (EDIT_IsKeyMessage(msg))
+            if (HWND owner = GetOwner(w))
+                return SendMessage(owner, msg, wParam, lParam);
         break;
     }
     return DefWindowProc(w, msg, wParam, lParam);

@@ -564,6 +564,23 @@ struct Restorer {
         DOC_Set(doc, DF_nextNoteId, (long)nextNote);
     }
 
+    // The whole restore into the chart window's document: fonts, every
+    // block allocated, then the objects made or replaced.
+    int run(HWND chartWnd, const CLIP_Stream& stream)
+    {
+        chart = chartWnd;
+        doc = DOC_OfChart(chartWnd);
+        s = &stream;
+        if (!doc)
+            return kNoMemory;
+        ids = DOC_IndexById(doc);
+        if (int err = mapFonts())
+            return err;
+        if (int err = prepareAll())
+            return err;
+        return commit();
+    }
+
     int commit()
     {
         DWORD nextId = (DWORD)DOC_Get(doc, DF_nextObjectId);
@@ -617,41 +634,21 @@ bool offsetFits(const CLIP_Stream& s, POINT offset)
 int CLIP_RestoreParsed(HWND chartWnd, const CLIP_Stream& s, int mode, POINT offset)
 {
     Restorer r;
-    r.chart = chartWnd;
-    r.doc = DOC_OfChart(chartWnd);
-    r.s = &s;
     r.mode = mode;
     r.offset = mode == CLIP_MODE_CLIPBOARD ? offset : POINT{};
-    if (!r.doc)
-        return kNoMemory;
     if (!offsetFits(s, r.offset))
         return kMalformed;
-    r.ids = DOC_IndexById(r.doc);
-    if (int err = r.mapFonts())
-        return err;
-    if (int err = r.prepareAll())
-        return err;
-    return r.commit();
+    return r.run(chartWnd, s);
 }
 
 int CLIP_RestoreBoxes(HWND chartWnd, const CLIP_Stream& s, bool keepIds, CLIP_RefMap* made)
 {
     made->clear();
     Restorer r;
-    r.chart = chartWnd;
-    r.doc = DOC_OfChart(chartWnd);
-    r.s = &s;
     r.mode = CLIP_MODE_CLIPBOARD;
     r.made = made;
     r.keepIds = keepIds;
-    if (!r.doc)
-        return kNoMemory;
-    r.ids = DOC_IndexById(r.doc);
-    if (int err = r.mapFonts())
-        return err;
-    if (int err = r.prepareAll())
-        return err;
-    return r.commit();
+    return r.run(chartWnd, s);
 }
 
 int CLIP_RestoreStream(HWND chartWnd, HGLOBAL item, int mode, POINT offset)

@@ -1,12 +1,12 @@
 // The Tools palette: creation, its buttons, painting and clicks.
 #include "edit/toolwnd.h"
 
+#include "edit/help.h"
 #include "edit/interaction.h"
 #include "edit/routes.h"
 #include "edit/toolstate.h"
 #include "platform/metrics.h"
 #include "platform/paint.h"
-#include "platform/syscmd.h"
 #include "resources/ids.h"
 
 namespace {
@@ -31,12 +31,6 @@ constexpr const char* kNames[2][TOOL_BITMAP_COUNT] = {
 };
 
 bool validButton(int b) { return b >= 0 && b < TOOL_BUTTON_COUNT; }
-
-bool helpMode()
-{
-    const auto mode = MOUSE_GetRoutes().contextHelpMode;
-    return mode && mode();
-}
 
 POINT pointOf(LPARAM lp) { return POINT{(short)LOWORD((DWORD)lp), (short)HIWORD((DWORD)lp)}; }
 
@@ -99,11 +93,6 @@ void endClick(HWND w)
 
 void buttonDown(HWND w, POINT p)
 {
-    if (helpMode()) {
-        if (const auto show = MOUSE_GetRoutes().showHelp)
-            show(TOOL_HELP_TOPIC);
-        return;
-    }
     if (g_dc)
         ReleaseDC(w, g_dc);
     g_dc = GetDC(w);
@@ -222,6 +211,10 @@ bool TOOL_Tracking() { return g_tracking; }
 
 LRESULT TOOL_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    // In context-help mode a press shows the palette's help instead.
+    LRESULT taken = 0;
+    if (HELP_Filter(w, msg, wParam, lParam, &taken, HELPAREA_TOOLS))
+        return taken;
     switch (msg) {
     case WM_PAINT:
         paint(w);
@@ -230,20 +223,6 @@ LRESULT TOOL_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDBLCLK:
         buttonDown(w, pointOf(lParam));
         return 0;
-    case WM_NCLBUTTONDOWN: {
-        if (wParam == HTCLIENT) {
-            POINT p = pointOf(lParam);
-            ScreenToClient(w, &p);
-            buttonDown(w, p);
-            return 0;
-        }
-        if (helpMode() && wParam != HTSYSMENU) {
-            if (const auto show = MOUSE_GetRoutes().showHelp)
-                show(TOOL_HELP_TOPIC);
-            return 0;
-        }
-        break;
-    }
     case WM_MOUSEMOVE:
         mouseMove(pointOf(lParam));
         return 0;
@@ -273,14 +252,13 @@ LRESULT TOOL_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
 
 HWND TOOL_Create(HWND mainWnd)
 {
-    // The client area holds the four buttons whole; the caption and the
-    // border go around it.
+    // The window's border stands in for the buttons' outer edges: 97 wide,
+    // and one row below the 20 of the buttons for the bottom border, which
+    // this platform's caption height does not count.
     int caption = GetSystemMetrics(SM_CYCAPTION);
-    int bx = GetSystemMetrics(SM_CXBORDER), by = GetSystemMetrics(SM_CYBORDER);
-    int width = TOOL_BUTTON_COUNT * TOOL_BUTTON_WIDTH + 1 + 2 * bx;
-    int height = caption + TOOL_BUTTON_HEIGHT + 2 * by;
-    palette = CreateWindow("ToolClass", "Tools", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_BORDER, 400,
-                           caption + GetSystemMetrics(SM_CYMENU) - 1, width, height, mainWnd, 0);
+    int height = caption + TOOL_BUTTON_HEIGHT + GetSystemMetrics(SM_CYBORDER);
+    palette = CreateWindow("ToolClass", "Tools", WS_POPUP | WS_CAPTION | WS_SYSMENU, 400,
+                           caption + GetSystemMetrics(SM_CYMENU) - 1, 97, height, mainWnd, 0);
     g_current = 0;
     g_pressed = -1;
     g_tracking = false;

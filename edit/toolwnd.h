@@ -13,8 +13,6 @@ constexpr int TOOL_BUTTONS_PER_ROW = 6;
 // Button pictures: per button released, pressed, selected.
 constexpr int TOOL_BITMAP_COUNT = 3 * TOOL_BUTTON_COUNT;
 enum : int { TOOL_FACE_RELEASED = 0, TOOL_FACE_PRESSED = 1, TOOL_FACE_SELECTED = 2 };
-// Help topic of a press in context-help mode.
-constexpr int TOOL_HELP_TOPIC = 8904;
 
 LRESULT TOOL_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam);
 // Creates the palette, hidden, owned by the main window; 0 on failure.

@@ -30,6 +30,7 @@ constexpr UINT MSGF_MENU = 2;
 constexpr UINT DLGC_WANTARROWS = 0x0001;
 constexpr UINT DLGC_WANTTAB = 0x0002;
 constexpr UINT DLGC_WANTMESSAGE = 0x0004;
+constexpr UINT DLGC_WANTCHARS = 0x0080;
 
 struct DLG_ControlTemplate {
     std::string className;   // "BUTTON", "EDIT", "STATIC", "LISTBOX", "COMBOBOX", "SCROLLBAR" or a registered class
@@ -59,6 +60,9 @@ using DLGPROC = BOOL (*)(HWND, UINT, WPARAM, LPARAM);
 int DialogBox(HINSTANCE inst, int templateId, HWND owner, DLGPROC proc);
 int DialogBoxParam(HINSTANCE inst, int templateId, HWND owner, DLGPROC proc, LPARAM initParam,
                    void* data = nullptr);
+// Called around every modal dialog with its template number (help context
+// and status bar line).
+void DLG_SetRunHooks(void (*opening)(HWND owner, int templateId), void (*closed)(HWND owner, int templateId));
 // A modeless dialog: shown at once, messages reach it through IsDialogMessage.
 HWND CreateDialog(HINSTANCE inst, int templateId, HWND owner, DLGPROC proc);
 HWND CreateDialogParam(HINSTANCE inst, int templateId, HWND owner, DLGPROC proc, LPARAM initParam,

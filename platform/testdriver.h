@@ -22,6 +22,14 @@ void TD_Mouse(HWND w, UINT message, int x, int y, WPARAM keys = 0);
 void TD_Click(HWND w, int x, int y, WPARAM keys = 0);
 // The user chooses a menu command (see PLT_ChooseMenuCommand); FALSE when it cannot be chosen.
 BOOL TD_Command(HWND w, UINT id);
+// The on-screen menu: opens the pop-up of w's menu bar that holds command id
+// with that item highlighted (FALSE when it cannot be shown); a key (VK_F1,
+// VK_RETURN, VK_ESCAPE, VK_UP, VK_DOWN) pressed into the open menu; whether a
+// menu is open; every open menu closed.
+BOOL TD_OpenMenu(HWND w, UINT id);
+BOOL TD_MenuKey(UINT vk);
+BOOL TD_MenuOpen();
+void TD_CloseMenus();
 // Runs the queue until idle; answers the number of messages dispatched.
 int TD_Pump();
 // Moves the virtual clock and pumps.
@@ -32,6 +40,12 @@ HWND TD_FindWindow(const std::string& className);
 UINT TD_MenuState(HWND w, UINT id);
 // A pixel of w's surface as RGB(), 0xFFFFFFFF outside.
 COLORREF TD_Pixel(HWND w, int x, int y);
+// A control as its widget shows it: the colour at x, y of the rendered
+// widget (0xFFFFFFFF outside, or without a widget).
+COLORREF TD_ControlPixel(HWND control, int x, int y);
+// A row of a combo box's dropped list as its list paints it (highlighted
+// or not), in a row width x height: the colour at x, y.
+COLORREF TD_ComboRowPixel(HWND combo, int row, bool highlighted, int width, int height, int x, int y);
 // Presses a dialog's button from a scripted dialog callback and pumps; TRUE when
 // the dialog ended.
 BOOL TD_PressButton(HWND dlg, int id);

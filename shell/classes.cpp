@@ -12,6 +12,8 @@
 #include "platform/cursor.h"
 #include "platform/icon.h"
 #include "platform/window.h"
+#include "render/pad.h"
+#include "render/styledlgs.h"
 #include "resources/ids.h"
 #include "shell/mainwnd.h"
 #include "shell/picture.h"

@@ -3,11 +3,17 @@
 #include "doc/document.h"
 #include "doc/viewmode.h"
 #include "edit/clipcmds.h"
+#include "edit/help.h"
 #include "edit/infocmd.h"
 #include "edit/linetool.h"
 #include "edit/pastemode.h"
 #include "edit/selectall.h"
+#include "edit/statusbar.h"
+#include "edit/stylecmds.h"
+#include "fields/arrangefields.h"
+#include "fields/definefields.h"
 #include "fields/textdlg.h"
+#include "files/copytocmd.h"
 #include "files/opensave.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
@@ -47,8 +53,10 @@ void about(HWND w)
 
 void MDI_Command(HWND w, int command)
 {
-    // Context-help mode comes with its part. A line being drawn is cancelled
-    // and a waiting paste left before any command.
+    // In context-help mode the command shows its topic instead.
+    if (HELP_For(command))
+        return;
+    // A line being drawn is cancelled and a waiting paste left before any command.
     if (HWND chart = DOC_ChartWindow()) {
         LINETOOL_Cancel(chart);
         PASTE_LeaveMode(chart);
@@ -79,7 +87,7 @@ void MDI_Command(HWND w, int command)
     case IDM_CLEAR: EDIT_Clear(w); break;
     case IDM_COPYFORMAT: EDIT_CopyFormat(w); break;
     case IDM_PASTEFORMAT: EDIT_PasteFormat(w); break;
-    case IDM_COPYTO: break;       // Copy To exports
+    case IDM_COPYTO: FILE_CmdCopyTo(w); break;
     case IDM_SELECTALL: EDIT_SelectAll(w); break;
     case IDM_SELECTLEVELS:
     case IDM_SELECTBRANCH:
@@ -102,17 +110,17 @@ void MDI_Command(HWND w, int command)
     case IDM_RULERS:
     case IDM_GRID:
     case IDM_STATUSBAR: APP_ToggleViewSetting(w, command); break;
-    case IDM_ARRANGEWORKGROUP: break;
+    case IDM_ARRANGEWORKGROUP: EDIT_CmdArrangeWorkGroup(w); break;
     case IDM_ENTERINFO: EDIT_CmdEnterInformation(w); break;
-    case IDM_DEFINEFIELDS: break; // Define Fields
-    case IDM_ARRANGEFIELDS: break;
+    case IDM_DEFINEFIELDS: DEFF_Command(w); break;
+    case IDM_ARRANGEFIELDS: ARRF_Command(w); break;
     case IDM_SPACING:
     case IDM_SIZE:
     case IDM_SHADOWFILLBORDER:
-    case IDM_LINEARROW: break;    // box style commands
+    case IDM_LINEARROW: EDIT_CmdStyle(w, command); break;
     case IDM_TEXT: FTXT_Command(w); break;
     case IDM_PAGELAYOUT: PRNT_CmdPageLayout(w, DOC_ChartWindow()); break;
-    case IDM_CHARTALIGNMENT: break;
+    case IDM_CHARTALIGNMENT: EDIT_CmdChartAlignment(w); break;
     case IDM_AUTOBOXSIZING: break;
     case IDM_PROTECTCHART:
     case IDM_UNPROTECTCHART: break;   // protection
@@ -124,10 +132,12 @@ void MDI_Command(HWND w, int command)
     case IDM_HELPCOMMANDS:
     case IDM_HELPPROCEDURES:
     case IDM_HELPUSING:
-    case IDM_HELPCONTEXT: break;  // help engine and context help
+    case IDM_HELPCONTEXT: HELP_Command(command); break;
     case IDM_ABOUT: about(w); break;
     default: break;
     }
-    // The status bar refresh comes with the status bar's display.
-    SetCursor(old);
+    STAT_ShowStandard();
+    // Context-help mode keeps its own cursor.
+    if (!HELP_ModeOn())
+        SetCursor(old);
 }

@@ -6,11 +6,13 @@
 #include "doc/chartwnd.h"
 #include "doc/document.h"
 #include "doc/viewmode.h"
+#include "edit/help.h"
 #include "edit/iconhandler.h"
 #include "edit/interaction.h"
 #include "edit/keynav.h"
 #include "edit/linetool.h"
 #include "edit/pastemode.h"
+#include "edit/scrolling.h"
 #include "edit/statusbar.h"
 #include "files/opensave.h"
 #include "platform/menu.h"
@@ -39,12 +41,12 @@ void onDestroy(HWND w)
     APP_WriteViewSettings(w);
     UNDO_Record(UNDO_FREE, IDS_UNDO_NOTHING);
     PRNT_RefContext(REF_DELETE);
-    // The recent-file list and the help engine are released by their own
-    // parts; the clipboard carries its items whole, so nothing of them dies
-    // with the program.
+    // The recent-file list is released by its own part; the clipboard
+    // carries its items whole, so nothing of them dies with the program.
     HEAP_Destroy(w);
     CHRT_FreeDrawingObjects();
     APP_ReleaseStartupResources();
+    HELP_Quit();
     PostQuitMessage(0);
 }
 
@@ -87,6 +89,10 @@ void onKeyDown(HWND, UINT key)
         VIEW_ScrollToCorner(chart, key == VK_END);
         return;
     }
+    if (key == VK_PRIOR || key == VK_NEXT) {
+        SCRL_PageKey(chart, key, control);
+        return;
+    }
     if (key == VK_ESCAPE) {
         if (!LINETOOL_Cancel(chart))
             PASTE_LeaveMode(chart);
@@ -96,7 +102,33 @@ void onKeyDown(HWND, UINT key)
     const InteractionState& s = EDIT_State();
     if (!control && !s.captured && s.dragMode == DRAG_IDLE)
         KEYNAV_Key(chart, key, shift);
-    // Paging comes with scrolling.
+}
+
+// Menu help: a highlighted item's help line; a closing menu brings the
+// standard display back.
+void onMenuSelect(WPARAM item, LPARAM lParam)
+{
+    UINT flags = LOWORD((DWORD)lParam);
+    if (flags == 0xFFFF && HIWORD((DWORD)lParam) == 0) {
+        STAT_ShowStandard();
+        return;
+    }
+    if (flags & MF_POPUP)
+        return;   // a pop-up's help comes when it opens
+    STAT_MenuHelp((int)item);
+}
+
+// A pop-up of the menu bar (or the system menu) opens: its help line.
+void onPopupOpening(HWND w, HMENU popup, LPARAM lParam)
+{
+    if (HIWORD((DWORD)lParam)) {
+        STAT_PopupHelp(-1);
+        return;
+    }
+    int index = LOWORD((DWORD)lParam);
+    HMENU bar = GetMenu(w);
+    if (bar && GetSubMenu(bar, index) == popup)
+        STAT_PopupHelp(index);
 }
 
 }  // namespace
@@ -122,7 +154,9 @@ void MDI_LayoutChildren(HWND w)
 
 LRESULT MDI_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    // Every message is first offered to context help once it is built.
+    LRESULT taken = 0;
+    if (HELP_Filter(w, msg, wParam, lParam, &taken))
+        return taken;
     switch (msg) {
     case WM_DESTROY:
         onDestroy(w);
@@ -137,11 +171,12 @@ LRESULT MDI_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_ACTIVATE:
-        if (LOWORD(wParam) == 0)
+        if (LOWORD(wParam) == 0) {
             ICON_MainDeactivated(DOC_ChartWindow());
-        else
+        } else {
+            STAT_ShowStandard();
             PASTE_MainActivated(DOC_ChartWindow());
-        // The status bar refresh and a waiting paste come with their parts.
+        }
         if (LOWORD(wParam) != 0 && !IsIconic(w) && fontChangeOwed) {
             fontChangeOwed = false;
             PostMessage(w, WM_FONTCHANGE, 0, 0);
@@ -166,6 +201,18 @@ LRESULT MDI_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_INITMENU:
         APP_UpdateEditMenu(w, true);
         break;
+    case WM_INITMENUPOPUP:
+        onPopupOpening(w, (HMENU)wParam, lParam);
+        break;
+    case WM_MENUSELECT:
+        onMenuSelect(wParam, lParam);
+        break;
+    case WM_TIMER:
+        if (wParam == HELP_BOX_TIMER) {
+            HELP_BoxTimer();
+            return 0;
+        }
+        break;
     case WM_COMMAND:
         MDI_Command(w, (int)wParam);
         return 0;
@@ -178,10 +225,11 @@ LRESULT MDI_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         // Alt with an arrow key, Insert or Page Down adds boxes; Shift's release ends a multiple add.
         if (ICON_KeyMessage(DOC_ChartWindow(), msg, (UINT)wParam) && msg != WM_KEYUP)
             return 0;
+        if (msg == WM_KEYUP && (wParam == VK_CAPITAL || wParam == VK_NUMLOCK))
+            STAT_Refresh((int)wParam);
         break;
     default:
-        // Keys (next/previous object, paging, arrows, add-box keys), the F1
-        // timer, menu help and pop-up states are handled by their parts.
+        // Keys (next and previous object, arrows) come with keyboard navigation.
         break;
     }
     return DefWindowProc(w, msg, wParam, lParam);

@@ -14,7 +14,9 @@
 #include "layout/placement.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
+#include "edit/statusbar.h"
 #include "platform/msgqueue.h"
+#include "platform/resource.h"
 #include "platform/testdriver.h"
 #include "platform/testscript.h"
 #include "platform/timer.h"
@@ -225,6 +227,7 @@ TEST_F(BoxMoveTest, Resting100msOverAnotherBoxShowsItsIconsWithoutTheOneBoxPlace
     TD_Pump();
     EXPECT_TRUE(EDIT_State().moveBoxesMode);
     EXPECT_EQ(PLT_CursorId(GetCursor()), IDC_MOVEBOXES);
+    EXPECT_EQ(STAT_ShownText(), RES_String(IDS_STATUS_MOVEBOXES));
     EXPECT_FALSE(EDIT_State().iconsShown);
     TD_Wait(HOVER_MS - 10);
     EXPECT_FALSE(EDIT_State().iconsShown);
@@ -247,6 +250,7 @@ TEST_F(BoxMoveTest, Resting100msOverAnotherBoxShowsItsIconsWithoutTheOneBoxPlace
     EXPECT_FALSE(EDIT_State().moveBoxesMode);
     EXPECT_FALSE(EDIT_State().captured);
     EXPECT_EQ(PLT_CursorId(GetCursor()), IDC_ARROW);
+    EXPECT_NE(STAT_ShownText(), RES_String(IDS_STATUS_MOVEBOXES));
 }
 
 TEST_F(BoxMoveTest, ReleasedOverItsOwnIconsABoxAddsANewOneInstead)
@@ -332,6 +336,7 @@ TEST_F(PasteBoxesTest, CopiedBoxesArePastedUnderTheChosenBoxWithFreshIds)
     ASSERT_TRUE(command(IDM_PASTE));
     EXPECT_TRUE(EDIT_State().pasteMode);
     EXPECT_EQ(PLT_CursorId(EDIT_ToolCursor()), IDC_PASTEBOXES);
+    EXPECT_EQ(STAT_ShownText(), RES_String(IDS_STATUS_PASTE));
     clickBox(box("B"));
     EXPECT_TRUE(EDIT_State().pasteMode);
     EXPECT_EQ(EDIT_State().currentBox, box("B"));
@@ -375,6 +380,7 @@ TEST_F(PasteBoxesTest, EscapeLeavesPasteModeWithTheToolCursorAndTheStandardStatu
     EXPECT_FALSE(EDIT_State().pasteMode);
     EXPECT_EQ(PLT_CursorId(GetCursor()), IDC_ARROW);
     EXPECT_EQ(status(), "");
+    EXPECT_NE(STAT_ShownText(), RES_String(IDS_STATUS_PASTE));
 }
 
 TEST_F(PasteBoxesTest, ACommandOrAPressOnEmptySpaceLeavesPasteMode)

@@ -16,6 +16,7 @@
 #include "edit/linetool.h"
 #include "edit/movesel.h"
 #include "edit/resize.h"
+#include "edit/statusbar.h"
 #include "edit/toolstate.h"
 #include "layout/frames.h"
 #include "layout/lines.h"
@@ -27,6 +28,7 @@
 #include "platform/messages.h"
 #include "platform/msgbox.h"
 #include "platform/paint.h"
+#include "platform/resource.h"
 #include "platform/testdriver.h"
 #include "platform/testscript.h"
 #include "platform/timer.h"
@@ -300,6 +302,7 @@ TEST_F(DrawTest, OneClickFromBoxToBoxMakesARoutedLineBetweenThem)
     ObjRef a = box("A1"), b = box("C1");
     click(centre(a));
     EXPECT_EQ(EDIT_State().dragMode, DRAG_LINEDRAW);
+    EXPECT_EQ(STAT_ShownText(), RES_String(IDS_STATUS_LINEDRAW));
     moveTo(centre(b), 0);
     click(centre(b));
     std::vector<ObjRef> lines = ofKind(KIND_AUXLINE);
@@ -312,6 +315,7 @@ TEST_F(DrawTest, OneClickFromBoxToBoxMakesARoutedLineBetweenThem)
     EXPECT_EQ(EDIT_State().dragMode, DRAG_IDLE);
     EXPECT_EQ(EDIT_State().line.count, 0);
     EXPECT_FALSE(EDIT_State().captured);
+    EXPECT_NE(STAT_ShownText(), RES_String(IDS_STATUS_LINEDRAW));
     ASSERT_TRUE(command(IDM_UNDO));
     EXPECT_TRUE(ofKind(KIND_AUXLINE).empty());
 }

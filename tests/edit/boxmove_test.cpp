@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "doc/document.h"
+#include "files/chartfile.h"
 #include "edit/boxmove.h"
 #include "edit/icons.h"
 #include "edit/interaction.h"
@@ -28,6 +29,7 @@
 #include "store/tree.h"
 #include "store/undo.h"
 #include "tests/edit/editfixture.h"
+#include "tests/testmain/testenv.h"
 
 namespace {
 
@@ -167,6 +169,19 @@ TEST_F(BoxMoveTest, UndoingAMoveGivesBackTheChartExactlyAndRedoMovesAgain)
     ASSERT_TRUE(command(IDM_UNDO));
     EXPECT_EQ(shape(), "T{S*,B,C{C1{A{A1,A2}}}}");
     EXPECT_TRUE(EDT_IdsUnique(doc));
+}
+
+TEST_F(BoxMoveTest, AMoveUndoneAndSavedDumpsAsTheChartBeforeTheMove)
+{
+    std::string dir = TEST_MakeDir("boxmoveundo");
+    ASSERT_EQ(CHF_WriteChart(doc, dir + "/before.qln"), 0);
+    move({"A"}, "C1", ICON_ASSISTANT);
+    ASSERT_EQ(shape(), "T{S*,A1,A2,B,C{C1{A*}}}");
+    ASSERT_TRUE(command(IDM_UNDO));
+    ASSERT_EQ(CHF_WriteChart(doc, dir + "/after.qln"), 0);
+    std::string before = EDT_QlntoolDump(dir + "/before.qln");
+    EXPECT_NE(before.find("box id="), std::string::npos);
+    EXPECT_EQ(EDT_QlntoolDump(dir + "/after.qln"), before);
 }
 
 TEST_F(BoxMoveTest, LinesAndFramesNamingAMovedBoxNameItAfterwards)

@@ -585,6 +585,31 @@ TEST_F(DrawTest, AMovedLabelTakesTheEndsOfItsLinesAlong)
     EXPECT_EQ(after.front().x, 600);
     EXPECT_EQ(after.front().y, 2920);
     EXPECT_EQ(after.back().x, pts.back().x);
+    ASSERT_TRUE(command(IDM_UNDO));
+    EXPECT_EQ(OBJ_Bounds(ofKind(KIND_LABEL).at(0)).left, 200);
+    EXPECT_EQ(LINE_Points(ofKind(KIND_ATTACHEDLINE).at(0)).front().x, 440);
+}
+
+TEST_F(DrawTest, ALabelIsResizedByItsHandleAboutItsCentreAndUndone)
+{
+    POINT at = space(600, 200);
+    ObjRef label = tc.label("Resized", RECT{at.x - 240, at.y - 240, at.x + 240, at.y + 240});
+    tool(TOOL_POINTER);
+    SEL_Add(chart, label, SEL_ONLY);
+    RECT r = OBJ_Bounds(label);
+    press(POINT{r.right, r.bottom});
+    ASSERT_EQ(EDIT_State().dragMode, DRAG_RESIZE);
+    EXPECT_EQ(PLT_CursorId(GetCursor()), IDC_RESIZENWSE);
+    moveTo(POINT{r.right + 60, r.bottom - 90});
+    release(POINT{r.right + 60, r.bottom - 90});
+    RECT now = OBJ_Bounds(label);
+    EXPECT_NEAR(now.right - now.left, 480 + 120, 8);
+    EXPECT_NEAR(now.bottom - now.top, 480 - 180, 8);
+    EXPECT_NEAR((now.left + now.right) / 2, at.x, 4);
+    EXPECT_EQ(UNDO_MenuText(), IDS_UNDO_RESIZE);
+    ASSERT_TRUE(command(IDM_UNDO));
+    now = OBJ_Bounds(ofKind(KIND_LABEL).at(0));
+    EXPECT_TRUE(EqualRect(&now, &r));
 }
 
 // ---- Pointer: resizing ----

@@ -44,6 +44,39 @@ std::vector<ObjRef> topBoxes(const CLIP_RefMap& made)
     return tops;
 }
 
+// Whether the boxes' links among themselves make a forest: every child list
+// ends on its manager, no box is in two lists, every box is reached from a
+// top box once. A block from outside may say anything.
+bool isForest(const CLIP_RefMap& made, const std::vector<ObjRef>& tops)
+{
+    std::unordered_set<ObjRef> boxes;
+    for (const CLIP_RefPair& p : made)
+        boxes.insert(p.obj);
+    std::unordered_set<ObjRef> reached;
+    std::vector<ObjRef> stack(tops.begin(), tops.end());
+    size_t bound = made.size() + 1;
+    while (!stack.empty()) {
+        ObjRef b = stack.back();
+        stack.pop_back();
+        if (!reached.insert(b).second)
+            return false;
+        ObjRef c = OBJ_Ref(b, OF_firstChild);
+        for (size_t i = 0; c; ++i) {
+            if (i > bound || !boxes.count(c))
+                return false;
+            stack.push_back(c);
+            ObjRef next = OBJ_Ref(c, OF_siblingLink);
+            if (TREE_IsLastSibling(c)) {
+                if (next != b)
+                    return false;
+                break;
+            }
+            c = next;
+        }
+    }
+    return reached.size() == boxes.size();
+}
+
 // Links one top box at icon k of the target.
 void linkTop(ObjRef doc, ObjRef box, ObjRef target, int icon, bool fromMove)
 {
@@ -75,6 +108,12 @@ int PASTE_Build(HWND chartWnd, const CLIP_Stream& block, ObjRef x, int icon, boo
         return IDS_ERR_CLIPBOARDEMPTY;
     out->fieldsDiffer = block.fieldList != FLD_ListForm(doc);
     std::vector<ObjRef> tops = topBoxes(out->made);
+    if (!isForest(out->made, tops)) {
+        for (CLIP_RefPair& p : out->made)
+            DOC_DeleteNewBox(doc, &p.obj);
+        out->made.clear();
+        return IDS_ERR_CLIPBOARDEMPTY;
+    }
     ObjRef previous = NULL_REF;
     for (ObjRef t : tops) {
         // Further boxes at a one-box place, and every one after the first to

@@ -17,7 +17,8 @@ struct PASTE_Result {
 // assistants unless the icon makes them so (RightPeer puts each after the
 // one before; a move also enters work-group frames as adding does); every
 // new box measured and its group laid out; the new boxes selected. 0, or
-// 3021 (nothing made), or 3009 (the block holds no box).
+// 3021 (nothing made), or 3009 (the block holds no box, or boxes whose links
+// make no tree: nothing made).
 int PASTE_Build(HWND chartWnd, const CLIP_Stream& block, ObjRef x, int icon, bool fromMove, PASTE_Result* out);
 // The rest: for a paste the undo entry "&Undo Paste", the whole chart laid
 // out (its failure shows "Unable to complete operation. Resulting chart

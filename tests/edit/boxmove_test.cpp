@@ -6,7 +6,10 @@
 
 #include "doc/document.h"
 #include "files/chartfile.h"
+#include "files/clipitem.h"
+#include "files/clipstream.h"
 #include "edit/boxmove.h"
+#include "edit/pasteengine.h"
 #include "edit/icons.h"
 #include "edit/interaction.h"
 #include "edit/toolstate.h"
@@ -14,6 +17,7 @@
 #include "layout/lines.h"
 #include "layout/placement.h"
 #include "platform/cursor.h"
+#include "platform/memory.h"
 #include "platform/dialog.h"
 #include "edit/statusbar.h"
 #include "platform/msgqueue.h"
@@ -383,6 +387,27 @@ TEST_F(PasteBoxesTest, APastedAssistantIsARegularBoxUnlessPlacedAsAnAssistant)
     clickBox(box("C"));
     clickIcon(ICON_ASSISTANT);
     EXPECT_EQ(shape(), "T{S*,A{A1,A2},B{S},C{S*,C1}}");
+}
+
+TEST_F(PasteBoxesTest, BoxesWhoseLinksMakeNoTreeAreNotPasted)
+{
+    ObjRef a = box("A"), a1 = box("A1");
+    select({a, a1});
+    HGLOBAL item = 0;
+    ASSERT_EQ(CLIP_SerializeSelection(chart, &item, CLIP_MODE_CLIPBOARD, 0), 0);
+    CLIP_Stream block;
+    ASSERT_EQ(CLIP_ParseBlock(item, &block), 0);
+    GlobalFree(item);
+    ASSERT_EQ(block.entries.size(), 2u);
+    // A1 names A as its first child: a circle.
+    CLIP_PutIdRef(block.entries[1].rec, OF_firstChild, (DWORD)OBJ_Get(a, OF_objectId));
+    long objects = DOC_Get(doc, DF_objectCount);
+    PASTE_Result r;
+    EXPECT_EQ(PASTE_Build(chart, block, box("B"), ICON_SUBORDINATE, false, &r), IDS_ERR_CLIPBOARDEMPTY);
+    EXPECT_TRUE(r.made.empty());
+    EXPECT_EQ(DOC_Get(doc, DF_objectCount), objects);
+    EXPECT_EQ(shape(), "T{S*,A{A1,A2},B,C{C1}}");
+    EXPECT_TRUE(EDT_IdsUnique(doc));
 }
 
 TEST_F(PasteBoxesTest, EscapeLeavesPasteModeWithTheToolCursorAndTheStandardStatus)

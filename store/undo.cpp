@@ -465,6 +465,11 @@ int undoBoxMove(Undoing& u)
         if (!selectIds(u.chart, u.doc, ids))
             return kNoMemory;
     }
+    if (g_hooks.restoreMovedBoxes) {
+        if (u.old.copy && g_hooks.restoreMovedBoxes(u.chart, u.old.copy))
+            return kNoMemory;
+        return relinkAndLayOut(u);
+    }
     if (g_hooks.deleteSelection)
         g_hooks.deleteSelection(u.chart);
     SEL_Clear(u.chart, true);

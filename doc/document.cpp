@@ -12,11 +12,13 @@
 #include "doc/mapping.h"
 #include "files/notering.h"
 #include "doc/viewmode.h"
+#include "layout/fit.h"
 #include "layout/updatepass.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
 #include "platform/msgbox.h"
 #include "render/fonttable.h"
+#include "resources/ids.h"
 #include "store/fields.h"
 #include "store/heap.h"
 #include "store/objects.h"
@@ -45,11 +47,11 @@ constexpr int kStrOpeningNormal = 4868;
 constexpr int kStrOpeningOutline = 4869;
 constexpr int kUndoTextOnly = 10;
 constexpr int kUndoBoxSizeText = 4618;
-constexpr int kPrefPathLimit = 127;
-constexpr int kPrefNameLimit = 128;
 
 DOC_Hooks g_hooks;
 DOC_FileReaders g_readers;
+int g_fitPolicy = DOC_FIT_ASK;
+std::string g_fitReport;
 HWND g_chart = 0;
 std::string g_fileName;
 
@@ -293,8 +295,6 @@ std::string DOC_PreferencesPath()
 {
     std::string dir;
     GetProfileString(RES_String(kStrAppName), RES_String(kStrPrefPathKey), "", &dir);
-    if (dir.size() > (size_t)kPrefPathLimit)
-        dir.resize((size_t)kPrefPathLimit);
     if (dir.empty()) {
         std::error_code ec;
         std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -302,16 +302,15 @@ std::string DOC_PreferencesPath()
     }
     if (dir.back() != '/')
         dir += '/';
-    std::string name = dir + RES_String(kStrPrefFile);
-    return name.size() < (size_t)kPrefNameLimit ? name : dir;
+    return dir + RES_String(kStrPrefFile);
 }
 
-int DOC_NewDocument(HWND chartWnd)
+int DOC_PreferencesDocument(HWND holder, ObjRef* out)
 {
-    if (FONT_CreateTable(chartWnd, FONT_TABLE_CAPACITY))
+    if (FONT_CreateTable(holder, FONT_TABLE_CAPACITY))
         return kNoChart;
     ObjRef doc = NULL_REF;
-    int err = DOC_CreateDefault(&doc, chartWnd);
+    int err = DOC_CreateDefault(&doc, holder);
     if (err)
         return err;
 #ifdef DOC_HAVE_PREFERENCES_READER
@@ -319,16 +318,26 @@ int DOC_NewDocument(HWND chartWnd)
     // whole file could be read.
     if (CHF_ReadPreferences(doc, DOC_PreferencesPath()) != 0) {
         DOC_FreeDocument(&doc);
-        if (FONT_CreateTable(chartWnd, FONT_TABLE_CAPACITY))
+        if (FONT_CreateTable(holder, FONT_TABLE_CAPACITY))
             return kNoChart;
-        err = DOC_CreateDefault(&doc, chartWnd);
+        err = DOC_CreateDefault(&doc, holder);
         if (err)
             return err;
     }
 #endif
-    DOC_Set(doc, DF_chartWindow, chartWnd);
+    DOC_Set(doc, DF_chartWindow, holder);
     DOC_Set(doc, DF_changeLevel, 0);
     DOC_Set(doc, DF_readOnly, 0);
+    *out = doc;
+    return 0;
+}
+
+int DOC_NewDocument(HWND chartWnd)
+{
+    ObjRef doc = NULL_REF;
+    int err = DOC_PreferencesDocument(chartWnd, &doc);
+    if (err)
+        return err;
     SetWindowLong(chartWnd, CHART_LONG_DOCUMENT, (LONG)doc);
     g_fileName.clear();
     return 0;
@@ -529,6 +538,33 @@ int DOC_NewChart(HWND mainWnd)
 
 namespace {
 
+// The line of what fitting changed.
+std::string fitReport(const LAY_FitResult& r)
+{
+    std::string lists = std::to_string(r.listGroups), groups = std::to_string(r.columnGroups);
+    if (r.levels == 0)
+        return RES_FormatString(IDS_FIT_LISTS, {lists});
+    if (r.levels == 1)
+        return RES_FormatString(IDS_FIT_COLUMNS_ONE, {lists, groups});
+    return RES_FormatString(IDS_FIT_COLUMNS, {lists, groups, std::to_string(r.levels)});
+}
+
+// An imported chart too large for the extent: fitted when the policy (or the
+// user) says so. 0 when it fits now, else the update pass's message.
+int offerFit(HWND mainWnd, HWND chartWnd)
+{
+    if (g_fitPolicy == DOC_FIT_NEVER)
+        return IDS_ERR_CHARTSIZE;
+    if (g_fitPolicy == DOC_FIT_ASK &&
+        MSG_Box(mainWnd, IDS_FIT_QUESTION, nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return IDS_ERR_CHARTSIZE;
+    LAY_FitResult r;
+    int err = LAY_FitToExtent(DOC_OfWindow(chartWnd), &r);
+    if (!err)
+        g_fitReport = fitReport(r);
+    return err;
+}
+
 // Reads the file into a new, hidden chart window while the shown chart stays
 // as it was; its notes are kept aside meanwhile. 0 and *out, or the message
 // with nothing left of the new chart.
@@ -539,14 +575,17 @@ int readIntoStagingChart(HWND mainWnd, const std::string& path, int format, HWND
     ObjRef shownNotes = NRING_Detach();
     HWND w = 0;
     int err = DOC_CreateChartWindow(mainWnd, format == FORMAT_NORMAL ? path : "", &w);
-    if (!err && format == FORMAT_OUTLINE) {
+    if (!err && (format == FORMAT_OUTLINE || format == FORMAT_DELIMITED)) {
         ObjRef doc = DOC_OfWindow(w);
         OBJ_Set(DOC_Ref(doc, DF_boxPrototype), OF_showFlags, 0);
         OBJ_Set(DOC_Ref(doc, DF_topBox), OF_showFlags, 0);
-        err = g_readers.importOutline ? g_readers.importOutline(w, path) : kErrFileFormat;
+        auto import = format == FORMAT_OUTLINE ? g_readers.importOutline : g_readers.importDelimited;
+        err = import ? import(w, path) : kErrFileFormat;
         if (!err) {
             DOC_Set(DOC_OfWindow(w), DF_viewMode, 0);
             err = DOC_RecomputeAll(w);
+            if (err == IDS_ERR_CHARTSIZE)
+                err = offerFit(mainWnd, w);
         }
         if (err) {
             DOC_CloseChart(w);
@@ -572,6 +611,7 @@ int readIntoStagingChart(HWND mainWnd, const std::string& path, int format, HWND
 
 int DOC_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOnly)
 {
+    g_fitReport.clear();
     HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
     struct RestoreCursor {
         HCURSOR c;
@@ -584,9 +624,12 @@ int DOC_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOn
         return kErrOpenFile;
     if (format == FORMAT_UNKNOWN)
         format = g_readers.recognize ? g_readers.recognize(path) : FORMAT_UNKNOWN;
-    if (format != FORMAT_NORMAL && format != FORMAT_OUTLINE)
+    if (format != FORMAT_NORMAL && format != FORMAT_OUTLINE && format != FORMAT_DELIMITED)
         return kErrFileFormat;
-    DOC_StatusProgress(format == FORMAT_NORMAL ? kStrOpeningNormal : kStrOpeningOutline, 0, 1);
+    DOC_StatusProgress(format == FORMAT_NORMAL    ? kStrOpeningNormal
+                       : format == FORMAT_OUTLINE ? kStrOpeningOutline
+                                                  : IDS_OPENING_DELIMITED,
+                       0, 1);
 
     HWND w = 0;
     bool partial = false;
@@ -597,13 +640,17 @@ int DOC_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOn
     }
     call(g_hooks.resetUndo);
     ObjRef doc = DOC_OfWindow(w);
-    DOC_Set(doc, DF_fileFormat, format);
-    DOC_Set(doc, DF_changeLevel, 0);
+    // Delimited text is not written back: its chart is a new one, to be saved.
+    // Arrangements chosen to fit are kept only by a chart file.
+    bool delimited = format == FORMAT_DELIMITED;
+    DOC_Set(doc, DF_fileFormat, delimited ? FORMAT_NORMAL : format);
+    DOC_Set(doc, DF_changeLevel, delimited || !g_fitReport.empty() ? FORMAT_NORMAL : 0);
     DOC_Set(doc, DF_readOnly, readOnly ? 1 : 0);
     applyViewMode(w);
     // A partly imported outline must never be saved over the outline.
-    DOC_SetFileName(mainWnd, partial ? "" : path);
-    if (g_hooks.addRecentFile && !partial)
+    bool untitled = partial || delimited;
+    DOC_SetFileName(mainWnd, untitled ? "" : path);
+    if (g_hooks.addRecentFile && !untitled)
         g_hooks.addRecentFile(path);
     DOC_CheckPrinterFonts(mainWnd, w);
     showChildren(w);
@@ -614,6 +661,10 @@ int DOC_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOn
 }
 
 // ---- passes and confirmations ----
+
+void DOC_SetFitPolicy(int policy) { g_fitPolicy = policy; }
+
+const std::string& DOC_LastFitReport() { return g_fitReport; }
 
 int DOC_UpdatePass(HWND chartWnd, int skipFlags)
 {

@@ -28,8 +28,8 @@ enum : int {
     CHART_ID_VRULER = 10,
 };
 
-// File formats.
-enum : int { FORMAT_UNKNOWN = 0, FORMAT_OUTLINE = 1, FORMAT_NORMAL = 2 };
+// File formats. Delimited text is only read: its chart opens untitled.
+enum : int { FORMAT_UNKNOWN = 0, FORMAT_OUTLINE = 1, FORMAT_NORMAL = 2, FORMAT_DELIMITED = 3 };
 
 // What the other parts of the program do for the chart's life. Every hook
 // may be null; a null hook is skipped.
@@ -73,6 +73,8 @@ struct DOC_FileReaders {
     int (*readNormal)(HWND chartWnd, const std::string& path) = nullptr;
     // Imports an outline into the new chart of the chart window; 0 or a message number.
     int (*importOutline)(HWND chartWnd, const std::string& path) = nullptr;
+    // Imports delimited text into the new chart of the chart window; 0 or a message number.
+    int (*importDelimited)(HWND chartWnd, const std::string& path) = nullptr;
     // Whether the last import stopped at an error: the chart then opens untitled.
     bool (*importStopped)() = nullptr;
 };
@@ -95,6 +97,11 @@ std::string DOC_TitleFor(const std::string& path);
 // field blocks. chartWnd (may be 0) is stored in the record, so font uses
 // reach its table. 0, 3022 (no record) or 3021.
 int DOC_CreateDefault(ObjRef* out, HWND chartWnd = 0);
+// A document from the preferences file when the whole file can be read,
+// else with the built-in defaults; its font table (made first) in the
+// holder window's long 8, which the document names as its chart window.
+// Nothing else of the open chart is touched. 0, 3022 or 3021.
+int DOC_PreferencesDocument(HWND holder, ObjRef* out);
 // The chart window's document: from the preferences file when the whole file
 // can be read, else the built-in defaults; an empty font table first.
 // Stores the record in long 0. 0, 3022 or 3021.
@@ -111,7 +118,9 @@ int DOC_CreateBox(ObjRef doc, ObjRef styleFrom, ObjRef* out);
 void DOC_DeleteNewBox(ObjRef doc, ObjRef* box);
 // The first box of a new chart with its stem and branch lines: the top box.
 int DOC_CreateTopBox(ObjRef doc, ObjRef* out);
-// Where the preferences file is looked for.
+// Where the preferences file is looked for: "PrefPath" of the settings file
+// (kept whole, "/" added when missing), else the program's folder, then
+// "QUILLON.PRF".
 std::string DOC_PreferencesPath();
 
 // ---- Chart windows ----
@@ -152,6 +161,16 @@ void DOC_RefreshStatus(HWND mainWnd);
 void DOC_StatusText(const std::string& text);
 // The progress of a long operation in the status bar (the prefix string, done out of total).
 void DOC_StatusProgress(int prefixId, long done, long total);
+
+// ---- Fit to the chart extent ----
+// An imported file (outline or delimited text) whose chart is larger than
+// the chart extent: the editor asks whether to arrange the lowest work
+// groups vertically so that it fits (Yes fits, No refuses the chart as too
+// large); qlntool convert --fit fits without asking, and without it refuses.
+enum : int { DOC_FIT_ASK = 0, DOC_FIT_ALWAYS = 1, DOC_FIT_NEVER = 2 };
+void DOC_SetFitPolicy(int policy);
+// The line saying what the last open changed to fit; empty when it changed nothing.
+const std::string& DOC_LastFitReport();
 
 // ---- Passes and confirmations ----
 // The chart update pass of the chart window's document (LAY_UpdatePass):

@@ -6,8 +6,11 @@
 // Cut and Copy put one item on the system clipboard with the selection as
 // "QLN Objects" (the object stream inline), a picture of it as a PNG image
 // (drawn by the chart's paint code at 96 pixels per inch on white, with 40
-// units of border), and as a metafile picture ("image/x-wmf").
+// units of border), as an SVG document ("image/svg+xml", for programs that
+// paste vectors) and as a metafile picture ("image/x-wmf").
 #include "platform/types.h"
+
+struct CLIP_Stream;
 
 // MIME types the program's clipboard formats travel under.
 constexpr const char* EDIT_OBJECTS_TYPE = "application/x-qln-objects";
@@ -27,6 +30,10 @@ void EDIT_Clear(HWND mainWnd);
 void EDIT_CopyFormat(HWND mainWnd);
 void EDIT_PasteFormat(HWND mainWnd);
 
+// The clipboard's "QLN Objects" item parsed; 0, 3004 (the clipboard cannot
+// be opened), 3009 (none, or malformed) or 3021.
+int EDIT_ReadClipboardObjects(HWND owner, CLIP_Stream* out);
+
 // Class flags of what the clipboard holds: those of the "QLN Objects" entries
 // (as the selection's), and 0x0040 when a "QLN Box Format" item is there.
 // 0 when the clipboard cannot be opened or its item is malformed.
@@ -43,6 +50,10 @@ struct EDIT_ClipHooks {
     // left out (too large). 0, or 3021 when memory ran out (Cut and Copy then
     // fail as for any allocation).
     int (*metafilePicture)(HWND chartWnd, const RECT& bounds, HGLOBAL* out) = nullptr;
+    // The vector picture of the selection for Cut and Copy: *out a memory
+    // block holding an SVG document, or 0 when there is none. 0, or 3021
+    // when memory ran out (Cut and Copy then fail as for any allocation).
+    int (*vectorPicture)(HWND chartWnd, const RECT& bounds, HGLOBAL* out) = nullptr;
 };
 void EDIT_SetClipHooks(const EDIT_ClipHooks& hooks);
 const EDIT_ClipHooks& EDIT_GetClipHooks();

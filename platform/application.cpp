@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/gdi.h"
 #include "platform/qtwindow.h"
 #include "platform/wintable.h"
 
@@ -17,22 +16,21 @@ namespace {
 
 QApplication* g_app = nullptr;
 
+// Grayed texts in the dark grey of the classic desktop, readable on the
+// light grey of dialogs.
+void setGrayText(QApplication* app)
+{
+    QPalette p = app->palette();
+    const QColor gray(128, 128, 128);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, gray);
+    app->setPalette(p);
+}
+
 void criticalOnly(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
     if (type == QtCriticalMsg || type == QtFatalMsg)
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-}
-
-// Greyed texts in the system's grey text colour: the toolkit's own is too
-// light to read on the dialogs' grey face.
-void useGrayText()
-{
-    COLORREF g = GetSysColor(COLOR_GRAYTEXT);
-    QColor gray(GetRValue(g), GetGValue(g), GetBValue(g));
-    QPalette p = QApplication::palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(QPalette::Disabled, role, gray);
-    QApplication::setPalette(p);
 }
 
 }  // namespace
@@ -44,7 +42,7 @@ int PLT_InitApplication(int* argc, char** argv)
     // Kept until the process ends: windows and fonts outlive main's locals.
     g_app = new (std::nothrow) QApplication(*argc, argv);
     if (g_app)
-        useGrayText();
+        setGrayText(g_app);
     return g_app ? 1 : 0;
 }
 

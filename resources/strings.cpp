@@ -46,6 +46,9 @@ const RES_StringEntry RES_EditorStrings[] = {
     {1133, " box "},
     {1134, " of "},
     {1135, " on the "},
+    {1140, "Password (up to 8 characters, may be left empty):"},
+    {1141, "Type the password to unprotect the chart:"},
+    {1142, "USA Version 1.01"},
 
     // Menu help lines, one per command
     {2001, "Creates a new chart"},
@@ -171,6 +174,39 @@ const RES_StringEntry RES_EditorStrings[] = {
     {3073, "The picture file is damaged."},
     {3074, "Picture not shown: "},
     {3075, "The picture is too large to show."},
+
+    // Fit to the chart extent
+    {3100, "The resulting chart would exceed maximum chart size. Arrange the lowest work groups vertically so that it fits?"},
+    {3101, "To fit the chart, %1 work group(s) of boxes without subordinates became lists."},
+    {3102, "To fit the chart, %1 work group(s) of boxes without subordinates became lists and %2 work group(s) on the level above them vertical or in columns."},
+    {3103, "To fit the chart, %1 work group(s) of boxes without subordinates became lists and %2 work group(s) on the %3 levels above them vertical or in columns."},
+
+    // Delimited text (CSV) import
+    {3110, "The file has no heading line naming its columns."},
+    {3111, "The heading names no manager column (\"Manager Name\", \"Manager\", \"Reports To\" or \"Supervisor\", or \"Manager Id\" beside \"Id\")."},
+    {3112, "The heading has no column named \"%1\"."},
+    {3113, "Unable to complete import. These rows cannot be placed:"},
+    {3114, "Line %1: %2 values where the heading has %3."},
+    {3115, "Line %1: a quoted value is not closed."},
+    {3116, "Line %1: the manager \"%2\" is not in the file."},
+    {3117, "Line %1: the manager \"%2\" names more than one row (lines %3)."},
+    {3118, "Lines %1: each names the next as its manager, round in a circle."},
+    {3119, "Line %1: no manager, and line %2 has none either; a chart has one top box."},
+    {3121, "Line %1: the id \"%2\" is on line %3 too."},
+    {3122, "... and %1 more."},
+    {3123, "Characters that the chart's character set (Windows-1252) does not have were replaced with \"?\" (lines %1)."},
+    {3124, "Values longer than 256 characters were cut (lines %1)."},
+    {3125, "Line breaks inside values became blanks (lines %1)."},
+    {3126, "The heading's column %1 has a name that is empty, longer than 32 characters or already used."},
+    {3127, "The heading has more columns than a chart has fields."},
+    {3128, "The file has a heading but no rows."},
+    {3129, "Line %1: the file holds a zero byte, which text cannot."},
+    {3130, "Opening ASCII Delimited: "},
+    {3131, "Line %1: a quote inside a quoted value is not doubled."},
+    {3132, "Line %1: the row names itself as its manager."},
+    {3133, "The heading names no column besides the manager column."},
+    {3134, "Delimited Text"},
+    {3135, "*.CSV"},
 
     // Settings keys, list entries and style names
     {4501, "qln"},

@@ -17,6 +17,7 @@
 #include "platform/dialog.h"
 #include "platform/messages.h"
 #include "platform/msgbox.h"
+#include "render/fieldmeasure.h"
 #include "render/fonttable.h"
 #include "store/fields.h"
 #include "store/heap.h"
@@ -213,7 +214,7 @@ int makeNewChartContents(HWND chartWnd)
     ObjRef top = NULL_REF;
     if (DOC_CreateTopBox(doc, &top) || !SEL_Add(chartWnd, top, SEL_ONLY_QUIET))
         return kNoChart;
-    FLD_StoreTextMetrics(top, FLD_MeasureBox(doc, top));
+    FLD_StoreTextMetrics(top, TEXT_BoxMetrics(doc, top));
     return 0;
 }
 
@@ -559,7 +560,7 @@ bool DOC_PrinterFontsChanged(ObjRef doc)
 {
     bool changed = false;
     DOC_ForEachObject(doc, [&](ObjRef o) {
-        if (OBJ_Kind(o) == KIND_BOX && !sameMetrics(o, FLD_MeasureBox(doc, o)))
+        if (OBJ_Kind(o) == KIND_BOX && !sameMetrics(o, TEXT_BoxMetrics(doc, o)))
             changed = true;
         return !changed;
     });

@@ -6,6 +6,7 @@
 #include "layout/arrange_styles.h"
 #include "layout/connectors.h"
 #include "layout/placement.h"
+#include "layout/relayout.h"
 #include "platform/msgqueue.h"
 #include "store/records.h"
 #include "store/tree.h"
@@ -351,6 +352,6 @@ void LAY_CompactBranches(ObjRef doc)
             continue;
         LAY_RebuildConnectors(doc, b);
         if (ObjRef m = TREE_ManagerOf(b))
-            TREE_RelayoutUpward(doc, m);
+            LAY_RelayoutUpward(doc, m);
     }
 }

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 
+#include "layout/relayout.h"
 #include "platform/resource.h"
 #include "render/boxtext.h"
+#include "render/fieldmeasure.h"
 #include "store/fields.h"
 #include "store/records.h"
 #include "store/tree.h"
@@ -172,7 +174,7 @@ void SizeListMembers(ObjRef doc, ObjRef top)
         if (!Listed(b))
             continue;
         SIZE sz;
-        if (FLD_MeasureLine(doc, b, FPOS_INSIDE, 1, sample.c_str(), &sz) == 0)
+        if (TEXT_MeasureLine(doc, b, FPOS_INSIDE, 1, sample.c_str(), &sz) == 0)
             SIZE_SetBoxSize(doc, b, sz.cx, sz.cy, false);
     }
 }
@@ -186,10 +188,10 @@ int SIZE_MeasureBox(ObjRef doc, ObjRef box)
     TEXT_MeasureBox(doc, box);
     if (OBJ_Get(box, OF_textHeightAbove) != above) {
         if (ObjRef manager = TREE_ManagerOf(box))
-            TREE_RelayoutUpward(doc, manager);
+            LAY_RelayoutUpward(doc, manager);
     }
     if (OBJ_Get(box, OF_textHeightBelow) != below)
-        TREE_RelayoutUpward(doc, box);
+        LAY_RelayoutUpward(doc, box);
     return 0;
 }
 
@@ -226,7 +228,7 @@ int SIZE_SetBoxSize(ObjRef doc, ObjRef box, int width, int height, bool addMargi
     if (!changed)
         return 0;
     OBJ_SetBounds(box, r);
-    TREE_RelayoutUpward(doc, box);
+    LAY_RelayoutUpward(doc, box);
     return 1;
 }
 
@@ -299,7 +301,7 @@ int SIZE_ApplyBoxSize(ObjRef doc, const std::vector<ObjRef>& boxes, const SIZE_B
         OBJ_SetBounds(b, r);
     }
     for (ObjRef b : boxes)
-        TREE_RelayoutUpward(doc, b);
+        LAY_RelayoutUpward(doc, b);
     return 0;
 }
 
@@ -319,5 +321,5 @@ void SIZE_RestoreBoxSizes(ObjRef doc, const std::vector<SIZE_SavedBox>& saved)
         OBJ_SetBounds(s.box, s.bounds);
     }
     for (const SIZE_SavedBox& s : saved)
-        TREE_RelayoutUpward(doc, s.box);
+        LAY_RelayoutUpward(doc, s.box);
 }

@@ -153,12 +153,6 @@ int LAY_UpdatePass(ObjRef doc, int skip)
     return result;
 }
 
-int LAY_RelayoutUpward(ObjRef doc, ObjRef box)
-{
-    TREE_RelayoutUpward(doc, box);
-    return LAY_OverflowNoted() ? LAY_ERR_TOO_BIG : 0;
-}
-
 int LAY_AutomaticRedraw(ObjRef doc)
 {
     if (!doc)

@@ -3,6 +3,7 @@
 // Results are 0 or a message number: 3041 when the chart would exceed the
 // maximum chart size (the caller shows it and undoes its change), 3021 when
 // a connector line could not be made.
+#include "layout/relayout.h"
 #include "store/objref.h"
 
 // Skip flags of the update pass.
@@ -19,10 +20,6 @@ enum : int {
 };
 
 int LAY_UpdatePass(ObjRef doc, int skipFlags);
-// Re-arranges the box and its managers (at least the box and its manager,
-// then upward while extents change); 0, or 3041 when a value overflowed
-// (the next update pass then fails too).
-int LAY_RelayoutUpward(ObjRef doc, ObjRef box);
 // Automatic Redraw / Recompute all: re-measures every box, re-arranges every
 // work group and runs the full pass.
 int LAY_AutomaticRedraw(ObjRef doc);

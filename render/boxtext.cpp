@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "render/fieldmeasure.h"
 #include "render/fonttable.h"
 #include "store/fields.h"
 #include "store/heap.h"
@@ -70,7 +71,7 @@ bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 int TEXT_MeasureBox(ObjRef doc, ObjRef box)
 {
-    FLD_StoreTextMetrics(box, FLD_MeasureBox(doc, box));
+    FLD_StoreTextMetrics(box, TEXT_BoxMetrics(doc, box));
     return 0;
 }
 

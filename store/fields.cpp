@@ -8,7 +8,6 @@
 #include "store/heap.h"
 #include "store/objects.h"
 #include "store/records.h"
-#include "render/fonttable.h"
 
 namespace {
 
@@ -17,7 +16,6 @@ using Strings = std::vector<std::string>;
 
 constexpr int kNoMemory = IDS_ERR_MEMORY;
 constexpr int kDefaultFont = 1;
-constexpr int kSampleText = 1063;
 
 bool isBox(ObjRef o) { return o && OBJ_Kind(o) == KIND_BOX; }
 
@@ -379,48 +377,6 @@ int changeFields(ObjRef doc, const Strings& newNames, const Strings& newExtras, 
     return 0;
 }
 
-// ---- measuring ----
-
-SIZE measureText(ObjRef doc, int font, const std::string& text)
-{
-    SIZE sz;
-    FONT_MeasureText(doc, font, text.data(), (int)text.size(), &sz);
-    return sz;
-}
-
-// The line of entry `field`: its text measured in its font.
-SIZE measureEntry(ObjRef doc, ObjRef box, const Bytes& layout, int field, const char* sample)
-{
-    SIZE out;
-    if (field > fieldCount(doc)) {
-        out.cy = FLD_UNKNOWN_HEIGHT;
-        return out;
-    }
-    int options = entryByte(layout, field, LE_OPTIONS);
-    int font = entryByte(layout, field, LE_FONT);
-    std::string text = FLD_Value(box, field);
-    if (text.empty() && !(options & FOPT_COMPRESS) && sample)
-        text = sample;
-    if (!text.empty() && (options & FOPT_SHOWNAME))
-        text = FLD_Name(doc, field) + ": " + text;
-    if (!text.empty())
-        return measureText(doc, font, text);
-    if (!(options & FOPT_COMPRESS))
-        out.cy = FONT_LineHeight(doc, font);
-    return out;
-}
-
-// The entry with the lowest line at a position; 0 when none.
-int firstLineField(const Bytes& layout, int position)
-{
-    int best = 0;
-    for (int f = 1; f <= entries(layout); ++f)
-        if (entryByte(layout, f, LE_POSITION) == position &&
-            (!best || entryByte(layout, f, LE_LINE) < entryByte(layout, best, LE_LINE)))
-            best = f;
-    return best;
-}
-
 // ---- transfer forms ----
 
 // Strings of a value or list form: every complete string, in order.
@@ -614,6 +570,8 @@ int FLD_ResetValues(ObjRef box, int n)
 
 int FLD_EntryCount(ObjRef box) { return isBox(box) ? entries(layoutBlock(box)) : 0; }
 
+std::vector<BYTE> FLD_LayoutBlock(ObjRef box) { return isBox(box) ? layoutBlock(box) : Bytes(); }
+
 int FLD_EntryByte(ObjRef box, int field, int index)
 {
     if (!isBox(box) || index < 0 || index >= FLD_ENTRY_SIZE)
@@ -781,51 +739,6 @@ bool FLD_SameFormat(ObjRef a, ObjRef b)
 }
 
 // ---- measuring ----
-
-int FLD_MeasureLine(ObjRef doc, ObjRef box, int position, int line, const char* sample, SIZE* out)
-{
-    *out = SIZE();
-    int field = FLD_FieldAt(box, position, line);
-    if (!field)
-        return FLD_ERR_ARGUMENT;
-    *out = measureEntry(doc, box, layoutBlock(box), field, sample);
-    return 0;
-}
-
-FLD_TextMetrics FLD_MeasureBox(ObjRef doc, ObjRef box)
-{
-    FLD_TextMetrics m;
-    if (!isBox(box))
-        return m;
-    Bytes layout = layoutBlock(box);
-    int height[FPOS_LAST + 1] = {};
-    int width = 0;
-    bool hasLines = false;
-    for (int f = 1; f <= entries(layout); ++f) {
-        int pos = entryByte(layout, f, LE_POSITION);
-        if (pos <= FPOS_HIDDEN || pos > FPOS_LAST)
-            continue;
-        hasLines = true;
-        SIZE sz = measureEntry(doc, box, layout, f, nullptr);
-        height[pos] += sz.cy;
-        width = std::max(width, sz.cx);
-    }
-    if (width == 0 && hasLines) {
-        for (int pos : {FPOS_INSIDE, FPOS_BELOW, FPOS_ABOVE}) {
-            int f = firstLineField(layout, pos);
-            if (f) {
-                int font = f <= fieldCount(doc) ? entryByte(layout, f, LE_FONT) : kDefaultFont;
-                width = measureText(doc, font, RES_String(kSampleText)).cx;
-                break;
-            }
-        }
-    }
-    m.heightAbove = height[FPOS_ABOVE];
-    m.heightInside = std::max(height[FPOS_INSIDE], 1);
-    m.heightBelow = height[FPOS_BELOW];
-    m.width = std::max(width, 1);
-    return m;
-}
 
 void FLD_StoreTextMetrics(ObjRef box, const FLD_TextMetrics& m)
 {

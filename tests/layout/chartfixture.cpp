@@ -2,6 +2,7 @@
 
 #include "doc/document.h"
 #include "layout/arrange.h"
+#include "layout/relayout.h"
 #include "store/objects.h"
 #include "store/tree.h"
 #include "tests/testmain/heapowner.h"
@@ -47,7 +48,7 @@ ObjRef ChartFixture::add(ObjRef ref, int how, int width, int height)
     ObjRef b = newBox(width, height);
     TREE_Insert(b, ref, how);
     TREE_SetLevels(doc, b);
-    TREE_RelayoutUpward(doc, b);
+    LAY_RelayoutUpward(doc, b);
     return b;
 }
 
@@ -69,7 +70,7 @@ void ChartFixture::choose(ObjRef box, int arrangement)
 
 void ChartFixture::arrangeBranch(ObjRef box)
 {
-    TREE_RelayoutUpward(doc, box);
+    LAY_RelayoutUpward(doc, box);
 }
 
 POINT FX_Rel(ObjRef box) { return OBJ_Point(box, OF_relOffset); }

@@ -221,14 +221,14 @@ TEST_F(AfterLoadTest, ManualMoveUpdatesBranchExtentsUpward)
     ASSERT_EQ(LAY_UpdatePass(fx.doc, 0), 0);
     POINT asBefore = FX_Rel(as);
     OBJ_SetPoint(aa, OF_relOffset, POINT{-2000, 1500});
-    TREE_UpdateBranchExtents(fx.doc, aa);
+    LAY_UpdateBranchExtents(fx.doc, aa);
     EXPECT_EQ(OBJ_Get(a, OF_branchLeft), 2000);
     EXPECT_EQ(OBJ_Get(a, OF_branchBottom), 1700);
     EXPECT_EQ(OBJ_Get(t, OF_branchLeft), 2000 - FX_Rel(a).x);
     EXPECT_EQ(OBJ_Get(t, OF_branchBottom), FX_Rel(a).y + 1700);
     // A moved assistant is placed again beside the stem.
     OBJ_SetPoint(as, OF_relOffset, POINT{5000, 5000});
-    TREE_UpdateBranchExtents(fx.doc, as);
+    LAY_UpdateBranchExtents(fx.doc, as);
     EXPECT_EQ(FX_Rel(as).x, asBefore.x);
     EXPECT_EQ(FX_Rel(as).y, asBefore.y);
 }

@@ -13,6 +13,7 @@
 #include "files/chartfile.h"
 #include "files/opensave.h"
 #include "layout/updatepass.h"
+#include "shell/connect.h"
 #include "store/objects.h"
 #include "platform/window.h"
 #include "resources/editor.h"
@@ -144,6 +145,7 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     PLT_InitApplication(&argc, argv);
+    APP_ConnectLayers();
     if (!prepare()) {
         std::fprintf(stderr, "could not build the chart\n");
         return 1;

@@ -14,6 +14,7 @@
 #include "layout/updatepass.h"
 #include "platform/application.h"
 #include "platform/window.h"
+#include "shell/connect.h"
 #include "store/heap.h"
 #include "store/objects.h"
 #include "store/tree.h"
@@ -232,6 +233,7 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     PLT_InitApplication(&argc, argv);
+    APP_ConnectLayers();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

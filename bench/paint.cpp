@@ -10,6 +10,7 @@
 #include "doc/chartwnd.h"
 #include "doc/mapping.h"
 #include "render/boxtext.h"
+#include "shell/connect.h"
 #include "tests/render/textchart.h"
 
 namespace {
@@ -110,6 +111,7 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     PLT_InitApplication(&argc, argv);
+    APP_ConnectLayers();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

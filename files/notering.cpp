@@ -1,6 +1,5 @@
 #include "files/notering.h"
 
-#include "store/noteuse.h"
 #include "store/records.h"
 
 #include "platform/memory.h"
@@ -116,7 +115,7 @@ int NRING_Count()
     return i;
 }
 
-void NOTE_FreeForBox(ObjRef doc, DWORD key)
+void NRING_FreeForBox(ObjRef doc, DWORD key)
 {
     ObjRef note = key ? NRING_FindByKey(key) : NULL_REF;
     if (!note)

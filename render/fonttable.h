@@ -133,6 +133,10 @@ HGLOBAL FONT_TableOf(HWND chart);
 void FONT_SetTable(HWND chart, HGLOBAL table);
 // The table of a document's chart window; 0 when it has none.
 HGLOBAL FONT_DocTable(ObjRef doc);
+// One more object uses font `number` of the document's chart; one use ends
+// (the count stops at 0; unused fonts are freed by the collection before a save).
+void FONT_AddUse(ObjRef doc, int number);
+void FONT_ReleaseUse(ObjRef doc, int number);
 
 int FONT_FindOrAdd(HWND chart, const FontDesc& d, int* number);
 void FONT_ChangeCount(HWND chart, int number, int delta);

@@ -1,14 +1,17 @@
-// The hooks between the chart document, the view and the shell.
+// The hooks through which lower layers reach higher ones, wired at startup.
 #include "shell/connect.h"
 
 #include "doc/document.h"
 #include "doc/viewmode.h"
+#include "files/notering.h"
 #include "files/opensave.h"
 #include "platform/menu.h"
 #include "platform/paint.h"
+#include "render/fonttable.h"
 #include "resources/ids.h"
 #include "shell/startup.h"
 #include "shell/tools.h"
+#include "store/hooks.h"
 
 namespace {
 
@@ -33,8 +36,18 @@ void repaintRulers(HWND chartWnd)
 
 }  // namespace
 
+void APP_ConnectLayers()
+{
+    STORE_Hooks store;
+    store.addFontUse = FONT_AddUse;
+    store.releaseFontUse = FONT_ReleaseUse;
+    store.freeNote = NRING_FreeForBox;
+    STORE_SetHooks(store);
+}
+
 void APP_ConnectParts()
 {
+    APP_ConnectLayers();
     FILE_InstallReaders();
     DOC_Hooks hooks = DOC_GetHooks();
     hooks.querySave = querySave;

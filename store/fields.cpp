@@ -4,8 +4,8 @@
 #include <cstring>
 #include "platform/resource.h"
 #include "resources/ids.h"
-#include "store/fontuse.h"
 #include "store/heap.h"
+#include "store/hooks.h"
 #include "store/objects.h"
 #include "store/records.h"
 
@@ -175,9 +175,9 @@ void countFonts(ObjRef doc, const Bytes& layout, bool add)
     for (int f = 1; f <= entries(layout); ++f) {
         int font = entryByte(layout, f, LE_FONT);
         if (add)
-            FONT_AddUse(doc, font);
+            STORE_AddFontUse(doc, font);
         else
-            FONT_ReleaseUse(doc, font);
+            STORE_ReleaseFontUse(doc, font);
     }
 }
 

@@ -2,9 +2,8 @@
 
 #include <cstring>
 #include "platform/memory.h"
-#include "store/fontuse.h"
 #include "store/heap.h"
-#include "store/noteuse.h"
+#include "store/hooks.h"
 
 namespace {
 
@@ -83,7 +82,7 @@ int copyLayoutBlock(ObjRef doc, ObjRef src, ObjRef dst)
         long oldLen = OBJ_Get(dst, OF_layoutLength);
         BYTE* p = HEAP_Lock(old);
         for (long i = 0; p && i + 5 <= oldLen; i += 5)
-            FONT_ReleaseUse(doc, p[i + 3]);
+            STORE_ReleaseFontUse(doc, p[i + 3]);
         HEAP_Unlock(old);
         HEAP_Free(&old);
     }
@@ -92,7 +91,7 @@ int copyLayoutBlock(ObjRef doc, ObjRef src, ObjRef dst)
     if (copy) {
         BYTE* p = HEAP_Lock(copy);
         for (long i = 0; p && i + 5 <= len; i += 5)
-            FONT_AddUse(doc, p[i + 3]);
+            STORE_AddFontUse(doc, p[i + 3]);
         HEAP_Unlock(copy);
     }
     return 0;
@@ -199,18 +198,18 @@ void OBJ_Free(ObjRef doc, ObjRef* objp)
             if (len > size)
                 len = size;
             for (long i = 0; p && i + 5 <= len; i += 5)
-                FONT_ReleaseUse(doc, p[i + 3]);
+                STORE_ReleaseFontUse(doc, p[i + 3]);
             HEAP_Unlock(layout);
             freeRef(obj, OF_layoutRef);
         }
         freeRef(obj, OF_pictureName);
-        NOTE_FreeForBox(doc, (DWORD)OBJ_Get(obj, OF_noteKey));
+        STORE_FreeNote(doc, (DWORD)OBJ_Get(obj, OF_noteKey));
         OBJ_Set(obj, OF_noteKey, 0);
         break;
     }
     case KIND_LABEL:
         freeRef(obj, OF_textRef);
-        FONT_ReleaseUse(doc, OBJ_Style(obj) >> 8);
+        STORE_ReleaseFontUse(doc, OBJ_Style(obj) >> 8);
         break;
     case KIND_FRAME:
     case KIND_GROUPFRAME: {
@@ -374,9 +373,9 @@ int OBJ_CopyStyle(ObjRef doc, ObjRef src, ObjRef dst, int flags)
         }
         if (sk == KIND_LABEL && dk == KIND_LABEL) {
             if (d >> 8)
-                FONT_ReleaseUse(doc, d >> 8);
+                STORE_ReleaseFontUse(doc, d >> 8);
             d = s;
-            FONT_AddUse(doc, s >> 8);
+            STORE_AddFontUse(doc, s >> 8);
         }
         OBJ_Set(dst, OF_styleFlags, d);
         if (sk == KIND_BOX && dk == KIND_BOX && !(flags & STYLE_NO_LAYOUT))

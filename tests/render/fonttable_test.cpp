@@ -5,7 +5,6 @@
 #include "platform/font.h"
 #include "platform/memory.h"
 #include "render/fonttable.h"
-#include "store/fontuse.h"
 #include "tests/render/textchart.h"
 
 namespace {

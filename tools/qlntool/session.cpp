@@ -10,6 +10,7 @@
 #include "platform/window.h"
 #include "resources/editor.h"
 #include "shell/classes.h"
+#include "shell/connect.h"
 #include "store/heap.h"
 #include "store/records.h"
 
@@ -49,6 +50,7 @@ bool QLT_StartSession()
     if (!mainWnd || !HEAP_Create(mainWnd))
         return false;
     FILE_InstallReaders();
+    APP_ConnectLayers();
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "doc/mapping.h"
 #include "doc/viewmode.h"
 #include "layout/pagegrid.h"
+#include "platform/muldiv.h"
 #include "platform/paint.h"
 #include "platform/scroll.h"
 #include "render/boxdraw.h"
@@ -315,7 +316,7 @@ void CHRT_DrawGrid(HDC dc, ObjRef doc, const RECT& u, bool fine)
     // Positions along one axis within [lo, hi).
     auto positions = [&](int32_t lo, int32_t hi, bool halves) {
         std::vector<int32_t> out;
-        int32_t i = (int32_t)PAGE_RoundScale(lo, d, 32000);
+        int32_t i = (int32_t)PLT_MulDiv(lo, d, 32000);
         if (i > 0)
             i--;
         for (;; i++) {

@@ -7,6 +7,7 @@
 
 #include "doc/document.h"
 #include "layout/pagegrid.h"
+#include "platform/muldiv.h"
 #include "platform/paint.h"
 #include "platform/scroll.h"
 #include "platform/window.h"
@@ -29,7 +30,7 @@ int rulerWidthPx() { return GetSystemMetrics(SM_CXHSCROLL) - 2; }
 int rulerHeightPx() { return GetSystemMetrics(SM_CYVSCROLL) - 2; }
 
 // Pixels to chart units along an axis at the document's scale.
-int pixelsToUnits(int px, int scale, int ppi) { return (int)PAGE_RoundScale(px, scale, ppi); }
+int pixelsToUnits(int px, int scale, int ppi) { return (int)PLT_MulDiv(px, scale, ppi); }
 
 }  // namespace
 
@@ -262,8 +263,8 @@ POINT MAP_MapPoint(POINT p, const RECT& from, const RECT& to)
 {
     long fw = from.right - from.left, fh = from.bottom - from.top;
     long tw = to.right - to.left, th = to.bottom - to.top;
-    return POINT{to.left + (int)PAGE_RoundScale(p.x - from.left, tw, fw),
-                 to.top + (int)PAGE_RoundScale(p.y - from.top, th, fh)};
+    return POINT{to.left + (int)PLT_MulDiv(p.x - from.left, tw, fw),
+                 to.top + (int)PLT_MulDiv(p.y - from.top, th, fh)};
 }
 
 RECT MAP_MapRect(const RECT& r, const RECT& from, const RECT& to)

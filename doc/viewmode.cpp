@@ -7,6 +7,7 @@
 #include "doc/document.h"
 #include "doc/mapping.h"
 #include "layout/pagegrid.h"
+#include "platform/muldiv.h"
 #include "platform/paint.h"
 #include "platform/window.h"
 #include "store/records.h"
@@ -67,7 +68,7 @@ int VIEW_PageScale(long margins, long pageStep, int pixelsPerInch, long visibleP
 {
     if (visiblePx <= 0)
         return std::clamp(current, MAP_MIN_SCALE, MAP_MAX_SCALE);
-    long s = PAGE_RoundScale(margins + pageStep, pixelsPerInch, visiblePx);
+    long s = PLT_MulDiv(margins + pageStep, pixelsPerInch, visiblePx);
     return (int)std::clamp<long>(s, MAP_MIN_SCALE, MAP_MAX_SCALE);
 }
 
@@ -134,8 +135,8 @@ void VIEW_SetViewMode(HWND chartWnd, int mode, bool updateMenu)
         long c = pageIndex(all.top, stepH), d = pageIndex(all.bottom, stepH);
         if (visW > 0 && visH > 0)
             scale = (int)std::clamp<long>(
-                std::max(PAGE_RoundScale((b - a + 1) * stepW + m.left + m.right, ppi.cx, visW),
-                         PAGE_RoundScale((d - c + 1) * stepH + m.top + m.bottom, ppi.cy, visH)),
+                std::max(PLT_MulDiv((b - a + 1) * stepW + m.left + m.right, ppi.cx, visW),
+                         PLT_MulDiv((d - c + 1) * stepH + m.top + m.bottom, ppi.cy, visH)),
                 MAP_MIN_SCALE, MAP_MAX_SCALE);
         break;
     }

@@ -6,6 +6,7 @@
 #include "layout/limits.h"
 #include "layout/pagegrid.h"
 #include "layout/routing.h"
+#include "platform/muldiv.h"
 #include "store/heap.h"
 #include "store/objects.h"
 #include "store/tree.h"
@@ -220,7 +221,7 @@ bool LAY_ChartBounds(ObjRef doc, RECT* out)
 
 long LAY_PixelNudge(ObjRef doc)
 {
-    long n = PAGE_RoundScale(DOC_Get(doc, DF_viewScale, 0), 1, kScreenDpi);
+    long n = PLT_MulDiv(DOC_Get(doc, DF_viewScale, 0), 1, kScreenDpi);
     return n < 1 ? 1 : n;
 }
 

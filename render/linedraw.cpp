@@ -4,16 +4,16 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "layout/lines.h"
-#include "layout/pagegrid.h"
+#include "platform/muldiv.h"
 #include "render/boxdraw.h"
+#include "store/linepoints.h"
 #include "store/records.h"
 
 namespace {
 
 constexpr long UNIT = 32767;
 
-long mulDiv(long v, long f) { return PAGE_RoundScale(v, f, UNIT); }
+long mulDiv(long v, long f) { return PLT_MulDiv(v, f, UNIT); }
 
 // Integer square root of n, rounded to the nearest integer.
 long roundedSqrt(int64_t n)
@@ -120,7 +120,7 @@ std::vector<POINT> ARROW_Points(int arrowByte, POINT from, POINT tip)
     case 6:
     case 7: {
         int d7 = ARROW_Dimension(7, size);
-        pts = {tip, {x0 - d7, y0 + ARROW_Dimension(25, size)}, {x0 - (int)PAGE_RoundScale(d7, 3, 4), y0},
+        pts = {tip, {x0 - d7, y0 + ARROW_Dimension(25, size)}, {x0 - (int)PLT_MulDiv(d7, 3, 4), y0},
                {x0 - d7, y0 - ARROW_Dimension(25, size)}};
         break;
     }
@@ -186,7 +186,7 @@ void LINE_DrawSegment(HDC dc, POINT p, POINT q, int startArrow, int endArrow, in
 
 BOOL LINE_Draw(HDC dc, ObjRef line, int arrows)
 {
-    std::vector<POINT> pts = LINE_Points(line);
+    std::vector<POINT> pts = OBJ_LinePoints(line);
     if (pts.size() < 2 || (pts.size() == 2 && samePoint(pts[0], pts[1])))
         return FALSE;
     int kind = OBJ_Kind(line);

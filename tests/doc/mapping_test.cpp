@@ -7,6 +7,7 @@
 #include "doc/viewmode.h"
 #include "layout/pagegrid.h"
 #include "platform/controls.h"
+#include "platform/muldiv.h"
 #include "platform/scroll.h"
 #include "tests/render/textchart.h"
 
@@ -109,7 +110,7 @@ TEST_F(ViewModeTest, TheThreeModesSetTheirScale)
     // Used pages: two pages across, one down.
     box(RECT{3500, 100, 3900, 400});
     VIEW_SetViewMode(tc.chart, VIEW_USEDPAGES, false);
-    EXPECT_EQ(scale(), std::max(PAGE_RoundScale(2 * 3041 + 480, 96, 584), PAGE_RoundScale(2241 + 480, 96, 384)));
+    EXPECT_EQ(scale(), std::max(PLT_MulDiv(2 * 3041 + 480, 96, 584), PLT_MulDiv(2241 + 480, 96, 384)));
     EXPECT_EQ(MAP_ScrollPos(tc.chart).x, 0);
     // A mode byte out of range counts as Actual Size.
     VIEW_SetViewMode(tc.chart, 9, false);

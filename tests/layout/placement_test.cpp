@@ -21,18 +21,6 @@ protected:
     int pass() { return LAY_UpdatePass(fx.doc, 0); }
 };
 
-TEST(PageGridTest, RoundScaleRoundsHalvesAwayFromZero)
-{
-    struct Case {
-        long a, b, c, want;
-    } cases[] = {
-        {7, 1, 2, 4}, {-7, 1, 2, -4}, {7, -1, 2, -4}, {-7, -1, 2, 4}, {7, 1, -2, -4},
-        {5, 3, 0, 15}, {2720, 320, 100, 8704}, {850, 320, 100, 2720}, {1, 1, 3, 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(PAGE_RoundScale(c.a, c.b, c.c), c.want) << c.a << "," << c.b << "," << c.c;
-}
-
 TEST_F(PlacementTest, LetterLandscapeExtent)
 {
     EXPECT_EQ(PAGE_UsableWidth(fx.doc), 3040);

@@ -274,7 +274,7 @@ TEST_F(LineDrawTest, PolylineIsOnePathWithHeadsOnItsEndSegments)
     EXPECT_EQ(count(log, DCR_POLYGON), 2);
     // A damaged count never reads beyond the block.
     OBJ_Set(l, OF_pointCount, 60000);
-    EXPECT_LE(LINE_Points(l).size(), 4u);
+    EXPECT_LE(OBJ_LinePoints(l).size(), 4u);
 }
 
 TEST_F(LineDrawTest, ALineCollapsedToAPointIsNotDrawn)

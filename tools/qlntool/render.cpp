@@ -11,6 +11,7 @@
 #include "doc/mapping.h"
 #include "layout/pagegrid.h"
 #include "platform/image.h"
+#include "platform/muldiv.h"
 #include "tools/qlntool/session.h"
 
 namespace {
@@ -89,8 +90,8 @@ int QLT_Render(int argc, char** argv)
         return fail(in, QLT_MessageText(3021));
 
     RECT pages = usedPages(doc);
-    long widthPx = (long)PAGE_RoundScale(pages.right - pages.left, dpi, MAP_UNITS_PER_INCH);
-    long heightPx = (long)PAGE_RoundScale(pages.bottom - pages.top, dpi, MAP_UNITS_PER_INCH);
+    long widthPx = (long)PLT_MulDiv(pages.right - pages.left, dpi, MAP_UNITS_PER_INCH);
+    long heightPx = (long)PLT_MulDiv(pages.bottom - pages.top, dpi, MAP_UNITS_PER_INCH);
     // One pixel more on each axis so that the far page boundaries show.
     widthPx++;
     heightPx++;

@@ -218,6 +218,23 @@ int makeNewChartContents(HWND chartWnd)
     return 0;
 }
 
+// Reads a normal chart into the window. The reader ends with the after-load
+// pass; the window then shows the top box, follows the pages and repaints.
+int readChart(HWND chartWnd, const std::string& path)
+{
+    if (!g_readers.readNormal)
+        return kErrFileFormat;
+    int err = g_readers.readNormal(chartWnd, path);
+    if (!err) {
+        if (ObjRef top = DOC_Ref(DOC_OfWindow(chartWnd), DF_topBox))
+            VIEW_ScrollToObject(chartWnd, top);
+        LAY_PassReport shown;
+        shown.followPages = shown.invalidate = true;
+        VIEW_ApplyPassReport(chartWnd, shown);
+    }
+    return err;
+}
+
 // Upper-case copy for the title.
 std::string upper(std::string s)
 {
@@ -396,7 +413,7 @@ int DOC_CreateChartWindow(HWND mainWnd, const std::string& path, HWND* out)
         if (path.empty())
             err = makeNewChartContents(w);
         else
-            err = g_readers.readNormal ? g_readers.readNormal(w, path) : kErrFileFormat;
+            err = readChart(w, path);
     }
     if (!err && !DOC_OfWindow(w))
         err = kNoChart;
@@ -535,13 +552,23 @@ int DOC_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOn
 int DOC_UpdatePass(HWND chartWnd, int skipFlags)
 {
     ObjRef doc = DOC_OfWindow(chartWnd);
-    return doc ? LAY_UpdatePass(doc, skipFlags) : 0;
+    if (!doc)
+        return 0;
+    LAY_PassReport report;
+    int err = LAY_UpdatePass(doc, skipFlags, &report);
+    VIEW_ApplyPassReport(chartWnd, report);
+    return err;
 }
 
 int DOC_RecomputeAll(HWND chartWnd)
 {
     ObjRef doc = DOC_OfWindow(chartWnd);
-    return doc ? LAY_AutomaticRedraw(doc) : 0;
+    if (!doc)
+        return 0;
+    LAY_PassReport report;
+    int err = LAY_AutomaticRedraw(doc, &report);
+    VIEW_ApplyPassReport(chartWnd, report);
+    return err;
 }
 
 bool DOC_ConfirmManualChanges(HWND owner, HWND chartWnd)

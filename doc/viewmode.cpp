@@ -7,6 +7,7 @@
 #include "doc/document.h"
 #include "doc/mapping.h"
 #include "layout/pagegrid.h"
+#include "platform/msgqueue.h"
 #include "platform/muldiv.h"
 #include "platform/paint.h"
 #include "platform/window.h"
@@ -171,6 +172,26 @@ void VIEW_ScrollToCurrent(HWND chartWnd)
         target = DOC_Ref(doc, DF_topBox);
     if (target)
         VIEW_ScrollToObject(chartWnd, target);
+}
+
+void VIEW_ApplyPassReport(HWND chartWnd, const LAY_PassReport& report)
+{
+    ObjRef doc = DOC_OfWindow(chartWnd);
+    if (!doc)
+        return;
+    for (int i = 0; i < report.beeps; ++i)
+        MessageBeep(0);
+    if (report.scrollIntoView) {
+        ObjRef box = currentObject(chartWnd);
+        if (!box)
+            box = DOC_Ref(doc, DF_topBox);
+        if (box)
+            VIEW_ScrollToObject(chartWnd, box);
+    }
+    if (report.followPages && DOC_Get(doc, DF_viewMode) == VIEW_USEDPAGES)
+        VIEW_ReapplyViewMode(chartWnd);
+    if (report.invalidate)
+        InvalidateRect(chartWnd, nullptr, TRUE);
 }
 
 bool VIEW_ScrollToObject(HWND chartWnd, ObjRef obj)

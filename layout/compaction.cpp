@@ -7,7 +7,6 @@
 #include "layout/connectors.h"
 #include "layout/placement.h"
 #include "layout/relayout.h"
-#include "platform/msgqueue.h"
 #include "store/records.h"
 #include "store/tree.h"
 
@@ -222,7 +221,7 @@ CompactProfile LAY_MergeRight(const CompactProfile& a, const CompactProfile& b, 
     return out;
 }
 
-bool LAY_CompactGroup(ObjRef doc, ObjRef manager)
+bool LAY_CompactGroup(ObjRef doc, ObjRef manager, bool* untraced)
 {
     WorkGroup g;
     GRP_Load(&g, doc, manager);
@@ -266,8 +265,6 @@ bool LAY_CompactGroup(ObjRef doc, ObjRef manager)
         long s = 0;
         if (allowed > 0) {
             if (!fixed.traceable || !moving.traceable) {
-                if (!beeped)
-                    MessageBeep(0);
                 beeped = true;
             } else {
                 s = LAY_FreeShift(fixed, moving, allowed);
@@ -318,14 +315,16 @@ bool LAY_CompactGroup(ObjRef doc, ObjRef manager)
     for (const GroupMember& m : g.subordinates)
         ARR_Widen(g, m);
     GRP_StoreX(g);
+    if (untraced)
+        *untraced = beeped;
     return true;
 }
 
-void LAY_CompactBranches(ObjRef doc)
+int LAY_CompactBranches(ObjRef doc)
 {
     ObjRef top = DOC_Ref(doc, DF_topBox);
     if (!top)
-        return;
+        return 0;
     std::vector<ObjRef> flagged;
     TreeWalk w;
     TREE_WalkBegin(&w, doc, top, WALK_POST);
@@ -333,7 +332,7 @@ void LAY_CompactBranches(ObjRef doc)
         if (OBJ_HasStyle(b, SF_MINIMIZEBRANCH))
             flagged.push_back(b);
     if (flagged.empty())
-        return;
+        return 0;
     // Lines of list groups follow their whole list, not only the extents that
     // relayout upward watches: bring them up to date before they are traced.
     TREE_WalkBegin(&w, doc, top, WALK_PRE);
@@ -342,16 +341,21 @@ void LAY_CompactBranches(ObjRef doc)
         if (a == ARR_LIST || a == ARR_FRAMEDLIST)
             LAY_RebuildConnectors(doc, b);
     }
+    int beeps = 0;
     for (ObjRef b : flagged) {
         // Compaction starts from the group's own arrangement, whatever an
         // earlier pass left, so its result does not depend on the edits' path.
         ArrangeResult fresh = LAY_ArrangeBox(doc, b);
         LAY_RebuildConnectors(doc, b);
-        bool compacted = LAY_CompactGroup(doc, b);
+        bool untraced = false;
+        bool compacted = LAY_CompactGroup(doc, b, &untraced);
+        if (untraced)
+            ++beeps;
         if (!compacted && !fresh.extentsChanged && !fresh.heightChanged)
             continue;
         LAY_RebuildConnectors(doc, b);
         if (ObjRef m = TREE_ManagerOf(b))
             LAY_RelayoutUpward(doc, m);
     }
+    return beeps;
 }

@@ -8,6 +8,7 @@
 
 int LAY_RelayoutUpward(ObjRef doc, ObjRef box)
 {
+    LAY_OverflowScope overflow;
     bool changed = true;
     long bound = TREE_WalkBound(doc);
     // The box's manager runs at least once: the box's own size may have
@@ -18,11 +19,12 @@ int LAY_RelayoutUpward(ObjRef doc, ObjRef box)
         LAY_RebuildConnectors(doc, box);
         box = TREE_ManagerOf(box);
     }
-    return LAY_OverflowNoted() ? LAY_ERR_TOO_BIG : 0;
+    return overflow.overflowed() ? LAY_ERR_TOO_BIG : 0;
 }
 
-void LAY_UpdateBranchExtents(ObjRef doc, ObjRef box)
+int LAY_UpdateBranchExtents(ObjRef doc, ObjRef box)
 {
+    LAY_OverflowScope overflow;
     long bound = TREE_WalkBound(doc);
     for (long i = 0; box && i < bound; ++i) {
         RECT r = OBJ_Bounds(box);
@@ -53,8 +55,9 @@ void LAY_UpdateBranchExtents(ObjRef doc, ObjRef box)
             LAY_RebuildConnectors(doc, m);
         } else if (same && i > 0) {
             // The moved box itself keeps its extents; its managers stop the walk.
-            return;
+            break;
         }
         box = m;
     }
+    return overflow.overflowed() ? LAY_ERR_TOO_BIG : 0;
 }

@@ -11,4 +11,5 @@ int LAY_RelayoutUpward(ObjRef doc, ObjRef box);
 
 // Branch extents after a box was moved by hand: the box and its managers take
 // extents from their children's; assistants moved this way are placed again.
-void LAY_UpdateBranchExtents(ObjRef doc, ObjRef box);
+// 0, or 3041 when an extent did not fit its 16-bit field (it is clamped).
+int LAY_UpdateBranchExtents(ObjRef doc, ObjRef box);

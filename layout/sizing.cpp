@@ -186,13 +186,15 @@ int SIZE_MeasureBox(ObjRef doc, ObjRef box)
     long above = OBJ_Get(box, OF_textHeightAbove);
     long below = OBJ_Get(box, OF_textHeightBelow);
     TEXT_MeasureBox(doc, box);
+    int result = 0;
     if (OBJ_Get(box, OF_textHeightAbove) != above) {
         if (ObjRef manager = TREE_ManagerOf(box))
-            LAY_RelayoutUpward(doc, manager);
+            result = LAY_RelayoutUpward(doc, manager);
     }
     if (OBJ_Get(box, OF_textHeightBelow) != below)
-        LAY_RelayoutUpward(doc, box);
-    return 0;
+        if (int err = LAY_RelayoutUpward(doc, box))
+            result = err;
+    return result;
 }
 
 void SIZE_MeasureAll(ObjRef doc)
@@ -201,7 +203,7 @@ void SIZE_MeasureAll(ObjRef doc)
         SIZE_MeasureBox(doc, b);
 }
 
-int SIZE_SetBoxSize(ObjRef doc, ObjRef box, int width, int height, bool addMargin)
+bool SIZE_SetBoxSize(ObjRef doc, ObjRef box, int width, int height, bool addMargin)
 {
     if (addMargin) {
         if (width)
@@ -226,10 +228,10 @@ int SIZE_SetBoxSize(ObjRef doc, ObjRef box, int width, int height, bool addMargi
         }
     }
     if (!changed)
-        return 0;
+        return false;
     OBJ_SetBounds(box, r);
     LAY_RelayoutUpward(doc, box);
-    return 1;
+    return true;
 }
 
 void SIZE_ApplyRules(ObjRef doc, ObjRef topBox)
@@ -300,9 +302,11 @@ int SIZE_ApplyBoxSize(ObjRef doc, const std::vector<ObjRef>& boxes, const SIZE_B
         }
         OBJ_SetBounds(b, r);
     }
+    int result = 0;
     for (ObjRef b : boxes)
-        LAY_RelayoutUpward(doc, b);
-    return 0;
+        if (int err = LAY_RelayoutUpward(doc, b))
+            result = err;
+    return result;
 }
 
 std::vector<SIZE_SavedBox> SIZE_SaveBoxSizes(const std::vector<ObjRef>& boxes)
@@ -313,13 +317,16 @@ std::vector<SIZE_SavedBox> SIZE_SaveBoxSizes(const std::vector<ObjRef>& boxes)
     return saved;
 }
 
-void SIZE_RestoreBoxSizes(ObjRef doc, const std::vector<SIZE_SavedBox>& saved)
+int SIZE_RestoreBoxSizes(ObjRef doc, const std::vector<SIZE_SavedBox>& saved)
 {
     for (const SIZE_SavedBox& s : saved) {
         OBJ_SetStyleBits(s.box, SF_AUTOWIDTH, (s.autoFlags & SF_AUTOWIDTH) != 0);
         OBJ_SetStyleBits(s.box, SF_AUTOHEIGHT, (s.autoFlags & SF_AUTOHEIGHT) != 0);
         OBJ_SetBounds(s.box, s.bounds);
     }
+    int result = 0;
     for (const SIZE_SavedBox& s : saved)
-        LAY_RelayoutUpward(doc, s.box);
+        if (int err = LAY_RelayoutUpward(doc, s.box))
+            result = err;
+    return result;
 }

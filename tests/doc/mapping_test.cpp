@@ -8,6 +8,7 @@
 #include "layout/pagegrid.h"
 #include "platform/controls.h"
 #include "platform/muldiv.h"
+#include "platform/paint.h"
 #include "platform/scroll.h"
 #include "tests/render/textchart.h"
 
@@ -180,6 +181,26 @@ TEST_F(ViewModeTest, ScrollToObjectCentresItUnlessVisible)
     EXPECT_NEAR(cx, 10200, 40);
     EXPECT_NEAR(cy, 8150, 40);
     EXPECT_FALSE(VIEW_ScrollToObject(tc.chart, farBox));
+}
+
+TEST_F(ViewModeTest, PassReportScrollsAndRepaintsAsItSays)
+{
+    ObjRef top = box(RECT{10000, 8000, 10400, 8300});
+    DOC_Set(tc.doc, DF_topBox, (long)top);
+    VIEW_SetViewMode(tc.chart, VIEW_ACTUAL, false);
+    MAP_SetScrollPos(tc.chart, 0, 0);
+    ValidateRect(tc.chart, nullptr);
+    RECT r;
+    LAY_PassReport quiet;
+    VIEW_ApplyPassReport(tc.chart, quiet);
+    EXPECT_EQ(MAP_ScrollPos(tc.chart).x, 0);
+    EXPECT_FALSE(GetUpdateRect(tc.chart, &r, FALSE));
+    // Without a current object the top box comes into view.
+    LAY_PassReport full;
+    full.scrollIntoView = full.followPages = full.invalidate = true;
+    VIEW_ApplyPassReport(tc.chart, full);
+    EXPECT_TRUE(MAP_RectContains(MAP_VisibleChartRect(tc.chart), OBJ_Bounds(top)));
+    EXPECT_TRUE(GetUpdateRect(tc.chart, &r, FALSE));
 }
 
 TEST_F(ViewModeTest, CornerScrolls)

@@ -118,7 +118,8 @@ TEST_F(PlacementTest, SixteenBitOverflowIsRefused)
     EXPECT_EQ(pass(), LAY_ERR_TOO_BIG);
     EXPECT_LE(OBJ_Get(t, OF_branchBottom), LAY_COORD_MAX);
     EXPECT_GT(OBJ_Get(t, OF_branchBottom), 0);
-    // An overflow noted by a relayout makes it and the next pass report it.
+    // The relayout answers the overflow it noted; the next pass finds the
+    // clamped chart too big as well.
     EXPECT_EQ(LAY_RelayoutUpward(fx.doc, TREE_LastChild(t)), LAY_ERR_TOO_BIG);
     EXPECT_EQ(LAY_UpdatePass(fx.doc, PASS_SKIP_PROPAGATE | PASS_SKIP_SIZING), LAY_ERR_TOO_BIG);
 }

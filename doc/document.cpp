@@ -11,7 +11,6 @@
 #include "platform/resource.h"
 #include "platform/window.h"
 #include "doc/mapping.h"
-#include "files/notering.h"
 #include "doc/viewmode.h"
 #include "layout/updatepass.h"
 #include "platform/dialog.h"
@@ -24,10 +23,6 @@
 #include "store/objects.h"
 #include "store/records.h"
 #include "store/selection.h"
-#if __has_include("files/chartfile.h")
-#include "files/chartfile.h"
-#define DOC_HAVE_PREFERENCES_READER 1
-#endif
 
 namespace {
 
@@ -52,6 +47,7 @@ constexpr int kPrefNameLimit = 128;
 
 DOC_Hooks g_hooks;
 DOC_FileReaders g_readers;
+DOC_FileHooks g_fileHooks;
 HWND g_chart = 0;
 std::string g_fileName;
 
@@ -255,6 +251,7 @@ bool sameMetrics(ObjRef box, const FLD_TextMetrics& m)
 void DOC_SetHooks(const DOC_Hooks& hooks) { g_hooks = hooks; }
 const DOC_Hooks& DOC_GetHooks() { return g_hooks; }
 void DOC_SetFileReaders(const DOC_FileReaders& readers) { g_readers = readers; }
+void DOC_SetFileHooks(const DOC_FileHooks& hooks) { g_fileHooks = hooks; }
 
 HWND DOC_ChartWindow() { return g_chart; }
 ObjRef DOC_Current() { return g_chart ? DOC_OfWindow(g_chart) : NULL_REF; }
@@ -341,10 +338,9 @@ int DOC_NewDocument(HWND chartWnd)
     int err = DOC_CreateDefault(&doc, chartWnd);
     if (err)
         return err;
-#ifdef DOC_HAVE_PREFERENCES_READER
     // The preferences go into a scratch document that is taken only when the
     // whole file could be read.
-    if (CHF_ReadPreferences(doc, DOC_PreferencesPath()) != 0) {
+    if (g_fileHooks.readPreferences && g_fileHooks.readPreferences(doc, DOC_PreferencesPath()) != 0) {
         DOC_FreeDocument(&doc);
         if (FONT_CreateTable(chartWnd, FONT_TABLE_CAPACITY))
             return kNoChart;
@@ -352,7 +348,6 @@ int DOC_NewDocument(HWND chartWnd)
         if (err)
             return err;
     }
-#endif
     DOC_Set(doc, DF_chartWindow, chartWnd);
     DOC_Set(doc, DF_changeLevel, 0);
     DOC_Set(doc, DF_readOnly, 0);
@@ -438,7 +433,7 @@ void DOC_CloseChart(HWND chartWnd)
         DOC_FreeDocument(&doc);
         SetWindowLong(chartWnd, CHART_LONG_DOCUMENT, 0);
         // The notes of the boxes belong to the open chart.
-        NRING_FreeAll();
+        call(g_fileHooks.freeNotes);
     }
     SEL_Free(chartWnd);
     FONT_FreeTable(chartWnd);

@@ -74,6 +74,16 @@ struct DOC_FileReaders {
 };
 void DOC_SetFileReaders(const DOC_FileReaders& readers);
 
+// What the chart's life needs from the file code above it, wired by the shell
+// (APP_ConnectLayers); a null hook is skipped.
+struct DOC_FileHooks {
+    // Reads the preferences file as a chart into a document; 0 or a message number.
+    int (*readPreferences)(ObjRef doc, const std::string& path) = nullptr;
+    // Frees the notes of the open chart (they belong to it).
+    void (*freeNotes)() = nullptr;
+};
+void DOC_SetFileHooks(const DOC_FileHooks& hooks);
+
 // ---- The current chart ----
 HWND DOC_ChartWindow();                 // 0 when no chart is shown
 ObjRef DOC_Current();                   // its document, null when none

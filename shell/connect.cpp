@@ -3,6 +3,7 @@
 
 #include "doc/document.h"
 #include "doc/viewmode.h"
+#include "files/chartfile.h"
 #include "files/notering.h"
 #include "files/opensave.h"
 #include "platform/menu.h"
@@ -43,6 +44,10 @@ void APP_ConnectLayers()
     store.releaseFontUse = FONT_ReleaseUse;
     store.freeNote = NRING_FreeForBox;
     STORE_SetHooks(store);
+    DOC_FileHooks files;
+    files.readPreferences = CHF_ReadPreferences;
+    files.freeNotes = NRING_FreeAll;
+    DOC_SetFileHooks(files);
 }
 
 void APP_ConnectParts()

@@ -82,7 +82,7 @@ struct LayoutChart {
         ObjRef t = box(160, 80);
         OBJ_SetStyleBits(t, SF_LASTSIBLING, true);
         OBJ_Set(t, OF_level, 1);
-        DOC_Set(doc, DF_topBox, (long)t);
+        DOC_SetRef(doc, DF_topBox, t);
         boxes.push_back(t);
         return t;
     }

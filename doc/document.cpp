@@ -351,7 +351,7 @@ int DOC_NewDocument(HWND chartWnd)
     DOC_Set(doc, DF_chartWindow, chartWnd);
     DOC_Set(doc, DF_changeLevel, 0);
     DOC_Set(doc, DF_readOnly, 0);
-    SetWindowLong(chartWnd, CHART_LONG_DOCUMENT, (LONG)doc);
+    SetWindowLong(chartWnd, CHART_LONG_DOCUMENT, (LONG)doc.bits());
     g_fileName.clear();
     return 0;
 }
@@ -366,7 +366,7 @@ int DOC_CreateTopBox(ObjRef doc, ObjRef* out)
         err = OBJ_Create(doc, KIND_BRANCHLINE, &branch);
     if (!err)
         err = FLD_ResetValues(box, FLD_Count(doc));
-    if (!err && !OBJ_Ref(box, OF_layoutRef))
+    if (!err && !OBJ_Block(box, OF_layoutRef))
         err = FLD_ResetLayout(doc, box, FLD_Count(doc));
     if (err) {
         OBJ_Free(doc, &branch);
@@ -379,14 +379,14 @@ int DOC_CreateTopBox(ObjRef doc, ObjRef* out)
     OBJ_SetStyleBits(box, SF_LASTSIBLING, true);
     OBJ_SetStyleBits(box, SF_ISASSISTANT, false);
     OBJ_Set(box, OF_level, 1);
-    OBJ_Set(box, OF_stemLine, (long)stem);
-    OBJ_Set(box, OF_branchLine, (long)branch);
-    OBJ_Set(stem, OF_endAttach, (long)box);
-    OBJ_Set(branch, OF_startAttach, (long)box);
+    OBJ_SetRef(box, OF_stemLine, stem);
+    OBJ_SetRef(box, OF_branchLine, branch);
+    OBJ_SetRef(stem, OF_endAttach, box);
+    OBJ_SetRef(branch, OF_startAttach, box);
     linkNew(doc, box);
     linkNew(doc, stem);
     linkNew(doc, branch);
-    DOC_Set(doc, DF_topBox, (long)box);
+    DOC_SetRef(doc, DF_topBox, box);
     *out = box;
     return 0;
 }

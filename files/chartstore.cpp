@@ -23,7 +23,7 @@ void copyRecord(ObjRef ref, ObjImage* out)
 }
 
 // Bytes of a heap block, at most `length` of them (the block may be shorter).
-std::vector<BYTE> blockBytes(ObjRef ref, long length)
+std::vector<BYTE> blockBytes(BlockRef ref, long length)
 {
     std::vector<BYTE> v;
     if (!ref || length <= 0)
@@ -102,10 +102,10 @@ int buildEntry(ObjRef obj, ObjEntry* e, int* counts)
     *counts = 1;
     switch (kind) {
     case KIND_BOX: {
-        e->text = blockBytes((ObjRef)IMG_Get(rec, OF_textRef), IMG_Get(rec, OF_textLength));
-        e->layout = blockBytes((ObjRef)IMG_Get(rec, OF_layoutRef), IMG_Get(rec, OF_layoutLength));
+        e->text = blockBytes((BlockRef)IMG_Get(rec, OF_textRef), IMG_Get(rec, OF_textLength));
+        e->layout = blockBytes((BlockRef)IMG_Get(rec, OF_layoutRef), IMG_Get(rec, OF_layoutLength));
         e->layout.resize(e->layout.size() / 5 * 5);
-        e->pictureName = blockBytes((ObjRef)IMG_Get(rec, OF_pictureName), IMG_Get(rec, OF_pictureNameLength));
+        e->pictureName = blockBytes((BlockRef)IMG_Get(rec, OF_pictureName), IMG_Get(rec, OF_pictureNameLength));
         if (!e->pictureName.empty())
             e->pictureName.back() = 0;
         e->hasStem = shortForm((ObjRef)IMG_Get(rec, OF_stemLine), &e->stem);
@@ -126,7 +126,7 @@ int buildEntry(ObjRef obj, ObjEntry* e, int* counts)
         return 0;
     }
     case KIND_LABEL:
-        e->text = blockBytes((ObjRef)IMG_Get(rec, OF_textRef), IMG_Get(rec, OF_textLength));
+        e->text = blockBytes((BlockRef)IMG_Get(rec, OF_textRef), IMG_Get(rec, OF_textLength));
         if (!e->text.empty())
             e->text.back() = 0;
         IMG_Set(rec, OF_textRef, 0);
@@ -149,7 +149,7 @@ int buildEntry(ObjRef obj, ObjEntry* e, int* counts)
     default: {
         long n = IMG_Get(rec, OF_pointCount);
         if (n > 2)
-            e->points = blockBytes((ObjRef)IMG_Get(rec, OF_morePoints), (n - 1) * POINT_ENTRY_SIZE);
+            e->points = blockBytes((BlockRef)IMG_Get(rec, OF_morePoints), (n - 1) * POINT_ENTRY_SIZE);
         if (n < 2 || (n > 2 && e->points.size() != (size_t)(n - 1) * POINT_ENTRY_SIZE)) {
             e->points.clear();
             IMG_Set(rec, OF_pointCount, 2);
@@ -217,8 +217,8 @@ int CHF_BuildImage(ObjRef doc, bool preferences, ChartImage* img)
     IMG_DocSet(dr, DF_scrollPos, 0, 0);
     IMG_DocSet(dr, DF_scrollPos, 0, 1);
 
-    img->fieldNames = blockBytes(DOC_Ref(doc, DF_fieldNames), DOC_Get(doc, DF_fieldNamesLength));
-    img->fieldExtras = blockBytes(DOC_Ref(doc, DF_fieldExtras), DOC_Get(doc, DF_fieldExtrasLength));
+    img->fieldNames = blockBytes(DOC_Block(doc, DF_fieldNames), DOC_Get(doc, DF_fieldNamesLength));
+    img->fieldExtras = blockBytes(DOC_Block(doc, DF_fieldExtras), DOC_Get(doc, DF_fieldExtrasLength));
     IMG_DocSet(dr, DF_fieldNamesLength, (long)img->fieldNames.size());
     IMG_DocSet(dr, DF_fieldExtrasLength, (long)img->fieldExtras.size());
 
@@ -231,8 +231,8 @@ int CHF_BuildImage(ObjRef doc, bool preferences, ChartImage* img)
             return 3021;
         copyRecord(p, &img->protos[i]);
         if (i == 0) {
-            img->protoValues = blockBytes(OBJ_Ref(p, OF_textRef), OBJ_Get(p, OF_textLength));
-            img->protoLayout = blockBytes(OBJ_Ref(p, OF_layoutRef), OBJ_Get(p, OF_layoutLength));
+            img->protoValues = blockBytes(OBJ_Block(p, OF_textRef), OBJ_Get(p, OF_textLength));
+            img->protoLayout = blockBytes(OBJ_Block(p, OF_layoutRef), OBJ_Get(p, OF_layoutLength));
             img->protoLayout.resize(img->protoLayout.size() / 5 * 5);
             IMG_Set(img->protos[0], OF_textLength, (long)img->protoValues.size());
             IMG_Set(img->protos[0], OF_layoutLength, (long)img->protoLayout.size());

@@ -46,16 +46,16 @@ ObjRef NRING_Next(ObjRef note)
 void NRING_Append(ObjRef note)
 {
     if (!head) {
-        NRING_Set(note, NR_NEXT, 4, (long)note);
-        NRING_Set(note, NR_PREV, 4, (long)note);
+        NRING_Set(note, NR_NEXT, 4, (long)note.bits());
+        NRING_Set(note, NR_PREV, 4, (long)note.bits());
         head = note;
         return;
     }
     ObjRef last = (ObjRef)NRING_Get(head, NR_PREV, 4);
-    NRING_Set(note, NR_NEXT, 4, (long)head);
-    NRING_Set(note, NR_PREV, 4, (long)last);
-    NRING_Set(last, NR_NEXT, 4, (long)note);
-    NRING_Set(head, NR_PREV, 4, (long)note);
+    NRING_Set(note, NR_NEXT, 4, (long)head.bits());
+    NRING_Set(note, NR_PREV, 4, (long)last.bits());
+    NRING_Set(last, NR_NEXT, 4, (long)note.bits());
+    NRING_Set(head, NR_PREV, 4, (long)note.bits());
 }
 
 void NRING_Remove(ObjRef note)
@@ -66,8 +66,8 @@ void NRING_Remove(ObjRef note)
         if (head == note)
             head = NULL_REF;
     } else {
-        NRING_Set(prev, NR_NEXT, 4, (long)next);
-        NRING_Set(next, NR_PREV, 4, (long)prev);
+        NRING_Set(prev, NR_NEXT, 4, (long)next.bits());
+        NRING_Set(next, NR_PREV, 4, (long)prev.bits());
         if (head == note)
             head = next;
     }

@@ -46,7 +46,7 @@ int FILE_ReadNormal(HWND chartWnd, const std::string& path)
     if (!doc) {
         if (!HEAP_Alloc(&doc, DOC_RECORD_SIZE))
             return ERR_NEWCHART;
-        SetWindowLong(chartWnd, CHART_LONG_DOCUMENT, (LONG)doc);
+        SetWindowLong(chartWnd, CHART_LONG_DOCUMENT, (LONG)doc.bits());
         DOC_Set(doc, DF_chartWindow, chartWnd);
     }
     return CHF_ReadChart(doc, path);

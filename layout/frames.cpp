@@ -31,13 +31,13 @@ MemberIndex g_members;
 
 ObjRef readRef(const BYTE* e)
 {
-    return (ObjRef)e[0] | ((ObjRef)e[1] << 8) | ((ObjRef)e[2] << 16) | ((ObjRef)e[3] << 24);
+    return ObjRef((uint32_t)e[0] | ((uint32_t)e[1] << 8) | ((uint32_t)e[2] << 16) | ((uint32_t)e[3] << 24));
 }
 
 void writeRef(BYTE* e, ObjRef r)
 {
     for (int i = 0; i < 4; ++i)
-        e[i] = (BYTE)(r >> (8 * i));
+        e[i] = (BYTE)(r.bits() >> (8 * i));
 }
 
 // Every box under the head's subordinates.

@@ -364,8 +364,8 @@ int LAY_CreateRoutedLine(ObjRef doc, ObjRef a, ObjRef b, ObjRef* out)
     ObjRef line = NULL_REF;
     if (int err = LINE_Create(doc, KIND_AUXLINE, NULL_REF, &line))
         return err;
-    OBJ_Set(line, OF_startAttach, (long)a);
-    OBJ_Set(line, OF_endAttach, (long)b);
+    OBJ_SetRef(line, OF_startAttach, a);
+    OBJ_SetRef(line, OF_endAttach, b);
     if (int err = OBJ_SetLinePoints(line, std::vector<POINT>(pts, pts + n))) {
         LINE_Delete(doc, &line);
         return err;

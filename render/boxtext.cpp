@@ -52,7 +52,7 @@ int ZoneStart(ObjRef box, int zone, const RECT& r)
 // The label's text up to its NUL, never beyond its block.
 std::string LabelText(ObjRef label)
 {
-    ObjRef ref = OBJ_Ref(label, OF_textRef);
+    BlockRef ref = OBJ_Block(label, OF_textRef);
     if (!ref)
         return std::string();
     int size = std::min<int>((int)OBJ_Get(label, OF_textLength), HEAP_Size(ref));

@@ -53,9 +53,9 @@ struct TableView {
     {
         if (!p || n < 1 || n > capacity())
             return NULL_REF;
-        return GetU32(p + FONT_TABLE_HEADER_SIZE + (n - 1) * 4);
+        return ObjRef(GetU32(p + FONT_TABLE_HEADER_SIZE + (n - 1) * 4));
     }
-    void setSlot(int n, ObjRef r) { PutU32(p + FONT_TABLE_HEADER_SIZE + (n - 1) * 4, r); }
+    void setSlot(int n, ObjRef r) { PutU32(p + FONT_TABLE_HEADER_SIZE + (n - 1) * 4, r.bits()); }
 };
 
 // Highest number that may be handed out.

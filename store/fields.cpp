@@ -22,7 +22,7 @@ bool isBox(ObjRef o) { return o && OBJ_Kind(o) == KIND_BOX; }
 // ---- heap blocks ----
 
 // A copy of the first `length` bytes of a block (at most its actual size).
-Bytes readBlock(ObjRef ref, long length)
+Bytes readBlock(BlockRef ref, long length)
 {
     Bytes b;
     if (!ref || length <= 0)
@@ -37,7 +37,7 @@ Bytes readBlock(ObjRef ref, long length)
 
 // A new block made before the one it replaces is let go; an empty block is none.
 struct PreparedBlock {
-    ObjRef ref = NULL_REF;
+    BlockRef ref = NULL_REF;
     size_t length = 0;
 };
 
@@ -63,7 +63,7 @@ void discardBlock(PreparedBlock* p)
 }
 
 // Rewrites a block with bytes of its own length.
-void writeInPlace(ObjRef ref, const Bytes& bytes)
+void writeInPlace(BlockRef ref, const Bytes& bytes)
 {
     BYTE* p = HEAP_Lock(ref);
     if (p && !bytes.empty())
@@ -130,7 +130,7 @@ int fieldCount(ObjRef doc) { return (int)DOC_Get(doc, DF_fieldCount); }
 
 Strings chartList(ObjRef doc, DocField ref, DocField len)
 {
-    Strings s = splitStrings(readBlock(DOC_Ref(doc, ref), DOC_Get(doc, len)));
+    Strings s = splitStrings(readBlock(DOC_Block(doc, ref), DOC_Get(doc, len)));
     fitStrings(&s, (size_t)fieldCount(doc));
     return s;
 }
@@ -139,20 +139,20 @@ Strings extras(ObjRef doc) { return chartList(doc, DF_fieldExtras, DF_fieldExtra
 
 void commitChartBlock(ObjRef doc, DocField refField, DocField lenField, const PreparedBlock& p)
 {
-    ObjRef old = DOC_Ref(doc, refField);
+    BlockRef old = DOC_Block(doc, refField);
     if (old)
         HEAP_Free(&old);
-    DOC_Set(doc, refField, (long)p.ref);
+    DOC_SetBlock(doc, refField, p.ref);
     DOC_Set(doc, lenField, (long)p.length);
 }
 
 // ---- box blocks ----
 
-Bytes valueBlock(ObjRef box) { return readBlock(OBJ_Ref(box, OF_textRef), OBJ_Get(box, OF_textLength)); }
+Bytes valueBlock(ObjRef box) { return readBlock(OBJ_Block(box, OF_textRef), OBJ_Get(box, OF_textLength)); }
 Strings values(ObjRef box) { return splitStrings(valueBlock(box)); }
 Bytes layoutBlock(ObjRef box)
 {
-    Bytes b = readBlock(OBJ_Ref(box, OF_layoutRef), OBJ_Get(box, OF_layoutLength));
+    Bytes b = readBlock(OBJ_Block(box, OF_layoutRef), OBJ_Get(box, OF_layoutLength));
     b.resize(b.size() / FLD_ENTRY_SIZE * FLD_ENTRY_SIZE);
     return b;
 }
@@ -162,10 +162,10 @@ BYTE entryByte(const Bytes& layout, int field, int index) { return layout[(size_
 
 void commitBoxBlock(ObjRef box, ObjField refField, ObjField lenField, const PreparedBlock& p)
 {
-    ObjRef old = OBJ_Ref(box, refField);
+    BlockRef old = OBJ_Block(box, refField);
     if (old)
         HEAP_Free(&old);
-    OBJ_Set(box, refField, (long)p.ref);
+    OBJ_SetBlock(box, refField, p.ref);
     OBJ_Set(box, lenField, (long)p.length);
 }
 
@@ -205,7 +205,7 @@ int replaceValues(ObjRef box, const Strings& list)
 // Rewrites a layout block of unchanged size in place.
 void writeLayoutInPlace(ObjRef box, const Bytes& layout)
 {
-    writeInPlace(OBJ_Ref(box, OF_layoutRef), layout);
+    writeInPlace(OBJ_Block(box, OF_layoutRef), layout);
 }
 
 // ---- line bookkeeping on a layout image ----
@@ -686,7 +686,7 @@ int FLD_EnsureBlocks(ObjRef doc, ObjRef box)
     if (!isBox(box))
         return FLD_ERR_ARGUMENT;
     int n = fieldCount(doc);
-    bool needValues = !OBJ_Ref(box, OF_textRef), needLayout = !OBJ_Ref(box, OF_layoutRef);
+    bool needValues = !OBJ_Block(box, OF_textRef), needLayout = !OBJ_Block(box, OF_layoutRef);
     // Both blocks are made before either is given to the box.
     Bytes newLayout = defaultLayout(n);
     PreparedBlock values, layout;

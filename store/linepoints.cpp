@@ -22,7 +22,7 @@ std::vector<POINT> OBJ_LinePoints(ObjRef line)
     std::vector<POINT> pts;
     long n = OBJ_Get(line, OF_pointCount);
     pts.push_back(OBJ_Point(line, OF_placePoint));
-    ObjRef more = OBJ_Ref(line, OF_morePoints);
+    BlockRef more = OBJ_Block(line, OF_morePoints);
     if (n > 2 && more) {
         const BYTE* p = HEAP_Lock(more);
         WORD size = HEAP_Size(more);
@@ -43,12 +43,12 @@ int OBJ_SetLinePoints(ObjRef line, const std::vector<POINT>& pts)
     long n = (long)pts.size();
     if (n < 2 || n > OBJ_MAX_LINE_POINTS)
         return IDS_ERR_CHARTSIZE;
-    ObjRef more = OBJ_Ref(line, OF_morePoints);
+    BlockRef more = OBJ_Block(line, OF_morePoints);
     long oldN = OBJ_Get(line, OF_pointCount);
     if (n > 2) {
         int bytes = (int)(n - 1) * kEntry;
         if (!more || oldN != n || HEAP_Size(more) < bytes) {
-            ObjRef fresh = NULL_REF;
+            BlockRef fresh = NULL_REF;
             if (!HEAP_Alloc(&fresh, bytes))
                 return IDS_ERR_MEMORY;
             if (more)
@@ -67,7 +67,7 @@ int OBJ_SetLinePoints(ObjRef line, const std::vector<POINT>& pts)
         HEAP_Free(&more);
         more = NULL_REF;
     }
-    OBJ_Set(line, OF_morePoints, (long)more);
+    OBJ_SetBlock(line, OF_morePoints, more);
     OBJ_Set(line, OF_pointCount, n);
     OBJ_SetPoint(line, OF_placePoint, pts.front());
     OBJ_SetPoint(line, OF_endPoint, pts.back());

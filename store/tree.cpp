@@ -29,8 +29,8 @@ Links links(ObjRef b)
     return l;
 }
 
-void setSibling(ObjRef b, ObjRef s) { OBJ_Set(b, OF_siblingLink, (long)s); }
-void setFirstChild(ObjRef b, ObjRef c) { OBJ_Set(b, OF_firstChild, (long)c); }
+void setSibling(ObjRef b, ObjRef s) { OBJ_SetRef(b, OF_siblingLink, s); }
+void setFirstChild(ObjRef b, ObjRef c) { OBJ_SetRef(b, OF_firstChild, c); }
 void setLast(ObjRef b, bool on) { OBJ_SetStyleBits(b, SF_LASTSIBLING, on); }
 void setAssistant(ObjRef b, bool on) { OBJ_SetStyleBits(b, SF_ISASSISTANT, on); }
 
@@ -566,7 +566,7 @@ bool TREE_FrameEncloses(ObjRef frame, ObjRef box)
     bool found = false;
     for (DWORD i = 0; i < count && (i + 1) * 4 <= size && !found; ++i) {
         const BYTE* e = p + i * 4;
-        ObjRef r = (ObjRef)e[0] | ((ObjRef)e[1] << 8) | ((ObjRef)e[2] << 16) | ((ObjRef)e[3] << 24);
+        ObjRef r((uint32_t)e[0] | ((uint32_t)e[1] << 8) | ((uint32_t)e[2] << 16) | ((uint32_t)e[3] << 24));
         found = r == box;
     }
     GlobalUnlock(h);

@@ -186,7 +186,7 @@ TEST_F(ViewModeTest, ScrollToObjectCentresItUnlessVisible)
 TEST_F(ViewModeTest, PassReportScrollsAndRepaintsAsItSays)
 {
     ObjRef top = box(RECT{10000, 8000, 10400, 8300});
-    DOC_Set(tc.doc, DF_topBox, (long)top);
+    DOC_SetRef(tc.doc, DF_topBox, top);
     VIEW_SetViewMode(tc.chart, VIEW_ACTUAL, false);
     MAP_SetScrollPos(tc.chart, 0, 0);
     ValidateRect(tc.chart, nullptr);

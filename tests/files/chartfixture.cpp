@@ -48,7 +48,7 @@ std::string hex(const BYTE* p, size_t n)
     return s;
 }
 
-std::string blockHex(ObjRef r, long n)
+std::string blockHex(BlockRef r, long n)
 {
     if (!r || n <= 0)
         return "-";
@@ -96,11 +96,11 @@ std::string recordText(ObjRef o)
             }
             set(OF_textRef, (long)(w & 0xFFFF0000));
         } else {
-            extra += " text=" + blockHex(OBJ_Ref(o, OF_textRef), OBJ_Get(o, OF_textLength));
+            extra += " text=" + blockHex(OBJ_Block(o, OF_textRef), OBJ_Get(o, OF_textLength));
             set(OF_textRef, 0);
         }
-        extra += " layout=" + blockHex(OBJ_Ref(o, OF_layoutRef), OBJ_Get(o, OF_layoutLength));
-        extra += " picture=" + blockHex(OBJ_Ref(o, OF_pictureName), OBJ_Get(o, OF_pictureNameLength));
+        extra += " layout=" + blockHex(OBJ_Block(o, OF_layoutRef), OBJ_Get(o, OF_layoutLength));
+        extra += " picture=" + blockHex(OBJ_Block(o, OF_pictureName), OBJ_Get(o, OF_pictureNameLength));
         set(OF_layoutRef, 0);
         set(OF_pictureName, 0);
         set(OF_pictureBits, 0);
@@ -108,7 +108,7 @@ std::string recordText(ObjRef o)
             putId(rec, f);
     } else {
         long n = REC_Read(rec, OBJ_FIELDS[OF_pointCount]);
-        extra += " points=" + blockHex(OBJ_Ref(o, OF_morePoints), n > 2 ? (n - 1) * 5 : 0);
+        extra += " points=" + blockHex(OBJ_Block(o, OF_morePoints), n > 2 ? (n - 1) * 5 : 0);
         set(OF_morePoints, 0);
         for (ObjField f : {OF_startAttach, OF_endAttach})
             putId(rec, f);
@@ -152,7 +152,7 @@ bool TC_Open(TestChart* tc)
         return false;
     if (DOC_CreateDefault(&tc->doc, tc->chart) != 0)
         return false;
-    SetWindowLong(tc->chart, CHART_LONG_DOCUMENT, (LONG)tc->doc);
+    SetWindowLong(tc->chart, CHART_LONG_DOCUMENT, (LONG)tc->doc.bits());
     return true;
 }
 
@@ -189,15 +189,15 @@ ObjRef TC_AddBox(TestChart& tc, ObjRef manager, bool assistant, const std::strin
     FLD_ResetValues(box, FLD_Count(tc.doc));
     FLD_SetValue(box, 1, name.c_str());
     FLD_SetValue(box, 2, title.c_str());
-    OBJ_Set(stem, OF_endAttach, (long)box);
-    OBJ_Set(branch, OF_startAttach, (long)box);
-    OBJ_Set(box, OF_stemLine, (long)stem);
-    OBJ_Set(box, OF_branchLine, (long)branch);
+    OBJ_SetRef(stem, OF_endAttach, box);
+    OBJ_SetRef(branch, OF_startAttach, box);
+    OBJ_SetRef(box, OF_stemLine, stem);
+    OBJ_SetRef(box, OF_branchLine, branch);
     OBJ_Link(tc.doc, stem);
     OBJ_Link(tc.doc, branch);
     OBJ_Link(tc.doc, box);
     if (!manager) {
-        DOC_Set(tc.doc, DF_topBox, (long)box);
+        DOC_SetRef(tc.doc, DF_topBox, box);
         OBJ_SetStyleBits(box, SF_LASTSIBLING, true);
         OBJ_Set(box, OF_level, 1);
     } else {
@@ -210,8 +210,8 @@ ObjRef TC_AddBox(TestChart& tc, ObjRef manager, bool assistant, const std::strin
 ObjRef TC_AddBarLine(TestChart& tc, ObjRef manager)
 {
     ObjRef bar = makeObject(tc, KIND_BARLINE);
-    OBJ_Set(bar, OF_startAttach, (long)manager);
-    OBJ_Set(OBJ_Ref(manager, OF_branchLine), OF_barLine, (long)bar);
+    OBJ_SetRef(bar, OF_startAttach, manager);
+    OBJ_SetRef(OBJ_Ref(manager, OF_branchLine), OF_barLine, bar);
     OBJ_Link(tc.doc, bar);
     return bar;
 }
@@ -219,12 +219,12 @@ ObjRef TC_AddBarLine(TestChart& tc, ObjRef manager)
 ObjRef TC_AddLabel(TestChart& tc, const std::string& text, int x, int y)
 {
     ObjRef label = makeObject(tc, KIND_LABEL);
-    ObjRef t = NULL_REF;
+    BlockRef t = NULL_REF;
     HEAP_Alloc(&t, (int)text.size() + 1);
     BYTE* p = HEAP_Lock(t);
     std::memcpy(p, text.c_str(), text.size() + 1);
     HEAP_Unlock(t);
-    OBJ_Set(label, OF_textRef, (long)t);
+    OBJ_SetBlock(label, OF_textRef, t);
     OBJ_Set(label, OF_textLength, (long)text.size() + 1);
     OBJ_SetBounds(label, RECT{x, y, x + 480, y + 160});
     OBJ_Link(tc.doc, label);
@@ -243,9 +243,9 @@ ObjRef TC_AddFrame(TestChart& tc, int kind, const std::vector<ObjRef>& members)
     OBJ_SetBounds(frame, RECT{10, 20, 900, 700});
     if (kind == KIND_GROUPFRAME) {
         ObjRef stem = makeObject(tc, KIND_STEMLINE);
-        OBJ_Set(stem, OF_endAttach, (long)frame);
+        OBJ_SetRef(stem, OF_endAttach, frame);
         OBJ_Set(stem, OF_lineColor, (long)RGB(0, 0, 255));
-        OBJ_Set(frame, OF_stemLine, (long)stem);
+        OBJ_SetRef(frame, OF_stemLine, stem);
         OBJ_Link(tc.doc, frame);
         OBJ_Link(tc.doc, stem);
         return frame;
@@ -261,7 +261,7 @@ ObjRef TC_AddLine(TestChart& tc, int kind, const std::vector<POINT>& pts, ObjRef
     OBJ_SetPoint(line, OF_endPoint, pts.back());
     OBJ_Set(line, OF_pointCount, (long)pts.size());
     if (pts.size() > 2) {
-        ObjRef more = NULL_REF;
+        BlockRef more = NULL_REF;
         HEAP_Alloc(&more, (int)(pts.size() - 1) * 5);
         BYTE* p = HEAP_Lock(more);
         for (size_t i = 1; i < pts.size(); ++i) {
@@ -273,10 +273,10 @@ ObjRef TC_AddLine(TestChart& tc, int kind, const std::vector<POINT>& pts, ObjRef
             e[4] = 0;
         }
         HEAP_Unlock(more);
-        OBJ_Set(line, OF_morePoints, (long)more);
+        OBJ_SetBlock(line, OF_morePoints, more);
     }
-    OBJ_Set(line, OF_startAttach, (long)from);
-    OBJ_Set(line, OF_endAttach, (long)to);
+    OBJ_SetRef(line, OF_startAttach, from);
+    OBJ_SetRef(line, OF_endAttach, to);
     OBJ_Set(line, OF_endArrow, 0x13);
     OBJ_Link(tc.doc, line);
     return line;
@@ -323,8 +323,8 @@ std::string TC_Snapshot(ObjRef doc)
     REC_Write(d, DOC_FIELDS[DF_scrollPos], 0, 1);
     REC_Write(d, DOC_FIELDS[DF_topBox], (long)idOf(DOC_Ref(doc, DF_topBox)));
     s += "doc " + hex(d, DOC_RECORD_SIZE) + "\n";
-    s += "names " + blockHex(DOC_Ref(doc, DF_fieldNames), DOC_Get(doc, DF_fieldNamesLength)) + "\n";
-    s += "extras " + blockHex(DOC_Ref(doc, DF_fieldExtras), DOC_Get(doc, DF_fieldExtrasLength)) + "\n";
+    s += "names " + blockHex(DOC_Block(doc, DF_fieldNames), DOC_Get(doc, DF_fieldNamesLength)) + "\n";
+    s += "extras " + blockHex(DOC_Block(doc, DF_fieldExtras), DOC_Get(doc, DF_fieldExtrasLength)) + "\n";
     HGLOBAL table = FONT_DocTable(doc);
     char buf[80];
     std::snprintf(buf, sizeof buf, "fonts capacity=%d inuse=%d\n", FONT_TableCapacity(table),
@@ -347,8 +347,8 @@ std::string TC_Snapshot(ObjRef doc)
         if (KIND_IsShaped(rec[0])) {
             std::memset(rec + 46, 0, 4);
             s += "proto " + hex(rec, OBJ_RECORD_SIZE) + " values=" +
-                 blockHex(OBJ_Ref(p, OF_textRef), OBJ_Get(p, OF_textLength)) +
-                 " layout=" + blockHex(OBJ_Ref(p, OF_layoutRef), OBJ_Get(p, OF_layoutLength)) + "\n";
+                 blockHex(OBJ_Block(p, OF_textRef), OBJ_Get(p, OF_textLength)) +
+                 " layout=" + blockHex(OBJ_Block(p, OF_layoutRef), OBJ_Get(p, OF_layoutLength)) + "\n";
         } else {
             // Line prototypes keep their style; the place fields are not stored.
             std::memset(rec + 44, 0, 62 - 44 + 4);
@@ -402,11 +402,11 @@ void TC_BuildSample(TestChart& tc, bool highIds)
     FONT_ChangeCount(tc.chart, f3, 1);
     FONT_ChangeCount(tc.chart, f7, 1);
     const char* pic = "/tmp/pictures/face.bmp";
-    ObjRef name = NULL_REF;
+    BlockRef name = NULL_REF;
     HEAP_Alloc(&name, (int)std::strlen(pic) + 1);
     std::memcpy(HEAP_Lock(name), pic, std::strlen(pic) + 1);
     HEAP_Unlock(name);
-    OBJ_Set(a1, OF_pictureName, (long)name);
+    OBJ_SetBlock(a1, OF_pictureName, name);
     OBJ_Set(a1, OF_pictureNameLength, (long)std::strlen(pic) + 1);
     TC_AddLabel(tc, "Draft", 50, 60);
     TC_AddFrame(tc, KIND_FRAME, {s1, s2});

@@ -39,7 +39,7 @@ ObjRef ChartFixture::makeTop(int width, int height)
     OBJ_Set(b, OF_siblingLink, 0);
     OBJ_SetStyleBits(b, SF_LASTSIBLING, true);
     OBJ_Set(b, OF_level, 1);
-    DOC_Set(doc, DF_topBox, (long)b);
+    DOC_SetRef(doc, DF_topBox, b);
     return b;
 }
 

@@ -113,7 +113,7 @@ TEST_F(RoutingTest, RoutedLineIsMadeAndRoutedAgain)
     ASSERT_EQ(LAY_RerouteLines(fx.doc), 0);
     expectPoints(OBJ_LinePoints(line), {{200, 200}, {200, 600}});
     // And a new line between them is not made.
-    ObjRef none = 5;
+    ObjRef none(5u);
     EXPECT_EQ(LAY_CreateRoutedLine(fx.doc, a, b, &none), 0);
     EXPECT_EQ(none, NULL_REF);
 }
@@ -124,11 +124,11 @@ TEST_F(RoutingTest, BentRouteKeepsItsPointBlock)
     ObjRef line = NULL_REF;
     ASSERT_EQ(LAY_CreateRoutedLine(fx.doc, a, b, &line), 0);
     EXPECT_EQ(OBJ_Get(line, OF_pointCount), 3);
-    EXPECT_NE(OBJ_Ref(line, OF_morePoints), NULL_REF);
+    EXPECT_NE(OBJ_Block(line, OF_morePoints), NULL_REF);
     OBJ_SetBounds(b, RECT{600, 0, 1000, 300});
     ASSERT_EQ(LAY_RerouteLines(fx.doc), 0);
     EXPECT_EQ(OBJ_Get(line, OF_pointCount), 2);
-    EXPECT_EQ(OBJ_Ref(line, OF_morePoints), NULL_REF);
+    EXPECT_EQ(OBJ_Block(line, OF_morePoints), NULL_REF);
 }
 
 class FollowTest : public RoutingTest {
@@ -137,8 +137,8 @@ protected:
     {
         ObjRef l = NULL_REF;
         EXPECT_EQ(LINE_Create(fx.doc, KIND_ATTACHEDLINE, NULL_REF, &l), 0);
-        OBJ_Set(l, OF_startAttach, (long)start);
-        OBJ_Set(l, OF_endAttach, (long)end);
+        OBJ_SetRef(l, OF_startAttach, start);
+        OBJ_SetRef(l, OF_endAttach, end);
         EXPECT_EQ(OBJ_SetLinePoints(l, pts), 0);
         return l;
     }

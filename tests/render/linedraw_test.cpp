@@ -243,7 +243,7 @@ TEST_F(LineDrawTest, PolylineIsOnePathWithHeadsOnItsEndSegments)
     ObjRef l = line(KIND_ATTACHEDLINE, POINT{0, 0}, POINT{0, 0}, pen(1, 2), arrow(3, 0), arrow(3, 0));
     // Points 2..4 in the morePoints block.
     const POINT more[3] = {{1000, 0}, {1000, 1000}, {2000, 1000}};
-    ObjRef block = NULL_REF;
+    BlockRef block = NULL_REF;
     ASSERT_TRUE(HEAP_Alloc(&block, 15));
     BYTE* p = HEAP_Lock(block);
     for (int i = 0; i < 3; i++) {
@@ -253,7 +253,7 @@ TEST_F(LineDrawTest, PolylineIsOnePathWithHeadsOnItsEndSegments)
         p[i * 5 + 3] = (BYTE)(more[i].y >> 8);
     }
     HEAP_Unlock(block);
-    OBJ_Set(l, OF_morePoints, (long)block);
+    OBJ_SetBlock(l, OF_morePoints, block);
     OBJ_Set(l, OF_pointCount, 4);
     OBJ_SetPoint(l, OF_endPoint, POINT{2000, 1000});
     std::vector<DC_Record> log = record(l);

@@ -36,7 +36,7 @@ struct TextChart {
         chart = CreateWindow("TextTestChartClass", "", WS_CHILD, 0, 0, 600, 400, owner, 1);
         FONT_CreateTable(chart, FONT_TABLE_CAPACITY);
         DOC_CreateDefault(&doc, chart);
-        SetWindowLong(chart, CHART_LONG_DOCUMENT, (LONG)doc);
+        SetWindowLong(chart, CHART_LONG_DOCUMENT, (LONG)doc.bits());
     }
 
     void close()
@@ -59,7 +59,7 @@ struct TextChart {
         FLD_SetValue(b, 1, name);
         FLD_SetValue(b, 2, title);
         if (!manager) {
-            DOC_Set(doc, DF_topBox, (long)b);
+            DOC_SetRef(doc, DF_topBox, b);
             OBJ_SetStyleBits(b, SF_LASTSIBLING, false);
         } else {
             TREE_Insert(b, manager, assistant ? INSERT_ASSISTANT : INSERT_SUBORDINATE);
@@ -72,12 +72,12 @@ struct TextChart {
     {
         ObjRef l = newRecord(KIND_LABEL);
         int len = (int)strlen(text) + 1;
-        ObjRef t = NULL_REF;
+        BlockRef t = NULL_REF;
         HEAP_Alloc(&t, len);
         BYTE* p = HEAP_Lock(t);
         memcpy(p, text, len);
         HEAP_Unlock(t);
-        OBJ_Set(l, OF_textRef, (long)t);
+        OBJ_SetBlock(l, OF_textRef, t);
         OBJ_Set(l, OF_textLength, len);
         OBJ_SetBounds(l, bounds);
         return l;

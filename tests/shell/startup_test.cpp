@@ -102,7 +102,7 @@ TEST_F(StartupTest, NormalStartShowsTheSplashAndMaximizes)
     EXPECT_TRUE(IsZoomed(main));
     EXPECT_NE(HEAP_Owner(), 0);
     EXPECT_NE(DOC_ChartWindow(), 0);
-    EXPECT_NE(APP_ScratchRecord(), 0u);
+    EXPECT_NE(APP_ScratchRecord(), NULL_REF);
     std::string undo;
     GetMenuString(GetMenu(main), IDM_UNDO, &undo, MF_BYCOMMAND);
     EXPECT_EQ(undo, "Nothing to &Undo\tAlt+Bksp");

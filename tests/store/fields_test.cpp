@@ -296,8 +296,8 @@ TEST_F(FieldsTest, SameArrangementAndSameFormat)
 
     // Records that are not boxes have no arrangement to compare.
     ObjRef line1 = fx.addRecord(KIND_STEMLINE, 10), line2 = fx.addRecord(KIND_STEMLINE, 11);
-    OBJ_Set(line1, OF_endAttach, (long)boxes[0]);
-    OBJ_Set(line2, OF_endAttach, (long)boxes[0]);
+    OBJ_SetRef(line1, OF_endAttach, boxes[0]);
+    OBJ_SetRef(line2, OF_endAttach, boxes[0]);
     EXPECT_FALSE(FLD_SameArrangement(doc, line1, line2));
     EXPECT_FALSE(FLD_SameFormat(line1, line2));
     ObjRef label = fx.addRecord(KIND_LABEL, 12);

@@ -37,6 +37,18 @@ void REC_Write(BYTE* rec, const FieldInfo& f, long value, int index)
 }
 
 #if QLN_CHECKED_REFS
+namespace {
+
+// Whether a block's actual size is that of a record of `size` bytes: the local
+// heap rounds up and may add a remainder too small to stand alone.
+bool recordSized(WORD actual, int size)
+{
+    WORD least = LocalActualSize((WORD)size);
+    return actual >= least && actual < least + LOCAL_BLOCK_HEADER + 4;
+}
+
+} // namespace
+
 bool REC_CheckObject(ObjRef obj, const BYTE* p, ObjField f)
 {
     if (!obj)
@@ -45,7 +57,7 @@ bool REC_CheckObject(ObjRef obj, const BYTE* p, ObjField f)
         REF_Fault("a stale or damaged reference to an object record", obj.bits());
         return false;
     }
-    if (HEAP_Size(obj) != LocalActualSize(OBJ_RECORD_SIZE)) {
+    if (!recordSized(HEAP_Size(obj), OBJ_RECORD_SIZE)) {
         REF_Fault("a block that is not an object record used as one", obj.bits());
         return false;
     }
@@ -69,7 +81,7 @@ bool REC_CheckDocument(ObjRef doc, const BYTE* p)
         REF_Fault("a stale or damaged reference to the document record", doc.bits());
         return false;
     }
-    if (HEAP_Size(doc) != LocalActualSize(DOC_RECORD_SIZE)) {
+    if (!recordSized(HEAP_Size(doc), DOC_RECORD_SIZE)) {
         REF_Fault("a block that is not the document record used as one", doc.bits());
         return false;
     }

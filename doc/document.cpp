@@ -18,6 +18,7 @@
 #include "platform/msgbox.h"
 #include "render/fieldmeasure.h"
 #include "render/fonttable.h"
+#include "resources/ids.h"
 #include "store/fields.h"
 #include "store/heap.h"
 #include "store/objects.h"
@@ -27,21 +28,7 @@
 namespace {
 
 // Message strings.
-constexpr int kErrOpenFile = 3005;
-constexpr int kErrManualChanges = 3016;
-constexpr int kNoMemory = 3021;
-constexpr int kNoChart = 3022;
-constexpr int kErrPrinterFonts = 3033;
-constexpr int kErrFileFormat = 3045;
-constexpr int kStrAppName = 1000;
-constexpr int kStrUntitled = 1002;
-constexpr int kStrTitleJoin = 1050;
-constexpr int kStrPrefFile = 4805;
-constexpr int kStrPrefPathKey = 4817;
-constexpr int kStrOpeningNormal = 4868;
-constexpr int kStrOpeningOutline = 4869;
 constexpr int kUndoTextOnly = 10;
-constexpr int kUndoBoxSizeText = 4618;
 constexpr int kPrefPathLimit = 127;
 constexpr int kPrefNameLimit = 128;
 
@@ -169,7 +156,7 @@ int createChildren(HWND chartWnd)
     };
     for (const auto& c : kChildren)
         if (!CreateWindow(c.cls, "", WS_CHILD | c.style, 0, 0, 0, 0, chartWnd, (UINT)c.id))
-            return kNoChart;
+            return IDS_ERR_MEMORYNEWCHART;
     return 0;
 }
 
@@ -205,11 +192,11 @@ int makeNewChartContents(HWND chartWnd)
 {
     int err = DOC_NewDocument(chartWnd);
     if (err)
-        return kNoChart;
+        return IDS_ERR_MEMORYNEWCHART;
     ObjRef doc = DOC_OfWindow(chartWnd);
     ObjRef top = NULL_REF;
     if (DOC_CreateTopBox(doc, &top) || !SEL_Add(chartWnd, top, SEL_ONLY_QUIET))
-        return kNoChart;
+        return IDS_ERR_MEMORYNEWCHART;
     FLD_StoreTextMetrics(top, TEXT_BoxMetrics(doc, top));
     return 0;
 }
@@ -219,7 +206,7 @@ int makeNewChartContents(HWND chartWnd)
 int readChart(HWND chartWnd, const std::string& path)
 {
     if (!g_readers.readNormal)
-        return kErrFileFormat;
+        return IDS_ERR_FILEFORMAT;
     int err = g_readers.readNormal(chartWnd, path);
     if (!err) {
         if (ObjRef top = DOC_Ref(DOC_OfWindow(chartWnd), DF_topBox))
@@ -260,8 +247,8 @@ const std::string& DOC_FileName() { return g_fileName; }
 
 std::string DOC_TitleFor(const std::string& path)
 {
-    return RES_String(kStrAppName) + RES_String(kStrTitleJoin) +
-           (path.empty() ? RES_String(kStrUntitled) : upper(path));
+    return RES_String(IDS_APPNAME) + RES_String(IDS_TITLE_SEPARATOR) +
+           (path.empty() ? RES_String(IDS_UNTITLED) : upper(path));
 }
 
 void DOC_SetFileName(HWND mainWnd, const std::string& path)
@@ -277,7 +264,7 @@ int DOC_CreateDefault(ObjRef* out, HWND chartWnd)
 {
     ObjRef doc = NULL_REF;
     if (!HEAP_Alloc(&doc, DOC_RECORD_SIZE))
-        return kNoChart;
+        return IDS_ERR_MEMORYNEWCHART;
     setDocumentDefaults(doc, chartWnd);
     int err = DOC_CreatePrototypes(doc);
     if (!err)
@@ -316,7 +303,7 @@ void DOC_FreeDocument(ObjRef* docp)
 std::string DOC_PreferencesPath()
 {
     std::string dir;
-    GetProfileString(RES_String(kStrAppName), RES_String(kStrPrefPathKey), "", &dir);
+    GetProfileString(RES_String(IDS_APPNAME), RES_String(IDS_KEY_PREFPATH), "", &dir);
     if (dir.size() > (size_t)kPrefPathLimit)
         dir.resize((size_t)kPrefPathLimit);
     if (dir.empty()) {
@@ -326,14 +313,14 @@ std::string DOC_PreferencesPath()
     }
     if (dir.back() != '/')
         dir += '/';
-    std::string name = dir + RES_String(kStrPrefFile);
+    std::string name = dir + RES_String(IDS_PREFFILE);
     return name.size() < (size_t)kPrefNameLimit ? name : dir;
 }
 
 int DOC_NewDocument(HWND chartWnd)
 {
     if (FONT_CreateTable(chartWnd, FONT_TABLE_CAPACITY))
-        return kNoChart;
+        return IDS_ERR_MEMORYNEWCHART;
     ObjRef doc = NULL_REF;
     int err = DOC_CreateDefault(&doc, chartWnd);
     if (err)
@@ -343,7 +330,7 @@ int DOC_NewDocument(HWND chartWnd)
     if (g_fileHooks.readPreferences && g_fileHooks.readPreferences(doc, DOC_PreferencesPath()) != 0) {
         DOC_FreeDocument(&doc);
         if (FONT_CreateTable(chartWnd, FONT_TABLE_CAPACITY))
-            return kNoChart;
+            return IDS_ERR_MEMORYNEWCHART;
         err = DOC_CreateDefault(&doc, chartWnd);
         if (err)
             return err;
@@ -372,7 +359,7 @@ int DOC_CreateTopBox(ObjRef doc, ObjRef* out)
         OBJ_Free(doc, &branch);
         OBJ_Free(doc, &stem);
         OBJ_Free(doc, &box);
-        return kNoMemory;
+        return IDS_ERR_MEMORY;
     }
     OBJ_Set(box, OF_siblingLink, 0);
     OBJ_Set(box, OF_firstChild, 0);
@@ -399,11 +386,11 @@ int DOC_CreateChartWindow(HWND mainWnd, const std::string& path, HWND* out)
     HWND w = CreateWindow("ChartClass", "", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rc.left, rc.top,
                           rc.right - rc.left, rc.bottom - rc.top, mainWnd, 0);
     if (!w)
-        return kNoChart;
+        return IDS_ERR_MEMORYNEWCHART;
     g_chart = w;
     int err = createChildren(w);
     if (!err && !SEL_Create(w))
-        err = kNoChart;
+        err = IDS_ERR_MEMORYNEWCHART;
     if (!err) {
         if (path.empty())
             err = makeNewChartContents(w);
@@ -411,7 +398,7 @@ int DOC_CreateChartWindow(HWND mainWnd, const std::string& path, HWND* out)
             err = readChart(w, path);
     }
     if (!err && !DOC_OfWindow(w))
-        err = kNoChart;
+        err = IDS_ERR_MEMORYNEWCHART;
     if (err) {
         DOC_CloseChart(w);
         DestroyWindow(w);
@@ -493,13 +480,13 @@ int DOC_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOn
     if (FILE* f = std::fopen(path.c_str(), "rb"))
         std::fclose(f);
     else
-        return kErrOpenFile;
+        return IDS_ERR_OPENFILE;
     if (format == FORMAT_UNKNOWN)
         format = g_readers.recognize ? g_readers.recognize(path) : FORMAT_UNKNOWN;
     if (format != FORMAT_NORMAL && format != FORMAT_OUTLINE)
-        return kErrFileFormat;
+        return IDS_ERR_FILEFORMAT;
     if (g_hooks.statusText)
-        g_hooks.statusText(RES_String(format == FORMAT_NORMAL ? kStrOpeningNormal : kStrOpeningOutline) + path);
+        g_hooks.statusText(RES_String(format == FORMAT_NORMAL ? IDS_OPENING_NORMAL : IDS_OPENING_OUTLINE) + path);
 
     HWND w = 0;
     int err = 0;
@@ -515,7 +502,7 @@ int DOC_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOn
         ObjRef doc = DOC_OfWindow(w);
         OBJ_Set(DOC_Ref(doc, DF_boxPrototype), OF_showFlags, 0);
         OBJ_Set(DOC_Ref(doc, DF_topBox), OF_showFlags, 0);
-        err = g_readers.importOutline ? g_readers.importOutline(w, path) : kErrFileFormat;
+        err = g_readers.importOutline ? g_readers.importOutline(w, path) : IDS_ERR_FILEFORMAT;
         if (!err) {
             DOC_Set(DOC_OfWindow(w), DF_viewMode, 0);
             err = DOC_RecomputeAll(w);
@@ -572,7 +559,7 @@ bool DOC_ConfirmManualChanges(HWND owner, HWND chartWnd)
     bool toolsShown = g_hooks.toolsShown && g_hooks.toolsShown();
     if (!doc || (DOC_Get(doc, DF_toolChange) != 1 && !toolsShown))
         return true;
-    if (!ask(owner, kErrManualChanges, false))
+    if (!ask(owner, IDS_ERR_MANUALCHANGES, false))
         return false;
     DOC_Set(doc, DF_toolChange, 0);
     return true;
@@ -594,10 +581,10 @@ void DOC_CheckPrinterFonts(HWND mainWnd, HWND chartWnd)
     ObjRef doc = DOC_OfWindow(chartWnd);
     if (!doc || !DOC_PrinterFontsChanged(doc))
         return;
-    if (!ask(mainWnd, kErrPrinterFonts, true) || !DOC_ConfirmManualChanges(mainWnd, chartWnd))
+    if (!ask(mainWnd, IDS_ERR_PRINTERFONTS, true) || !DOC_ConfirmManualChanges(mainWnd, chartWnd))
         return;
     if (g_hooks.recordUndo)
-        g_hooks.recordUndo(kUndoTextOnly, kUndoBoxSizeText);
+        g_hooks.recordUndo(kUndoTextOnly, IDS_UNDO_BOXSIZE);
     int err = DOC_RecomputeAll(chartWnd);
     if (err) {
         sorry(mainWnd, err);

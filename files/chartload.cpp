@@ -11,6 +11,7 @@
 #include "platform/memory.h"
 #include "platform/window.h"
 #include "render/fonttable.h"
+#include "resources/ids.h"
 #include "store/fields.h"
 #include "store/heap.h"
 #include "store/objects.h"
@@ -55,10 +56,10 @@ int makeCopy(std::vector<Ref>* made, const BYTE* bytes, size_t n, Ref* out)
     if (n == 0)
         return 0;
     if (n > MAX_BLOCK)
-        return 3044;
+        return IDS_ERR_READFILE;
     Ref r = NULL_REF;
     if (!HEAP_Alloc(&r, (int)n))
-        return 3021;
+        return IDS_ERR_MEMORY;
     made->push_back(r);
     BYTE* p = HEAP_Lock(r);
     std::memcpy(p, bytes, n);
@@ -181,7 +182,7 @@ struct Loader {
                 return 0;
             HGLOBAL h = GlobalAlloc(GHND, e.members.size() * 4);
             if (!h)
-                return 3021;
+                return IDS_ERR_MEMORY;
             made.globals.push_back(h);
             setField(r, OF_textRef, (long)(h | ((DWORD)e.members.size() << 16)));
             return 0;
@@ -264,7 +265,7 @@ int CHF_LoadImage(ObjRef doc, ChartImage* img, bool preferences)
 {
     HWND chart = (HWND)DOC_Get(doc, DF_chartWindow);
     if (!doc || !IsWindow(chart))
-        return 3021;
+        return IDS_ERR_MEMORY;
     Loader ld;
     ld.img = img;
     int err = CHF_CheckImage(img, preferences, &ld.ix);
@@ -273,14 +274,14 @@ int CHF_LoadImage(ObjRef doc, ChartImage* img, bool preferences)
     if ((err = CHF_FontsFromImage(*img, &ld.made.fonts)) || (err = ld.makePrototypes()) ||
         (err = ld.makeObjects()) || (err = CHF_NotesFromImage(*img, &ld.made.notes))) {
         ld.made.release();
-        return err == 1 ? 3021 : err;
+        return err;
     }
     ld.linkReferences();
     err = FLD_SetLists(doc, img->fieldNames.data(), (int)img->fieldNames.size(), img->fieldExtras.data(),
                        (int)img->fieldExtras.size(), (int)IMG_DocGet(img->doc, DF_fieldCount));
     if (err) {
         ld.made.release();
-        return err == FLD_ERR_ARGUMENT ? 3044 : 3021;
+        return err == FLD_ERR_ARGUMENT ? IDS_ERR_READFILE : IDS_ERR_MEMORY;
     }
 
     // Nothing can fail from here on: replace what the document held.
@@ -325,7 +326,7 @@ int CHF_LoadImage(ObjRef doc, ChartImage* img, bool preferences)
         // the caller then discards the chart.
         err = LAY_AfterLoad(doc);
         TREE_ClearMarks(doc);
-        return err ? 3044 : 0;
+        return err ? IDS_ERR_READFILE : 0;
     }
     ld.made = Made{};
     return 0;

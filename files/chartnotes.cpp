@@ -7,6 +7,7 @@
 #include "files/notering.h"
 #include "platform/memory.h"
 #include "platform/window.h"
+#include "resources/ids.h"
 #include "store/heap.h"
 
 namespace {
@@ -41,7 +42,7 @@ int CHF_NotesToImage(ObjRef doc, ChartImage* img)
         NoteEntry e;
         const BYTE* p = HEAP_Lock(n);
         if (!p)
-            return 3021;
+            return IDS_ERR_MEMORY;
         std::memcpy(e.rec.data(), p, NOTE_RECORD_SIZE);
         HEAP_Unlock(n);
         HWND wnd = (HWND)LE_Word(e.rec.data() + NR_WINDOW);
@@ -75,7 +76,7 @@ int CHF_NotesFromImage(const ChartImage& img, ObjRef* ring)
                 GlobalFree(text);
             NRING_FreeAll();
             NRING_Attach(saved);
-            return 3021;
+            return IDS_ERR_MEMORY;
         }
         BYTE* t = GlobalLock(text);
         if (!e.text.empty())

@@ -6,6 +6,7 @@
 #include "files/chartfonts.h"
 #include "files/chartnotes.h"
 #include "platform/memory.h"
+#include "resources/ids.h"
 #include "store/heap.h"
 #include "store/objects.h"
 
@@ -111,7 +112,7 @@ int buildEntry(ObjRef obj, ObjEntry* e, int* counts)
         e->hasStem = shortForm((ObjRef)IMG_Get(rec, OF_stemLine), &e->stem);
         e->hasBranch = shortForm((ObjRef)IMG_Get(rec, OF_branchLine), &e->branch);
         if (!e->hasStem || !e->hasBranch)
-            return 3046;
+            return IDS_ERR_WRITEFILE;
         IMG_Set(rec, OF_textRef, 0);
         IMG_Set(rec, OF_textLength, (long)e->text.size());
         IMG_Set(rec, OF_layoutRef, 0);
@@ -139,7 +140,7 @@ int buildEntry(ObjRef obj, ObjEntry* e, int* counts)
         if (kind == KIND_GROUPFRAME) {
             e->hasStem = shortForm((ObjRef)IMG_Get(rec, OF_stemLine), &e->stem);
             if (!e->hasStem)
-                return 3046;
+                return IDS_ERR_WRITEFILE;
             IMG_Set(rec, OF_stemLine, 0);
             *counts = 2;
         }
@@ -207,7 +208,7 @@ int CHF_BuildImage(ObjRef doc, bool preferences, ChartImage* img)
     // Document record.
     const BYTE* d = HEAP_Lock(doc);
     if (!d)
-        return 3021;
+        return IDS_ERR_MEMORY;
     std::memcpy(img->doc.data(), d, DOC_RECORD_SIZE);
     HEAP_Unlock(doc);
     auto& dr = img->doc;
@@ -228,7 +229,7 @@ int CHF_BuildImage(ObjRef doc, bool preferences, ChartImage* img)
     for (int i = 0; i < 5; ++i) {
         ObjRef p = DOC_Ref(doc, protoFields[i]);
         if (!p)
-            return 3021;
+            return IDS_ERR_MEMORY;
         copyRecord(p, &img->protos[i]);
         if (i == 0) {
             img->protoValues = blockBytes(OBJ_Block(p, OF_textRef), OBJ_Get(p, OF_textLength));
@@ -271,7 +272,7 @@ int CHF_BuildImage(ObjRef doc, bool preferences, ChartImage* img)
     IMG_DocSet(dr, DF_objectCount, written);
     IMG_DocSet(dr, DF_boxCount, (long)img->boxes.size());
     if (written > 0xFFFF)
-        return 3046;
+        return IDS_ERR_WRITEFILE;
     err = CHF_NotesToImage(doc, img);
     if (err)
         return err;

@@ -8,16 +8,13 @@
 #include "platform/resource.h"
 #include "platform/msgqueue.h"
 #include "files/fileread.h"
+#include "resources/ids.h"
 
 const char* const FDLG_ROOT_ENTRY = "[-/-]";
 const char* const FDLG_HOME_ENTRY = "[-~-]";
 
 namespace {
 
-constexpr int STR_EXT_NORMAL = 1023;
-constexpr int STR_EXT_OUTLINE = 1029;
-constexpr int STR_NORMAL = 4818;
-constexpr int STR_OUTLINE = 4819;
 constexpr int NAME_LIMIT = 128;
 // Combo index to format code: "Normal" 2, "ASCII Outline" 1.
 constexpr int FORMAT_OF_INDEX[2] = {2, 1};
@@ -31,7 +28,7 @@ struct DialogState {
 };
 DialogState state;
 
-std::string extensionOf(int format) { return RES_String(format == 1 ? STR_EXT_OUTLINE : STR_EXT_NORMAL); }
+std::string extensionOf(int format) { return RES_String(format == 1 ? IDS_EXT_TXT : IDS_EXT_QLN); }
 
 int chosenFormat(HWND dlg)
 {
@@ -149,12 +146,12 @@ void onOk(HWND dlg)
 
 void initDialog(HWND dlg)
 {
-    SendDlgItemMessageText(dlg, FDLG_ID_FORMAT, CB_ADDSTRING, 0, RES_String(STR_NORMAL));
-    SendDlgItemMessageText(dlg, FDLG_ID_FORMAT, CB_ADDSTRING, 0, RES_String(STR_OUTLINE));
+    SendDlgItemMessageText(dlg, FDLG_ID_FORMAT, CB_ADDSTRING, 0, RES_String(IDS_FORMAT_NORMAL));
+    SendDlgItemMessageText(dlg, FDLG_ID_FORMAT, CB_ADDSTRING, 0, RES_String(IDS_FORMAT_OUTLINE));
     SendDlgItemMessage(dlg, FDLG_ID_NAME, EM_LIMITTEXT, NAME_LIMIT, 0);
     if (folder.empty())
         folder = DIR_Current();
-    state.pattern = "*" + RES_String(STR_EXT_NORMAL);
+    state.pattern = "*" + RES_String(IDS_EXT_QLN);
     if (state.kind == FDLG_OPEN) {
         SendDlgItemMessage(dlg, FDLG_ID_FORMAT, CB_SETCURSEL, (WPARAM)-1, 0);
         SetDlgItemText(dlg, FDLG_ID_NAME, state.pattern);

@@ -1,4 +1,5 @@
 #include "files/fileread.h"
+#include "resources/ids.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -10,15 +11,15 @@ int FILE_ReadAll(const std::string& path, std::vector<BYTE>* out)
     out->clear();
     int fd = ::open(path.c_str(), O_RDONLY);
     if (fd < 0)
-        return 3005;
+        return IDS_ERR_OPENFILE;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return 3005;
+        return IDS_ERR_OPENFILE;
     }
     if ((unsigned long long)st.st_size > FILE_READ_LIMIT) {
         ::close(fd);
-        return 3044;
+        return IDS_ERR_READFILE;
     }
     out->resize((size_t)st.st_size);
     size_t got = 0;
@@ -29,7 +30,7 @@ int FILE_ReadAll(const std::string& path, std::vector<BYTE>* out)
         if (n < 0) {
             ::close(fd);
             out->clear();
-            return 3005;
+            return IDS_ERR_OPENFILE;
         }
         if (n == 0)
             break;

@@ -9,25 +9,18 @@
 #include "platform/msgbox.h"
 #include "platform/resource.h"
 #include "platform/window.h"
+#include "resources/ids.h"
 #include "store/heap.h"
 #include "store/records.h"
 
 namespace {
 
-constexpr int STR_UNTITLED = 1002;
-constexpr int STR_EXT_NORMAL = 1023;
-constexpr int STR_REPLACE = 1025;
-constexpr int STR_SAVECHANGES = 1026;
-constexpr int STR_EXT_OUTLINE = 1029;
-constexpr int ERR_READONLY = 3008;
-constexpr int ERR_BADNAME = 3018;
-constexpr int ERR_NEWCHART = 3022;
 
 OUTL_ImportResult lastImport;
 
 void sorry(HWND owner, int number) { MSG_Box(owner, number, nullptr, MSG_SORRY); }
 
-std::string extensionFor(int format) { return RES_String(format == FORMAT_OUTLINE ? STR_EXT_OUTLINE : STR_EXT_NORMAL); }
+std::string extensionFor(int format) { return RES_String(format == FORMAT_OUTLINE ? IDS_EXT_TXT : IDS_EXT_QLN); }
 
 } // namespace
 
@@ -45,7 +38,7 @@ int FILE_ReadNormal(HWND chartWnd, const std::string& path)
     ObjRef doc = (ObjRef)GetWindowLong(chartWnd, CHART_LONG_DOCUMENT);
     if (!doc) {
         if (!HEAP_Alloc(&doc, DOC_RECORD_SIZE))
-            return ERR_NEWCHART;
+            return IDS_ERR_MEMORYNEWCHART;
         SetWindowLong(chartWnd, CHART_LONG_DOCUMENT, (LONG)doc.bits());
         DOC_Set(doc, DF_chartWindow, chartWnd);
     }
@@ -56,7 +49,7 @@ int FILE_ImportOutline(HWND chartWnd, const std::string& path)
 {
     lastImport = OUTL_ImportChart(chartWnd, path);
     if (lastImport.status == OUTL_INVALID)
-        return lastImport.message ? lastImport.message : 3045;
+        return lastImport.message ? lastImport.message : IDS_ERR_FILEFORMAT;
     return 0;
 }
 
@@ -83,7 +76,7 @@ int FILE_NeededLevel(ObjRef doc)
 int FILE_WriteDocument(ObjRef doc, const std::string& path, int format)
 {
     if (!DIR_IsValidFileName(path))
-        return ERR_BADNAME;
+        return IDS_ERR_FILENAME;
     if (format == FORMAT_OUTLINE)
         return OUTL_Write(doc, path.c_str(), false, true);
     return CHF_WriteChart(doc, path);
@@ -111,10 +104,10 @@ bool FILE_ReplaceCheck(HWND owner, const std::string& path, bool readOnly)
     if (!FILE_Exists(path))
         return true;
     if (readOnly) {
-        sorry(owner, ERR_READONLY);
+        sorry(owner, IDS_ERR_READONLY);
         return false;
     }
-    std::string text = RES_String(STR_REPLACE) + DIR_NameOf(path) + "'?";
+    std::string text = RES_String(IDS_REPLACE_EXISTING) + DIR_NameOf(path) + "'?";
     return MSG_Box(owner, 0, text.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
@@ -144,7 +137,7 @@ int FILE_CmdSave(HWND mainWnd, int command)
         if (FDLG_Run(FDLG_SAVEAS, mainWnd, &data) != IDOK)
             return 0;
         if (!DIR_IsValidFileName(data.name)) {
-            sorry(mainWnd, ERR_BADNAME);
+            sorry(mainWnd, IDS_ERR_FILENAME);
             continue;
         }
         if (!FILE_ReplaceCheck(mainWnd, data.name, readOnly))
@@ -163,8 +156,8 @@ int FILE_QuerySave(HWND mainWnd)
     if (!doc || DOC_Get(doc, DF_changeLevel) == 0)
         return 1;
     const std::string& current = DOC_FileName();
-    std::string name = current.empty() ? RES_String(STR_UNTITLED) : DIR_NameOf(current);
-    std::string text = RES_String(STR_SAVECHANGES) + name + "'?";
+    std::string name = current.empty() ? RES_String(IDS_UNTITLED) : DIR_NameOf(current);
+    std::string text = RES_String(IDS_SAVE_CHANGES) + name + "'?";
     switch (MSG_Box(mainWnd, 0, text.c_str(), MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES: {
         bool asSaveAs = FILE_NeededLevel(doc) != DOC_Get(doc, DF_fileFormat);

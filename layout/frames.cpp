@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include "layout/lines.h"
 #include "layout/pagegrid.h"
+#include "resources/ids.h"
 #include "store/heap.h"
 #include "platform/memory.h"
 #include "store/objects.h"
@@ -110,14 +111,14 @@ int FRAME_SetMembers(ObjRef frame, const std::vector<ObjRef>& members)
     if (!h) {
         h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, need);
         if (!h)
-            return 3021;
+            return IDS_ERR_MEMORY;
     } else if (GlobalSize(h) < members.size() * 4) {
         if (!GlobalReAlloc(h, need, GMEM_MOVEABLE | GMEM_ZEROINIT))
-            return 3021;
+            return IDS_ERR_MEMORY;
     }
     BYTE* p = GlobalLock(h);
     if (!p)
-        return 3021;
+        return IDS_ERR_MEMORY;
     for (std::size_t i = 0; i < members.size(); ++i)
         writeRef(p + i * 4, members[i]);
     GlobalUnlock(h);

@@ -3,11 +3,8 @@
 // stored in 16-bit fields; a value that does not fit is clamped, and the
 // overflow is noted in the innermost open overflow scope (the update pass's,
 // a relayout's), whose owner then answers 3041.
-#include "resources/ids.h"
 
 constexpr long LAY_COORD_MAX = 32767;
-constexpr int LAY_ERR_TOO_BIG = IDS_ERR_CHARTSIZE;   // "Resulting chart would exceed maximum chart size."
-constexpr int LAY_ERR_NO_MEMORY = IDS_ERR_MEMORY;
 
 // v when it lies in -32767..32767; else the nearer limit, noting the overflow.
 long LAY_Fit16(long v);

@@ -1,6 +1,7 @@
 #include "layout/lines.h"
 
 #include "layout/limits.h"
+#include "resources/ids.h"
 #include "store/heap.h"
 #include "store/linepoints.h"
 #include "store/objects.h"
@@ -71,7 +72,7 @@ int LINE_Move(ObjRef line, long dx, long dy)
     for (POINT& p : pts) {
         long x = p.x + dx, y = p.y + dy;
         if (!LAY_InRange(x) || !LAY_InRange(y))
-            return LAY_ERR_TOO_BIG;
+            return IDS_ERR_CHARTSIZE;
         p.x = (int)x;
         p.y = (int)y;
     }

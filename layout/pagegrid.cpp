@@ -3,6 +3,7 @@
 #include <utility>
 #include "layout/limits.h"
 #include "layout/lines.h"
+#include "resources/ids.h"
 #include "store/objects.h"
 #include "store/tree.h"
 
@@ -75,7 +76,7 @@ int PAGE_MoveObject(ObjRef obj, long dx, long dy)
     RECT r = OBJ_Bounds(obj);
     long l = r.left + dx, t = r.top + dy, rr = r.right + dx, b = r.bottom + dy;
     if (!LAY_InRange(l) || !LAY_InRange(t) || !LAY_InRange(rr) || !LAY_InRange(b))
-        return LAY_ERR_TOO_BIG;
+        return IDS_ERR_CHARTSIZE;
     OBJ_SetBounds(obj, RECT{(int)l, (int)t, (int)rr, (int)b});
     POINT pp = OBJ_Point(obj, OF_placePoint);
     OBJ_SetPoint(obj, OF_placePoint, POINT{(int)LAY_Fit16(pp.x + dx), (int)LAY_Fit16(pp.y + dy)});
@@ -94,7 +95,7 @@ int PAGE_KeepInsideExtent(ObjRef doc)
     long ew = PAGE_ExtentWidth(doc), eh = PAGE_ExtentHeight(doc);
     long w = (long)r.right - r.left, h = (long)r.bottom - r.top;
     if (w > ew || h > eh)
-        return LAY_ERR_TOO_BIG;
+        return IDS_ERR_CHARTSIZE;
     long dx = 0, dy = 0;
     if (r.left < 0)
         dx = -r.left;

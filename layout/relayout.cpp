@@ -3,6 +3,7 @@
 #include "layout/arrange.h"
 #include "layout/connectors.h"
 #include "layout/limits.h"
+#include "resources/ids.h"
 #include "store/records.h"
 #include "store/tree.h"
 
@@ -19,7 +20,7 @@ int LAY_RelayoutUpward(ObjRef doc, ObjRef box)
         LAY_RebuildConnectors(doc, box);
         box = TREE_ManagerOf(box);
     }
-    return overflow.overflowed() ? LAY_ERR_TOO_BIG : 0;
+    return overflow.overflowed() ? IDS_ERR_CHARTSIZE : 0;
 }
 
 int LAY_UpdateBranchExtents(ObjRef doc, ObjRef box)
@@ -59,5 +60,5 @@ int LAY_UpdateBranchExtents(ObjRef doc, ObjRef box)
         }
         box = m;
     }
-    return overflow.overflowed() ? LAY_ERR_TOO_BIG : 0;
+    return overflow.overflowed() ? IDS_ERR_CHARTSIZE : 0;
 }

@@ -7,16 +7,13 @@
 #include "platform/resource.h"
 #include "render/boxtext.h"
 #include "render/fieldmeasure.h"
+#include "resources/ids.h"
 #include "store/fields.h"
 #include "store/records.h"
 #include "store/tree.h"
 
 namespace {
 
-constexpr int ERR_CHART_TOO_LARGE = 3041;
-constexpr int ERR_SIZE_CENTIMETRES = 3001;
-constexpr int ERR_SIZE_INCHES = 3002;
-constexpr int STR_SAMPLE_TEXT = 1063;
 constexpr int MAX_COORD = 32767;
 
 enum : int { DIM_WIDTH = 1, DIM_HEIGHT = 2 };
@@ -169,7 +166,7 @@ void EqualAmongCoworkers(ObjRef doc, const std::vector<ObjRef>& post, WORD rules
 // A listed box is one line: its first inside line, the sample for an empty one.
 void SizeListMembers(ObjRef doc, ObjRef top)
 {
-    std::string sample = RES_String(STR_SAMPLE_TEXT);
+    std::string sample = RES_String(IDS_SAMPLE_TEXT);
     for (ObjRef b : Walk(doc, top, WALK_PRE)) {
         if (!Listed(b))
             continue;
@@ -267,14 +264,14 @@ int SIZE_ChangeRules(ObjRef doc, WORD newRules, SIZE_UpdatePass updatePass)
         return 0;
     DOC_Set(doc, DF_sizingRules, old);
     updatePass(doc);
-    return ERR_CHART_TOO_LARGE;
+    return IDS_ERR_CHARTSIZE;
 }
 
 int SIZE_CheckManual(int value, int metric)
 {
     if (value >= SIZE_MIN_MANUAL && value <= SIZE_MAX_MANUAL)
         return 0;
-    return metric ? ERR_SIZE_CENTIMETRES : ERR_SIZE_INCHES;
+    return metric ? IDS_ERR_BOXDIM_CM : IDS_ERR_BOXDIM_IN;
 }
 
 int SIZE_ApplyBoxSize(ObjRef doc, const std::vector<ObjRef>& boxes, const SIZE_BoxSizeChange& c)

@@ -9,6 +9,7 @@
 #include "layout/placement.h"
 #include "layout/routing.h"
 #include "layout/sizing.h"
+#include "resources/ids.h"
 #include "store/objects.h"
 #include "store/tree.h"
 
@@ -88,7 +89,7 @@ int positions(Pass& p)
             return err;
     bool placed = (p.skip & PASS_SKIP_PLACEMENT) == 0;
     if (!placed && p.skip != PASS_POSITIONS_ONLY && !fitsExtent(p.doc))
-        return LAY_ERR_TOO_BIG;
+        return IDS_ERR_CHARTSIZE;
     return 0;
 }
 
@@ -113,7 +114,7 @@ int framesAndLists(Pass& p)
         }
     }
     if (p.overflow.overflowed())
-        return LAY_ERR_TOO_BIG;
+        return IDS_ERR_CHARTSIZE;
     for (ObjRef b : rebuilt)
         if (int err = LAY_PlaceGroupLines(p.doc, b))
             return err;
@@ -162,7 +163,7 @@ int runPass(ObjRef doc, int skip, int lastPhase, LAY_PassReport* report)
                 continue;
             int err = phase.run(p);
             if (!err && p.overflow.overflowed())
-                err = LAY_ERR_TOO_BIG;
+                err = IDS_ERR_CHARTSIZE;
             if (err) {
                 if (report)
                     *report = p.report;
@@ -197,7 +198,7 @@ int LAY_AutomaticRedraw(ObjRef doc, LAY_PassReport* report)
     SIZE_MeasureAll(doc);
     LAY_RelayoutAll(doc);
     if (overflow.overflowed())
-        return LAY_ERR_TOO_BIG;
+        return IDS_ERR_CHARTSIZE;
     return LAY_UpdatePass(doc, 0, report);
 }
 
@@ -213,7 +214,7 @@ int LAY_AfterLoad(ObjRef doc, LAY_PassReport* report)
     for (ObjRef b = TREE_WalkNext(&w); b; b = TREE_WalkNext(&w))
         LAY_RebuildConnectors(doc, b);
     if (overflow.overflowed())
-        return LAY_ERR_TOO_BIG;
+        return IDS_ERR_CHARTSIZE;
     return LAY_UpdatePass(doc, PASS_SKIP_PROPAGATE | PASS_SKIP_SIZING | PASS_SKIP_COMPACTION |
                                    PASS_SKIP_PLACEMENT, report);
 }

@@ -1,5 +1,6 @@
 // Printer font matching and the derived screen font.
 #include "render/fontmatch.h"
+#include "resources/ids.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -162,7 +163,7 @@ int FONT_CreateFonts(const FontDesc& d, WORD* screen, WORD* printer)
     if (!s) {
         if (p)
             PLT_DeleteFont(p);
-        return 3021;
+        return IDS_ERR_MEMORY;
     }
     *printer = p;
     *screen = s;

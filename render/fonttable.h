@@ -85,7 +85,9 @@ int FONT_TableFindOrAdd(HGLOBAL table, const FontDesc& d, int* number);
 // Count + delta, never below 0; nothing for a free slot.
 void FONT_TableChangeCount(HGLOBAL table, int number, int delta);
 int FONT_TableCount(HGLOBAL table, int number);
-// 0, or 5001 when the number is not in use.
+// 0, or FONT_ERR_NOT_IN_USE when the number is not in use (no message: the
+// caller falls back to font 1).
+constexpr int FONT_ERR_NOT_IN_USE = -1;
 int FONT_TableGetDesc(HGLOBAL table, int number, FontDesc* out);
 // Printer font when printer is 1, else the screen font; 0 for a free slot.
 WORD FONT_TableFontHandle(HGLOBAL table, int number, int printer);

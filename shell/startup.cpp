@@ -30,9 +30,7 @@
 
 namespace {
 
-constexpr int ErrNoMemoryToRun = 3024;
 constexpr int ScratchRecordSize = 153;
-constexpr int StrUndoNothing = 4600;
 
 HWND mainWindow = 0;
 int scrollBarSize = 0;
@@ -105,7 +103,7 @@ void setUndoText(HWND main)
     UINT state = GetMenuState(menu, IDM_UNDO, MF_BYCOMMAND);
     if (state != (UINT)-1)
         ModifyMenu(menu, IDM_UNDO, MF_BYCOMMAND | (state & (MF_GRAYED | MF_DISABLED)), IDM_UNDO,
-                   RES_String(StrUndoNothing).c_str());
+                   RES_String(IDS_UNDO_NOTHING).c_str());
 }
 
 // Steps 2 to 12; 0 or the error.
@@ -113,30 +111,30 @@ int buildProgram(HINSTANCE inst, BOOL previousInstance, int show, HWND* splash)
 {
     if (!previousInstance) {
         if (!APP_RegisterClasses(inst))
-            return ErrNoMemoryToRun;
+            return IDS_ERR_MEMORYRUN;
         APP_CheckFileAssociation();
         if (!registerFaceList())
-            return ErrNoMemoryToRun;
+            return IDS_ERR_MEMORYRUN;
     }
     registerClipboardFormats();
     if (!measureDisplay())
-        return ErrNoMemoryToRun;
+        return IDS_ERR_MEMORYRUN;
     HMENU menu = LoadMenu(inst, "MainMenu");
     mainWindow = CreateWindow("MainClass", RES_String(IDS_APPNAME), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                               CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, 0, menu, inst);
     if (!mainWindow) {
         DestroyMenu(menu);
-        return ErrNoMemoryToRun;
+        return IDS_ERR_MEMORYRUN;
     }
     if (!STAT_Create(mainWindow))
-        return ErrNoMemoryToRun;
+        return IDS_ERR_MEMORYRUN;
     APP_ReadViewSettings(mainWindow);
     ShowWindow(mainWindow, showStateFor(show));
     UpdateWindow(mainWindow);
     if (!TOOL_Create(mainWindow))
-        return ErrNoMemoryToRun;
+        return IDS_ERR_MEMORYRUN;
     if (!HEAP_Create(mainWindow))
-        return ErrNoMemoryToRun;
+        return IDS_ERR_MEMORYRUN;
     if (!hiddenOrMinimized(show) && IsWindowVisible(mainWindow) && !IsIconic(mainWindow)) {
         APP_RegisterAboutTemplate();
         *splash = CreateDialog(inst, IDD_ABOUT, mainWindow, DLG_ABOUT);
@@ -147,12 +145,12 @@ int buildProgram(HINSTANCE inst, BOOL previousInstance, int show, HWND* splash)
         }
     }
     if (!HEAP_Alloc(&scratch, ScratchRecordSize))
-        return ErrNoMemoryToRun;
+        return IDS_ERR_MEMORYRUN;
     // The recent-file list and the printer are prepared by their own parts.
     // A missing bitmap only leaves its picture out.
     APP_LoadBitmaps();
     if (!createHelvFont())
-        return ErrNoMemoryToRun;
+        return IDS_ERR_MEMORYRUN;
     setUndoText(mainWindow);
     return 0;
 }
@@ -183,8 +181,8 @@ HWND APP_Startup(HINSTANCE inst, BOOL previousInstance, const char* fileName, in
         DestroyWindow(splash);
     if (mainWindow && IsWindow(mainWindow))
         SetFocus(mainWindow);
-    if (err == ErrNoMemoryToRun) {
-        MSG_Box(mainWindow, ErrNoMemoryToRun, nullptr, MB_OK | MB_ICONHAND);
+    if (err == IDS_ERR_MEMORYRUN) {
+        MSG_Box(mainWindow, IDS_ERR_MEMORYRUN, nullptr, MB_OK | MB_ICONHAND);
         if (mainWindow && IsWindow(mainWindow))
             DestroyWindow(mainWindow);
         else

@@ -2,12 +2,12 @@
 
 #include <cstring>
 #include "platform/memory.h"
+#include "resources/ids.h"
 #include "store/heap.h"
 #include "store/hooks.h"
 
 namespace {
 
-constexpr int kNoMemory = 3021;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
@@ -76,7 +76,7 @@ int copyLayoutBlock(ObjRef doc, ObjRef src, ObjRef dst)
     BlockRef copy = NULL_REF;
     long len = OBJ_Get(src, OF_layoutLength);
     if (block && len > 0 && !HEAP_Duplicate(block, &copy))
-        return kNoMemory;
+        return IDS_ERR_MEMORY;
     BlockRef old = OBJ_Block(dst, OF_layoutRef);
     if (old) {
         long oldLen = OBJ_Get(dst, OF_layoutLength);
@@ -101,14 +101,14 @@ int copyLayoutBlock(ObjRef doc, ObjRef src, ObjRef dst)
 
 int OBJ_AllocRecord(ObjRef* out)
 {
-    return HEAP_Alloc(out, OBJ_RECORD_SIZE) ? 0 : kNoMemory;
+    return HEAP_Alloc(out, OBJ_RECORD_SIZE) ? 0 : IDS_ERR_MEMORY;
 }
 
 int OBJ_Create(ObjRef doc, int kind, ObjRef* out)
 {
     ObjRef obj = NULL_REF;
     if (!HEAP_Alloc(&obj, OBJ_RECORD_SIZE))
-        return kNoMemory;
+        return IDS_ERR_MEMORY;
     OBJ_Set(obj, OF_kind, kind);
     ObjRef proto = DOC_PrototypeFor(doc, kind);
     if (proto) {
@@ -336,7 +336,7 @@ int DOC_CreatePrototypes(ObjRef doc)
         if (!HEAP_Alloc(&made[i], OBJ_RECORD_SIZE)) {
             for (int j = 0; j < i; ++j)
                 HEAP_Free(&made[j]);
-            return kNoMemory;
+            return IDS_ERR_MEMORY;
         }
         OBJ_ApplyDefaultStyle(made[i], kProtos[i].kind);
     }

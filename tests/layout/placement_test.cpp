@@ -6,6 +6,7 @@
 #include "layout/pagegrid.h"
 #include "layout/placement.h"
 #include "layout/updatepass.h"
+#include "resources/ids.h"
 #include "store/objects.h"
 #include "store/records.h"
 #include "store/tree.h"
@@ -40,7 +41,7 @@ TEST_F(PlacementTest, UnusablePageNeverDivides)
     EXPECT_EQ(PAGE_ExtentWidth(fx.doc), 0);
     EXPECT_EQ(PAGE_PagesFor(5000, 0), 1);
     fx.makeTop(800, 400);
-    EXPECT_EQ(pass(), LAY_ERR_TOO_BIG);
+    EXPECT_EQ(pass(), IDS_ERR_CHARTSIZE);
 }
 
 TEST_F(PlacementTest, EachAlignmentOnASmallChart)
@@ -104,7 +105,7 @@ TEST_F(PlacementTest, ChartWiderThanThePageGridFails)
     // 9 x 3200 + 8 x 80 = 29440 fits in ten pages of 3040.
     ASSERT_EQ(pass(), 0);
     fx.sub(t, 3200, 300);
-    EXPECT_EQ(pass(), LAY_ERR_TOO_BIG);
+    EXPECT_EQ(pass(), IDS_ERR_CHARTSIZE);
 }
 
 TEST_F(PlacementTest, SixteenBitOverflowIsRefused)
@@ -115,13 +116,13 @@ TEST_F(PlacementTest, SixteenBitOverflowIsRefused)
     for (int i = 0; i < 12; ++i)
         fx.sub(t, 400, 3200);
     // 12 rows of 3280 would end at 39760: beyond a 16-bit field.
-    EXPECT_EQ(pass(), LAY_ERR_TOO_BIG);
+    EXPECT_EQ(pass(), IDS_ERR_CHARTSIZE);
     EXPECT_LE(OBJ_Get(t, OF_branchBottom), LAY_COORD_MAX);
     EXPECT_GT(OBJ_Get(t, OF_branchBottom), 0);
     // The relayout answers the overflow it noted; the next pass finds the
     // clamped chart too big as well.
-    EXPECT_EQ(LAY_RelayoutUpward(fx.doc, TREE_LastChild(t)), LAY_ERR_TOO_BIG);
-    EXPECT_EQ(LAY_UpdatePass(fx.doc, PASS_SKIP_PROPAGATE | PASS_SKIP_SIZING), LAY_ERR_TOO_BIG);
+    EXPECT_EQ(LAY_RelayoutUpward(fx.doc, TREE_LastChild(t)), IDS_ERR_CHARTSIZE);
+    EXPECT_EQ(LAY_UpdatePass(fx.doc, PASS_SKIP_PROPAGATE | PASS_SKIP_SIZING), IDS_ERR_CHARTSIZE);
 }
 
 TEST_F(PlacementTest, AbsolutePositionsRefuseOutOfRange)
@@ -129,7 +130,7 @@ TEST_F(PlacementTest, AbsolutePositionsRefuseOutOfRange)
     ObjRef t = fx.makeTop(800, 400);
     ObjRef s = fx.sub(t, 400, 200);
     OBJ_SetPoint(t, OF_relOffset, POINT{32000, 0});
-    EXPECT_EQ(LAY_AbsolutePositions(fx.doc, t), LAY_ERR_TOO_BIG);
+    EXPECT_EQ(LAY_AbsolutePositions(fx.doc, t), IDS_ERR_CHARTSIZE);
     OBJ_SetPoint(t, OF_relOffset, POINT{100, 100});
     EXPECT_EQ(LAY_AbsolutePositions(fx.doc, t), 0);
     EXPECT_EQ(FX_Abs(s).x, 100 + FX_Rel(s).x);
@@ -159,7 +160,7 @@ TEST_F(PlacementTest, KeepInsideExtentShiftsOrFails)
     // 33000 wide cannot fit.
     OBJ_SetBounds(t, RECT{-2000, 0, 31000, 400});
     RECT before = OBJ_Bounds(label);
-    EXPECT_EQ(PAGE_KeepInsideExtent(fx.doc), LAY_ERR_TOO_BIG);
+    EXPECT_EQ(PAGE_KeepInsideExtent(fx.doc), IDS_ERR_CHARTSIZE);
     EXPECT_EQ(OBJ_Bounds(label).left, before.left);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include "layout/limits.h"
 #include "layout/updatepass.h"
+#include "resources/ids.h"
 #include "store/records.h"
 #include "store/tree.h"
 #include "tests/layout/chartfixture.h"

@@ -7,6 +7,7 @@
 
 #include "doc/document.h"
 #include "layout/updatepass.h"
+#include "resources/ids.h"
 #include "tools/qlntool/dump.h"
 #include "tools/qlntool/session.h"
 #if __has_include("tools/qlntool/render.h")
@@ -78,7 +79,7 @@ int main(int argc, char** argv)
         return usage();
     PLT_InitApplication(&argc, argv);
     if (!QLT_StartSession())
-        return failed(QLT_MessageText(3021));
+        return failed(QLT_MessageText(IDS_ERR_MEMORY));
     std::string cmd = argv[1];
     int rc;
     if (cmd == "new")

@@ -12,6 +12,7 @@
 #include "layout/pagegrid.h"
 #include "platform/image.h"
 #include "platform/muldiv.h"
+#include "resources/ids.h"
 #include "tools/qlntool/session.h"
 
 namespace {
@@ -87,7 +88,7 @@ int QLT_Render(int argc, char** argv)
         return fail(in, text);
     ObjRef doc = DOC_Current();
     if (!doc)
-        return fail(in, QLT_MessageText(3021));
+        return fail(in, QLT_MessageText(IDS_ERR_MEMORY));
 
     RECT pages = usedPages(doc);
     long widthPx = (long)PLT_MulDiv(pages.right - pages.left, dpi, MAP_UNITS_PER_INCH);
@@ -102,7 +103,7 @@ int QLT_Render(int argc, char** argv)
     }
     HDC dc = PLT_CreateImageDC((int)widthPx, (int)heightPx, dpi);
     if (!dc)
-        return fail(out, QLT_MessageText(3021));
+        return fail(out, QLT_MessageText(IDS_ERR_MEMORY));
     MAP_SetDisplayMapping(dc, SIZE{MAP_ACTUAL_SCALE, MAP_ACTUAL_SCALE}, SIZE{dpi, dpi}, POINT{0, 0},
                           -pages.left, -pages.top);
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
@@ -111,6 +112,6 @@ int QLT_Render(int argc, char** argv)
     int saved = PLT_SaveDCImagePNG(dc, out);
     DeleteDC(dc);
     if (saved != 0)
-        return fail(out, QLT_MessageText(3003));
+        return fail(out, QLT_MessageText(IDS_ERR_CREATEFILE));
     return 0;
 }

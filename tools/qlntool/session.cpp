@@ -9,6 +9,7 @@
 #include "platform/resource.h"
 #include "platform/window.h"
 #include "resources/editor.h"
+#include "resources/ids.h"
 #include "shell/classes.h"
 #include "shell/connect.h"
 #include "store/heap.h"
@@ -68,7 +69,7 @@ int QLT_OpenChart(const std::string& path, std::string* text)
         return fail(err, text);
     if (r.status == OUTL_STOPPED && DOC_Get(DOC_Current(), DF_fileFormat) == FORMAT_OUTLINE) {
         *text = OUTL_ImportMessageText(r);
-        return r.message ? r.message : 3044;
+        return r.message ? r.message : IDS_ERR_READFILE;
     }
     return 0;
 }
@@ -88,13 +89,13 @@ int QLT_WriteChart(const std::string& path, std::string* text)
 {
     ObjRef doc = DOC_Current();
     if (!doc)
-        return fail(3022, text);
+        return fail(IDS_ERR_MEMORYNEWCHART, text);
     std::string ext = DIR_Extension(path);
     int format = strcasecmp(ext.c_str(), ".qln") == 0   ? FORMAT_NORMAL
                  : strcasecmp(ext.c_str(), ".txt") == 0 ? FORMAT_OUTLINE
                                                         : FORMAT_UNKNOWN;
     if (format == FORMAT_UNKNOWN)
-        return fail(3018, text);
+        return fail(IDS_ERR_FILENAME, text);
     int err = FILE_WriteDocument(doc, path, format);
     return err ? fail(err, text) : 0;
 }

@@ -4,8 +4,9 @@
 // filesystem root and the home folder, and the format combo.
 #include <string>
 #include "platform/types.h"
+#include "resources/ids.h"
 
-enum FileDlgKind : int { FDLG_OPEN = 7000, FDLG_SAVEAS = 7004 };
+enum FileDlgKind : int { FDLG_OPEN = IDD_FILEOPEN, FDLG_SAVEAS = IDD_FILESAVEAS };
 
 // Control ids.
 enum : int {

@@ -111,7 +111,7 @@ bool FILE_ReplaceCheck(HWND owner, const std::string& path, bool readOnly)
     return MSG_Box(owner, 0, text.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-int FILE_CmdSaveAs(HWND mainWnd) { return FILE_CmdSave(mainWnd, CMD_FILE_SAVEAS); }
+int FILE_CmdSaveAs(HWND mainWnd) { return FILE_CmdSave(mainWnd, IDM_SAVEAS); }
 
 int FILE_CmdSave(HWND mainWnd, int command)
 {
@@ -122,7 +122,7 @@ int FILE_CmdSave(HWND mainWnd, int command)
     int needed = FILE_NeededLevel(doc);
     bool readOnly = DOC_Get(doc, DF_readOnly) != 0;
     const std::string& current = DOC_FileName();
-    if (command == CMD_FILE_SAVE && !readOnly && !current.empty() && needed == format) {
+    if (command == IDM_SAVE && !readOnly && !current.empty() && needed == format) {
         int err = FILE_SaveTo(mainWnd, current, format);
         if (err)
             sorry(mainWnd, err);
@@ -161,7 +161,7 @@ int FILE_QuerySave(HWND mainWnd)
     switch (MSG_Box(mainWnd, 0, text.c_str(), MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES: {
         bool asSaveAs = FILE_NeededLevel(doc) != DOC_Get(doc, DF_fileFormat);
-        FILE_CmdSave(mainWnd, asSaveAs ? CMD_FILE_SAVEAS : CMD_FILE_SAVE);
+        FILE_CmdSave(mainWnd, asSaveAs ? IDM_SAVEAS : IDM_SAVE);
         doc = DOC_Current();
         return doc && DOC_Get(doc, DF_changeLevel) == 0 ? 1 : 0;
     }

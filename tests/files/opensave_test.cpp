@@ -15,6 +15,7 @@
 #include "platform/dialog.h"
 #include "platform/testscript.h"
 #include "resources/editor.h"
+#include "resources/ids.h"
 #include "shell/classes.h"
 #include "store/objects.h"
 #include "tests/files/chartfixture.h"
@@ -81,7 +82,7 @@ TEST_F(OpenSave, SaveAsThenOpenKeepsTheChartAndTheNameAsOnDisk)
     OBJ_Set(DOC_Ref(doc(), DF_topBox), OF_fillColor, (long)RGB(9, 8, 7));
     DOC_Set(doc(), DF_changeLevel, 2);
     TS_AnswerDialog(FDLG_SAVEAS, typeName("Org Chart.qln"));
-    EXPECT_EQ(0, FILE_CmdSave(main, CMD_FILE_SAVE));
+    EXPECT_EQ(0, FILE_CmdSave(main, IDM_SAVE));
     EXPECT_EQ(path("Org Chart.qln"), DOC_FileName());
     EXPECT_EQ(0, DOC_Get(doc(), DF_changeLevel));
     ASSERT_TRUE(CHF_IsChartFile(path("Org Chart.qln")));
@@ -103,13 +104,13 @@ TEST_F(OpenSave, SaveWritesTheCurrentFileAndAFullDiskKeepsTheOldOne)
     DOC_Set(doc(), DF_changeLevel, 2);
     TS_AnswerMessage(3019, IDOK);
     SAFE_FailNthWrite(1);
-    EXPECT_EQ(3019, FILE_CmdSave(main, CMD_FILE_SAVE));
+    EXPECT_EQ(3019, FILE_CmdSave(main, IDM_SAVE));
     SAFE_FailNthWrite(0);
     std::vector<BYTE> after;
     ASSERT_EQ(0, FILE_ReadAll(path("org.qln"), &after));
     EXPECT_EQ(before, after);
     EXPECT_EQ(2, DOC_Get(doc(), DF_changeLevel));
-    EXPECT_EQ(0, FILE_CmdSave(main, CMD_FILE_SAVE));
+    EXPECT_EQ(0, FILE_CmdSave(main, IDM_SAVE));
     EXPECT_EQ(0, dialogs(FDLG_SAVEAS));
     EXPECT_EQ(0, DOC_Get(doc(), DF_changeLevel));
     ASSERT_EQ(0, FILE_ReadAll(path("org.qln"), &after));
@@ -124,7 +125,7 @@ TEST_F(OpenSave, OutlineChartSavesBackAtLevelOneAndAsksForANormalNameAtLevelTwo)
     EXPECT_EQ(0, DOC_Get(doc(), DF_changeLevel));
     // Level 1: Save writes the outline back without a dialog.
     DOC_Set(doc(), DF_changeLevel, 1);
-    EXPECT_EQ(0, FILE_CmdSave(main, CMD_FILE_SAVE));
+    EXPECT_EQ(0, FILE_CmdSave(main, IDM_SAVE));
     EXPECT_EQ(0, dialogs(FDLG_SAVEAS));
     EXPECT_EQ(0, DOC_Get(doc(), DF_changeLevel));
     // Level 2: the save question's Yes goes to Save As with a ".QLN" name.
@@ -174,7 +175,7 @@ TEST_F(OpenSave, ReadOnlyChartMustSaveUnderANewName)
     });
     TS_AnswerMessage(3008, IDOK);
     TS_AnswerDialog(FDLG_SAVEAS, typeName("copy.qln"));
-    EXPECT_EQ(0, FILE_CmdSave(main, CMD_FILE_SAVE));
+    EXPECT_EQ(0, FILE_CmdSave(main, IDM_SAVE));
     EXPECT_EQ("", shown);
     EXPECT_EQ(path("copy.qln"), DOC_FileName());
 }

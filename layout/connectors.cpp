@@ -7,6 +7,7 @@
 #include "layout/lines.h"
 #include "store/objects.h"
 #include "store/tree.h"
+#include "store/undo.h"
 
 namespace {
 
@@ -273,6 +274,7 @@ void LAY_DeleteBarChain(ObjRef doc, ObjRef line)
     long bound = doc ? DOC_Get(doc, DF_objectCount) + 1 : 65536;
     for (long i = 0; bar && i < bound; ++i) {
         ObjRef next = barAfter(bar);
+        UNDO_NoteDeletedBar(doc, bar);
         LINE_Delete(doc, &bar);
         bar = next;
     }

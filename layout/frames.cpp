@@ -30,11 +30,6 @@ struct MemberIndex {
 MemberIndex g_members;
 
 
-ObjRef readRef(const BYTE* e)
-{
-    return ObjRef((uint32_t)e[0] | ((uint32_t)e[1] << 8) | ((uint32_t)e[2] << 16) | ((uint32_t)e[3] << 24));
-}
-
 void writeRef(BYTE* e, ObjRef r)
 {
     for (int i = 0; i < 4; ++i)
@@ -69,7 +64,7 @@ const std::unordered_map<ObjRef, std::pair<ObjRef, long>>& memberIndex(ObjRef do
     DOC_ForEachObject(doc, [&](ObjRef o) {
         ++place;
         if (OBJ_Kind(o) == KIND_GROUPFRAME)
-            for (ObjRef member : FRAME_Members(o))
+            for (ObjRef member : OBJ_FrameMembers(o))
                 m.frameOf.emplace(member, std::make_pair(o, place));
         return true;
     });
@@ -84,22 +79,6 @@ const std::unordered_map<ObjRef, std::pair<ObjRef, long>>& memberIndex(ObjRef do
 long grow(long extra) { return extra ? extra + FRAME_TEXT_EXTRA : 0; }
 
 } // namespace
-
-std::vector<ObjRef> FRAME_Members(ObjRef frame)
-{
-    std::vector<ObjRef> v;
-    DWORD word = (DWORD)OBJ_Get(frame, OF_textRef);
-    HGLOBAL h = LOWORD(word);
-    WORD count = HIWORD(word);
-    const BYTE* p = h ? GlobalLock(h) : nullptr;
-    if (!p)
-        return v;
-    DWORD size = GlobalSize(h);
-    for (DWORD i = 0; i < count && (i + 1) * 4 <= size; ++i)
-        v.push_back(readRef(p + i * 4));
-    GlobalUnlock(h);
-    return v;
-}
 
 int FRAME_SetMembers(ObjRef frame, const std::vector<ObjRef>& members)
 {
@@ -145,7 +124,7 @@ RECT FRAME_BoxTextRect(ObjRef box)
 
 void FRAME_Fit(ObjRef frame)
 {
-    std::vector<ObjRef> m = FRAME_Members(frame);
+    std::vector<ObjRef> m = OBJ_FrameMembers(frame);
     if (m.empty())
         return;
     RECT u;
@@ -190,7 +169,7 @@ ObjRef LAY_GroupFrameOf(ObjRef doc, ObjRef head)
     auto hit = g_frameOf.find(head);
     if (hit != g_frameOf.end() && HEAP_Size(hit->second) >= OBJ_RECORD_SIZE &&
         OBJ_Kind(hit->second) == KIND_GROUPFRAME) {
-        std::vector<ObjRef> members = FRAME_Members(hit->second);
+        std::vector<ObjRef> members = OBJ_FrameMembers(hit->second);
         long bound = TREE_WalkBound(doc);
         ObjRef up = members.empty() ? NULL_REF : TREE_ManagerOf(members[0]);
         for (long i = 0; up && up != head && i < bound; ++i)
@@ -228,7 +207,7 @@ int LAY_EnsureGroupFrame(ObjRef doc, ObjRef head)
         return 0;
     ObjRef frame = LAY_GroupFrameOf(doc, head);
     if (frame) {
-        if (FRAME_Members(frame) != members)
+        if (OBJ_FrameMembers(frame) != members)
             return FRAME_SetMembers(frame, members);
         return 0;
     }

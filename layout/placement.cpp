@@ -211,7 +211,7 @@ bool LAY_ChartBounds(ObjRef doc, RECT* out)
             ObjRef a = OBJ_Ref(o, OF_startAttach), e = OBJ_Ref(o, OF_endAttach);
             if ((a && OBJ_Kind(a) == KIND_BOX) || (e && OBJ_Kind(e) == KIND_BOX))
                 PAGE_UniteRect(&u, OBJ_Bounds(o), &any);
-        } else if ((k == KIND_FRAME || k == KIND_GROUPFRAME) && !FRAME_Members(o).empty()) {
+        } else if ((k == KIND_FRAME || k == KIND_GROUPFRAME) && !OBJ_FrameMembers(o).empty()) {
             PAGE_UniteRect(&u, OBJ_Bounds(o), &any);
         }
         return true;

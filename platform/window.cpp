@@ -218,6 +218,8 @@ std::string SendMessageGetText(HWND w, UINT msg, WPARAM wParam, LRESULT* result)
 
 BOOL RegisterClass(const WNDCLASS& wc)
 {
+    // The predefined classes come first, so no program class takes their names.
+    PLT_RegisterControlClasses();
     if (!wc.lpfnWndProc || wc.lpszClassName.empty() || wc.cbWndExtra < 0 || wc.cbWndExtra > 256)
         return FALSE;
     std::string key = upper(wc.lpszClassName);
@@ -234,6 +236,7 @@ BOOL UnregisterClass(const std::string& className)
 
 BOOL GetClassInfo(const std::string& className, WNDCLASS* out)
 {
+    PLT_RegisterControlClasses();
     ClassRec* c = findClass(className);
     if (!c)
         return FALSE;

@@ -2,6 +2,8 @@
 #include "doc/chartwnd.h"
 #include "doc/document.h"
 #include "doc/viewmode.h"
+#include "edit/clipcmds.h"
+#include "edit/selectall.h"
 #include "files/opensave.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
@@ -57,15 +59,15 @@ void MDI_Command(HWND w, int command)
     case IDM_RECENT2:
     case IDM_RECENT3:
     case IDM_RECENT4: break;      // recent-file list (its paths)
-    case IDM_UNDO: break;         // undo journal
+    case IDM_UNDO: EDIT_Undo(w); break;
     case IDM_CUT:
-    case IDM_COPY:
-    case IDM_PASTE:
-    case IDM_CLEAR:
-    case IDM_COPYFORMAT:
-    case IDM_PASTEFORMAT: break;  // clipboard and edit commands
+    case IDM_COPY: EDIT_CutCopy(w, command); break;
+    case IDM_PASTE: EDIT_Paste(w); break;
+    case IDM_CLEAR: EDIT_Clear(w); break;
+    case IDM_COPYFORMAT: EDIT_CopyFormat(w); break;
+    case IDM_PASTEFORMAT: EDIT_PasteFormat(w); break;
     case IDM_COPYTO: break;       // Copy To exports
-    case IDM_SELECTALL:
+    case IDM_SELECTALL: EDIT_SelectAll(w); break;
     case IDM_SELECTLEVELS:
     case IDM_SELECTBRANCH:
     case IDM_SELECTWORKGROUP:

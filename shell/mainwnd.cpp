@@ -10,9 +10,11 @@
 #include "platform/msgqueue.h"
 #include "platform/paint.h"
 #include "resources/ids.h"
+#include "shell/editmenu.h"
 #include "shell/startup.h"
 #include "shell/viewsettings.h"
 #include "store/heap.h"
+#include "store/undo.h"
 
 namespace {
 
@@ -25,8 +27,10 @@ void onDestroy(HWND w)
 {
     DOC_DestroyChart();
     APP_WriteViewSettings(w);
-    // The recent-file list, the undo journal, the clipboard
-    // data, the printer and the help engine are released by their own parts.
+    UNDO_Record(UNDO_FREE, IDS_UNDO_NOTHING);
+    // The recent-file list, the printer and the help engine are released by
+    // their own parts; the clipboard carries its items whole, so nothing of
+    // them dies with the program.
     HEAP_Destroy(w);
     CHRT_FreeDrawingObjects();
     APP_ReleaseStartupResources();
@@ -118,6 +122,9 @@ LRESULT MDI_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_DEVMODECHANGE:
     case WM_FONTCHANGE:
         onFontChange(w);
+        break;
+    case WM_INITMENU:
+        APP_UpdateEditMenu(w, true);
         break;
     case WM_COMMAND:
         MDI_Command(w, (int)wParam);

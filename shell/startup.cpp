@@ -5,6 +5,7 @@
 
 #include "doc/chartwnd.h"
 #include "doc/document.h"
+#include "edit/clipcmds.h"
 #include "edit/statusbar.h"
 #include "edit/toolwnd.h"
 #include "platform/application.h"
@@ -27,6 +28,7 @@
 #include "shell/msgloop.h"
 #include "shell/viewsettings.h"
 #include "store/heap.h"
+#include "store/undo.h"
 
 namespace {
 
@@ -55,8 +57,9 @@ bool registerFaceList()
 
 void registerClipboardFormats()
 {
-    objectsFormat = RegisterClipboardFormat(RES_String(IDS_CF_OBJECTS));
-    boxFormat = RegisterClipboardFormat(RES_String(IDS_CF_BOXFORMAT));
+    EDIT_RegisterClipboardFormats();
+    objectsFormat = EDIT_ObjectsFormat();
+    boxFormat = EDIT_BoxFormatFormat();
 }
 
 bool hiddenOrMinimized(int show)
@@ -95,15 +98,6 @@ bool createHelvFont()
     std::strncpy(lf.lfFaceName, "Helv", sizeof lf.lfFaceName - 1);
     helvFont = CreateFontIndirect(&lf);
     return helvFont != 0;
-}
-
-void setUndoText(HWND main)
-{
-    HMENU menu = GetMenu(main);
-    UINT state = GetMenuState(menu, IDM_UNDO, MF_BYCOMMAND);
-    if (state != (UINT)-1)
-        ModifyMenu(menu, IDM_UNDO, MF_BYCOMMAND | (state & (MF_GRAYED | MF_DISABLED)), IDM_UNDO,
-                   RES_String(IDS_UNDO_NOTHING).c_str());
 }
 
 // Steps 2 to 12; 0 or the error.
@@ -151,7 +145,7 @@ int buildProgram(HINSTANCE inst, BOOL previousInstance, int show, HWND* splash)
     APP_LoadBitmaps();
     if (!createHelvFont())
         return IDS_ERR_MEMORYRUN;
-    setUndoText(mainWindow);
+    UNDO_Reset();
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "store/tree.h"
 
 #include "platform/memory.h"
+#include "store/framemembers.h"
 #include "store/heap.h"
 #include "store/objects.h"
 
@@ -554,23 +555,10 @@ void TREE_RepairLastSibling(ObjRef doc)
 
 bool TREE_FrameEncloses(ObjRef frame, ObjRef box)
 {
-    DWORD members = (DWORD)OBJ_Get(frame, OF_textRef);
-    HGLOBAL h = LOWORD(members);
-    WORD count = HIWORD(members);
-    if (!h || !count)
-        return false;
-    const BYTE* p = GlobalLock(h);
-    if (!p)
-        return false;
-    DWORD size = GlobalSize(h);
-    bool found = false;
-    for (DWORD i = 0; i < count && (i + 1) * 4 <= size && !found; ++i) {
-        const BYTE* e = p + i * 4;
-        ObjRef r((uint32_t)e[0] | ((uint32_t)e[1] << 8) | ((uint32_t)e[2] << 16) | ((uint32_t)e[3] << 24));
-        found = r == box;
-    }
-    GlobalUnlock(h);
-    return found;
+    for (ObjRef m : OBJ_FrameMembers(frame))
+        if (m == box)
+            return true;
+    return false;
 }
 
 void TREE_MarkBranch(ObjRef doc, ObjRef box)

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "doc/chartwnd.h"
+#include "doc/document.h"
 #include "doc/mapping.h"
 #include "platform/dcrecord.h"
 #include "platform/paint.h"
-#include "tests/render/textchart.h"
+#include "tests/testchart/testchart.h"
 
 namespace {
 
@@ -17,11 +18,11 @@ constexpr COLORREF GREEN = RGB(0, 255, 0);
 
 class ChartWndTest : public ::testing::Test {
 protected:
-    TextChart tc;
+    TestChart tc;
     HDC rec = 0;
     void SetUp() override
     {
-        tc.open();
+        ASSERT_TRUE(tc.open(TC_TEXT_CHART));
         rec = PLT_CreateRecordingDC();
     }
     void TearDown() override
@@ -31,7 +32,7 @@ protected:
     }
     ObjRef shaped(int kind, RECT r, COLORREF fill)
     {
-        ObjRef o = tc.newRecord(kind);
+        ObjRef o = tc.record(kind);
         OBJ_SetBounds(o, r);
         OBJ_Set(o, OF_fillColor, (long)fill);
         OBJ_Set(o, OF_fillPattern, 0);
@@ -41,7 +42,7 @@ protected:
     }
     ObjRef line(int kind, POINT a, POINT b)
     {
-        ObjRef l = tc.newRecord(kind);
+        ObjRef l = tc.record(kind);
         OBJ_SetPoint(l, OF_placePoint, a);
         OBJ_SetPoint(l, OF_endPoint, b);
         OBJ_SetBounds(l, MAP_NormalizeRect(RECT{a.x, a.y, b.x, b.y}));

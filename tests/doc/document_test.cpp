@@ -50,7 +50,6 @@ protected:
             APP_RegisterClasses(0);
         ensureClass("DocTestMainClass", 6);
         ensureClass("ChartClass", CHART_WINDOW_EXTRA);
-        ensureClass("SCROLLBAR", 0);
         ensureClass("ChartJoystickClass", 0);
         ensureClass("RuleHClass", 0);
         ensureClass("RuleVClass", 0);

@@ -18,7 +18,7 @@
 #include "resources/ids.h"
 #include "shell/classes.h"
 #include "store/objects.h"
-#include "tests/files/chartfixture.h"
+#include "tests/testchart/testchart.h"
 #include "tests/testmain/testenv.h"
 
 namespace {
@@ -38,7 +38,7 @@ protected:
             APP_RegisterClasses(1);
             FILE_InstallReaders();
         }
-        main = TC_MainWindow();
+        main = TC_ProgramHeapOwner();
         TS_Reset();
         TS_SetFailureHandler(failTest);
         dir = TEST_MakeDir(::testing::UnitTest::GetInstance()->current_test_info()->name());

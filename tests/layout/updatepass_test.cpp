@@ -8,15 +8,16 @@
 #include "resources/ids.h"
 #include "store/records.h"
 #include "store/tree.h"
-#include "tests/layout/chartfixture.h"
+#include "tests/layout/positions.h"
+#include "tests/testchart/testchart.h"
 
 namespace {
 
 class UpdatePassTest : public ::testing::Test {
 protected:
-    ChartFixture fx;
-    void SetUp() override { fx.setUp(); }
-    void TearDown() override { fx.tearDown(); }
+    TestChart fx;
+    void SetUp() override { ASSERT_TRUE(fx.open(TC_LAYOUT_CHART)); }
+    void TearDown() override { fx.close(); }
 };
 
 TEST_F(UpdatePassTest, PhasesHaveTheirNamesInOrder)
@@ -31,10 +32,10 @@ TEST_F(UpdatePassTest, PhasesHaveTheirNamesInOrder)
 
 TEST_F(UpdatePassTest, StoppingAfterAPhaseLeavesTheLaterOnesUndone)
 {
-    ObjRef t = fx.makeTop(800, 400);
+    ObjRef t = fx.top(800, 400);
     ObjRef a = fx.sub(t, 400, 200);
     ObjRef b = fx.sub(t, 400, 200);
-    fx.choose(t, ARR_VERTICAL1);
+    fx.setArrangement(t, ARR_VERTICAL1);
     // After propagation the group stands in one column, but nothing is placed yet.
     ASSERT_EQ(LAY_UpdatePassUntil(fx.doc, 0, PHASE_PROPAGATE), 0);
     EXPECT_EQ(OBJ_Style(t) & SF_ARRANGEMENT, ARR_VERTICAL1);
@@ -65,7 +66,7 @@ TEST_F(UpdatePassTest, ReportSaysWhatTheWindowMustDo)
         {PASS_SKIP_INVALIDATE, true, true},
         {PASS_POSITIONS_ONLY, false, true},
     };
-    ObjRef t = fx.makeTop(800, 400);
+    ObjRef t = fx.top(800, 400);
     fx.sub(t, 400, 200);
     for (const Case& c : cases) {
         LAY_PassReport r;
@@ -79,8 +80,8 @@ TEST_F(UpdatePassTest, ReportSaysWhatTheWindowMustDo)
 
 TEST_F(UpdatePassTest, AnOverflowBelongsToTheRelayoutThatNotedIt)
 {
-    ObjRef t = fx.makeTop(800, 400);
-    fx.choose(t, ARR_VERTICAL1);
+    ObjRef t = fx.top(800, 400);
+    fx.setArrangement(t, ARR_VERTICAL1);
     ASSERT_EQ(LAY_UpdatePass(fx.doc, 0), 0);
     for (int i = 0; i < 12; ++i)
         fx.sub(t, 400, 3200);

@@ -3,7 +3,8 @@
 
 #include <vector>
 #include "render/fieldmeasure.h"
-#include "tests/render/textchart.h"
+#include "store/fields.h"
+#include "tests/testchart/testchart.h"
 
 namespace {
 
@@ -13,16 +14,17 @@ struct Entry {
 
 class FieldMeasureTest : public ::testing::Test {
 protected:
-    TextChart tc;
+    TestChart tc;
     ObjRef doc = NULL_REF;
     std::vector<ObjRef> boxes;
 
     void SetUp() override
     {
-        tc.open();
+        ASSERT_TRUE(tc.open(TC_TEXT_CHART));
         doc = tc.doc;
-        for (int i = 0; i < 3; ++i)
-            boxes.push_back(tc.addBox(i ? boxes[0] : NULL_REF));
+        boxes.push_back(tc.top());
+        for (int i = 1; i < 3; ++i)
+            boxes.push_back(tc.sub(boxes[0]));
     }
     void TearDown() override { tc.close(); }
 

@@ -178,6 +178,8 @@ TEST_F(EditorResources, AcceleratorsMatchTheirCommands)
         {FVIRTKEY | FCONTROL, 'L', 2047}, {FVIRTKEY | FCONTROL, 'T', 2048},
         {FVIRTKEY | FCONTROL, 'M', 2054}, {FVIRTKEY | FCONTROL, 'R', 2055},
         {FVIRTKEY, VK_F1, 2056},
+        // Cut, Copy and Paste as Linux programs take them.
+        {FVIRTKEY | FCONTROL, 'X', 2014}, {FVIRTKEY | FCONTROL, 'C', 2015}, {FVIRTKEY | FCONTROL, 'V', 2016},
     };
     size_t count = 0;
     const RES_AccelEntry* table = RES_FindAccel("Acceltable", &count);

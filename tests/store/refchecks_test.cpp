@@ -10,7 +10,7 @@
 #include "store/localheap.h"
 #include "store/objects.h"
 #include "store/records.h"
-#include "tests/store/storefixture.h"
+#include "tests/testchart/testchart.h"
 
 namespace {
 
@@ -20,18 +20,18 @@ void recordFault(const char* what, uint32_t) { g_faults.push_back(what); }
 
 class RefChecksTest : public ::testing::Test {
 protected:
-    StoreFixture fx;
+    TestChart fx;
     REF_FaultHandler previous = nullptr;
     void SetUp() override
     {
-        fx.setUp(true);
+        ASSERT_TRUE(fx.open(TC_RECORDS_CHART));
         g_faults.clear();
         previous = REF_SetFaultHandler(recordFault);
     }
     void TearDown() override
     {
         REF_SetFaultHandler(previous);
-        fx.tearDown();
+        fx.close();
     }
     // The faults since the last look, and none kept.
     std::vector<std::string> faults()
@@ -86,12 +86,12 @@ TEST_F(RefChecksTest, AStaleReferenceIsCaught)
 {
     if (!QLN_CHECKED_REFS)
         GTEST_SKIP() << "references are checked in debug builds";
-    ObjRef box = fx.addBox(1);
+    ObjRef box = fx.boxRecord(1);
     ObjRef stale = box;
     OBJ_Unlink(fx.doc, box);
     OBJ_Free(fx.doc, &box);
     // The next record is made elsewhere, so the stale reference lands on nothing.
-    ObjRef next = fx.addBox(2);
+    ObjRef next = fx.boxRecord(2);
     ASSERT_NE(next, stale);
     EXPECT_EQ(OBJ_Get(stale, OF_objectId), 0);
     OBJ_Set(stale, OF_objectId, 7);
@@ -106,8 +106,8 @@ TEST_F(RefChecksTest, AccessOfTheWrongKindIsCaught)
 {
     if (!QLN_CHECKED_REFS)
         GTEST_SKIP() << "references are checked in debug builds";
-    ObjRef box = fx.addBox(1);
-    ObjRef line = fx.addRecord(KIND_STEMLINE, 2);
+    ObjRef box = fx.boxRecord(1);
+    ObjRef line = fx.record(KIND_STEMLINE, 2);
     OBJ_Set(box, OF_styleFlags, SF_AUTOWIDTH);
     // A line's field on a box, a box's field on a line.
     EXPECT_EQ(OBJ_Get(box, OF_startArrow), 0);
@@ -121,7 +121,7 @@ TEST_F(RefChecksTest, AccessOfTheWrongKindIsCaught)
     EXPECT_EQ(faults(), (std::vector<std::string>{"a block that is not an object record used as one",
                                                   "a block that is not the document record used as one"}));
     // A block is not a record, and a record field holds no block.
-    OBJ_Ref(box, OF_textRef);
+    OBJ_Block(box, OF_textRef);
     OBJ_Block(box, OF_firstChild);
     EXPECT_EQ(faults().size(), 2u);
     // The common head is every kind's.

@@ -114,6 +114,7 @@ foreach(folder platform store render layout doc files edit fields print shell to
       string(REGEX REPLACE "//.*$" "" code "${line}")
       if(code MATCHES "(^|[^0-9A-Za-z_.])30([0-3][0-9]|4[0-8])([^0-9A-Za-z_.]|$)")
         string(STRIP "${code}" code)
+        string(REPLACE ";" "" code "${code}")
         list(APPEND problems "${file}: '${code}' writes a message number, name it by IDS_ERR_")
       endif()
     endforeach()

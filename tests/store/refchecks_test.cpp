@@ -121,7 +121,7 @@ TEST_F(RefChecksTest, AccessOfTheWrongKindIsCaught)
     EXPECT_EQ(faults(), (std::vector<std::string>{"a block that is not an object record used as one",
                                                   "a block that is not the document record used as one"}));
     // A block is not a record, and a record field holds no block.
-    OBJ_Block(box, OF_textRef);
+    OBJ_Ref(box, OF_textRef);
     OBJ_Block(box, OF_firstChild);
     EXPECT_EQ(faults().size(), 2u);
     // The common head is every kind's.

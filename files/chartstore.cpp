@@ -193,7 +193,12 @@ void clearPrototype(ObjImage& rec)
         IMG_Set(rec, OF_startRatio, 0, 0);
         IMG_Set(rec, OF_startRatio, 0, 1);
         IMG_Set(rec, OF_endAttach, 0);
-        std::memset(rec.data() + 50, 0, 12);
+        for (int i = 0; i < 2; ++i) {
+            IMG_Set(rec, OF_endRatio, 0, i);
+            IMG_Set(rec, OF_endPoint, 0, i);
+            IMG_Set(rec, OF_endOffset, 0, i);
+        }
+        IMG_Set(rec, OF_pointCount, 0);
         IMG_Set(rec, OF_morePoints, 0);
         IMG_Set(rec, OF_barLine, 0);
     }

@@ -35,86 +35,98 @@ void about(HWND w)
     DialogBox(1, IDD_ABOUT, w, DLG_ABOUT);
 }
 
+void toggleView(HWND w, int command) { APP_ToggleViewSetting(w, command); }
+
+void viewMode(HWND, int command)
+{
+    if (HWND chart = DOC_ChartWindow())
+        VIEW_SetViewMode(chart, command - IDM_ACTUALSIZE, true);
+}
+
+struct Handler {
+    int command;
+    void (*run)(HWND mainWnd, int command);
+};
+
+// The commands the program carries out.
+constexpr Handler kHandlers[] = {
+    {IDM_NEW, [](HWND w, int) { FILE_CmdNew(w); }},
+    {IDM_OPEN, [](HWND w, int) { FILE_CmdOpen(w); }},
+    {IDM_SAVE, [](HWND w, int c) { FILE_CmdSave(w, c); }},
+    {IDM_SAVEAS, [](HWND w, int c) { FILE_CmdSave(w, c); }},
+    {IDM_EXIT, [](HWND w, int) { PostMessage(w, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    {IDM_UNDO, [](HWND w, int) { EDIT_Undo(w); }},
+    {IDM_CUT, EDIT_CutCopy},
+    {IDM_COPY, EDIT_CutCopy},
+    {IDM_PASTE, [](HWND w, int) { EDIT_Paste(w); }},
+    {IDM_CLEAR, [](HWND w, int) { EDIT_Clear(w); }},
+    {IDM_COPYFORMAT, [](HWND w, int) { EDIT_CopyFormat(w); }},
+    {IDM_PASTEFORMAT, [](HWND w, int) { EDIT_PasteFormat(w); }},
+    {IDM_SELECTALL, [](HWND w, int) { EDIT_SelectAll(w); }},
+    {IDM_ACTUALSIZE, viewMode},
+    {IDM_CURRENTPAGE, viewMode},
+    {IDM_USEDPAGES, viewMode},
+    {IDM_RULERS, toggleView},
+    {IDM_GRID, toggleView},
+    {IDM_STATUSBAR, toggleView},
+    {IDM_MANUALTOOLS, [](HWND w, int) { APP_ShowTools(w, !APP_ToolsShown()); }},
+    {IDM_ABOUT, [](HWND w, int) { about(w); }},
+};
+
+// The commands whose parts are not built yet: chosen, they do nothing.
+constexpr int kNotBuilt[] = {
+    IDM_PRINTCHART, IDM_PRINTINFO, IDM_PRINTERSETUP,
+    IDM_RECENT1, IDM_RECENT2, IDM_RECENT3, IDM_RECENT4,
+    IDM_COPYTO,
+    IDM_SELECTLEVELS, IDM_SELECTBRANCH, IDM_SELECTWORKGROUP, IDM_SELECTCOWORKERS, IDM_SELECTMANAGER,
+    IDM_SELECTALLBOXES, IDM_SELECTALLMANAGERS, IDM_SELECTALLNONMANAGERS, IDM_SELECTALLASSISTANTS,
+    IDM_SELECTALLLINES, IDM_SELECTALLDIRECTLINES, IDM_SELECTALLAUXLINES,
+    IDM_ARRANGEWORKGROUP, IDM_ENTERINFO, IDM_DEFINEFIELDS, IDM_ARRANGEFIELDS,
+    IDM_SPACING, IDM_SIZE, IDM_SHADOWFILLBORDER, IDM_LINEARROW, IDM_TEXT,
+    IDM_PAGELAYOUT, IDM_CHARTALIGNMENT, IDM_AUTOBOXSIZING, IDM_PROTECTCHART, IDM_UNPROTECTCHART,
+    IDM_SAVEPREFS, IDM_AUTOREDRAW,
+    IDM_HELPINDEX, IDM_HELPKEYBOARD, IDM_HELPCOMMANDS, IDM_HELPPROCEDURES, IDM_HELPUSING, IDM_HELPCONTEXT,
+};
+
+constexpr bool listedOnce()
+{
+    for (const Handler& h : kHandlers)
+        for (int c : kNotBuilt)
+            if (h.command == c)
+                return false;
+    return true;
+}
+static_assert(listedOnce(), "a command is either carried out or not built yet");
+
+const Handler* handlerOf(int command)
+{
+    for (const Handler& h : kHandlers)
+        if (h.command == command)
+            return &h;
+    return nullptr;
+}
+
 }  // namespace
+
+int MDI_CommandState(int command)
+{
+    if (handlerOf(command))
+        return CMD_BUILT;
+    for (int c : kNotBuilt)
+        if (c == command)
+            return CMD_NOT_BUILT;
+    return CMD_UNKNOWN;
+}
 
 void MDI_Command(HWND w, int command)
 {
     // Context-help mode and a waiting paste come with their parts.
     HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
     // The menu states are brought up to date by the menu-state part.
-    if (itemUnavailable(w, command)) {
-        SetCursor(old);
-        return;
-    }
-    switch (command) {
-    case IDM_NEW: FILE_CmdNew(w); break;
-    case IDM_OPEN: FILE_CmdOpen(w); break;
-    case IDM_SAVE:
-    case IDM_SAVEAS: FILE_CmdSave(w, command); break;
-    case IDM_PRINTCHART: break;   // chart printing
-    case IDM_PRINTINFO: break;    // information printing
-    case IDM_PRINTERSETUP: break; // printer set-up
-    case IDM_EXIT: PostMessage(w, WM_SYSCOMMAND, SC_CLOSE, 0); break;
-    case IDM_RECENT1:
-    case IDM_RECENT2:
-    case IDM_RECENT3:
-    case IDM_RECENT4: break;      // recent-file list (its paths)
-    case IDM_UNDO: EDIT_Undo(w); break;
-    case IDM_CUT:
-    case IDM_COPY: EDIT_CutCopy(w, command); break;
-    case IDM_PASTE: EDIT_Paste(w); break;
-    case IDM_CLEAR: EDIT_Clear(w); break;
-    case IDM_COPYFORMAT: EDIT_CopyFormat(w); break;
-    case IDM_PASTEFORMAT: EDIT_PasteFormat(w); break;
-    case IDM_COPYTO: break;       // Copy To exports
-    case IDM_SELECTALL: EDIT_SelectAll(w); break;
-    case IDM_SELECTLEVELS:
-    case IDM_SELECTBRANCH:
-    case IDM_SELECTWORKGROUP:
-    case IDM_SELECTCOWORKERS:
-    case IDM_SELECTMANAGER:
-    case IDM_SELECTALLBOXES:
-    case IDM_SELECTALLMANAGERS:
-    case IDM_SELECTALLNONMANAGERS:
-    case IDM_SELECTALLASSISTANTS:
-    case IDM_SELECTALLLINES:
-    case IDM_SELECTALLDIRECTLINES:
-    case IDM_SELECTALLAUXLINES: break;   // selection commands
-    case IDM_ACTUALSIZE:
-    case IDM_CURRENTPAGE:
-    case IDM_USEDPAGES:
-        if (HWND chart = DOC_ChartWindow())
-            VIEW_SetViewMode(chart, command - IDM_ACTUALSIZE, true);
-        break;
-    case IDM_RULERS:
-    case IDM_GRID:
-    case IDM_STATUSBAR: APP_ToggleViewSetting(w, command); break;
-    case IDM_ARRANGEWORKGROUP: break;
-    case IDM_ENTERINFO: break;    // Enter Information
-    case IDM_DEFINEFIELDS: break; // Define Fields
-    case IDM_ARRANGEFIELDS: break;
-    case IDM_SPACING:
-    case IDM_SIZE:
-    case IDM_SHADOWFILLBORDER:
-    case IDM_LINEARROW: break;    // box style commands
-    case IDM_TEXT: break;         // Text dialog
-    case IDM_PAGELAYOUT: break;   // Page Layout dialog
-    case IDM_CHARTALIGNMENT: break;
-    case IDM_AUTOBOXSIZING: break;
-    case IDM_PROTECTCHART:
-    case IDM_UNPROTECTCHART: break;   // protection
-    case IDM_SAVEPREFS: break;    // preferences
-    case IDM_MANUALTOOLS: APP_ShowTools(w, !APP_ToolsShown()); break;
-    case IDM_AUTOREDRAW: break;
-    case IDM_HELPINDEX:
-    case IDM_HELPKEYBOARD:
-    case IDM_HELPCOMMANDS:
-    case IDM_HELPPROCEDURES:
-    case IDM_HELPUSING:
-    case IDM_HELPCONTEXT: break;  // help engine and context help
-    case IDM_ABOUT: about(w); break;
-    default: break;
-    }
+    const Handler* h = handlerOf(command);
+    if (h && !itemUnavailable(w, command))
+        h->run(w, command);
     // The status bar refresh comes with the status bar's display.
     SetCursor(old);
 }
+

@@ -67,7 +67,7 @@ bool hiddenOrMinimized(int show)
     return show == SW_HIDE || show == SW_SHOWMINIMIZED || show == SW_MINIMIZE || show == SW_SHOWMINNOACTIVE;
 }
 
-// Step 4: the display's information context and the sizes taken from it.
+// The display's information context and the sizes taken from it.
 bool measureDisplay()
 {
     HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
@@ -100,7 +100,8 @@ bool createHelvFont()
     return helvFont != 0;
 }
 
-// Steps 2 to 12; 0 or the error.
+// Everything startup builds before the first chart: classes, main window, status
+// bar, Tools palette, heap, display sizes and fonts, bitmaps; 0 or the error.
 int buildProgram(HINSTANCE inst, BOOL previousInstance, int show, HWND* splash)
 {
     if (!previousInstance) {

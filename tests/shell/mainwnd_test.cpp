@@ -194,3 +194,18 @@ TEST_F(MainWindowTest, PictureWindowSitsBesideTheChartAndOnlyHidesOnClose)
 }
 
 }  // namespace
+
+namespace {
+
+// Every menu command is either carried out or listed as not built yet.
+TEST(CommandTable, EveryMenuCommandHasItsPlace)
+{
+    for (int c = IDM_FIRST; c <= IDM_LAST; ++c)
+        EXPECT_NE(MDI_CommandState(c), CMD_UNKNOWN) << c;
+    EXPECT_EQ(MDI_CommandState(IDM_NEW), CMD_BUILT);
+    EXPECT_EQ(MDI_CommandState(IDM_PRINTCHART), CMD_NOT_BUILT);
+    EXPECT_EQ(MDI_CommandState(IDM_FIRST - 1), CMD_UNKNOWN);
+    EXPECT_EQ(MDI_CommandState(IDM_LAST + 1), CMD_UNKNOWN);
+}
+
+}  // namespace

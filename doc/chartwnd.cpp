@@ -15,6 +15,7 @@
 #include "render/linedraw.h"
 #include "render/textdraw.h"
 #include "store/heap.h"
+#include "store/objects.h"
 #include "store/records.h"
 
 namespace {
@@ -181,7 +182,7 @@ void CHRT_SetHooks(const CHRT_Hooks& hooks) { g_hooks = hooks; }
 
 void CHRT_SetUpView(HWND chartWnd)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     if (!doc)
         return;
     POINT saved{(int)DOC_Get(doc, DF_scrollPos, 0), (int)DOC_Get(doc, DF_scrollPos, 1)};
@@ -243,7 +244,7 @@ bool CHRT_DrawObjects(HDC dc, ObjRef doc, const RECT& u, bool onlySelected, bool
     ObjRef o = first;
     for (long i = 0; i < count && o && readHead(o, &h); i++) {
         if (KIND_IsLine(h.kind) && !(h.first.x == h.end.x && h.first.y == h.end.y) && wanted(h, u, onlySelected))
-            drew = LINE_Draw(dc, o, ARROWS_BOTH) || drew;
+            drew = LDRAW_Line(dc, o, ARROWS_BOTH) || drew;
         o = h.next;
         if (o == first)
             break;
@@ -362,7 +363,7 @@ bool CHRT_DrawChart(HDC dc, ObjRef doc, const RECT& update, bool drawText, bool 
 
 void CHRT_PaintPass(HWND chartWnd, HDC dc, const RECT& updatePixels)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     if (!doc)
         return;
     MAP_ApplyDisplayMapping(dc, chartWnd);
@@ -387,10 +388,10 @@ LRESULT CHRT_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         // The document is built by the caller that creates the window.
         return 0;
     case WM_DESTROY:
-        DOC_CloseChart(w);
+        CHART_CloseChart(w);
         return 0;
     case WM_SIZE:
-        if (w == DOC_ChartWindow()) {
+        if (w == CHART_ChartWindow()) {
             layOutChildren(w);
             VIEW_ReapplyViewMode(w);
         }
@@ -401,8 +402,8 @@ LRESULT CHRT_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return 1;   // the paint pass erases inside the update area
     case WM_CLOSE:
-        if (DOC_GetHooks().hideTools)
-            DOC_GetHooks().hideTools();
+        if (CHART_GetHooks().hideTools)
+            CHART_GetHooks().hideTools();
         return 0;
     case WM_HSCROLL:
     case WM_VSCROLL:

@@ -32,9 +32,9 @@ constexpr int kUndoTextOnly = 10;
 constexpr int kPrefPathLimit = 127;
 constexpr int kPrefNameLimit = 128;
 
-DOC_Hooks g_hooks;
-DOC_FileReaders g_readers;
-DOC_FileHooks g_fileHooks;
+CHART_Hooks g_hooks;
+CHART_FileReaders g_readers;
+CHART_FileHooks g_fileHooks;
 HWND g_chart = 0;
 std::string g_fileName;
 
@@ -172,7 +172,7 @@ void showChildren(HWND chartWnd)
 // Scroll positions and ranges from the document, and the children laid out.
 void setUpView(HWND chartWnd)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     call(g_hooks.subclassScrollBars, chartWnd);
     MAP_SetScrollRanges(chartWnd);
     MAP_SetScrollPos(chartWnd, (int)DOC_Get(doc, DF_scrollPos, 0), (int)DOC_Get(doc, DF_scrollPos, 1));
@@ -184,18 +184,18 @@ void setUpView(HWND chartWnd)
 
 void applyViewMode(HWND chartWnd)
 {
-    VIEW_SetViewMode(chartWnd, (int)DOC_Get(DOC_OfWindow(chartWnd), DF_viewMode), true);
+    VIEW_SetViewMode(chartWnd, (int)DOC_Get(DOC_OfChart(chartWnd), DF_viewMode), true);
 }
 
 // The document and its first box, selected.
 int makeNewChartContents(HWND chartWnd)
 {
-    int err = DOC_NewDocument(chartWnd);
+    int err = CHART_NewDocument(chartWnd);
     if (err)
         return IDS_ERR_MEMORYNEWCHART;
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     ObjRef top = NULL_REF;
-    if (DOC_CreateTopBox(doc, &top) || !SEL_Add(chartWnd, top, SEL_ONLY_QUIET))
+    if (CHART_CreateTopBox(doc, &top) || !SEL_Add(chartWnd, top, SEL_ONLY_QUIET))
         return IDS_ERR_MEMORYNEWCHART;
     FLD_StoreTextMetrics(top, TEXT_BoxMetrics(doc, top));
     return 0;
@@ -209,7 +209,7 @@ int readChart(HWND chartWnd, const std::string& path)
         return IDS_ERR_FILEFORMAT;
     int err = g_readers.readNormal(chartWnd, path);
     if (!err) {
-        if (ObjRef top = DOC_Ref(DOC_OfWindow(chartWnd), DF_topBox))
+        if (ObjRef top = DOC_Ref(DOC_OfChart(chartWnd), DF_topBox))
             VIEW_ScrollToObject(chartWnd, top);
         LAY_PassReport shown;
         shown.followPages = shown.invalidate = true;
@@ -235,32 +235,31 @@ bool sameMetrics(ObjRef box, const FLD_TextMetrics& m)
 
 } // namespace
 
-void DOC_SetHooks(const DOC_Hooks& hooks) { g_hooks = hooks; }
-const DOC_Hooks& DOC_GetHooks() { return g_hooks; }
-void DOC_SetFileReaders(const DOC_FileReaders& readers) { g_readers = readers; }
-void DOC_SetFileHooks(const DOC_FileHooks& hooks) { g_fileHooks = hooks; }
+void CHART_SetHooks(const CHART_Hooks& hooks) { g_hooks = hooks; }
+const CHART_Hooks& CHART_GetHooks() { return g_hooks; }
+void CHART_SetFileReaders(const CHART_FileReaders& readers) { g_readers = readers; }
+void CHART_SetFileHooks(const CHART_FileHooks& hooks) { g_fileHooks = hooks; }
 
-HWND DOC_ChartWindow() { return g_chart; }
-ObjRef DOC_Current() { return g_chart ? DOC_OfWindow(g_chart) : NULL_REF; }
-ObjRef DOC_OfWindow(HWND chartWnd) { return chartWnd ? (ObjRef)GetWindowLong(chartWnd, CHART_LONG_DOCUMENT) : NULL_REF; }
-const std::string& DOC_FileName() { return g_fileName; }
+HWND CHART_ChartWindow() { return g_chart; }
+ObjRef CHART_Current() { return g_chart ? DOC_OfChart(g_chart) : NULL_REF; }
+const std::string& CHART_FileName() { return g_fileName; }
 
-std::string DOC_TitleFor(const std::string& path)
+std::string CHART_TitleFor(const std::string& path)
 {
     return RES_String(IDS_APPNAME) + RES_String(IDS_TITLE_SEPARATOR) +
            (path.empty() ? RES_String(IDS_UNTITLED) : upper(path));
 }
 
-void DOC_SetFileName(HWND mainWnd, const std::string& path)
+void CHART_SetFileName(HWND mainWnd, const std::string& path)
 {
     g_fileName = path;
     if (mainWnd)
-        SetWindowText(mainWnd, DOC_TitleFor(path));
+        SetWindowText(mainWnd, CHART_TitleFor(path));
 }
 
 // ---- documents ----
 
-int DOC_CreateDefault(ObjRef* out, HWND chartWnd)
+int CHART_CreateDefault(ObjRef* out, HWND chartWnd)
 {
     ObjRef doc = NULL_REF;
     if (!HEAP_Alloc(&doc, DOC_RECORD_SIZE))
@@ -270,14 +269,14 @@ int DOC_CreateDefault(ObjRef* out, HWND chartWnd)
     if (!err)
         err = addDefaultFields(doc);
     if (err) {
-        DOC_FreeDocument(&doc);
+        CHART_FreeDocument(&doc);
         return err;
     }
     *out = doc;
     return 0;
 }
 
-void DOC_FreeDocument(ObjRef* docp)
+void CHART_FreeDocument(ObjRef* docp)
 {
     ObjRef doc = *docp;
     if (!doc)
@@ -300,7 +299,7 @@ void DOC_FreeDocument(ObjRef* docp)
     HEAP_Free(docp);
 }
 
-std::string DOC_PreferencesPath()
+std::string CHART_PreferencesPath()
 {
     std::string dir;
     GetProfileString(RES_String(IDS_APPNAME), RES_String(IDS_KEY_PREFPATH), "", &dir);
@@ -317,21 +316,21 @@ std::string DOC_PreferencesPath()
     return name.size() < (size_t)kPrefNameLimit ? name : dir;
 }
 
-int DOC_NewDocument(HWND chartWnd)
+int CHART_NewDocument(HWND chartWnd)
 {
     if (FONT_CreateTable(chartWnd, FONT_TABLE_CAPACITY))
         return IDS_ERR_MEMORYNEWCHART;
     ObjRef doc = NULL_REF;
-    int err = DOC_CreateDefault(&doc, chartWnd);
+    int err = CHART_CreateDefault(&doc, chartWnd);
     if (err)
         return err;
     // The preferences go into a scratch document that is taken only when the
     // whole file could be read.
-    if (g_fileHooks.readPreferences && g_fileHooks.readPreferences(doc, DOC_PreferencesPath()) != 0) {
-        DOC_FreeDocument(&doc);
+    if (g_fileHooks.readPreferences && g_fileHooks.readPreferences(doc, CHART_PreferencesPath()) != 0) {
+        CHART_FreeDocument(&doc);
         if (FONT_CreateTable(chartWnd, FONT_TABLE_CAPACITY))
             return IDS_ERR_MEMORYNEWCHART;
-        err = DOC_CreateDefault(&doc, chartWnd);
+        err = CHART_CreateDefault(&doc, chartWnd);
         if (err)
             return err;
     }
@@ -343,7 +342,7 @@ int DOC_NewDocument(HWND chartWnd)
     return 0;
 }
 
-int DOC_CreateTopBox(ObjRef doc, ObjRef* out)
+int CHART_CreateTopBox(ObjRef doc, ObjRef* out)
 {
     ObjRef box = NULL_REF, stem = NULL_REF, branch = NULL_REF;
     int err = OBJ_Create(doc, KIND_BOX, &box);
@@ -380,7 +379,7 @@ int DOC_CreateTopBox(ObjRef doc, ObjRef* out)
 
 // ---- chart windows ----
 
-int DOC_CreateChartWindow(HWND mainWnd, const std::string& path, HWND* out)
+int CHART_CreateChartWindow(HWND mainWnd, const std::string& path, HWND* out)
 {
     RECT rc = chartArea(mainWnd);
     HWND w = CreateWindow("ChartClass", "", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rc.left, rc.top,
@@ -397,27 +396,27 @@ int DOC_CreateChartWindow(HWND mainWnd, const std::string& path, HWND* out)
         else
             err = readChart(w, path);
     }
-    if (!err && !DOC_OfWindow(w))
+    if (!err && !DOC_OfChart(w))
         err = IDS_ERR_MEMORYNEWCHART;
     if (err) {
-        DOC_CloseChart(w);
+        CHART_CloseChart(w);
         DestroyWindow(w);
         return err;
     }
-    DOC_Set(DOC_OfWindow(w), DF_chartWindow, w);
+    DOC_Set(DOC_OfChart(w), DF_chartWindow, w);
     setUpView(w);
     SetWindowLong(w, CHART_LONG_MOUSE, MAKELONG((WORD)CHART_NO_MOUSE, (WORD)CHART_NO_MOUSE));
     *out = w;
     return 0;
 }
 
-void DOC_CloseChart(HWND chartWnd)
+void CHART_CloseChart(HWND chartWnd)
 {
     if (!chartWnd)
         return;
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     if (doc) {
-        DOC_FreeDocument(&doc);
+        CHART_FreeDocument(&doc);
         SetWindowLong(chartWnd, CHART_LONG_DOCUMENT, 0);
         // The notes of the boxes belong to the open chart.
         call(g_fileHooks.freeNotes);
@@ -428,35 +427,35 @@ void DOC_CloseChart(HWND chartWnd)
         g_chart = 0;
 }
 
-void DOC_DestroyChart()
+void CHART_DestroyChart()
 {
     HWND w = g_chart;
     if (!w)
         return;
     call(g_hooks.hideTools);
-    DOC_CloseChart(w);
+    CHART_CloseChart(w);
     DestroyWindow(w);
 }
 
-int DOC_NewChart(HWND mainWnd)
+int CHART_NewChart(HWND mainWnd)
 {
     if (g_chart) {
         if (g_hooks.querySave && !g_hooks.querySave(mainWnd))
             return 0;
         if (!g_fileName.empty() && g_hooks.addRecentFile)
             g_hooks.addRecentFile(g_fileName);
-        DOC_DestroyChart();
+        CHART_DestroyChart();
     }
     call(g_hooks.resetUndo);
     HWND w = 0;
-    int err = DOC_CreateChartWindow(mainWnd, "", &w);
+    int err = CHART_CreateChartWindow(mainWnd, "", &w);
     if (err)
         return err;
-    DOC_SetFileName(mainWnd, "");
-    ObjRef doc = DOC_OfWindow(w);
+    CHART_SetFileName(mainWnd, "");
+    ObjRef doc = DOC_OfChart(w);
     DOC_Set(doc, DF_fileFormat, FORMAT_NORMAL);
     DOC_Set(doc, DF_changeLevel, 0);
-    DOC_RecomputeAll(w);
+    CHART_RecomputeAll(w);
     applyViewMode(w);
     call(g_hooks.updateTools);
     SetFocus(mainWnd);
@@ -466,7 +465,7 @@ int DOC_NewChart(HWND mainWnd)
     return 0;
 }
 
-int DOC_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOnly)
+int CHART_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOnly)
 {
     HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
     struct RestoreCursor {
@@ -475,8 +474,8 @@ int DOC_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOn
     } restore{old};
 
     call(g_hooks.resetUndo);
-    DOC_DestroyChart();
-    DOC_SetFileName(mainWnd, "");
+    CHART_DestroyChart();
+    CHART_SetFileName(mainWnd, "");
     if (FILE* f = std::fopen(path.c_str(), "rb"))
         std::fclose(f);
     else
@@ -492,37 +491,37 @@ int DOC_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOn
     int err = 0;
     bool partial = false;
     if (format == FORMAT_NORMAL) {
-        err = DOC_CreateChartWindow(mainWnd, path, &w);
+        err = CHART_CreateChartWindow(mainWnd, path, &w);
         if (err)
             return err;
     } else {
-        err = DOC_CreateChartWindow(mainWnd, "", &w);
+        err = CHART_CreateChartWindow(mainWnd, "", &w);
         if (err)
             return err;
-        ObjRef doc = DOC_OfWindow(w);
+        ObjRef doc = DOC_OfChart(w);
         OBJ_Set(DOC_Ref(doc, DF_boxPrototype), OF_showFlags, 0);
         OBJ_Set(DOC_Ref(doc, DF_topBox), OF_showFlags, 0);
         err = g_readers.importOutline ? g_readers.importOutline(w, path) : IDS_ERR_FILEFORMAT;
         if (!err) {
-            DOC_Set(DOC_OfWindow(w), DF_viewMode, 0);
-            err = DOC_RecomputeAll(w);
+            DOC_Set(DOC_OfChart(w), DF_viewMode, 0);
+            err = CHART_RecomputeAll(w);
         }
         if (err) {
-            DOC_DestroyChart();
+            CHART_DestroyChart();
             return err;
         }
         partial = g_readers.importStopped && g_readers.importStopped();
     }
-    ObjRef doc = DOC_OfWindow(w);
+    ObjRef doc = DOC_OfChart(w);
     DOC_Set(doc, DF_fileFormat, format);
     DOC_Set(doc, DF_changeLevel, 0);
     DOC_Set(doc, DF_readOnly, readOnly ? 1 : 0);
     applyViewMode(w);
     // A partly imported outline must never be saved over the outline.
-    DOC_SetFileName(mainWnd, partial ? "" : path);
+    CHART_SetFileName(mainWnd, partial ? "" : path);
     if (g_hooks.addRecentFile && !partial)
         g_hooks.addRecentFile(path);
-    DOC_CheckPrinterFonts(mainWnd, w);
+    CHART_CheckPrinterFonts(mainWnd, w);
     showChildren(w);
     ShowWindow(w, SW_SHOW);
     refreshMenusAndStatus(mainWnd);
@@ -531,9 +530,9 @@ int DOC_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOn
 
 // ---- passes and confirmations ----
 
-int DOC_UpdatePass(HWND chartWnd, int skipFlags)
+int CHART_UpdatePass(HWND chartWnd, int skipFlags)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     if (!doc)
         return 0;
     LAY_PassReport report;
@@ -542,9 +541,9 @@ int DOC_UpdatePass(HWND chartWnd, int skipFlags)
     return err;
 }
 
-int DOC_RecomputeAll(HWND chartWnd)
+int CHART_RecomputeAll(HWND chartWnd)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     if (!doc)
         return 0;
     LAY_PassReport report;
@@ -553,9 +552,9 @@ int DOC_RecomputeAll(HWND chartWnd)
     return err;
 }
 
-bool DOC_ConfirmManualChanges(HWND owner, HWND chartWnd)
+bool CHART_ConfirmManualChanges(HWND owner, HWND chartWnd)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     bool toolsShown = g_hooks.toolsShown && g_hooks.toolsShown();
     if (!doc || (DOC_Get(doc, DF_toolChange) != 1 && !toolsShown))
         return true;
@@ -565,7 +564,7 @@ bool DOC_ConfirmManualChanges(HWND owner, HWND chartWnd)
     return true;
 }
 
-bool DOC_PrinterFontsChanged(ObjRef doc)
+bool CHART_PrinterFontsChanged(ObjRef doc)
 {
     bool changed = false;
     DOC_ForEachObject(doc, [&](ObjRef o) {
@@ -576,16 +575,16 @@ bool DOC_PrinterFontsChanged(ObjRef doc)
     return changed;
 }
 
-void DOC_CheckPrinterFonts(HWND mainWnd, HWND chartWnd)
+void CHART_CheckPrinterFonts(HWND mainWnd, HWND chartWnd)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
-    if (!doc || !DOC_PrinterFontsChanged(doc))
+    ObjRef doc = DOC_OfChart(chartWnd);
+    if (!doc || !CHART_PrinterFontsChanged(doc))
         return;
-    if (!ask(mainWnd, IDS_ERR_PRINTERFONTS, true) || !DOC_ConfirmManualChanges(mainWnd, chartWnd))
+    if (!ask(mainWnd, IDS_ERR_PRINTERFONTS, true) || !CHART_ConfirmManualChanges(mainWnd, chartWnd))
         return;
     if (g_hooks.recordUndo)
         g_hooks.recordUndo(kUndoTextOnly, IDS_UNDO_BOXSIZE);
-    int err = DOC_RecomputeAll(chartWnd);
+    int err = CHART_RecomputeAll(chartWnd);
     if (err) {
         sorry(mainWnd, err);
         if (g_hooks.undo)

@@ -11,6 +11,7 @@
 #include "platform/muldiv.h"
 #include "platform/paint.h"
 #include "platform/window.h"
+#include "store/objects.h"
 #include "store/records.h"
 #include "store/selection.h"
 
@@ -93,7 +94,7 @@ ObjRef VIEW_TopmostSelected(HWND chartWnd)
 
 void VIEW_SetViewMode(HWND chartWnd, int mode, bool updateMenu)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     if (!doc)
         return;
     if (mode < VIEW_ACTUAL || mode > VIEW_USEDPAGES)
@@ -155,14 +156,14 @@ void VIEW_SetViewMode(HWND chartWnd, int mode, bool updateMenu)
 
 void VIEW_ReapplyViewMode(HWND chartWnd)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     if (doc)
         VIEW_SetViewMode(chartWnd, (int)DOC_Get(doc, DF_viewMode), false);
 }
 
 void VIEW_ScrollToCurrent(HWND chartWnd)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     if (!doc)
         return;
     ObjRef target = currentObject(chartWnd);
@@ -176,7 +177,7 @@ void VIEW_ScrollToCurrent(HWND chartWnd)
 
 void VIEW_ApplyPassReport(HWND chartWnd, const LAY_PassReport& report)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     if (!doc)
         return;
     for (int i = 0; i < report.beeps; ++i)
@@ -196,7 +197,7 @@ void VIEW_ApplyPassReport(HWND chartWnd, const LAY_PassReport& report)
 
 bool VIEW_ScrollToObject(HWND chartWnd, ObjRef obj)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     if (!doc || !obj || IsIconic(chartWnd))
         return false;
     RECT b = MAP_NormalizeRect(OBJ_Bounds(obj));
@@ -221,7 +222,7 @@ bool VIEW_ScrollToObject(HWND chartWnd, ObjRef obj)
 
 bool VIEW_ScrollToCorner(HWND chartWnd, bool toEnd)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     RECT all{};
     if (!doc || !PAGE_AllObjectsBounds(doc, &all))
         return false;
@@ -246,7 +247,7 @@ bool VIEW_ScrollToCorner(HWND chartWnd, bool toEnd)
 
 int VIEW_KeepInsideExtent(HWND chartWnd)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     if (!doc)
         return 0;
     int err = PAGE_KeepInsideExtent(doc);

@@ -42,8 +42,8 @@ void sorry(HWND owner, int id) { MSG_Box(owner, id, nullptr, MSG_SORRY); }
 
 void refreshMenus(HWND mainWnd)
 {
-    if (DOC_GetHooks().refreshMenus)
-        DOC_GetHooks().refreshMenus(mainWnd);
+    if (CHART_GetHooks().refreshMenus)
+        CHART_GetHooks().refreshMenus(mainWnd);
 }
 
 void raiseChangeLevel(ObjRef doc, int level)
@@ -140,7 +140,7 @@ int readItem(HWND owner, UINT format, Parse parse)
 // After a change: the update pass; when it fails the change is undone.
 bool finishChange(HWND mainWnd, HWND chart, int skipFlags)
 {
-    int err = DOC_UpdatePass(chart, skipFlags);
+    int err = CHART_UpdatePass(chart, skipFlags);
     if (!err)
         return true;
     sorry(mainWnd, err);
@@ -174,7 +174,7 @@ UINT EDIT_BoxFormatFormat() { return g_boxFormat; }
 
 void EDIT_Undo(HWND mainWnd)
 {
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     ObjRef doc = DOC_OfChart(chart);
     if (!doc || isProtected(doc))
         return;
@@ -184,7 +184,7 @@ void EDIT_Undo(HWND mainWnd)
 
 void EDIT_CutCopy(HWND mainWnd, int command)
 {
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     ObjRef doc = DOC_OfChart(chart);
     bool cut = command == kCmdCut;
     if (!doc || (cut && isProtected(doc)))
@@ -192,7 +192,7 @@ void EDIT_CutCopy(HWND mainWnd, int command)
     WORD classes = SEL_ClassFlags(chart);
     if (!(classes & (CF_SHAPED | CF_LINE)))
         return;
-    if (cut && (classes & CF_BOX) && !DOC_ConfirmManualChanges(mainWnd, chart))
+    if (cut && (classes & CF_BOX) && !CHART_ConfirmManualChanges(mainWnd, chart))
         return;
     if (!OpenClipboard(mainWnd)) {
         sorry(mainWnd, IDS_ERR_OPENCLIPBOARD);
@@ -241,7 +241,7 @@ void EDIT_CutCopy(HWND mainWnd, int command)
 
 void EDIT_Paste(HWND mainWnd)
 {
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     ObjRef doc = DOC_OfChart(chart);
     if (!doc || isProtected(doc))
         return;
@@ -295,14 +295,14 @@ void EDIT_Paste(HWND mainWnd)
 
 void EDIT_Clear(HWND mainWnd)
 {
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     ObjRef doc = DOC_OfChart(chart);
     if (!doc || isProtected(doc))
         return;
     WORD classes = SEL_ClassFlags(chart);
     if (!(classes & (CF_SHAPED | CF_LINE)))
         return;
-    if ((classes & (CF_BOX | CF_CONNECTOR)) && !DOC_ConfirmManualChanges(mainWnd, chart))
+    if ((classes & (CF_BOX | CF_CONNECTOR)) && !CHART_ConfirmManualChanges(mainWnd, chart))
         return;
     // Without its undo entry nothing is cleared.
     if (!UNDO_Record(UNDO_CLEAR, IDS_UNDO_CLEAR))
@@ -316,7 +316,7 @@ void EDIT_Clear(HWND mainWnd)
 
 void EDIT_CopyFormat(HWND mainWnd)
 {
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     ObjRef doc = DOC_OfChart(chart);
     if (!doc)
         return;
@@ -345,13 +345,13 @@ void EDIT_CopyFormat(HWND mainWnd)
 
 void EDIT_PasteFormat(HWND mainWnd)
 {
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     ObjRef doc = DOC_OfChart(chart);
     if (!doc || isProtected(doc))
         return;
     std::vector<ObjRef> boxes;
     selectedBoxes(chart, &boxes);
-    if (boxes.empty() || !DOC_ConfirmManualChanges(mainWnd, chart))
+    if (boxes.empty() || !CHART_ConfirmManualChanges(mainWnd, chart))
         return;
     CLIP_BoxFormat format;
     int err = readItem(mainWnd, g_boxFormat,
@@ -378,7 +378,7 @@ void EDIT_PasteFormat(HWND mainWnd)
 
 WORD EDIT_ClipboardFlags()
 {
-    HWND owner = DOC_ChartWindow();
+    HWND owner = CHART_ChartWindow();
     WORD flags = 0;
     if (!OpenClipboard(owner))
         return 0;

@@ -9,14 +9,14 @@
 
 void EDIT_SelectAll(HWND mainWnd)
 {
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     ObjRef doc = DOC_OfChart(chart);
     if (!doc)
         return;
     SEL_Clear(chart, true);
     if (!SEL_SelectClass(chart, doc, SELCLASS_ALL))
         MSG_Box(mainWnd, IDS_ERR_MEMORY, nullptr, MSG_SORRY);
-    if (DOC_GetHooks().refreshMenus)
-        DOC_GetHooks().refreshMenus(mainWnd);
+    if (CHART_GetHooks().refreshMenus)
+        CHART_GetHooks().refreshMenus(mainWnd);
     InvalidateRect(chart, nullptr, TRUE);
 }

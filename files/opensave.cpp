@@ -59,12 +59,12 @@ bool FILE_ImportStopped() { return lastImport.status == OUTL_STOPPED; }
 
 void FILE_InstallReaders()
 {
-    DOC_FileReaders r;
+    CHART_FileReaders r;
     r.recognize = FILE_Recognize;
     r.readNormal = FILE_ReadNormal;
     r.importOutline = FILE_ImportOutline;
     r.importStopped = FILE_ImportStopped;
-    DOC_SetFileReaders(r);
+    CHART_SetFileReaders(r);
 }
 
 int FILE_NeededLevel(ObjRef doc)
@@ -84,7 +84,7 @@ int FILE_WriteDocument(ObjRef doc, const std::string& path, int format)
 
 int FILE_SaveTo(HWND mainWnd, const std::string& path, int format)
 {
-    ObjRef doc = DOC_Current();
+    ObjRef doc = CHART_Current();
     if (!doc)
         return 0;
     int needed = FILE_NeededLevel(doc);
@@ -94,7 +94,7 @@ int FILE_SaveTo(HWND mainWnd, const std::string& path, int format)
     if (format == FORMAT_NORMAL || needed == FORMAT_OUTLINE) {
         DOC_Set(doc, DF_fileFormat, format);
         DOC_Set(doc, DF_changeLevel, 0);
-        DOC_SetFileName(mainWnd, path);
+        CHART_SetFileName(mainWnd, path);
     }
     return 0;
 }
@@ -115,13 +115,13 @@ int FILE_CmdSaveAs(HWND mainWnd) { return FILE_CmdSave(mainWnd, IDM_SAVEAS); }
 
 int FILE_CmdSave(HWND mainWnd, int command)
 {
-    ObjRef doc = DOC_Current();
+    ObjRef doc = CHART_Current();
     if (!doc)
         return 0;
     int format = (int)DOC_Get(doc, DF_fileFormat);
     int needed = FILE_NeededLevel(doc);
     bool readOnly = DOC_Get(doc, DF_readOnly) != 0;
-    const std::string& current = DOC_FileName();
+    const std::string& current = CHART_FileName();
     if (command == IDM_SAVE && !readOnly && !current.empty() && needed == format) {
         int err = FILE_SaveTo(mainWnd, current, format);
         if (err)
@@ -152,17 +152,17 @@ int FILE_CmdSave(HWND mainWnd, int command)
 
 int FILE_QuerySave(HWND mainWnd)
 {
-    ObjRef doc = DOC_Current();
+    ObjRef doc = CHART_Current();
     if (!doc || DOC_Get(doc, DF_changeLevel) == 0)
         return 1;
-    const std::string& current = DOC_FileName();
+    const std::string& current = CHART_FileName();
     std::string name = current.empty() ? RES_String(IDS_UNTITLED) : DIR_NameOf(current);
     std::string text = RES_String(IDS_SAVE_CHANGES) + name + "'?";
     switch (MSG_Box(mainWnd, 0, text.c_str(), MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES: {
         bool asSaveAs = FILE_NeededLevel(doc) != DOC_Get(doc, DF_fileFormat);
         FILE_CmdSave(mainWnd, asSaveAs ? IDM_SAVEAS : IDM_SAVE);
-        doc = DOC_Current();
+        doc = CHART_Current();
         return doc && DOC_Get(doc, DF_changeLevel) == 0 ? 1 : 0;
     }
     case IDNO:
@@ -174,7 +174,7 @@ int FILE_QuerySave(HWND mainWnd)
 
 int FILE_CmdNew(HWND mainWnd)
 {
-    int err = DOC_NewChart(mainWnd);
+    int err = CHART_NewChart(mainWnd);
     if (err)
         sorry(mainWnd, err);
     return err;
@@ -183,14 +183,14 @@ int FILE_CmdNew(HWND mainWnd)
 int FILE_Open(HWND mainWnd, const std::string& path, int format, bool readOnly)
 {
     lastImport = OUTL_ImportResult{};
-    int err = DOC_OpenChart(mainWnd, path, format, readOnly);
+    int err = CHART_OpenChart(mainWnd, path, format, readOnly);
     if (err) {
         // An outline refused at its heading names the line.
         if (lastImport.status == OUTL_INVALID && lastImport.message == err && lastImport.line)
             MSG_Box(mainWnd, 0, OUTL_ImportMessageText(lastImport).c_str(), MSG_SORRY);
         else
             sorry(mainWnd, err);
-        DOC_NewChart(mainWnd);
+        CHART_NewChart(mainWnd);
         return err;
     }
     if (lastImport.status == OUTL_STOPPED) {
@@ -208,7 +208,7 @@ int FILE_CmdOpen(HWND mainWnd)
         return 0;
     FileDlgData data;
     if (FDLG_Run(FDLG_OPEN, mainWnd, &data) != IDOK) {
-        DOC_SetFileName(mainWnd, DOC_FileName());
+        CHART_SetFileName(mainWnd, CHART_FileName());
         return 0;
     }
     return FILE_Open(mainWnd, data.name, data.format, data.readOnly);

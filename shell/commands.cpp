@@ -39,7 +39,7 @@ void toggleView(HWND w, int command) { APP_ToggleViewSetting(w, command); }
 
 void viewMode(HWND, int command)
 {
-    if (HWND chart = DOC_ChartWindow())
+    if (HWND chart = CHART_ChartWindow())
         VIEW_SetViewMode(chart, command - IDM_ACTUALSIZE, true);
 }
 

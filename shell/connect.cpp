@@ -61,17 +61,17 @@ void APP_ConnectLayers()
     store.releaseFontUse = FONT_ReleaseUse;
     store.freeNote = NRING_FreeForBox;
     STORE_SetHooks(store);
-    DOC_FileHooks files;
+    CHART_FileHooks files;
     files.readPreferences = CHF_ReadPreferences;
     files.freeNotes = NRING_FreeAll;
-    DOC_SetFileHooks(files);
+    CHART_SetFileHooks(files);
 }
 
 void APP_ConnectParts()
 {
     APP_ConnectLayers();
     FILE_InstallReaders();
-    DOC_Hooks hooks = DOC_GetHooks();
+    CHART_Hooks hooks = CHART_GetHooks();
     hooks.querySave = querySave;
     hooks.toolsShown = APP_ToolsShown;
     hooks.hideTools = hideTools;
@@ -79,7 +79,7 @@ void APP_ConnectParts()
     hooks.recordUndo = UNDO_Record;
     hooks.undo = undoWithoutRedo;
     hooks.refreshMenus = refreshMenus;
-    DOC_SetHooks(hooks);
+    CHART_SetHooks(hooks);
     EDIT_ConnectJournal();
     UNDO_Hooks journal = UNDO_GetHooks();
     journal.setMenuText = APP_SetUndoItem;

@@ -44,7 +44,7 @@ void APP_UpdateEditMenu(HWND mainWnd, bool withClipboard)
     HMENU menu = GetMenu(mainWnd);
     if (!menu)
         return;
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     ObjRef doc = DOC_OfChart(chart);
     WORD s = doc ? SEL_ClassFlags(chart) : 0;
     bool any = (s & (CF_SHAPED | CF_LINE)) != 0;

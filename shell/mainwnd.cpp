@@ -25,7 +25,7 @@ bool askToSave(HWND w) { return FILE_QuerySave(w) != 0; }
 
 void onDestroy(HWND w)
 {
-    DOC_DestroyChart();
+    CHART_DestroyChart();
     APP_WriteViewSettings(w);
     UNDO_Record(UNDO_FREE, IDS_UNDO_NOTHING);
     // The recent-file list, the printer and the help engine are released by
@@ -44,17 +44,17 @@ void onFontChange(HWND w)
         return;
     }
     fontChangeOwed = false;
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     if (!chart)
         return;
     // The chart's fonts are rebuilt by the font table's rematch.
-    DOC_CheckPrinterFonts(w, chart);
+    CHART_CheckPrinterFonts(w, chart);
     PostMessage(chart, WM_LBUTTONUP, 0, 0);
 }
 
 void onKeyDown(HWND, UINT key)
 {
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
     if (chart && control && (key == VK_HOME || key == VK_END))
         VIEW_ScrollToCorner(chart, key == VK_END);
@@ -70,7 +70,7 @@ void MDI_LayoutChildren(HWND w)
         return;
     RECT rc;
     GetClientRect(w, &rc);
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     HWND bar = STAT_Window();
     if (APP_ViewSettingOn(w, IDM_STATUSBAR) && bar) {
         int h = STAT_Height();

@@ -12,7 +12,7 @@ namespace {
 // chart window, a third of its height.
 void placeBesideChart(HWND w)
 {
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     if (!chart)
         return;
     RECT rc;

@@ -168,9 +168,9 @@ HWND APP_Startup(HINSTANCE inst, BOOL previousInstance, const char* fileName, in
     int err = buildProgram(inst, previousInstance, show, &splash);
     if (!err) {
         if (fileName && *fileName)
-            err = DOC_OpenChart(mainWindow, APP_ChartFileName(fileName));
+            err = CHART_OpenChart(mainWindow, APP_ChartFileName(fileName));
         else
-            err = DOC_NewChart(mainWindow);
+            err = CHART_NewChart(mainWindow);
     }
     if (splash && IsWindow(splash))
         DestroyWindow(splash);
@@ -188,7 +188,7 @@ HWND APP_Startup(HINSTANCE inst, BOOL previousInstance, const char* fileName, in
     }
     if (err) {
         MSG_Box(mainWindow, err, nullptr, MSG_SORRY);
-        DOC_NewChart(mainWindow);
+        CHART_NewChart(mainWindow);
     }
     SetCursor(oldCursor);
     // The Tools palette's and the status bar's displays are brought up to date by their parts.

@@ -20,8 +20,8 @@ void EditTest::SetUp()
     main = APP_Startup(1, GetClassInfo("MainClass", nullptr), nullptr, SW_SHOWNORMAL);
     ASSERT_NE(main, 0);
     TD_Pump();
-    chart = DOC_ChartWindow();
-    doc = DOC_Current();
+    chart = CHART_ChartWindow();
+    doc = CHART_Current();
     ASSERT_NE(doc, NULL_REF);
     tc.adopt(chart, doc);
     // Each test starts from an empty clipboard.

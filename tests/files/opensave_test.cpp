@@ -43,17 +43,17 @@ protected:
         TS_SetFailureHandler(failTest);
         dir = TEST_MakeDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
         FDLG_SetFolder(dir);
-        ASSERT_EQ(0, DOC_NewChart(main));
+        ASSERT_EQ(0, CHART_NewChart(main));
     }
     void TearDown() override
     {
         EXPECT_EQ(0, TS_PendingAnswers());
-        DOC_DestroyChart();
+        CHART_DestroyChart();
         TS_SetFailureHandler(nullptr);
     }
     std::string path(const std::string& name) { return dir + "/" + name; }
     void write(const std::string& name, const std::string& text) { std::ofstream(path(name), std::ios::binary) << text; }
-    ObjRef doc() { return DOC_Current(); }
+    ObjRef doc() { return CHART_Current(); }
     int dialogs(int number)
     {
         int n = 0;
@@ -83,13 +83,13 @@ TEST_F(OpenSave, SaveAsThenOpenKeepsTheChartAndTheNameAsOnDisk)
     DOC_Set(doc(), DF_changeLevel, 2);
     TS_AnswerDialog(FDLG_SAVEAS, typeName("Org Chart.qln"));
     EXPECT_EQ(0, FILE_CmdSave(main, IDM_SAVE));
-    EXPECT_EQ(path("Org Chart.qln"), DOC_FileName());
+    EXPECT_EQ(path("Org Chart.qln"), CHART_FileName());
     EXPECT_EQ(0, DOC_Get(doc(), DF_changeLevel));
     ASSERT_TRUE(CHF_IsChartFile(path("Org Chart.qln")));
     // Opening by a name typed in other capitals finds the file as it is on disk.
     TS_AnswerDialog(FDLG_OPEN, typeName("org chart.QLN"));
     EXPECT_EQ(0, FILE_CmdOpen(main));
-    EXPECT_EQ(path("Org Chart.qln"), DOC_FileName());
+    EXPECT_EQ(path("Org Chart.qln"), CHART_FileName());
     EXPECT_EQ((long)RGB(9, 8, 7), OBJ_Get(DOC_Ref(doc(), DF_topBox), OF_fillColor));
     EXPECT_EQ(FORMAT_NORMAL, DOC_Get(doc(), DF_fileFormat));
 }
@@ -156,7 +156,7 @@ TEST_F(OpenSave, LevelTwoChartSavedAsOutlineStaysChangedUnderItsOldName)
     });
     EXPECT_EQ(0, FILE_CmdSaveAs(main));
     EXPECT_TRUE(FILE_Exists(path("plain.TXT")));
-    EXPECT_EQ("", DOC_FileName());
+    EXPECT_EQ("", CHART_FileName());
     EXPECT_EQ(2, DOC_Get(doc(), DF_changeLevel));
 }
 
@@ -177,7 +177,7 @@ TEST_F(OpenSave, ReadOnlyChartMustSaveUnderANewName)
     TS_AnswerDialog(FDLG_SAVEAS, typeName("copy.qln"));
     EXPECT_EQ(0, FILE_CmdSave(main, IDM_SAVE));
     EXPECT_EQ("", shown);
-    EXPECT_EQ(path("copy.qln"), DOC_FileName());
+    EXPECT_EQ(path("copy.qln"), CHART_FileName());
 }
 
 TEST_F(OpenSave, ReplacingAnExistingFileAsksFirst)
@@ -231,7 +231,7 @@ TEST_F(OpenSave, OpenFailuresAreReportedAndLeaveANewChart)
         EXPECT_EQ(c.message, FILE_Open(main, path(c.name), FORMAT_UNKNOWN, false)) << c.name;
         ASSERT_NE(NULL_REF, doc()) << c.name;
         EXPECT_EQ(1, DOC_Get(doc(), DF_boxCount)) << c.name;
-        EXPECT_EQ("", DOC_FileName());
+        EXPECT_EQ("", CHART_FileName());
     }
 }
 
@@ -242,7 +242,7 @@ TEST_F(OpenSave, StoppedOutlineImportOpensUntitled)
     EXPECT_NE(0, FILE_Open(main, path("bad.txt"), FORMAT_UNKNOWN, false));
     ASSERT_NE(NULL_REF, doc());
     EXPECT_EQ(2, DOC_Get(doc(), DF_boxCount));
-    EXPECT_EQ("", DOC_FileName());
+    EXPECT_EQ("", CHART_FileName());
     EXPECT_NE(std::string::npos, TS_Journal().back().text.find("4")) << TS_Journal().back().text;
 }
 
@@ -254,20 +254,20 @@ TEST_F(OpenSave, StoppedImportOpenedDirectlyIsUntitledAndNotRecent)
     write("bad.txt", "\"Name\",\"Title\"\n\"Ann\",\"Boss\"\n\t\t\"Cy\",\"Help\"\n");
     static std::vector<std::string> recent;
     recent.clear();
-    DOC_Hooks saved = DOC_GetHooks(), hooks = saved;
+    CHART_Hooks saved = CHART_GetHooks(), hooks = saved;
     hooks.addRecentFile = [](const std::string& p) { recent.push_back(p); };
-    DOC_SetHooks(hooks);
-    int err = DOC_OpenChart(main, path("bad.txt"));
-    DOC_SetHooks(saved);
+    CHART_SetHooks(hooks);
+    int err = CHART_OpenChart(main, path("bad.txt"));
+    CHART_SetHooks(saved);
     ASSERT_EQ(0, err);
     ASSERT_NE(NULL_REF, doc());
     EXPECT_EQ(1, DOC_Get(doc(), DF_boxCount));
-    EXPECT_EQ("", DOC_FileName());
+    EXPECT_EQ("", CHART_FileName());
     EXPECT_TRUE(recent.empty());
     // A whole outline opened the same way keeps its name.
     write("good.txt", OUTLINE);
-    ASSERT_EQ(0, DOC_OpenChart(main, path("good.txt")));
-    EXPECT_EQ(path("good.txt"), DOC_FileName());
+    ASSERT_EQ(0, CHART_OpenChart(main, path("good.txt")));
+    EXPECT_EQ(path("good.txt"), CHART_FileName());
 }
 
 // Opened as an outline by choice, a file without a heading line is refused
@@ -279,7 +279,7 @@ TEST_F(OpenSave, OutlineWithoutHeadingNamesLineOne)
     EXPECT_EQ(3038, FILE_Open(main, path("plain.txt"), FORMAT_OUTLINE, false));
     EXPECT_EQ("Sorry! Unable to complete import. Error in file at line 1.", TS_Journal().back().text);
     ASSERT_NE(NULL_REF, doc());
-    EXPECT_EQ("", DOC_FileName());
+    EXPECT_EQ("", CHART_FileName());
 }
 
 TEST_F(OpenSave, OpenDialogListsPatternsWithoutCaseAndChangesFolder)

@@ -42,7 +42,7 @@ protected:
         ASSERT_TRUE(tc.open(TC_FILE_CHART));
         doc = tc.doc;
         ObjRef top = NULL_REF;
-        ASSERT_EQ(DOC_CreateTopBox(doc, &top), 0);
+        ASSERT_EQ(CHART_CreateTopBox(doc, &top), 0);
     }
 
     void TearDown() override { tc.close(); }

@@ -100,7 +100,7 @@ protected:
     std::vector<DC_Record> record(ObjRef l, int arrows = ARROWS_BOTH)
     {
         HDC rec = PLT_CreateRecordingDC();
-        LINE_Draw(rec, l, arrows);
+        LDRAW_Line(rec, l, arrows);
         std::vector<DC_Record> log = *PLT_RecordedCalls(rec);
         DeleteDC(rec);
         return log;
@@ -188,7 +188,7 @@ TEST_F(LineDrawTest, StyledPenIsOnePixelWideOnTheSurface)
     SetBkMode(dc, TRANSPARENT);
     // A dashed 2 pt line (9 units, about 3 pixels) with a filled head.
     ObjRef l = line(KIND_AUXLINE, POINT{0, 100}, POINT{380, 100}, pen(1, 9), 0, arrow(3, 0));
-    LINE_Draw(dc, l, ARROWS_BOTH);
+    LDRAW_Line(dc, l, ARROWS_BOTH);
     SetMapMode(dc, MM_TEXT);
     int row = 30;   // 100 units
     int above = 0, on = 0;
@@ -223,7 +223,7 @@ TEST_F(LineDrawTest, FilledHeadsOnPixelsPointAlongTheLine)
     };
     for (auto& c : cases) {
         HDC dc = PLT_CreateImageDC(320, 320, 96);
-        LINE_Draw(dc, line(KIND_AUXLINE, c.a, c.b, pen(0, 0), 0, arrow(3, LARGE)), ARROWS_BOTH);
+        LDRAW_Line(dc, line(KIND_AUXLINE, c.a, c.b, pen(0, 0), 0, arrow(3, LARGE)), ARROWS_BOTH);
         EXPECT_EQ(GetPixel(dc, c.b.x, c.b.y), BLACK) << c.b.x << "," << c.b.y;
         EXPECT_EQ(GetPixel(dc, c.inside.x, c.inside.y), BLACK) << c.b.x << "," << c.b.y;
         EXPECT_EQ(GetPixel(dc, c.outside.x, c.outside.y), WHITE) << c.b.x << "," << c.b.y;
@@ -286,7 +286,7 @@ TEST_F(LineDrawTest, ALineCollapsedToAPointIsNotDrawn)
 {
     ObjRef l = line(KIND_STEMLINE, POINT{50, 50}, POINT{50, 50}, pen(0, 2), 0, arrow(3, 0));
     HDC rec = PLT_CreateRecordingDC();
-    EXPECT_FALSE(LINE_Draw(rec, l, ARROWS_BOTH));
+    EXPECT_FALSE(LDRAW_Line(rec, l, ARROWS_BOTH));
     EXPECT_TRUE(PLT_RecordedCalls(rec)->empty());
     DeleteDC(rec);
 }

@@ -108,7 +108,7 @@ TEST_F(MainWindowTest, LoopOffersModelessDialogThenAcceleratorsThenFilterThenDis
 
 TEST_F(MainWindowTest, ChartWindowStaysAboveAShownStatusBar)
 {
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     ASSERT_NE(chart, 0);
     RECT client, cr;
     GetClientRect(main, &client);
@@ -129,7 +129,7 @@ TEST_F(MainWindowTest, ChartWindowStaysAboveAShownStatusBar)
 
 TEST_F(MainWindowTest, ClosingAChangedChartAsksAndCancelKeepsRunning)
 {
-    DOC_Set(DOC_Current(), DF_changeLevel, 1);
+    DOC_Set(CHART_Current(), DF_changeLevel, 1);
     TS_AnswerMessage(0, IDCANCEL);
     TD_Command(main, IDM_EXIT);
     TD_Pump();
@@ -153,7 +153,7 @@ namespace {
 TEST_F(MainWindowTest, GridCommandTogglesTheGridAndRepaintsTheChart)
 {
     bool before = CHRT_GridShown();
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     ASSERT_NE(chart, 0);
     ValidateRect(chart, nullptr);
     TD_Command(main, IDM_GRID);
@@ -171,7 +171,7 @@ TEST_F(MainWindowTest, ViewCommandsSetTheModeAndCheckTheirItem)
     for (Case c : {Case{IDM_USEDPAGES, 2}, Case{IDM_ACTUALSIZE, 0}, Case{IDM_CURRENTPAGE, 1}}) {
         TD_Command(main, c.command);
         TD_Pump();
-        EXPECT_EQ(DOC_Get(DOC_Current(), DF_viewMode), c.mode) << c.command;
+        EXPECT_EQ(DOC_Get(CHART_Current(), DF_viewMode), c.mode) << c.command;
         for (int item = IDM_ACTUALSIZE; item <= IDM_USEDPAGES; ++item)
             EXPECT_EQ((TD_MenuState(main, item) & MF_CHECKED) != 0, item == c.command) << item;
     }
@@ -183,7 +183,7 @@ TEST_F(MainWindowTest, PictureWindowSitsBesideTheChartAndOnlyHidesOnClose)
     ASSERT_NE(pic, 0);
     EXPECT_NE(TD_MenuState(pic, IDM_PICTURELOAD), (UINT)-1);
     RECT chart, pr;
-    GetClientRect(DOC_ChartWindow(), &chart);
+    GetClientRect(CHART_ChartWindow(), &chart);
     GetWindowRect(pic, &pr);
     EXPECT_EQ(pr.bottom - pr.top, chart.bottom / 3);
     SendMessage(pic, WM_SYSCOMMAND, SC_CLOSE, 0);

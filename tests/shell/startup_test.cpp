@@ -74,7 +74,7 @@ TEST_F(StartupTest, NamedFileWithoutDotIsOpenedWithQlnAdded)
     ASSERT_NE(start((dir + "/org").c_str(), SW_SHOWNORMAL), 0);
     EXPECT_EQ(journalCount('M', 3045), 1);
     EXPECT_EQ(journalCount('M', 3005), 0);
-    EXPECT_NE(DOC_ChartWindow(), 0);   // a new chart after the error
+    EXPECT_NE(CHART_ChartWindow(), 0);   // a new chart after the error
 }
 
 TEST_F(StartupTest, DotInTheFolderKeepsTheNameUnchanged)
@@ -92,7 +92,7 @@ TEST_F(StartupTest, MissingNamedFileIsReportedAndANewChartMade)
     TS_AnswerMessage(3005, IDOK);
     ASSERT_NE(start((dir + "/none.qln").c_str(), SW_SHOWNORMAL), 0);
     EXPECT_EQ(journalCount('M', 3005), 1);
-    EXPECT_NE(DOC_ChartWindow(), 0);
+    EXPECT_NE(CHART_ChartWindow(), 0);
 }
 
 TEST_F(StartupTest, NormalStartShowsTheSplashAndMaximizes)
@@ -101,7 +101,7 @@ TEST_F(StartupTest, NormalStartShowsTheSplashAndMaximizes)
     EXPECT_EQ(journalCount('L', IDD_ABOUT), 1);
     EXPECT_TRUE(IsZoomed(main));
     EXPECT_NE(HEAP_Owner(), 0);
-    EXPECT_NE(DOC_ChartWindow(), 0);
+    EXPECT_NE(CHART_ChartWindow(), 0);
     EXPECT_NE(APP_ScratchRecord(), NULL_REF);
     std::string undo;
     GetMenuString(GetMenu(main), IDM_UNDO, &undo, MF_BYCOMMAND);
@@ -151,7 +151,7 @@ TEST_F(StartupTest, HeapFailureEndsStartupWithTheMemoryMessage)
     EXPECT_EQ(journalCount('M', 3024), 1);
     EXPECT_EQ(TD_FindWindow("MainClass"), 0);
     EXPECT_EQ(TD_FindWindow("ToolClass"), 0);
-    EXPECT_EQ(DOC_ChartWindow(), 0);
+    EXPECT_EQ(CHART_ChartWindow(), 0);
 }
 
 TEST_F(StartupTest, ToolsPaletteIsMadeHiddenAndOwnedByTheMainWindow)
@@ -179,7 +179,7 @@ TEST_F(StartupTest, FileExitQuitsCleanly)
     EXPECT_TRUE(PLT_QuitPending(&code));
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(IsWindow(main));
-    EXPECT_EQ(DOC_ChartWindow(), 0);
+    EXPECT_EQ(CHART_ChartWindow(), 0);
     EXPECT_EQ(HEAP_Owner() == 0 || !IsWindow(HEAP_Owner()), true);
 }
 

@@ -72,11 +72,11 @@ bool TestChart::open(const TC_Kind& kind)
             made = DOC_CreatePrototypes(doc) == 0;
         }
         break;
-    case TC_DOCUMENT: made = DOC_CreateDefault(&doc) == 0; break;
+    case TC_DOCUMENT: made = CHART_CreateDefault(&doc) == 0; break;
     case TC_WINDOW:
         RES_UseEditorResources();
         chart = CreateWindow(kChartClass, "", WS_CHILD, 0, 0, 600, 400, owner, 1);
-        made = chart && FONT_CreateTable(chart, FONT_TABLE_CAPACITY) == 0 && DOC_CreateDefault(&doc, chart) == 0;
+        made = chart && FONT_CreateTable(chart, FONT_TABLE_CAPACITY) == 0 && CHART_CreateDefault(&doc, chart) == 0;
         if (made)
             SetWindowLong(chart, CHART_LONG_DOCUMENT, (LONG)doc.bits());
         break;
@@ -90,7 +90,7 @@ void TestChart::close()
 {
     NRING_FreeAll();
     if (doc && setup_ >= TC_DOCUMENT)
-        DOC_FreeDocument(&doc);
+        CHART_FreeDocument(&doc);
     if (chart) {
         FONT_FreeTable(chart);
         DestroyWindow(chart);

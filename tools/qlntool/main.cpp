@@ -63,10 +63,10 @@ int cmdDump(int argc, char** argv)
     std::string text;
     if (QLT_OpenChart(argv[argc - 1], &text))
         return failed(text);
-    int err = redraw ? LAY_AutomaticRedraw(DOC_Current()) : 0;
+    int err = redraw ? LAY_AutomaticRedraw(CHART_Current()) : 0;
     if (err)
         return failed(QLT_MessageText(err));
-    std::fputs(QLT_DumpChart(DOC_Current()).c_str(), stdout);
+    std::fputs(QLT_DumpChart(CHART_Current()).c_str(), stdout);
     return 0;
 }
 

@@ -86,7 +86,7 @@ int QLT_Render(int argc, char** argv)
     std::string text;
     if (QLT_OpenChart(in, &text))
         return fail(in, text);
-    ObjRef doc = DOC_Current();
+    ObjRef doc = CHART_Current();
     if (!doc)
         return fail(in, QLT_MessageText(IDS_ERR_MEMORY));
 

@@ -13,6 +13,7 @@
 #include "shell/classes.h"
 #include "shell/connect.h"
 #include "store/heap.h"
+#include "store/objects.h"
 #include "store/records.h"
 
 namespace {
@@ -59,7 +60,7 @@ HWND QLT_MainWindow() { return mainWnd; }
 
 int QLT_OpenChart(const std::string& path, std::string* text)
 {
-    int err = DOC_OpenChart(mainWnd, path, FORMAT_UNKNOWN, false);
+    int err = CHART_OpenChart(mainWnd, path, FORMAT_UNKNOWN, false);
     const OUTL_ImportResult& r = FILE_LastImport();
     if (err && r.status == OUTL_INVALID && r.message == err && r.line) {
         *text = OUTL_ImportMessageText(r);
@@ -67,7 +68,7 @@ int QLT_OpenChart(const std::string& path, std::string* text)
     }
     if (err)
         return fail(err, text);
-    if (r.status == OUTL_STOPPED && DOC_Get(DOC_Current(), DF_fileFormat) == FORMAT_OUTLINE) {
+    if (r.status == OUTL_STOPPED && DOC_Get(CHART_Current(), DF_fileFormat) == FORMAT_OUTLINE) {
         *text = OUTL_ImportMessageText(r);
         return r.message ? r.message : IDS_ERR_READFILE;
     }
@@ -77,17 +78,17 @@ int QLT_OpenChart(const std::string& path, std::string* text)
 int QLT_NewChart(std::string* text)
 {
     HWND chart = 0;
-    int err = DOC_CreateChartWindow(mainWnd, "", &chart);
+    int err = CHART_CreateChartWindow(mainWnd, "", &chart);
     if (err)
         return fail(err, text);
     // Sized and placed as the new chart is shown.
-    err = LAY_AutomaticRedraw(DOC_OfWindow(chart));
+    err = LAY_AutomaticRedraw(DOC_OfChart(chart));
     return err ? fail(err, text) : 0;
 }
 
 int QLT_WriteChart(const std::string& path, std::string* text)
 {
-    ObjRef doc = DOC_Current();
+    ObjRef doc = CHART_Current();
     if (!doc)
         return fail(IDS_ERR_MEMORYNEWCHART, text);
     std::string ext = DIR_Extension(path);

@@ -1,10 +1,10 @@
 #include "files/fileread.h"
-#include "resources/ids.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "resources/ids.h"
 
 int FILE_ReadAll(const std::string& path, std::vector<BYTE>* out)
 {

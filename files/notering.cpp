@@ -1,13 +1,12 @@
 #include "files/notering.h"
 
-#include "resources/ids.h"
-#include "store/records.h"
-
 #include <algorithm>
 #include <cstring>
 #include "platform/memory.h"
 #include "platform/window.h"
+#include "resources/ids.h"
 #include "store/heap.h"
+#include "store/records.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "files/safewrite.h"
-#include "resources/ids.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "resources/ids.h"
 
 namespace {
 

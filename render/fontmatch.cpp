@@ -1,11 +1,11 @@
 // Printer font matching and the derived screen font.
 #include "render/fontmatch.h"
-#include "resources/ids.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include "resources/ids.h"
 
 namespace {
 
@@ -22,8 +22,10 @@ int RoundDiv(long a, long b) { return (int)((2 * a + (a >= 0 ? b : -b)) / (2 * b
 
 void SetFace(LOGFONT* lf, const char* face)
 {
-    strncpy(lf->lfFaceName, face, LF_FACESIZE - 1);
-    lf->lfFaceName[LF_FACESIZE - 1] = 0;
+    size_t n = 0;
+    for (; n < LF_FACESIZE - 1 && face[n]; ++n)
+        lf->lfFaceName[n] = face[n];
+    lf->lfFaceName[n] = 0;
 }
 
 // The face the reference context uses for a logical font.

@@ -4,8 +4,8 @@
 #include "resources/ids.h"
 
 // The message box takes its caption and prefixes from this table.
-static_assert(IDS_APPNAME == MSG_STR_CAPTION && IDS_SORRY_PREFIX == MSG_STR_SORRY &&
-              IDS_WARNING_PREFIX == MSG_STR_WARNING);
+static_assert((int)IDS_APPNAME == (int)MSG_STR_CAPTION && (int)IDS_SORRY_PREFIX == (int)MSG_STR_SORRY &&
+              (int)IDS_WARNING_PREFIX == (int)MSG_STR_WARNING);
 
 // Windows-1252 text; \xBD is one half, \xBC one quarter.
 const RES_StringEntry RES_EditorStrings[] = {

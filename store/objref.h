@@ -28,6 +28,7 @@ enum : int { REF_RECORD = 0, REF_BLOCK = 1 };
 template <int Kind>
 class HeapRef {
 public:
+    static constexpr int kind = Kind;
     constexpr HeapRef() = default;
     constexpr HeapRef(std::nullptr_t) {}
     // A reference from its stored 32 bits (a record field, a member list).

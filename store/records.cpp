@@ -127,38 +127,6 @@ void DOC_Set(ObjRef doc, DocField f, long value, int index)
     HEAP_Unlock(doc);
 }
 
-void OBJ_SetRef(ObjRef o, ObjField f, ObjRef r)
-{
-#if QLN_CHECKED_REFS
-    REC_CheckFieldType(OBJ_FIELDS[f], FT_REF);
-#endif
-    OBJ_Set(o, f, (long)r.bits());
-}
-
-void OBJ_SetBlock(ObjRef o, ObjField f, BlockRef b)
-{
-#if QLN_CHECKED_REFS
-    REC_CheckFieldType(OBJ_FIELDS[f], FT_BLOCK);
-#endif
-    OBJ_Set(o, f, (long)b.bits());
-}
-
-void DOC_SetRef(ObjRef d, DocField f, ObjRef r)
-{
-#if QLN_CHECKED_REFS
-    REC_CheckFieldType(DOC_FIELDS[f], FT_REF);
-#endif
-    DOC_Set(d, f, (long)r.bits());
-}
-
-void DOC_SetBlock(ObjRef d, DocField f, BlockRef b)
-{
-#if QLN_CHECKED_REFS
-    REC_CheckFieldType(DOC_FIELDS[f], FT_BLOCK);
-#endif
-    DOC_Set(d, f, (long)b.bits());
-}
-
 bool KIND_Matches(int kind, int selector)
 {
     switch (selector) {

@@ -128,12 +128,12 @@ void DOC_Set(ObjRef doc, DocField f, long value, int index = 0);
 // check the field holds that kind.
 inline ObjRef OBJ_Ref(ObjRef o, ObjField f);
 inline BlockRef OBJ_Block(ObjRef o, ObjField f);
-void OBJ_SetRef(ObjRef o, ObjField f, ObjRef r);
-void OBJ_SetBlock(ObjRef o, ObjField f, BlockRef b);
+inline void OBJ_SetRef(ObjRef o, ObjField f, ObjRef r);
+inline void OBJ_SetBlock(ObjRef o, ObjField f, BlockRef b);
 inline ObjRef DOC_Ref(ObjRef d, DocField f);
 inline BlockRef DOC_Block(ObjRef d, DocField f);
-void DOC_SetRef(ObjRef d, DocField f, ObjRef r);
-void DOC_SetBlock(ObjRef d, DocField f, BlockRef b);
+inline void DOC_SetRef(ObjRef d, DocField f, ObjRef r);
+inline void DOC_SetBlock(ObjRef d, DocField f, BlockRef b);
 
 // Convenience accessors.
 inline int OBJ_Kind(ObjRef o) { return (int)OBJ_Get(o, OF_kind); }
@@ -193,34 +193,31 @@ inline long DOC_Get(ObjRef doc, DocField f, int index)
     return p ? REC_Read(p, DOC_FIELDS[f], index) : 0;
 }
 
-inline ObjRef OBJ_Ref(ObjRef o, ObjField f)
+// The reference a field's value names, of the kind the field holds.
+template <class Ref>
+inline Ref REC_RefOf(const FieldInfo& f, long value)
 {
 #if QLN_CHECKED_REFS
-    REC_CheckFieldType(OBJ_FIELDS[f], FT_REF);
+    REC_CheckFieldType(f, Ref::kind == REF_RECORD ? FT_REF : FT_BLOCK);
 #endif
-    return ObjRef((uint32_t)OBJ_Get(o, f));
+    return Ref((uint32_t)value);
 }
 
-inline BlockRef OBJ_Block(ObjRef o, ObjField f)
+// The value a field stores for a reference of the kind it holds.
+template <class Ref>
+inline long REC_ValueOf(const FieldInfo& f, Ref r)
 {
 #if QLN_CHECKED_REFS
-    REC_CheckFieldType(OBJ_FIELDS[f], FT_BLOCK);
+    REC_CheckFieldType(f, Ref::kind == REF_RECORD ? FT_REF : FT_BLOCK);
 #endif
-    return BlockRef((uint32_t)OBJ_Get(o, f));
+    return (long)r.bits();
 }
 
-inline ObjRef DOC_Ref(ObjRef d, DocField f)
-{
-#if QLN_CHECKED_REFS
-    REC_CheckFieldType(DOC_FIELDS[f], FT_REF);
-#endif
-    return ObjRef((uint32_t)DOC_Get(d, f));
-}
-
-inline BlockRef DOC_Block(ObjRef d, DocField f)
-{
-#if QLN_CHECKED_REFS
-    REC_CheckFieldType(DOC_FIELDS[f], FT_BLOCK);
-#endif
-    return BlockRef((uint32_t)DOC_Get(d, f));
-}
+inline ObjRef OBJ_Ref(ObjRef o, ObjField f) { return REC_RefOf<ObjRef>(OBJ_FIELDS[f], OBJ_Get(o, f)); }
+inline BlockRef OBJ_Block(ObjRef o, ObjField f) { return REC_RefOf<BlockRef>(OBJ_FIELDS[f], OBJ_Get(o, f)); }
+inline ObjRef DOC_Ref(ObjRef d, DocField f) { return REC_RefOf<ObjRef>(DOC_FIELDS[f], DOC_Get(d, f)); }
+inline BlockRef DOC_Block(ObjRef d, DocField f) { return REC_RefOf<BlockRef>(DOC_FIELDS[f], DOC_Get(d, f)); }
+inline void OBJ_SetRef(ObjRef o, ObjField f, ObjRef r) { OBJ_Set(o, f, REC_ValueOf(OBJ_FIELDS[f], r)); }
+inline void OBJ_SetBlock(ObjRef o, ObjField f, BlockRef b) { OBJ_Set(o, f, REC_ValueOf(OBJ_FIELDS[f], b)); }
+inline void DOC_SetRef(ObjRef d, DocField f, ObjRef r) { DOC_Set(d, f, REC_ValueOf(DOC_FIELDS[f], r)); }
+inline void DOC_SetBlock(ObjRef d, DocField f, BlockRef b) { DOC_Set(d, f, REC_ValueOf(DOC_FIELDS[f], b)); }

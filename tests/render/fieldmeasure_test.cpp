@@ -31,10 +31,8 @@ protected:
     void setLayout(ObjRef box, const std::vector<Entry>& e)
     {
         ASSERT_EQ(FLD_ResetLayout(doc, box, (int)e.size()), 0);
-        for (size_t i = 0; i < e.size(); ++i) {
-            FLD_SetEntryByte(box, (int)i + 1, LE_POSITION, e[i].position);
-            FLD_SetEntryByte(box, (int)i + 1, LE_LINE, e[i].line);
-        }
+        for (size_t i = 0; i < e.size(); ++i)
+            tc.setLine(box, (int)i + 1, e[i].position, e[i].line, FOPT_DEFAULT);
     }
 };
 

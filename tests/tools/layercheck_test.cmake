@@ -4,7 +4,7 @@
 
 # Each case: the file, the include line in it, and "pass" or the text the
 # failure must show.
-set(cases
+set(cases_table
   "store/records.cpp|#include \"store/heap.h\"|pass"
   "layout/arrange.cpp|#include \"render/boxtext.h\"|pass"
   "platform/window.cpp|#include <QWidget>|pass"
@@ -17,39 +17,19 @@ set(cases
   "install/app.cpp|#include \"store/heap.h\"|belongs to the editor, not the installer"
   "shell/startup.cpp|#include \"resources/install/installids.h\"|belongs to the installer, not the editor")
 
-set(failures "")
-set(n 0)
-foreach(c ${cases})
+include(${CMAKE_CURRENT_LIST_DIR}/checkcase.cmake)
+
+foreach(c ${cases_table})
   string(REPLACE "|" ";" parts "${c}")
   list(GET parts 0 file)
   list(GET parts 1 include)
   list(GET parts 2 want)
-  math(EXPR n "${n} + 1")
-  set(tree ${WORK}/layercheck_case_${n})
+  set(tree ${WORK}/layercheck_case_${cases})
   file(REMOVE_RECURSE ${tree})
   file(WRITE ${tree}/${file} "${include}\n")
   # Every tree also holds a file that keeps the layers.
   file(WRITE ${tree}/doc/document.cpp "#include \"doc/document.h\"\n#include \"store/records.h\"\n")
-  execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${tree} -P ${CHECK}
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  string(REGEX REPLACE "[ \t\r\n]+" " " said "${out} ${err}")
-  if(want STREQUAL "pass")
-    if(NOT rc EQUAL 0)
-      list(APPEND failures "${file} with ${include} should pass: ${said}")
-    endif()
-  else()
-    string(FIND "${said}" "${want}" at)
-    if(rc EQUAL 0)
-      list(APPEND failures "${file} with ${include} should fail")
-    elseif(at LESS 0)
-      list(APPEND failures "${file} with ${include} should say '${want}': ${said}")
-    endif()
-  endif()
+  check_case(${CHECK} ${tree} "${want}")
   file(REMOVE_RECURSE ${tree})
 endforeach()
-
-if(failures)
-  list(JOIN failures "\n  " text)
-  message(FATAL_ERROR "layer check cases failed:\n  ${text}")
-endif()
-message(STATUS "layer check: ${n} cases as expected")
+check_cases_done("layer check")

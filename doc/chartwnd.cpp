@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "doc/document.h"
 #include "doc/mapping.h"
 #include "doc/viewmode.h"
 #include "layout/pagegrid.h"
+#include "platform/metrics.h"
 #include "platform/muldiv.h"
 #include "platform/paint.h"
 #include "platform/scroll.h"
@@ -162,6 +164,23 @@ void scroll(HWND w, int bar, int code, int thumb)
         InvalidateRect(w, nullptr, TRUE);
 }
 
+// The mouse wheel: each notch is the desktop's number of arrow steps; Shift
+// turns the wheel across. Turns smaller than a notch add up.
+void wheel(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    static int pending[2] = {0, 0};
+    bool across = msg == WM_MOUSEHWHEEL || (LOWORD((DWORD)lParam) & MK_SHIFT);
+    int bar = across ? SB_HORZ : SB_VERT;
+    // Turning the wheel away from the user scrolls up, and to the left with Shift;
+    // tilting it to the right scrolls right.
+    int turn = (short)wParam;
+    pending[bar] += (msg == WM_MOUSEHWHEEL ? turn : -turn) * PLT_WheelScrollLines();
+    int steps = pending[bar] / WHEEL_DELTA;
+    pending[bar] -= steps * WHEEL_DELTA;
+    for (int i = 0; i < std::abs(steps); ++i)
+        scroll(w, bar, steps > 0 ? SB_LINEDOWN : SB_LINEUP, 0);
+}
+
 void paint(HWND w)
 {
     PAINTSTRUCT ps;
@@ -179,6 +198,7 @@ int gridRemainder(bool metric) { return metric ? 127 : 0; }
 }  // namespace
 
 void CHRT_SetHooks(const CHRT_Hooks& hooks) { g_hooks = hooks; }
+const CHRT_Hooks& CHRT_GetHooks() { return g_hooks; }
 
 void CHRT_SetUpView(HWND chartWnd)
 {
@@ -387,9 +407,14 @@ LRESULT CHRT_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CREATE:
         // The document is built by the caller that creates the window.
         return 0;
-    case WM_DESTROY:
+    case WM_DESTROY: {
+        // The editing layer lets go of the chart first.
+        LRESULT ignored = 0;
+        if (g_hooks.routeMessage)
+            g_hooks.routeMessage(w, WM_DESTROY, wParam, lParam, &ignored);
         CHART_CloseChart(w);
         return 0;
+    }
     case WM_SIZE:
         if (w == CHART_ChartWindow()) {
             layOutChildren(w);
@@ -409,9 +434,16 @@ LRESULT CHRT_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_VSCROLL:
         scroll(w, msg == WM_HSCROLL ? SB_HORZ : SB_VERT, wParam, LOWORD((DWORD)lParam));
         return 0;
-    default:
-        // Mouse, activation and timer messages belong to the editing layer,
-        // which takes them over from the default processing when it exists.
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+        wheel(w, msg, wParam, lParam);
+        return 0;
+    default: {
+        // Mouse, activation and timer messages belong to the editing layer.
+        LRESULT result = 0;
+        if (g_hooks.routeMessage && g_hooks.routeMessage(w, msg, wParam, lParam, &result))
+            return result;
         return DefWindowProc(w, msg, wParam, lParam);
+    }
     }
 }

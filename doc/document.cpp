@@ -1,7 +1,6 @@
 #include "doc/document.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -56,12 +55,19 @@ void sorry(HWND owner, int id)
 }
 
 void call(void (*fn)()) { if (fn) fn(); }
+
+ObjRef detachNotes() { return g_fileHooks.detachNotes ? g_fileHooks.detachNotes() : NULL_REF; }
+void attachNotes(ObjRef notes)
+{
+    if (g_fileHooks.attachNotes)
+        g_fileHooks.attachNotes(notes);
+}
 void call(void (*fn)(HWND), HWND w) { if (fn) fn(w); }
 
 void refreshMenusAndStatus(HWND mainWnd)
 {
-    call(g_hooks.refreshMenus, mainWnd);
-    call(g_hooks.refreshStatus, mainWnd);
+    CHART_RefreshMenus(mainWnd);
+    CHART_RefreshStatus(mainWnd);
 }
 
 // Built-in defaults of a new chart: an 11 by 8.5 inch landscape page with
@@ -218,14 +224,6 @@ int readChart(HWND chartWnd, const std::string& path)
     return err;
 }
 
-// Upper-case copy for the title.
-std::string upper(std::string s)
-{
-    for (char& c : s)
-        c = (char)std::toupper((unsigned char)c);
-    return s;
-}
-
 bool sameMetrics(ObjRef box, const FLD_TextMetrics& m)
 {
     return OBJ_Get(box, OF_textHeightAbove) == m.heightAbove &&
@@ -247,7 +245,7 @@ const std::string& CHART_FileName() { return g_fileName; }
 std::string CHART_TitleFor(const std::string& path)
 {
     return RES_String(IDS_APPNAME) + RES_String(IDS_TITLE_SEPARATOR) +
-           (path.empty() ? RES_String(IDS_UNTITLED) : upper(path));
+           (path.empty() ? RES_String(IDS_UNTITLED) : path);
 }
 
 void CHART_SetFileName(HWND mainWnd, const std::string& path)
@@ -342,7 +340,7 @@ int CHART_NewDocument(HWND chartWnd)
     return 0;
 }
 
-int CHART_CreateTopBox(ObjRef doc, ObjRef* out)
+int CHART_CreateBox(ObjRef doc, ObjRef styleFrom, ObjRef* out)
 {
     ObjRef box = NULL_REF, stem = NULL_REF, branch = NULL_REF;
     int err = OBJ_Create(doc, KIND_BOX, &box);
@@ -350,6 +348,14 @@ int CHART_CreateTopBox(ObjRef doc, ObjRef* out)
         err = OBJ_Create(doc, KIND_STEMLINE, &stem);
     if (!err)
         err = OBJ_Create(doc, KIND_BRANCHLINE, &branch);
+    if (!err && styleFrom) {
+        err = OBJ_CopyStyle(doc, styleFrom, box);
+        ObjRef fromStem = OBJ_Ref(styleFrom, OF_stemLine), fromBranch = OBJ_Ref(styleFrom, OF_branchLine);
+        if (!err && fromStem)
+            OBJ_CopyStyle(doc, fromStem, stem);
+        if (!err && fromBranch)
+            OBJ_CopyStyle(doc, fromBranch, branch);
+    }
     if (!err)
         err = FLD_ResetValues(box, FLD_Count(doc));
     if (!err && !OBJ_Block(box, OF_layoutRef))
@@ -362,9 +368,10 @@ int CHART_CreateTopBox(ObjRef doc, ObjRef* out)
     }
     OBJ_Set(box, OF_siblingLink, 0);
     OBJ_Set(box, OF_firstChild, 0);
+    OBJ_Set(box, OF_subordinateCount, 0);
+    OBJ_Set(box, OF_assistantCount, 0);
     OBJ_SetStyleBits(box, SF_LASTSIBLING, true);
-    OBJ_SetStyleBits(box, SF_ISASSISTANT, false);
-    OBJ_Set(box, OF_level, 1);
+    OBJ_SetStyleBits(box, SF_ISASSISTANT | SF_LISTED, false);
     OBJ_SetRef(box, OF_stemLine, stem);
     OBJ_SetRef(box, OF_branchLine, branch);
     OBJ_SetRef(stem, OF_endAttach, box);
@@ -372,9 +379,63 @@ int CHART_CreateTopBox(ObjRef doc, ObjRef* out)
     linkNew(doc, box);
     linkNew(doc, stem);
     linkNew(doc, branch);
+    *out = box;
+    return 0;
+}
+
+void CHART_DeleteNewBox(ObjRef doc, ObjRef* box)
+{
+    if (!*box)
+        return;
+    for (ObjField f : {OF_stemLine, OF_branchLine}) {
+        ObjRef line = OBJ_Ref(*box, f);
+        if (line) {
+            OBJ_Unlink(doc, line);
+            OBJ_Free(doc, &line);
+        }
+    }
+    OBJ_Unlink(doc, *box);
+    OBJ_Free(doc, box);
+}
+
+int CHART_CreateTopBox(ObjRef doc, ObjRef* out)
+{
+    ObjRef box = NULL_REF;
+    if (int err = CHART_CreateBox(doc, NULL_REF, &box))
+        return err;
+    OBJ_Set(box, OF_level, 1);
     DOC_SetRef(doc, DF_topBox, box);
     *out = box;
     return 0;
+}
+
+void CHART_RaiseChangeLevel(ObjRef doc, int level)
+{
+    if (doc && DOC_Get(doc, DF_changeLevel) < level)
+        DOC_Set(doc, DF_changeLevel, level);
+}
+
+int CHART_RecordUndo(int kind, int textId)
+{
+    return g_hooks.recordUndo ? g_hooks.recordUndo(kind, textId) : 1;
+}
+
+void CHART_UndoNow(HWND mainWnd)
+{
+    if (g_hooks.undo)
+        g_hooks.undo(mainWnd);
+}
+
+void CHART_ShowSorry(HWND owner, int stringId) { sorry(owner, stringId); }
+
+void CHART_RefreshMenus(HWND mainWnd) { call(g_hooks.refreshMenus, mainWnd); }
+
+void CHART_RefreshStatus(HWND mainWnd) { call(g_hooks.refreshStatus, mainWnd); }
+
+void CHART_StatusText(const std::string& text)
+{
+    if (g_hooks.statusText)
+        g_hooks.statusText(text);
 }
 
 // ---- chart windows ----
@@ -461,43 +522,24 @@ int CHART_NewChart(HWND mainWnd)
     SetFocus(mainWnd);
     VIEW_ScrollToObject(w, DOC_Ref(doc, DF_topBox));
     ShowWindow(w, SW_SHOW);
+    call(g_hooks.chartShown, w);
     refreshMenusAndStatus(mainWnd);
     return 0;
 }
 
-int CHART_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOnly)
+namespace {
+
+// Reads the file into a new, hidden chart window while the shown chart stays
+// as it was; its notes are kept aside meanwhile. 0 and *out, or the message
+// with nothing left of the new chart.
+int readIntoStagingChart(HWND mainWnd, const std::string& path, int format, HWND* out, bool* partial)
 {
-    HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
-    struct RestoreCursor {
-        HCURSOR c;
-        ~RestoreCursor() { SetCursor(c); }
-    } restore{old};
-
-    call(g_hooks.resetUndo);
-    CHART_DestroyChart();
-    CHART_SetFileName(mainWnd, "");
-    if (FILE* f = std::fopen(path.c_str(), "rb"))
-        std::fclose(f);
-    else
-        return IDS_ERR_OPENFILE;
-    if (format == FORMAT_UNKNOWN)
-        format = g_readers.recognize ? g_readers.recognize(path) : FORMAT_UNKNOWN;
-    if (format != FORMAT_NORMAL && format != FORMAT_OUTLINE)
-        return IDS_ERR_FILEFORMAT;
-    if (g_hooks.statusText)
-        g_hooks.statusText(RES_String(format == FORMAT_NORMAL ? IDS_OPENING_NORMAL : IDS_OPENING_OUTLINE) + path);
-
+    HWND shown = g_chart;
+    std::string shownName = g_fileName;
+    ObjRef shownNotes = detachNotes();
     HWND w = 0;
-    int err = 0;
-    bool partial = false;
-    if (format == FORMAT_NORMAL) {
-        err = CHART_CreateChartWindow(mainWnd, path, &w);
-        if (err)
-            return err;
-    } else {
-        err = CHART_CreateChartWindow(mainWnd, "", &w);
-        if (err)
-            return err;
+    int err = CHART_CreateChartWindow(mainWnd, format == FORMAT_NORMAL ? path : "", &w);
+    if (!err && format == FORMAT_OUTLINE) {
         ObjRef doc = DOC_OfChart(w);
         OBJ_Set(DOC_Ref(doc, DF_boxPrototype), OF_showFlags, 0);
         OBJ_Set(DOC_Ref(doc, DF_topBox), OF_showFlags, 0);
@@ -507,11 +549,53 @@ int CHART_OpenChart(HWND mainWnd, const std::string& path, int format, bool read
             err = CHART_RecomputeAll(w);
         }
         if (err) {
-            CHART_DestroyChart();
-            return err;
+            CHART_CloseChart(w);
+            DestroyWindow(w);
         }
-        partial = g_readers.importStopped && g_readers.importStopped();
+        *partial = !err && g_readers.importStopped && g_readers.importStopped();
     }
+    ObjRef stagedNotes = err ? NULL_REF : detachNotes();
+    attachNotes(shownNotes);
+    g_chart = shown;
+    g_fileName = shownName;
+    if (err)
+        return err;
+    // The shown chart goes; the staged one and its notes take its place.
+    CHART_DestroyChart();
+    attachNotes(stagedNotes);
+    g_chart = w;
+    *out = w;
+    return 0;
+}
+
+} // namespace
+
+int CHART_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOnly)
+{
+    HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
+    struct RestoreCursor {
+        HCURSOR c;
+        ~RestoreCursor() { SetCursor(c); }
+    } restore{old};
+
+    if (FILE* f = std::fopen(path.c_str(), "rb"))
+        std::fclose(f);
+    else
+        return IDS_ERR_OPENFILE;
+    if (format == FORMAT_UNKNOWN)
+        format = g_readers.recognize ? g_readers.recognize(path) : FORMAT_UNKNOWN;
+    if (format != FORMAT_NORMAL && format != FORMAT_OUTLINE)
+        return IDS_ERR_FILEFORMAT;
+    CHART_StatusText(RES_String(format == FORMAT_NORMAL ? IDS_OPENING_NORMAL : IDS_OPENING_OUTLINE) + path);
+
+    HWND w = 0;
+    bool partial = false;
+    int err = readIntoStagingChart(mainWnd, path, format, &w, &partial);
+    if (err) {
+        call(g_hooks.refreshStatus, mainWnd);
+        return err;
+    }
+    call(g_hooks.resetUndo);
     ObjRef doc = DOC_OfChart(w);
     DOC_Set(doc, DF_fileFormat, format);
     DOC_Set(doc, DF_changeLevel, 0);
@@ -524,6 +608,7 @@ int CHART_OpenChart(HWND mainWnd, const std::string& path, int format, bool read
     CHART_CheckPrinterFonts(mainWnd, w);
     showChildren(w);
     ShowWindow(w, SW_SHOW);
+    call(g_hooks.chartShown, w);
     refreshMenusAndStatus(mainWnd);
     return 0;
 }
@@ -538,6 +623,16 @@ int CHART_UpdatePass(HWND chartWnd, int skipFlags)
     LAY_PassReport report;
     int err = LAY_UpdatePass(doc, skipFlags, &report);
     VIEW_ApplyPassReport(chartWnd, report);
+    return err;
+}
+
+int CHART_LayOutOrUndo(HWND mainWnd, HWND chartWnd)
+{
+    int err = CHART_UpdatePass(chartWnd, 0);
+    if (err) {
+        sorry(mainWnd, err);
+        CHART_UndoNow(mainWnd);
+    }
     return err;
 }
 
@@ -582,13 +677,11 @@ void CHART_CheckPrinterFonts(HWND mainWnd, HWND chartWnd)
         return;
     if (!ask(mainWnd, IDS_ERR_PRINTERFONTS, true) || !CHART_ConfirmManualChanges(mainWnd, chartWnd))
         return;
-    if (g_hooks.recordUndo)
-        g_hooks.recordUndo(kUndoTextOnly, IDS_UNDO_BOXSIZE);
+    CHART_RecordUndo(kUndoTextOnly, IDS_UNDO_BOXSIZE);
     int err = CHART_RecomputeAll(chartWnd);
     if (err) {
         sorry(mainWnd, err);
-        if (g_hooks.undo)
-            g_hooks.undo(mainWnd);
+        CHART_UndoNow(mainWnd);
     }
     call(g_hooks.resetUndo);
 }

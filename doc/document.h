@@ -48,6 +48,8 @@ struct CHART_Hooks {
     void (*refreshMenus)(HWND mainWnd) = nullptr;
     void (*refreshStatus)(HWND mainWnd) = nullptr;
     void (*statusText)(const std::string& text) = nullptr;
+    // A new or opened chart is shown.
+    void (*chartShown)(HWND chartWnd) = nullptr;
     // Subclassing the chart window's scroll bars (ids 4 and 5).
     void (*subclassScrollBars)(HWND chartWnd) = nullptr;
     // Messages: a warning question with Yes and No (true for Yes), and a
@@ -81,6 +83,9 @@ struct CHART_FileHooks {
     int (*readPreferences)(ObjRef doc, const std::string& path) = nullptr;
     // Frees the notes of the open chart (they belong to it).
     void (*freeNotes)() = nullptr;
+    // Takes the open chart's notes away (a chart being replaced) and puts them back.
+    ObjRef (*detachNotes)() = nullptr;
+    void (*attachNotes)(ObjRef notes) = nullptr;
 };
 void CHART_SetFileHooks(const CHART_FileHooks& hooks);
 
@@ -91,7 +96,7 @@ ObjRef CHART_Current();                   // its document, null when none
 const std::string& CHART_FileName();
 // Sets the current file name and the main window's title.
 void CHART_SetFileName(HWND mainWnd, const std::string& path);
-// "Quillon - (Untitled)" or "Quillon - NAME" (the name in capitals).
+// "Quillon - (Untitled)" or "Quillon - PATH" (the path as it is on disk).
 std::string CHART_TitleFor(const std::string& path);
 
 // ---- Documents ----
@@ -107,6 +112,13 @@ int CHART_NewDocument(HWND chartWnd);
 // Frees every object of the ring, the prototypes, the field lists and the
 // record; *doc becomes null. The chart window's selection and font table stay.
 void CHART_FreeDocument(ObjRef* doc);
+// A new box with its stem and branch lines, in the style of `styleFrom` (the
+// box prototype's when null: its lines keep the connector prototype's), with
+// empty values, linked into the ring but not into the tree. 0 or 3021 (nothing made).
+int CHART_CreateBox(ObjRef doc, ObjRef styleFrom, ObjRef* out);
+// Takes a box made by CHART_CreateBox that never entered the tree, and its two
+// lines, out of the ring and frees them; *box becomes null.
+void CHART_DeleteNewBox(ObjRef doc, ObjRef* box);
 // The first box of a new chart with its stem and branch lines: the top box.
 int CHART_CreateTopBox(ObjRef doc, ObjRef* out);
 // Where the preferences file is looked for.
@@ -128,16 +140,36 @@ void CHART_DestroyChart();
 // New: asks to save the shown chart (false: cancelled, nothing changed),
 // destroys it and shows a new untitled chart. 0, or 3022.
 int CHART_NewChart(HWND mainWnd);
-// Open: destroys the shown chart, then reads the file (format 0: recognise
-// it). 0, 3005, 3045, 3044, 3041, 3022 ...; on failure there is no chart window
-// and the caller shows the message and makes a new chart.
+// Open: recognises the file (format 0) and reads it into a new, hidden chart
+// window; only when that succeeded is the shown chart destroyed and the new
+// one shown, with the undo journal cleared. 0, 3005, 3045, 3044, 3041, 3022 ...;
+// on failure the shown chart (if any) stays as it was, with its title, and the
+// caller shows the message.
 int CHART_OpenChart(HWND mainWnd, const std::string& path, int format = FORMAT_UNKNOWN, bool readOnly = false);
+
+// ---- What every edit ends with ----
+// changeLevel becomes at least `level`.
+void CHART_RaiseChangeLevel(ObjRef doc, int level);
+// The undo journal through the hooks: record an entry (1, or 0 when memory
+// ran out; 1 without a journal) and undo the last entry without redo.
+int CHART_RecordUndo(int kind, int textId);
+void CHART_UndoNow(HWND mainWnd);
+// A refusal ("Sorry! " and the string).
+void CHART_ShowSorry(HWND owner, int stringId);
+// Menus and status bar brought up to date; a text in the status bar.
+void CHART_RefreshMenus(HWND mainWnd);
+void CHART_RefreshStatus(HWND mainWnd);
+void CHART_StatusText(const std::string& text);
 
 // ---- Passes and confirmations ----
 // The chart update pass of the chart window's document (LAY_UpdatePass):
 // 0, or 3041 when the chart would exceed the maximum chart size (the caller
 // shows it and undoes its change), 3021.
 int CHART_UpdatePass(HWND chartWnd, int skipFlags);
+// The update pass that ends an edit; when it fails (3041: the chart would
+// exceed the maximum chart size) the message is shown and the edit undone at
+// once. Answers the pass's result.
+int CHART_LayOutOrUndo(HWND mainWnd, HWND chartWnd);
 // Text metrics of every box again, every box re-laid out upward, then the
 // full update pass (LAY_AutomaticRedraw); results as the pass.
 int CHART_RecomputeAll(HWND chartWnd);

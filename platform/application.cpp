@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QWindow>
+#include <cstdio>
+#include <cstdlib>
 #include <new>
 
 #include "platform/qtwindow.h"
@@ -12,6 +14,12 @@
 namespace {
 
 QApplication* g_app = nullptr;
+
+void criticalOnly(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
 
 }  // namespace
 
@@ -22,6 +30,13 @@ int PLT_InitApplication(int* argc, char** argv)
     // Kept until the process ends: windows and fonts outlive main's locals.
     g_app = new (std::nothrow) QApplication(*argc, argv);
     return g_app ? 1 : 0;
+}
+
+int PLT_InitCommandLineApplication(int* argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    qInstallMessageHandler(criticalOnly);
+    return PLT_InitApplication(argc, argv);
 }
 
 void PLT_ShowOnScreenNow(HWND w)

@@ -29,6 +29,9 @@ enum : UINT {
     WM_CANCELMODE = 0x001F,
     WM_ACTIVATEAPP = 0x001C,
     WM_SETCURSOR = 0x0020,
+    // Sent to the window of a press when its top-level window was not the
+    // active one: wParam the window that was active (0 when the program was
+    // not the active application), lParam MAKELONG(hit area, button message).
     WM_MOUSEACTIVATE = 0x0021,
     WM_GETMINMAXINFO = 0x0024,
     WM_SETFONT = 0x0030,
@@ -36,6 +39,7 @@ enum : UINT {
     WM_NCCREATE = 0x0081,
     WM_NCDESTROY = 0x0082,
     WM_NCHITTEST = 0x0084,
+    WM_GETDLGCODE = 0x0087,
     WM_NCMOUSEMOVE = 0x00A0,
     WM_NCLBUTTONDOWN = 0x00A1,
     WM_NCLBUTTONUP = 0x00A2,
@@ -66,6 +70,8 @@ enum : UINT {
     WM_RBUTTONDBLCLK = 0x0206,
     WM_MBUTTONDOWN = 0x0207,
     WM_MBUTTONUP = 0x0208,
+    WM_MOUSEWHEEL = 0x020A,    // wParam: the signed turn (positive away from the user); LOWORD(lParam): key states
+    WM_MOUSEHWHEEL = 0x020E,   // the same across (positive to the right)
     WM_PARENTNOTIFY = 0x0210,
     WM_MDIACTIVATE = 0x0222,
     WM_DROPFILES = 0x0233,
@@ -97,6 +103,9 @@ enum : UINT {
     MK_CONTROL = 0x0008,
     MK_MBUTTON = 0x0010,
 };
+
+// One notch of a mouse wheel in WM_MOUSEWHEEL.
+constexpr int WHEEL_DELTA = 120;
 
 // Virtual key codes.
 enum : UINT {

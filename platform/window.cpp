@@ -194,6 +194,7 @@ void PLT_InvalidateResized(PLT_WindowRec& r, SIZE old)
 }
 
 const std::string& PLT_TextParam() { return textParam; }
+const std::string& PLT_SentText() { return textParam; }
 void PLT_SetTextResult(const std::string& s) { textResult = s; }
 
 LRESULT SendMessageText(HWND w, UINT msg, WPARAM wParam, const std::string& text)
@@ -293,6 +294,7 @@ HWND CreateWindow(const std::string& className, const std::string& text, DWORD s
         height = std::min(600, GetSystemMetrics(SM_CYSCREEN) - y);
     }
     r.rect = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
+    r.normal = r.rect;
     windows()[h] = std::move(rec);
     if (r.parent)
         PLT_Window(r.parent)->children.push_back(h);
@@ -379,11 +381,15 @@ BOOL DestroyWindow(HWND w)
     PLT_WindowRec* r = PLT_Window(w);
     if (!r || r->destroying)
         return FALSE;
-    HWND parent = r->parent;
+    HWND parent = r->parent, owner = r->owner;
+    bool wasActive = activeWindow == w;
     destroyTree(w);
     releaseTree(w);
     if (PLT_WindowRec* p = PLT_Window(parent))
         removeFrom(p->children, w);
+    // As the system does, the owner of a destroyed active window becomes active.
+    if (wasActive && !activeWindow && IsWindow(owner) && IsWindowVisible(owner) && IsWindowEnabled(owner))
+        SetActiveWindow(owner);
     return TRUE;
 }
 
@@ -497,6 +503,12 @@ BOOL ShowWindow(HWND w, int cmd)
         r->rect = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
         PLT_InvalidateResized(*r, old);
         PLT_QtGeometryChanged(*r);
+    } else if ((wasMax || wasMin) && !r->maximized && !r->minimized && !r->parent) {
+        // Restored: back to the rectangle it had before.
+        SIZE old = PLT_ClientSize(*r);
+        r->rect = r->normal;
+        PLT_InvalidateResized(*r, old);
+        PLT_QtGeometryChanged(*r);
     }
     PLT_QtStateChanged(*r);   // Qt may report activation at once
     r = PLT_Window(w);
@@ -509,8 +521,10 @@ BOOL ShowWindow(HWND w, int cmd)
             return wasVisible;
     }
     if (r->visible && !wasVisible && !r->parent && cmd != SW_SHOWNOACTIVATE && cmd != SW_SHOWNA &&
-        cmd != SW_SHOWMINNOACTIVE)
+        cmd != SW_SHOWMINNOACTIVE) {
         activeWindow = w;
+        PLT_QtActivated(w);
+    }
     return wasVisible;
 }
 
@@ -565,6 +579,8 @@ BOOL MoveWindow(HWND w, int x, int y, int width, int height, BOOL repaint)
     RECT old = r->rect;
     SIZE oldClient = PLT_ClientSize(*r);
     r->rect = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
+    if (!r->parent && !r->maximized && !r->minimized)
+        r->normal = r->rect;
     PLT_InvalidateResized(*r, oldClient);
     PLT_QtGeometryChanged(*r);
     if (old.left != x || old.top != y)
@@ -574,6 +590,16 @@ BOOL MoveWindow(HWND w, int x, int y, int width, int height, BOOL repaint)
         sendSize(*r);
     if (repaint)
         PLT_InvalidateAll(w);
+    return TRUE;
+}
+
+BOOL GetWindowPlacement(HWND w, WINDOWPLACEMENT* out)
+{
+    PLT_WindowRec* r = PLT_Window(w);
+    if (!r || !out)
+        return FALSE;
+    out->showCmd = r->minimized ? SW_SHOWMINIMIZED : r->maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    out->rcNormalPosition = r->parent ? r->rect : r->normal;
     return TRUE;
 }
 
@@ -655,6 +681,7 @@ HWND SetActiveWindow(HWND w)
     if (PLT_Window(old))
         SendMessage(old, WM_ACTIVATE, 0, w);
     SendMessage(w, WM_ACTIVATE, 1, old);
+    PLT_QtActivated(w);
     return old;
 }
 

@@ -3,7 +3,9 @@
 #include "doc/document.h"
 #include "doc/viewmode.h"
 #include "edit/clipcmds.h"
+#include "edit/infocmd.h"
 #include "edit/selectall.h"
+#include "fields/textdlg.h"
 #include "files/opensave.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
@@ -11,6 +13,10 @@
 #include "platform/msgbox.h"
 #include "platform/paint.h"
 #include "platform/syscmd.h"
+#include "print/pagelayout.h"
+#include "print/printchart.h"
+#include "print/printersetup.h"
+#include "print/printinfo.h"
 #include "resources/ids.h"
 #include "shell/about.h"
 #include "shell/mainwnd.h"
@@ -54,6 +60,9 @@ constexpr Handler kHandlers[] = {
     {IDM_OPEN, [](HWND w, int) { FILE_CmdOpen(w); }},
     {IDM_SAVE, [](HWND w, int c) { FILE_CmdSave(w, c); }},
     {IDM_SAVEAS, [](HWND w, int c) { FILE_CmdSave(w, c); }},
+    {IDM_PRINTCHART, [](HWND w, int) { PRNT_CmdPrintChart(w, CHART_ChartWindow()); }},
+    {IDM_PRINTINFO, [](HWND w, int) { PRNT_CmdPrintInformation(w, CHART_ChartWindow()); }},
+    {IDM_PRINTERSETUP, [](HWND w, int) { PRNT_CmdPrinterSetup(w); }},
     {IDM_EXIT, [](HWND w, int) { PostMessage(w, WM_SYSCOMMAND, SC_CLOSE, 0); }},
     {IDM_UNDO, [](HWND w, int) { EDIT_Undo(w); }},
     {IDM_CUT, EDIT_CutCopy},
@@ -69,21 +78,23 @@ constexpr Handler kHandlers[] = {
     {IDM_RULERS, toggleView},
     {IDM_GRID, toggleView},
     {IDM_STATUSBAR, toggleView},
+    {IDM_ENTERINFO, [](HWND w, int) { EDIT_CmdEnterInformation(w); }},
+    {IDM_TEXT, [](HWND w, int) { FTXT_Command(w); }},
+    {IDM_PAGELAYOUT, [](HWND w, int) { PRNT_CmdPageLayout(w, CHART_ChartWindow()); }},
     {IDM_MANUALTOOLS, [](HWND w, int) { APP_ShowTools(w, !APP_ToolsShown()); }},
     {IDM_ABOUT, [](HWND w, int) { about(w); }},
 };
 
 // The commands whose parts are not built yet: chosen, they do nothing.
 constexpr int kNotBuilt[] = {
-    IDM_PRINTCHART, IDM_PRINTINFO, IDM_PRINTERSETUP,
     IDM_RECENT1, IDM_RECENT2, IDM_RECENT3, IDM_RECENT4,
     IDM_COPYTO,
     IDM_SELECTLEVELS, IDM_SELECTBRANCH, IDM_SELECTWORKGROUP, IDM_SELECTCOWORKERS, IDM_SELECTMANAGER,
     IDM_SELECTALLBOXES, IDM_SELECTALLMANAGERS, IDM_SELECTALLNONMANAGERS, IDM_SELECTALLASSISTANTS,
     IDM_SELECTALLLINES, IDM_SELECTALLDIRECTLINES, IDM_SELECTALLAUXLINES,
-    IDM_ARRANGEWORKGROUP, IDM_ENTERINFO, IDM_DEFINEFIELDS, IDM_ARRANGEFIELDS,
-    IDM_SPACING, IDM_SIZE, IDM_SHADOWFILLBORDER, IDM_LINEARROW, IDM_TEXT,
-    IDM_PAGELAYOUT, IDM_CHARTALIGNMENT, IDM_AUTOBOXSIZING, IDM_PROTECTCHART, IDM_UNPROTECTCHART,
+    IDM_ARRANGEWORKGROUP, IDM_DEFINEFIELDS, IDM_ARRANGEFIELDS,
+    IDM_SPACING, IDM_SIZE, IDM_SHADOWFILLBORDER, IDM_LINEARROW,
+    IDM_CHARTALIGNMENT, IDM_AUTOBOXSIZING, IDM_PROTECTCHART, IDM_UNPROTECTCHART,
     IDM_SAVEPREFS, IDM_AUTOREDRAW,
     IDM_HELPINDEX, IDM_HELPKEYBOARD, IDM_HELPCOMMANDS, IDM_HELPPROCEDURES, IDM_HELPUSING, IDM_HELPCONTEXT,
 };

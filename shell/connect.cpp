@@ -1,12 +1,18 @@
 // The hooks through which lower layers reach higher ones, wired at startup.
 #include "shell/connect.h"
 
+#include "doc/chartwnd.h"
 #include "doc/document.h"
 #include "doc/viewmode.h"
+#include "edit/icons.h"
 #include "edit/journalhooks.h"
+#include "edit/routes.h"
+#include "edit/routing.h"
 #include "edit/statusbar.h"
+#include "fields/infodlg.h"
 #include "files/chartfile.h"
 #include "files/notering.h"
+#include "layout/updatepass.h"
 #include "files/opensave.h"
 #include "platform/menu.h"
 #include "platform/paint.h"
@@ -16,6 +22,7 @@
 #include "shell/startup.h"
 #include "shell/tools.h"
 #include "store/hooks.h"
+#include "store/objects.h"
 #include "store/selection.h"
 #include "store/undo.h"
 
@@ -31,6 +38,31 @@ void checkViewMenu(HWND, int mode)
     HMENU menu = GetMenu(APP_MainWindow());
     for (int item = IDM_ACTUALSIZE; item <= IDM_USEDPAGES; ++item)
         CheckMenuItem(menu, (UINT)item, MF_BYCOMMAND | (item - IDM_ACTUALSIZE == mode ? (UINT)MF_CHECKED : (UINT)MF_UNCHECKED));
+}
+
+ObjRef currentObject(HWND chartWnd) { return MOUSE_CurrentBox(DOC_OfChart(chartWnd)); }
+
+void statusText(const std::string& text) { STAT_ShowText(text); }
+void standardStatus(HWND) { STAT_ShowStandard(); }
+
+int enterInformation(HWND mainWnd, HWND chartWnd, ObjRef box, int flags)
+{
+    return INFO_EnterInformation(mainWnd, chartWnd, box, (flags & ENTER_NEW_BOX) ? INFO_NEW_BOX : 0);
+}
+
+// The chart window's mouse and paint hooks go to the editing layer.
+void connectEditing()
+{
+    CHRT_Hooks chart = CHRT_GetHooks();
+    chart.drawSelectionMarks = MOUSE_PaintMarks;
+    chart.routeMessage = MOUSE_Route;
+    CHRT_SetHooks(chart);
+    SEL_Hooks sel = SEL_GetHooks();
+    sel.removeIndicators = ICON_Hide;
+    SEL_SetHooks(sel);
+    MOUSE_Routes routes = MOUSE_GetRoutes();
+    routes.enterInformation = enterInformation;
+    MOUSE_SetRoutes(routes);
 }
 
 void refreshMenus(HWND mainWnd) { APP_UpdateEditMenu(mainWnd ? mainWnd : APP_MainWindow(), false); }
@@ -64,6 +96,8 @@ void APP_ConnectLayers()
     CHART_FileHooks files;
     files.readPreferences = CHF_ReadPreferences;
     files.freeNotes = NRING_FreeAll;
+    files.detachNotes = NRING_Detach;
+    files.attachNotes = NRING_Attach;
     CHART_SetFileHooks(files);
 }
 
@@ -75,11 +109,15 @@ void APP_ConnectParts()
     hooks.querySave = querySave;
     hooks.toolsShown = APP_ToolsShown;
     hooks.hideTools = hideTools;
+    hooks.statusText = statusText;
+    hooks.refreshStatus = standardStatus;
+    hooks.chartShown = MOUSE_ChartShown;
     hooks.resetUndo = UNDO_Reset;
     hooks.recordUndo = UNDO_Record;
     hooks.undo = undoWithoutRedo;
     hooks.refreshMenus = refreshMenus;
     CHART_SetHooks(hooks);
+    connectEditing();
     EDIT_ConnectJournal();
     UNDO_Hooks journal = UNDO_GetHooks();
     journal.setMenuText = APP_SetUndoItem;
@@ -90,6 +128,7 @@ void APP_ConnectParts()
     selection.menusChanged = selectionMenus;
     SEL_SetHooks(selection);
     VIEW_Hooks view;
+    view.currentObject = currentObject;
     view.checkViewMenu = checkViewMenu;
     view.repaintRulers = repaintRulers;
     VIEW_SetHooks(view);

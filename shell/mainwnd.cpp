@@ -1,14 +1,20 @@
 // The main window procedure.
 #include "shell/mainwnd.h"
 
+#include <strings.h>
+
 #include "doc/chartwnd.h"
 #include "doc/document.h"
 #include "doc/viewmode.h"
+#include "edit/iconhandler.h"
 #include "edit/statusbar.h"
 #include "files/opensave.h"
 #include "platform/menu.h"
 #include "platform/msgqueue.h"
 #include "platform/paint.h"
+#include "platform/resource.h"
+#include "print/refcontext.h"
+#include "render/fonttable.h"
 #include "resources/ids.h"
 #include "shell/editmenu.h"
 #include "shell/startup.h"
@@ -28,9 +34,10 @@ void onDestroy(HWND w)
     CHART_DestroyChart();
     APP_WriteViewSettings(w);
     UNDO_Record(UNDO_FREE, IDS_UNDO_NOTHING);
-    // The recent-file list, the printer and the help engine are released by
-    // their own parts; the clipboard carries its items whole, so nothing of
-    // them dies with the program.
+    PRNT_RefContext(REF_DELETE);
+    // The recent-file list and the help engine are released by their own
+    // parts; the clipboard carries its items whole, so nothing of them dies
+    // with the program.
     HEAP_Destroy(w);
     CHRT_FreeDrawingObjects();
     APP_ReleaseStartupResources();
@@ -50,6 +57,19 @@ void onFontChange(HWND w)
     // The chart's fonts are rebuilt by the font table's rematch.
     CHART_CheckPrinterFonts(w, chart);
     PostMessage(chart, WM_LBUTTONUP, 0, 0);
+}
+
+// The default printer may have changed: measure with the new one and match
+// the chart's fonts to it.
+void onSettingsChange(HWND w)
+{
+    const std::string& section = PLT_SentText();
+    if (!section.empty() && strcasecmp(section.c_str(), RES_String(IDS_SECTION_WINDOWS).c_str()) != 0)
+        return;
+    PRNT_RefContext(REF_REBUILD);
+    if (HWND chart = CHART_ChartWindow())
+        FONT_RematchAll(chart);
+    onFontChange(w);
 }
 
 void onKeyDown(HWND, UINT key)
@@ -100,7 +120,9 @@ LRESULT MDI_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_ACTIVATE:
-        // Add-box key mode, the status bar refresh and a waiting paste come with their parts.
+        if (LOWORD(wParam) == 0)
+            ICON_MainDeactivated(CHART_ChartWindow());
+        // The status bar refresh and a waiting paste come with their parts.
         if (LOWORD(wParam) != 0 && !IsIconic(w) && fontChangeOwed) {
             fontChangeOwed = false;
             PostMessage(w, WM_FONTCHANGE, 0, 0);
@@ -116,8 +138,7 @@ LRESULT MDI_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         CHRT_RebuildDrawingObjects();
         break;
     case WM_WININICHANGE:
-        // The printer settings are re-read by the printer set-up.
-        onFontChange(w);
+        onSettingsChange(w);
         break;
     case WM_DEVMODECHANGE:
     case WM_FONTCHANGE:
@@ -131,6 +152,13 @@ LRESULT MDI_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_KEYDOWN:
         onKeyDown(w, (UINT)wParam);
+        break;
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_KEYUP:
+        // Alt with an arrow key, Insert or Page Down adds boxes; Shift's release ends a multiple add.
+        if (ICON_KeyMessage(CHART_ChartWindow(), msg, (UINT)wParam) && msg != WM_KEYUP)
+            return 0;
         break;
     default:
         // Keys (next/previous object, paging, arrows, add-box keys), the F1

@@ -10,6 +10,7 @@
 #include "platform/dcrecord.h"
 #include "platform/paint.h"
 #include "tests/testchart/testchart.h"
+#include "tests/testmain/testclass.h"
 
 namespace {
 
@@ -216,6 +217,34 @@ TEST_F(ChartWndTest, ScrollMessagesMoveTheViewByLinesAndPages)
     EXPECT_EQ(MAP_ScrollPos(tc.chart).y, 0);
     CHRT_WNDPROC(tc.chart, WM_VSCROLL, SB_LINEUP, 0);
     EXPECT_EQ(MAP_ScrollPos(tc.chart).y, 0);   // never below 0
+}
+
+// One notch of the wheel is three arrow steps (the fixed desktop setting);
+// Shift and the tilt wheel go across; parts of a notch add up.
+TEST_F(ChartWndTest, MouseWheelScrollsByArrowSteps)
+{
+    auto wheel = [&](UINT msg, int turn, WORD keys = 0) {
+        CHRT_WNDPROC(tc.chart, msg, (WPARAM)(short)turn, MAKELONG(keys, 0));
+        return MAP_ScrollPos(tc.chart);
+    };
+    MAP_SetScrollPos(tc.chart, 10, 10);
+    EXPECT_EQ(wheel(WM_MOUSEWHEEL, WHEEL_DELTA).y, 7);            // away from the user: up
+    EXPECT_EQ(wheel(WM_MOUSEWHEEL, -2 * WHEEL_DELTA).y, 13);      // towards: down
+    EXPECT_EQ(wheel(WM_MOUSEWHEEL, WHEEL_DELTA, MK_SHIFT).x, 7);  // Shift: left
+    EXPECT_EQ(wheel(WM_MOUSEWHEEL, -WHEEL_DELTA, MK_SHIFT).x, 10);
+    EXPECT_EQ(wheel(WM_MOUSEHWHEEL, WHEEL_DELTA).x, 13);          // tilted right: right
+    EXPECT_EQ(wheel(WM_MOUSEWHEEL, -WHEEL_DELTA / 4).y, 13);      // a quarter notch is no step yet
+    EXPECT_EQ(wheel(WM_MOUSEWHEEL, -WHEEL_DELTA / 4).y, 14);      // half a notch: one and a half steps
+    EXPECT_EQ(wheel(WM_MOUSEWHEEL, -WHEEL_DELTA / 2).y, 16);      // the notch complete
+    EXPECT_EQ(MAP_ScrollPos(tc.chart).x, 13);
+    // A child that does not scroll hands the wheel to the chart window.
+    TEST_EnsureClass("WheelTestChild", TEST_PlainProc);
+    HWND child = CreateWindow("WheelTestChild", "", WS_CHILD, 0, 0, 10, 10, tc.chart, 3);
+    WNDPROC old = SubclassWindow(tc.chart, CHRT_WNDPROC);
+    SendMessage(child, WM_MOUSEWHEEL, (WPARAM)WHEEL_DELTA, 0);
+    EXPECT_EQ(MAP_ScrollPos(tc.chart).y, 13);
+    DestroyWindow(child);
+    SubclassWindow(tc.chart, old);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <vector>
@@ -362,6 +363,34 @@ TEST_F(TreeTest, DamagedLinksEndTheWalks)
     OBJ_SetRef(a, OF_firstChild, a);
     for (int order : {WALK_GROUP, WALK_POST, WALK_PRE})
         EXPECT_LE(walk(t, order).size(), (std::size_t)DOC_Get(fx.doc, DF_boxCount) + 1);
+}
+
+TEST_F(GroupTest, ReadingOrderGoesLevelByLevelInListOrder)
+{
+    ObjRef x = insert(g.s1, INSERT_SUBORDINATE);
+    ObjRef y = insert(g.a2, INSERT_SUBORDINATE);
+    ObjRef z = insert(g.s3, INSERT_ASSISTANT);
+    ObjRef deep = insert(y, INSERT_SUBORDINATE);
+    EXPECT_EQ(TREE_ReadingOrder(fx.doc),
+              (std::vector<ObjRef>{g.m, g.a1, g.a2, g.s1, g.s2, g.s3, y, x, z, deep}));
+}
+
+TEST_F(GroupTest, ReadingOrderEndsOnALoopAndNeverRepeatsABox)
+{
+    // s3 names s1 as its next sibling instead of ending the list: a loop.
+    OBJ_SetStyleBits(g.s3, SF_LASTSIBLING, false);
+    OBJ_SetRef(g.s3, OF_siblingLink, g.s1);
+    std::vector<ObjRef> order = TREE_ReadingOrder(fx.doc);
+    EXPECT_LE(order.size(), (std::size_t)DOC_Get(fx.doc, DF_boxCount) + 1);
+    std::vector<ObjRef> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+    EXPECT_EQ(order.front(), g.m);
+}
+
+TEST_F(TreeTest, ReadingOrderOfAnEmptyChartIsEmpty)
+{
+    EXPECT_TRUE(TREE_ReadingOrder(fx.doc).empty());
 }
 
 } // namespace

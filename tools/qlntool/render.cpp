@@ -28,12 +28,6 @@ int usage()
     return 2;
 }
 
-int fail(const char* what, const std::string& text)
-{
-    std::fprintf(stderr, "qlntool render: %s: %s\n", what, text.c_str());
-    return 1;
-}
-
 bool parseDpi(const char* s, int* out)
 {
     char* end = nullptr;
@@ -85,10 +79,10 @@ int QLT_Render(int argc, char** argv)
         return usage();
     std::string text;
     if (QLT_OpenChart(in, &text))
-        return fail(in, text);
+        return QLT_Fail("render", in, text);
     ObjRef doc = CHART_Current();
     if (!doc)
-        return fail(in, QLT_MessageText(IDS_ERR_MEMORY));
+        return QLT_Fail("render", in, QLT_MessageText(IDS_ERR_MEMORY));
 
     RECT pages = usedPages(doc);
     long widthPx = (long)PLT_MulDiv(pages.right - pages.left, dpi, MAP_UNITS_PER_INCH);
@@ -103,7 +97,7 @@ int QLT_Render(int argc, char** argv)
     }
     HDC dc = PLT_CreateImageDC((int)widthPx, (int)heightPx, dpi);
     if (!dc)
-        return fail(out, QLT_MessageText(IDS_ERR_MEMORY));
+        return QLT_Fail("render", out, QLT_MessageText(IDS_ERR_MEMORY));
     MAP_SetDisplayMapping(dc, SIZE{MAP_ACTUAL_SCALE, MAP_ACTUAL_SCALE}, SIZE{dpi, dpi}, POINT{0, 0},
                           -pages.left, -pages.top);
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
@@ -112,6 +106,6 @@ int QLT_Render(int argc, char** argv)
     int saved = PLT_SaveDCImagePNG(dc, out);
     DeleteDC(dc);
     if (saved != 0)
-        return fail(out, QLT_MessageText(IDS_ERR_CREATEFILE));
+        return QLT_Fail("render", out, QLT_MessageText(IDS_ERR_CREATEFILE));
     return 0;
 }

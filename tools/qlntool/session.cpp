@@ -1,5 +1,6 @@
 #include "tools/qlntool/session.h"
 
+#include <cstdio>
 #include <strings.h>
 
 #include "doc/document.h"
@@ -34,6 +35,12 @@ std::string QLT_MessageText(int number)
 {
     const std::string& s = RES_String(number);
     return s.empty() ? "Error " + std::to_string(number) + "." : s;
+}
+
+int QLT_Fail(const char* command, const std::string& file, const std::string& text)
+{
+    std::fprintf(stderr, "qlntool %s: %s: %s\n", command, file.c_str(), text.c_str());
+    return 1;
 }
 
 bool QLT_StartSession()

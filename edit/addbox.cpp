@@ -114,7 +114,8 @@ int ADD_LinkAt(ObjRef doc, ObjRef n, ObjRef x, int icon)
         return -1;
     TREE_SetLevels(doc, n);
     int err = enterGroupFrame(doc, n, x, icon);
-    LAY_RelayoutUpward(doc, n);
+    if (int overflow = LAY_RelayoutUpward(doc, n))
+        err = err ? err : overflow;
     return err;
 }
 

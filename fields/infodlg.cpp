@@ -448,8 +448,8 @@ int storeBack(InfoState* st, bool newBox)
     // A new box is not in the tree yet: only its text is measured.
     if (newBox)
         FLD_StoreTextMetrics(box, TEXT_BoxMetrics(st->doc, box));
-    else
-        SIZE_MeasureBox(st->doc, box);
+    else if (int e = SIZE_MeasureBox(st->doc, box))
+        err = err ? err : e;
     return err;
 }
 

@@ -369,11 +369,11 @@ void PRNT_CmdPageLayout(HWND mainWnd, HWND chartWnd)
     if (r != IDOK)
         return;
     PRNT_SetPageSettings(doc, edited);
-    int err = LAY_UpdatePass(doc, PAGE_LAYOUT_FLAGS);
+    int err = CHART_UpdatePass(chartWnd, PAGE_LAYOUT_FLAGS);
     if (err) {
         MSG_Box(mainWnd, err, nullptr, MSG_SORRY);
         PRNT_SetPageSettings(doc, before);
-        LAY_UpdatePass(doc, PAGE_LAYOUT_FLAGS);
+        CHART_UpdatePass(chartWnd, PAGE_LAYOUT_FLAGS);
     } else if (DOC_Get(doc, DF_changeLevel) < 2) {
         DOC_Set(doc, DF_changeLevel, 2);
     }

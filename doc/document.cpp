@@ -438,6 +438,12 @@ void CHART_StatusText(const std::string& text)
         g_hooks.statusText(text);
 }
 
+void CHART_StatusProgress(int prefixId, long done, long total)
+{
+    if (g_hooks.statusProgress)
+        g_hooks.statusProgress(RES_String(prefixId), done, total);
+}
+
 // ---- chart windows ----
 
 int CHART_CreateChartWindow(HWND mainWnd, const std::string& path, HWND* out)
@@ -586,7 +592,7 @@ int CHART_OpenChart(HWND mainWnd, const std::string& path, int format, bool read
         format = g_readers.recognize ? g_readers.recognize(path) : FORMAT_UNKNOWN;
     if (format != FORMAT_NORMAL && format != FORMAT_OUTLINE)
         return IDS_ERR_FILEFORMAT;
-    CHART_StatusText(RES_String(format == FORMAT_NORMAL ? IDS_OPENING_NORMAL : IDS_OPENING_OUTLINE) + path);
+    CHART_StatusProgress(format == FORMAT_NORMAL ? IDS_OPENING_NORMAL : IDS_OPENING_OUTLINE, 0, 1);
 
     HWND w = 0;
     bool partial = false;

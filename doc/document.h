@@ -6,6 +6,7 @@
 // Results are 0 or a message string number.
 #include <string>
 #include "platform/types.h"
+#include "resources/ids.h"
 #include "store/objref.h"
 
 // Window longs of the chart window (20 extra bytes).
@@ -48,6 +49,8 @@ struct CHART_Hooks {
     void (*refreshMenus)(HWND mainWnd) = nullptr;
     void (*refreshStatus)(HWND mainWnd) = nullptr;
     void (*statusText)(const std::string& text) = nullptr;
+    // The progress of a long operation: prefix, done out of total.
+    void (*statusProgress)(const std::string& prefix, long done, long total) = nullptr;
     // A new or opened chart is shown.
     void (*chartShown)(HWND chartWnd) = nullptr;
     // Subclassing the chart window's scroll bars (ids 4 and 5).
@@ -160,13 +163,15 @@ void CHART_ShowSorry(HWND owner, int stringId);
 void CHART_RefreshMenus(HWND mainWnd);
 void CHART_RefreshStatus(HWND mainWnd);
 void CHART_StatusText(const std::string& text);
+// The progress of a long operation in the status bar (the prefix string, done out of total).
+void CHART_StatusProgress(int prefixId, long done, long total);
 
 // ---- Passes and confirmations ----
 // The chart update pass of the chart window's document (LAY_UpdatePass):
 // 0, or 3041 when the chart would exceed the maximum chart size (the caller
 // shows it and undoes its change), 3021.
 int CHART_UpdatePass(HWND chartWnd, int skipFlags);
-// The update pass that ends an edit; when it fails (3041: the chart would
+// The update pass that ends an edit; when it fails (IDS_ERR_CHARTSIZE: the chart would
 // exceed the maximum chart size) the message is shown and the edit undone at
 // once. Answers the pass's result.
 int CHART_LayOutOrUndo(HWND mainWnd, HWND chartWnd);

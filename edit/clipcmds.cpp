@@ -198,18 +198,20 @@ void EDIT_CutCopy(HWND mainWnd, int command)
         sorry(mainWnd, IDS_ERR_OPENCLIPBOARD);
         return;
     }
-    HGLOBAL item = 0, picture = 0;
+    HGLOBAL item = 0, picture = 0, metafile = 0;
     int err = CLIP_SerializeSelection(chart, &item, CLIP_MODE_CLIPBOARD, 0);
     if (!err && !(picture = selectionPicture(doc, itemBounds(item))))
         err = IDS_ERR_MEMORY;
+    if (!err && g_hooks.metafilePicture)
+        err = g_hooks.metafilePicture(chart, itemBounds(item), &metafile);
     if (err) {
-        if (item)
-            GlobalFree(item);
+        for (HGLOBAL h : {item, picture, metafile})
+            if (h)
+                GlobalFree(h);
         CloseClipboard();
         sorry(mainWnd, err);
         return;
     }
-    HGLOBAL metafile = g_hooks.metafilePicture ? g_hooks.metafilePicture(chart, itemBounds(item)) : 0;
     if (cut) {
         CloseClipboard();
         // Without its undo entry the cut does not happen.

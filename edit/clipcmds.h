@@ -6,7 +6,7 @@
 // Cut and Copy put one item on the system clipboard with the selection as
 // "QLN Objects" (the object stream inline), a picture of it as a PNG image
 // (drawn by the chart's paint code at 96 pixels per inch on white, with 40
-// units of border), and, once its writer exists, as a metafile picture.
+// units of border), and as a metafile picture ("image/x-wmf").
 #include "platform/types.h"
 
 // MIME types the program's clipboard formats travel under.
@@ -38,9 +38,11 @@ struct EDIT_ClipHooks {
     // Box placement: Paste of boxes waits for the user to pick the box they
     // go under (the moving part). Without it such a paste does nothing.
     void (*enterBoxPlacement)(HWND mainWnd) = nullptr;
-    // The metafile picture of the selection for Cut and Copy: a memory block
-    // in the platform's metafile-picture form, or 0.
-    HGLOBAL (*metafilePicture)(HWND chartWnd, const RECT& bounds) = nullptr;
+    // The metafile picture of the selection for Cut and Copy: *out a memory
+    // block in the platform's metafile-picture form, or 0 when the picture is
+    // left out (too large). 0, or 3021 when memory ran out (Cut and Copy then
+    // fail as for any allocation).
+    int (*metafilePicture)(HWND chartWnd, const RECT& bounds, HGLOBAL* out) = nullptr;
 };
 void EDIT_SetClipHooks(const EDIT_ClipHooks& hooks);
 const EDIT_ClipHooks& EDIT_GetClipHooks();

@@ -6,7 +6,9 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "platform/messages.h"
 #include "platform/window.h"
+#include "resources/ids.h"
 #include "store/objref.h"
 
 // Controls of dialog 7035.
@@ -20,6 +22,14 @@ enum : int {
     INFO_ID_PICTURENAME = 295,
 };
 constexpr int INFO_LINES = 10;
+// Private messages of the picture window beside the dialog (class
+// "PictureClass"): show the picture of a name (the text travels with the
+// message), clear the name and drop the bitmap, drop the bitmap only. The
+// window's "&Load!" and "&Clear!" put the name into the dialog's picture
+// name box (INFO_ID_PICTURENAME), marked as changed.
+constexpr UINT INFO_PICTURE_SHOW = WM_USER + 0x40;
+constexpr UINT INFO_PICTURE_CLEAR = WM_USER + 0x41;
+constexpr UINT INFO_PICTURE_DROP = WM_USER + 0x42;
 constexpr int INFO_VALUE_SLOT = 257;    // a value of at most 256 characters and its NUL
 constexpr int INFO_NAME_SLOT = 129;     // a picture name of at most 128 characters
 constexpr int INFO_BLOCK_EXTRA = 151;   // the block beyond the value slots
@@ -42,7 +52,7 @@ void INFO_RegisterTemplate();
 // when the box has or had a picture name) when the box was changed, 0 when
 // the dialog was cancelled, the question answered No, or memory ran out
 // ("Not enough memory." shown). Records "&Undo Information Entering" and lays the
-// chart out (3041: shown and undone) unless INFO_NEW_BOX.
+// chart out (IDS_ERR_CHARTSIZE: shown and undone) unless INFO_NEW_BOX.
 int INFO_EnterInformation(HWND mainWnd, HWND chartWnd, ObjRef box, int flags);
 
 // The dialog procedure.

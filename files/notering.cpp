@@ -12,8 +12,7 @@ namespace {
 
 ObjRef head = NULL_REF;
 constexpr int MAX_NOTES = 65535;
-constexpr int NOTE_EDIT_ID = 8;
-constexpr size_t MAX_NOTE_TEXT = 0xFFFF;
+constexpr size_t MAX_NOTE_TEXT = NOTE_TEXT_LIMIT;
 
 } // namespace
 
@@ -174,6 +173,27 @@ int NRING_Make(DWORD key, DWORD ownerId, const std::string& text, ObjRef* out)
     NRING_Set(n, NR_KEY, 4, (long)key);
     NRING_Set(n, NR_OWNERID, 4, (long)ownerId);
     *out = n;
+    return 0;
+}
+
+int NRING_SetText(ObjRef note, const std::string& text)
+{
+    size_t len = std::min(text.size(), MAX_NOTE_TEXT);
+    HGLOBAL old = (HGLOBAL)NRING_Get(note, NR_TEXT, 2);
+    HGLOBAL block = old ? GlobalReAlloc(old, (DWORD)len + 1, GMEM_MOVEABLE) : GlobalAlloc(GHND, (DWORD)len + 1);
+    if (!block)
+        return IDS_ERR_MEMORYNOTE;
+    BYTE* t = GlobalLock(block);
+    if (!t) {
+        if (!old)
+            GlobalFree(block);
+        return IDS_ERR_MEMORYNOTE;
+    }
+    std::memcpy(t, text.data(), len);
+    t[len] = 0;
+    GlobalUnlock(block);
+    NRING_Set(note, NR_TEXT, 2, block);
+    NRING_Set(note, NR_LENGTH, 2, (long)len);
     return 0;
 }
 

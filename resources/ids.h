@@ -128,6 +128,12 @@ enum : int {
     IDS_KEY_FILE = 1061,             // "File"
     IDS_VIEWINFO_HELP = 1062,
     IDS_HELPFILE = 1099,             // "QUILLON.HLP"
+    IDS_HELP_CAPTION = 1100,         // the help viewer's texts
+    IDS_HELP_CONTENTS = 1101,
+    IDS_HELP_BACK = 1102,
+    IDS_HELP_NOFILE = 1103,
+    IDS_HELP_NOTOPIC = 1104,
+    IDS_KEY_HELPPATH = 1105,         // "HelpPath"
     IDS_PROTECT_ITEM = 1121,
     IDS_UNPROTECT_ITEM = 1122,
     IDS_EXTENSION_KEY = 4501,        // "qln"
@@ -197,6 +203,14 @@ enum : int {
     IDS_ERR_LASTFIELD = 3047,
     IDS_ERR_DELETEFIELDS = 3048,
     IDS_ERR_LAST = 3048,
+
+    // Why a box picture is not shown
+    IDS_PIC_OPEN = 3070,
+    IDS_PIC_NOTBITMAP = 3071,
+    IDS_PIC_FORM = 3072,
+    IDS_PIC_DAMAGED = 3073,
+    IDS_PIC_NOTSHOWN = 3074,       // "Picture not shown: ", then the name and the reason
+    IDS_PIC_TOOLARGE = 3075,
 
     // Undo texts; the redo text of undo text n is n + IDS_REDO_OFFSET
     IDS_REDO_OFFSET = 50,

@@ -36,6 +36,12 @@ const RES_StringEntry RES_EditorStrings[] = {
     {1062, "View Information; for HELP, press [F1]"},
     {1063, "abcdefghijkl"},
     {1099, "QUILLON.HLP"},
+    {1100, "Quillon Help"},
+    {1101, "&Contents"},
+    {1102, "&Back"},
+    {1103, "Help is not available: the help file cannot be read."},
+    {1104, "The help file has no topic for this context:"},
+    {1105, "HelpPath"},
     {1121, "&Protect chart..."},
     {1122, "Un&protect chart..."},
     {1125, "Protect Chart"},
@@ -164,6 +170,14 @@ const RES_StringEntry RES_EditorStrings[] = {
     {3046, "Unable to write file."},
     {3047, "Cannot delete all fields. Chart must have at least one field."},
     {3048, "Field names marked with a '-' contain information that will be deleted. Continue?"},
+
+    // Why a box picture is not shown
+    {3070, "The picture file cannot be opened."},
+    {3071, "The picture file is not a Windows bitmap."},
+    {3072, "Only uncompressed bitmaps of 1, 4, 8 or 24 bits per pixel can be shown."},
+    {3073, "The picture file is damaged."},
+    {3074, "Picture not shown: "},
+    {3075, "The picture is too large to show."},
 
     // Settings keys, list entries and style names
     {4501, "qln"},

@@ -3,9 +3,14 @@
 #include "doc/document.h"
 #include "doc/viewmode.h"
 #include "edit/clipcmds.h"
+#include "edit/help.h"
 #include "edit/infocmd.h"
 #include "edit/selectall.h"
+#include "edit/statusbar.h"
+#include "fields/arrangefields.h"
+#include "fields/definefields.h"
 #include "fields/textdlg.h"
+#include "files/copytocmd.h"
 #include "files/opensave.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
@@ -41,6 +46,8 @@ void about(HWND w)
     DialogBox(1, IDD_ABOUT, w, DLG_ABOUT);
 }
 
+void help(HWND, int command) { HELP_Command(command); }
+
 void toggleView(HWND w, int command) { APP_ToggleViewSetting(w, command); }
 
 void viewMode(HWND, int command)
@@ -71,6 +78,7 @@ constexpr Handler kHandlers[] = {
     {IDM_CLEAR, [](HWND w, int) { EDIT_Clear(w); }},
     {IDM_COPYFORMAT, [](HWND w, int) { EDIT_CopyFormat(w); }},
     {IDM_PASTEFORMAT, [](HWND w, int) { EDIT_PasteFormat(w); }},
+    {IDM_COPYTO, [](HWND w, int) { FILE_CmdCopyTo(w); }},
     {IDM_SELECTALL, [](HWND w, int) { EDIT_SelectAll(w); }},
     {IDM_ACTUALSIZE, viewMode},
     {IDM_CURRENTPAGE, viewMode},
@@ -79,24 +87,30 @@ constexpr Handler kHandlers[] = {
     {IDM_GRID, toggleView},
     {IDM_STATUSBAR, toggleView},
     {IDM_ENTERINFO, [](HWND w, int) { EDIT_CmdEnterInformation(w); }},
+    {IDM_DEFINEFIELDS, [](HWND w, int) { DEFF_Command(w); }},
+    {IDM_ARRANGEFIELDS, [](HWND w, int) { ARRF_Command(w); }},
     {IDM_TEXT, [](HWND w, int) { FTXT_Command(w); }},
     {IDM_PAGELAYOUT, [](HWND w, int) { PRNT_CmdPageLayout(w, CHART_ChartWindow()); }},
     {IDM_MANUALTOOLS, [](HWND w, int) { APP_ShowTools(w, !APP_ToolsShown()); }},
+    {IDM_HELPINDEX, help},
+    {IDM_HELPKEYBOARD, help},
+    {IDM_HELPCOMMANDS, help},
+    {IDM_HELPPROCEDURES, help},
+    {IDM_HELPUSING, help},
+    {IDM_HELPCONTEXT, help},
     {IDM_ABOUT, [](HWND w, int) { about(w); }},
 };
 
 // The commands whose parts are not built yet: chosen, they do nothing.
 constexpr int kNotBuilt[] = {
     IDM_RECENT1, IDM_RECENT2, IDM_RECENT3, IDM_RECENT4,
-    IDM_COPYTO,
     IDM_SELECTLEVELS, IDM_SELECTBRANCH, IDM_SELECTWORKGROUP, IDM_SELECTCOWORKERS, IDM_SELECTMANAGER,
     IDM_SELECTALLBOXES, IDM_SELECTALLMANAGERS, IDM_SELECTALLNONMANAGERS, IDM_SELECTALLASSISTANTS,
     IDM_SELECTALLLINES, IDM_SELECTALLDIRECTLINES, IDM_SELECTALLAUXLINES,
-    IDM_ARRANGEWORKGROUP, IDM_DEFINEFIELDS, IDM_ARRANGEFIELDS,
+    IDM_ARRANGEWORKGROUP,
     IDM_SPACING, IDM_SIZE, IDM_SHADOWFILLBORDER, IDM_LINEARROW,
     IDM_CHARTALIGNMENT, IDM_AUTOBOXSIZING, IDM_PROTECTCHART, IDM_UNPROTECTCHART,
     IDM_SAVEPREFS, IDM_AUTOREDRAW,
-    IDM_HELPINDEX, IDM_HELPKEYBOARD, IDM_HELPCOMMANDS, IDM_HELPPROCEDURES, IDM_HELPUSING, IDM_HELPCONTEXT,
 };
 
 constexpr bool listedOnce()
@@ -131,13 +145,21 @@ int MDI_CommandState(int command)
 
 void MDI_Command(HWND w, int command)
 {
-    // Context-help mode and a waiting paste come with their parts.
+    // In context-help mode the command shows its topic instead.
+    if (HELP_For(command))
+        return;
+    // A waiting paste comes with its part.
     HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
     // The menu states are brought up to date by the menu-state part.
-    const Handler* h = handlerOf(command);
-    if (h && !itemUnavailable(w, command))
+    if (itemUnavailable(w, command)) {
+        SetCursor(old);
+        return;
+    }
+    if (const Handler* h = handlerOf(command))
         h->run(w, command);
-    // The status bar refresh comes with the status bar's display.
-    SetCursor(old);
+    STAT_ShowStandard();
+    // Context-help mode keeps its own cursor.
+    if (!HELP_ModeOn())
+        SetCursor(old);
 }
 

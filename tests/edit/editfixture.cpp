@@ -13,6 +13,7 @@
 #include "platform/clipboard.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "platform/memory.h"
 #include "platform/menu.h"
 #include "platform/msgqueue.h"
 #include "platform/testdriver.h"
@@ -26,6 +27,7 @@
 #include "store/records.h"
 #include "store/selection.h"
 #include "store/tree.h"
+#include "tests/testchart/editor.h"
 
 namespace {
 
@@ -36,19 +38,11 @@ constexpr DWORD DoubleClickGapMs = 600;
 void EditTest::SetUp()
 {
     DrivenTest::SetUp();
-    RES_UseEditorResources();
-    main = APP_Startup(1, GetClassInfo("MainClass", nullptr), nullptr, SW_SHOWNORMAL);
+    main = TC_StartEditor(tc);
     ASSERT_NE(main, 0);
-    TD_Pump();
     chart = CHART_ChartWindow();
     doc = CHART_Current();
     ASSERT_NE(doc, NULL_REF);
-    tc.adopt(chart, doc);
-    // Each test starts from an empty clipboard.
-    if (OpenClipboard(main)) {
-        EmptyClipboard();
-        CloseClipboard();
-    }
 }
 
 void EditTest::TearDown()
@@ -260,3 +254,16 @@ void EditTest::runLoop()
 }
 
 std::string EditTest::status() { return STAT_Text(); }
+
+std::vector<BYTE> EDT_ClipboardBytes(HWND owner, UINT format)
+{
+    std::vector<BYTE> v;
+    if (!OpenClipboard(owner))
+        return v;
+    if (HGLOBAL h = GetClipboardData(format)) {
+        const BYTE* p = MEM_Address(h);
+        v.assign(p, p + GlobalSize(h));
+    }
+    CloseClipboard();
+    return v;
+}

@@ -80,3 +80,5 @@ struct UndoSpy {
 // The object ids of the chart in ring order; every id unique.
 std::vector<DWORD> EDT_Ids(ObjRef doc);
 bool EDT_IdsUnique(ObjRef doc);
+// The bytes the clipboard holds under a format; empty when none.
+std::vector<BYTE> EDT_ClipboardBytes(HWND owner, UINT format);

@@ -250,7 +250,7 @@ TEST(CommandTable, EveryMenuCommandHasItsPlace)
     for (int c = IDM_FIRST; c <= IDM_LAST; ++c)
         EXPECT_NE(MDI_CommandState(c), CMD_UNKNOWN) << c;
     EXPECT_EQ(MDI_CommandState(IDM_NEW), CMD_BUILT);
-    EXPECT_EQ(MDI_CommandState(IDM_DEFINEFIELDS), CMD_NOT_BUILT);
+    EXPECT_EQ(MDI_CommandState(IDM_AUTOREDRAW), CMD_NOT_BUILT);
     EXPECT_EQ(MDI_CommandState(IDM_FIRST - 1), CMD_UNKNOWN);
     EXPECT_EQ(MDI_CommandState(IDM_LAST + 1), CMD_UNKNOWN);
 }

@@ -25,6 +25,7 @@
 #include "platform/testscript.h"
 #include "resources/ids.h"
 #include "store/records.h"
+#include "store/selection.h"
 #include "tests/edit/editfixture.h"
 #include "tests/testmain/testenv.h"
 
@@ -221,6 +222,9 @@ TEST_F(OpenNoteTest, NotesAreReadClosedWithoutHandlesAndOpenAgain)
     ASSERT_EQ(CHF_Encode(img, false, &bytes), 0);
     NOTE_Close(window, false);
     ASSERT_EQ(CHF_ReadChartBytes(doc, bytes.data(), bytes.size(), false), 0);
+    // The chart's objects are new: the selection forgets the old ones
+    // (whose marks went with them).
+    SEL_Clear(chart, false);
     box = top();
     ObjRef read = NOTE_OfBox(box);
     ASSERT_TRUE(read);

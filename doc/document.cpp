@@ -28,8 +28,6 @@ namespace {
 
 // Message strings.
 constexpr int kUndoTextOnly = 10;
-constexpr int kPrefPathLimit = 127;
-constexpr int kPrefNameLimit = 128;
 
 CHART_Hooks g_hooks;
 CHART_FileReaders g_readers;
@@ -301,8 +299,6 @@ std::string CHART_PreferencesPath()
 {
     std::string dir;
     GetProfileString(RES_String(IDS_APPNAME), RES_String(IDS_KEY_PREFPATH), "", &dir);
-    if (dir.size() > (size_t)kPrefPathLimit)
-        dir.resize((size_t)kPrefPathLimit);
     if (dir.empty()) {
         std::error_code ec;
         std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -310,31 +306,40 @@ std::string CHART_PreferencesPath()
     }
     if (dir.back() != '/')
         dir += '/';
-    std::string name = dir + RES_String(IDS_PREFFILE);
-    return name.size() < (size_t)kPrefNameLimit ? name : dir;
+    return dir + RES_String(IDS_PREFFILE);
 }
 
-int CHART_NewDocument(HWND chartWnd)
+int CHART_PreferencesDocument(HWND holder, ObjRef* out)
 {
-    if (FONT_CreateTable(chartWnd, FONT_TABLE_CAPACITY))
+    if (FONT_CreateTable(holder, FONT_TABLE_CAPACITY))
         return IDS_ERR_MEMORYNEWCHART;
     ObjRef doc = NULL_REF;
-    int err = CHART_CreateDefault(&doc, chartWnd);
+    int err = CHART_CreateDefault(&doc, holder);
     if (err)
         return err;
     // The preferences go into a scratch document that is taken only when the
     // whole file could be read.
     if (g_fileHooks.readPreferences && g_fileHooks.readPreferences(doc, CHART_PreferencesPath()) != 0) {
         CHART_FreeDocument(&doc);
-        if (FONT_CreateTable(chartWnd, FONT_TABLE_CAPACITY))
+        if (FONT_CreateTable(holder, FONT_TABLE_CAPACITY))
             return IDS_ERR_MEMORYNEWCHART;
-        err = CHART_CreateDefault(&doc, chartWnd);
+        err = CHART_CreateDefault(&doc, holder);
         if (err)
             return err;
     }
-    DOC_Set(doc, DF_chartWindow, chartWnd);
+    DOC_Set(doc, DF_chartWindow, holder);
     DOC_Set(doc, DF_changeLevel, 0);
     DOC_Set(doc, DF_readOnly, 0);
+    *out = doc;
+    return 0;
+}
+
+int CHART_NewDocument(HWND chartWnd)
+{
+    ObjRef doc = NULL_REF;
+    int err = CHART_PreferencesDocument(chartWnd, &doc);
+    if (err)
+        return err;
     SetWindowLong(chartWnd, CHART_LONG_DOCUMENT, (LONG)doc.bits());
     g_fileName.clear();
     return 0;

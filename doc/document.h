@@ -108,6 +108,11 @@ std::string CHART_TitleFor(const std::string& path);
 // field blocks. chartWnd (may be 0) is stored in the record, so font uses
 // reach its table. 0, 3022 (no record) or 3021.
 int CHART_CreateDefault(ObjRef* out, HWND chartWnd = 0);
+// A document from the preferences file when the whole file can be read,
+// else with the built-in defaults; its font table (made first) in the
+// holder window's long 8, which the document names as its chart window.
+// Nothing else of the open chart is touched. 0, 3022 or 3021.
+int CHART_PreferencesDocument(HWND holder, ObjRef* out);
 // The chart window's document: from the preferences file when the whole file
 // can be read, else the built-in defaults; an empty font table first.
 // Stores the record in long 0. 0, 3022 or 3021.
@@ -124,7 +129,9 @@ int CHART_CreateBox(ObjRef doc, ObjRef styleFrom, ObjRef* out);
 void CHART_DeleteNewBox(ObjRef doc, ObjRef* box);
 // The first box of a new chart with its stem and branch lines: the top box.
 int CHART_CreateTopBox(ObjRef doc, ObjRef* out);
-// Where the preferences file is looked for.
+// Where the preferences file is looked for: "PrefPath" of the settings file
+// (kept whole, "/" added when missing), else the program's folder, then
+// "QUILLON.PRF".
 std::string CHART_PreferencesPath();
 
 // ---- Chart windows ----

@@ -107,6 +107,8 @@ int FILE_SaveTo(HWND mainWnd, const std::string& path, int format)
         DOC_Set(doc, DF_fileFormat, format);
         DOC_Set(doc, DF_changeLevel, 0);
         CHART_SetFileName(mainWnd, path);
+        if (CHART_GetHooks().addRecentFile)
+            CHART_GetHooks().addRecentFile(path);
     }
     return 0;
 }

@@ -282,6 +282,9 @@ enum : int {
     IDS_BOX_WORD = 1133,             // " box "
     IDS_OF_WORD = 1134,              // " of "
     IDS_ON_THE = 1135,               // " on the "
+    IDS_PROTECT_PROMPT = 1140,
+    IDS_UNPROTECT_PROMPT = 1141,
+    IDS_ABOUT_VERSION = 1142,        // "USA Version 1.01"
     IDS_ARROW_SMALL = 4503,
     IDS_ARROW_MEDIUM = 4504,
     IDS_ARROW_LARGE = 4505,
@@ -386,5 +389,6 @@ enum : int {
     IDB_ALIGNMENTPAGE = 5009,
     IDB_ABOUTFIGURE = 5042,
     IDB_ABOUTFIGUREMONO = 5043,
+    IDB_GRAYED = 5044,               // washed over disabled style samples
     IDB_GREEKING = 9000,
 };

@@ -53,6 +53,9 @@ const RES_StringEntry RES_EditorStrings[] = {
     {1133, " box "},
     {1134, " of "},
     {1135, " on the "},
+    {1140, "Password (up to 8 characters, may be left empty):"},
+    {1141, "Type the password to unprotect the chart:"},
+    {1142, "USA Version 1.01"},
 
     // Menu help lines, one per command
     {2001, "Creates a new chart"},

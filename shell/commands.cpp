@@ -1,12 +1,18 @@
 // Command dispatch of the main window.
+#include <array>
+#include <string>
 #include "doc/chartwnd.h"
 #include "doc/document.h"
 #include "doc/viewmode.h"
+#include "edit/autoredraw.h"
+#include "edit/boxsizing.h"
 #include "edit/clipcmds.h"
 #include "edit/help.h"
 #include "edit/infocmd.h"
-#include "edit/selectall.h"
+#include "edit/protect.h"
+#include "edit/selectcmds.h"
 #include "edit/statusbar.h"
+#include "edit/stylecmds.h"
 #include "fields/arrangefields.h"
 #include "fields/definefields.h"
 #include "fields/textdlg.h"
@@ -25,18 +31,24 @@
 #include "resources/ids.h"
 #include "shell/about.h"
 #include "shell/mainwnd.h"
+#include "shell/menustate.h"
+#include "shell/preferences.h"
+#include "shell/recentfiles.h"
 #include "shell/tools.h"
 #include "shell/viewsettings.h"
 
 namespace {
 
+// A command runs only while its item is in the menu and can be chosen: an
+// absent item (a recent file beyond the list, the protect item while its
+// other form shows) or a grayed one does nothing.
 bool itemUnavailable(HWND w, int command)
 {
     HMENU menu = GetMenu(w);
     if (!menu)
         return false;
     UINT state = GetMenuState(menu, (UINT)command, MF_BYCOMMAND);
-    return state != (UINT)-1 && (state & (MF_GRAYED | MF_DISABLED));
+    return state == (UINT)-1 || (state & (MF_GRAYED | MF_DISABLED));
 }
 
 void about(HWND w)
@@ -61,6 +73,16 @@ struct Handler {
     void (*run)(HWND mainWnd, int command);
 };
 
+void recentFile(HWND w, int command)
+{
+    std::string path = APP_RecentFile(command - IDM_RECENT1);
+    if (!path.empty())
+        FILE_OpenRecent(w, path);
+}
+
+void select(HWND w, int command) { EDIT_SelectCommand(w, command); }
+void style(HWND w, int command) { EDIT_CmdStyle(w, command); }
+
 // The commands the program carries out.
 constexpr Handler kHandlers[] = {
     {IDM_NEW, [](HWND w, int) { FILE_CmdNew(w); }},
@@ -71,6 +93,10 @@ constexpr Handler kHandlers[] = {
     {IDM_PRINTINFO, [](HWND w, int) { PRNT_CmdPrintInformation(w, CHART_ChartWindow()); }},
     {IDM_PRINTERSETUP, [](HWND w, int) { PRNT_CmdPrinterSetup(w); }},
     {IDM_EXIT, [](HWND w, int) { PostMessage(w, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    {IDM_RECENT1, recentFile},
+    {IDM_RECENT2, recentFile},
+    {IDM_RECENT3, recentFile},
+    {IDM_RECENT4, recentFile},
     {IDM_UNDO, [](HWND w, int) { EDIT_Undo(w); }},
     {IDM_CUT, EDIT_CutCopy},
     {IDM_COPY, EDIT_CutCopy},
@@ -79,19 +105,42 @@ constexpr Handler kHandlers[] = {
     {IDM_COPYFORMAT, [](HWND w, int) { EDIT_CopyFormat(w); }},
     {IDM_PASTEFORMAT, [](HWND w, int) { EDIT_PasteFormat(w); }},
     {IDM_COPYTO, [](HWND w, int) { FILE_CmdCopyTo(w); }},
-    {IDM_SELECTALL, [](HWND w, int) { EDIT_SelectAll(w); }},
+    {IDM_SELECTALL, select},
+    {IDM_SELECTLEVELS, select},
+    {IDM_SELECTBRANCH, select},
+    {IDM_SELECTWORKGROUP, select},
+    {IDM_SELECTCOWORKERS, select},
+    {IDM_SELECTMANAGER, select},
+    {IDM_SELECTALLBOXES, select},
+    {IDM_SELECTALLMANAGERS, select},
+    {IDM_SELECTALLNONMANAGERS, select},
+    {IDM_SELECTALLASSISTANTS, select},
+    {IDM_SELECTALLLINES, select},
+    {IDM_SELECTALLDIRECTLINES, select},
+    {IDM_SELECTALLAUXLINES, select},
     {IDM_ACTUALSIZE, viewMode},
     {IDM_CURRENTPAGE, viewMode},
     {IDM_USEDPAGES, viewMode},
     {IDM_RULERS, toggleView},
     {IDM_GRID, toggleView},
     {IDM_STATUSBAR, toggleView},
+    {IDM_ARRANGEWORKGROUP, [](HWND w, int) { EDIT_CmdArrangeWorkGroup(w); }},
     {IDM_ENTERINFO, [](HWND w, int) { EDIT_CmdEnterInformation(w); }},
     {IDM_DEFINEFIELDS, [](HWND w, int) { DEFF_Command(w); }},
     {IDM_ARRANGEFIELDS, [](HWND w, int) { ARRF_Command(w); }},
+    {IDM_SPACING, style},
+    {IDM_SIZE, style},
+    {IDM_SHADOWFILLBORDER, style},
+    {IDM_LINEARROW, style},
     {IDM_TEXT, [](HWND w, int) { FTXT_Command(w); }},
     {IDM_PAGELAYOUT, [](HWND w, int) { PRNT_CmdPageLayout(w, CHART_ChartWindow()); }},
+    {IDM_CHARTALIGNMENT, [](HWND w, int) { EDIT_CmdChartAlignment(w); }},
+    {IDM_AUTOBOXSIZING, [](HWND w, int) { EDIT_CmdAutoBoxSizing(w); }},
+    {IDM_PROTECTCHART, [](HWND w, int) { EDIT_CmdProtect(w); }},
+    {IDM_UNPROTECTCHART, [](HWND w, int) { EDIT_CmdProtect(w); }},
+    {IDM_SAVEPREFS, [](HWND w, int) { APP_CmdSavePreferences(w); }},
     {IDM_MANUALTOOLS, [](HWND w, int) { APP_ShowTools(w, !APP_ToolsShown()); }},
+    {IDM_AUTOREDRAW, [](HWND w, int) { EDIT_CmdAutoRedraw(w); }},
     {IDM_HELPINDEX, help},
     {IDM_HELPKEYBOARD, help},
     {IDM_HELPCOMMANDS, help},
@@ -102,16 +151,7 @@ constexpr Handler kHandlers[] = {
 };
 
 // The commands whose parts are not built yet: chosen, they do nothing.
-constexpr int kNotBuilt[] = {
-    IDM_RECENT1, IDM_RECENT2, IDM_RECENT3, IDM_RECENT4,
-    IDM_SELECTLEVELS, IDM_SELECTBRANCH, IDM_SELECTWORKGROUP, IDM_SELECTCOWORKERS, IDM_SELECTMANAGER,
-    IDM_SELECTALLBOXES, IDM_SELECTALLMANAGERS, IDM_SELECTALLNONMANAGERS, IDM_SELECTALLASSISTANTS,
-    IDM_SELECTALLLINES, IDM_SELECTALLDIRECTLINES, IDM_SELECTALLAUXLINES,
-    IDM_ARRANGEWORKGROUP,
-    IDM_SPACING, IDM_SIZE, IDM_SHADOWFILLBORDER, IDM_LINEARROW,
-    IDM_CHARTALIGNMENT, IDM_AUTOBOXSIZING, IDM_PROTECTCHART, IDM_UNPROTECTCHART,
-    IDM_SAVEPREFS, IDM_AUTOREDRAW,
-};
+constexpr std::array<int, 0> kNotBuilt{};
 
 constexpr bool listedOnce()
 {
@@ -150,7 +190,7 @@ void MDI_Command(HWND w, int command)
         return;
     // A waiting paste comes with its part.
     HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
-    // The menu states are brought up to date by the menu-state part.
+    APP_UpdateMenus(w, true);
     if (itemUnavailable(w, command)) {
         SetCursor(old);
         return;

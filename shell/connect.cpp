@@ -28,8 +28,9 @@
 #include "print/printinfo.h"
 #include "render/fonttable.h"
 #include "resources/ids.h"
-#include "shell/editmenu.h"
+#include "shell/menustate.h"
 #include "shell/msgloop.h"
+#include "shell/recentfiles.h"
 #include "shell/startup.h"
 #include "shell/tools.h"
 #include "store/hooks.h"
@@ -125,9 +126,8 @@ void connectEditing()
     MOUSE_SetRoutes(routes);
 }
 
-void refreshMenus(HWND mainWnd) { APP_UpdateEditMenu(mainWnd ? mainWnd : APP_MainWindow(), false); }
-void selectionMenus(HWND) { APP_UpdateEditMenu(APP_MainWindow(), false); }
-void journalMenus(HWND) { APP_UpdateEditMenu(APP_MainWindow(), false); }
+void refreshMenus(HWND mainWnd) { APP_UpdateMenus(mainWnd ? mainWnd : APP_MainWindow(), false); }
+void otherMenus(HWND) { APP_UpdateMenus(APP_MainWindow(), false); }
 
 void statusChanged(HWND)
 {
@@ -178,16 +178,17 @@ void APP_ConnectParts()
     hooks.recordUndo = UNDO_Record;
     hooks.undo = undoWithoutRedo;
     hooks.refreshMenus = refreshMenus;
+    hooks.addRecentFile = APP_AddRecentFile;
     CHART_SetHooks(hooks);
     connectEditing();
     EDIT_ConnectJournal();
     UNDO_Hooks journal = UNDO_GetHooks();
     journal.setMenuText = APP_SetUndoItem;
-    journal.refreshMenus = journalMenus;
+    journal.refreshMenus = otherMenus;
     UNDO_SetHooks(journal);
     SEL_Hooks selection = SEL_GetHooks();
     selection.statusChanged = statusChanged;
-    selection.menusChanged = selectionMenus;
+    selection.menusChanged = otherMenus;
     SEL_SetHooks(selection);
     PRNT_InfoSources printed;
     printed.picture = PIC_PrintPicture;

@@ -18,7 +18,8 @@
 #include "print/refcontext.h"
 #include "render/fonttable.h"
 #include "resources/ids.h"
-#include "shell/editmenu.h"
+#include "shell/menustate.h"
+#include "shell/recentfiles.h"
 #include "shell/startup.h"
 #include "shell/viewsettings.h"
 #include "store/heap.h"
@@ -35,10 +36,11 @@ void onDestroy(HWND w)
 {
     CHART_DestroyChart();
     APP_WriteViewSettings(w);
+    APP_FreeRecentFiles();
     UNDO_Record(UNDO_FREE, IDS_UNDO_NOTHING);
     PRNT_RefContext(REF_DELETE);
-    // The recent-file list is released by its own part; the clipboard
-    // carries its items whole, so nothing of them dies with the program.
+    // The recent-file list is freed above; the clipboard carries its items
+    // whole, so nothing of them dies with the program.
     HEAP_Destroy(w);
     CHRT_FreeDrawingObjects();
     APP_ReleaseStartupResources();
@@ -109,8 +111,12 @@ void onPopupOpening(HWND w, HMENU popup, LPARAM lParam)
     }
     int index = LOWORD((DWORD)lParam);
     HMENU bar = GetMenu(w);
-    if (bar && GetSubMenu(bar, index) == popup)
-        STAT_PopupHelp(index);
+    if (!bar || GetSubMenu(bar, index) != popup)
+        return;
+    STAT_PopupHelp(index);
+    // The Edit pop-up, the second of the bar, reads the clipboard as it is now.
+    if (index == 1)
+        APP_UpdateEditMenu(w);
 }
 
 }  // namespace
@@ -180,7 +186,7 @@ LRESULT MDI_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         onFontChange(w);
         break;
     case WM_INITMENU:
-        APP_UpdateEditMenu(w, true);
+        APP_UpdateMenus(w, true);
         break;
     case WM_INITMENUPOPUP:
         onPopupOpening(w, (HMENU)wParam, lParam);

@@ -437,6 +437,9 @@ int undoChange(Undoing& u, int kind)
     if ((err = restoreCopy(u, kind == UNDO_FORMAT ? UNDO_COPY_STYLES : UNDO_COPY_PLAIN)))
         return err;
     if (isWorkGroupText(u.old.menuText) && g_hooks.relayoutUpward) {
+        // The restored managers are laid out with their children: linked first.
+        relinkFromEntries(u);
+        repairTree(u.doc);
         DOC_IdIndex m = DOC_IndexById(u.doc);
         for (DWORD id : ids)
             if (ObjRef b = DOC_Indexed(m, id))

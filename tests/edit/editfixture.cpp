@@ -163,6 +163,14 @@ void EditTest::buildFixture()
     TD_Pump();
 }
 
+void EditTest::buildFixtureWithUndo()
+{
+    buildFixture();
+    select({box("B")});
+    ASSERT_TRUE(command(IDM_CLEAR));
+    DOC_Set(doc, DF_changeLevel, 0);
+}
+
 ObjRef EditTest::box(const std::string& name)
 {
     ObjRef found = NULL_REF;

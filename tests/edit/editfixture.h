@@ -37,6 +37,9 @@ protected:
     // out, nothing selected.
     void buildFixture();
     ObjRef box(const std::string& name);   // by its field 1
+    // The fixture with box B cleared, so that the journal holds an action,
+    // and the chart marked unchanged again.
+    void buildFixtureWithUndo();
     // The tree as text: T{S*,A{A1,A2},B,C{C1}} (* an assistant); nameless
     // boxes show as "?".
     std::string shape();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "doc/document.h"
+#include "edit/stylecmds.h"
 #include "layout/pagegrid.h"
 #include "layout/placement.h"
 #include "platform/caret.h"
@@ -545,9 +546,10 @@ TEST_F(StyleCommandTest, NoMemoryForTheTemplateSaysSoAndOpensNothing)
 
 TEST_F(StyleCommandTest, NothingOfTheClassSelectedIsABeep)
 {
+    // The menu greys Line/Arrow here; the procedure itself still refuses.
     select({box("B")});
     int beeps = PLT_BeepCount();
-    command(IDM_LINEARROW);
+    EXPECT_FALSE(EDIT_CmdStyle(main, IDM_LINEARROW));
     EXPECT_EQ(PLT_BeepCount(), beeps + 1);
 }
 

@@ -112,8 +112,10 @@ bool boxesInLevels(HWND chart, ObjRef doc, int from, int through)
 {
     bool ok = true;
     DOC_ForEachObject(doc, [&](ObjRef o) {
+        if (OBJ_Kind(o) != KIND_BOX)
+            return true;
         long level = OBJ_Get(o, OF_level);
-        if (OBJ_Kind(o) == KIND_BOX && level >= from && level <= through)
+        if (level >= from && level <= through)
             ok = add(chart, o);
         return ok;
     });

@@ -378,6 +378,11 @@ void EDIT_PasteFormat(HWND mainWnd)
     refreshMenus(mainWnd);
 }
 
+int EDIT_ReadClipboardObjects(HWND owner, CLIP_Stream* out)
+{
+    return readItem(owner, g_objectsFormat, [&](const BYTE* p, size_t n) { return CLIP_Parse(p, n, out); });
+}
+
 WORD EDIT_ClipboardFlags()
 {
     HWND owner = CHART_ChartWindow();

@@ -9,6 +9,8 @@
 // units of border), and as a metafile picture ("image/x-wmf").
 #include "platform/types.h"
 
+struct CLIP_Stream;
+
 // MIME types the program's clipboard formats travel under.
 constexpr const char* EDIT_OBJECTS_TYPE = "application/x-qln-objects";
 constexpr const char* EDIT_BOXFORMAT_TYPE = "application/x-qln-box-format";
@@ -26,6 +28,10 @@ void EDIT_Paste(HWND mainWnd);
 void EDIT_Clear(HWND mainWnd);
 void EDIT_CopyFormat(HWND mainWnd);
 void EDIT_PasteFormat(HWND mainWnd);
+
+// The clipboard's "QLN Objects" item parsed; 0, 3004 (the clipboard cannot
+// be opened), 3009 (none, or malformed) or 3021.
+int EDIT_ReadClipboardObjects(HWND owner, CLIP_Stream* out);
 
 // Class flags of what the clipboard holds: those of the "QLN Objects" entries
 // (as the selection's), and 0x0040 when a "QLN Box Format" item is there.

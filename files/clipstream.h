@@ -27,13 +27,14 @@
 //    u16 256, u16 highest slot in use, the 55-byte records of the fonts the
 //    objects use, highest slot first, ending with slot 1.
 //
-// Results are 0 or a message number: 3009 for an item that is malformed or
+// Results are 0 or a message number: IDS_ERR_CLIPBOARDEMPTY for an item that is malformed or
 // gone, 3021 when memory ran out.
 #include <array>
 #include <string>
 #include <vector>
 #include "files/chartimage.h"
 #include "platform/types.h"
+#include "resources/ids.h"
 #include "store/objref.h"
 
 constexpr int CLIP_HEADER_SIZE = 14;
@@ -106,7 +107,22 @@ int CLIP_StreamIds(HGLOBAL item, std::vector<DWORD>* ids);
 // comes back with its former id; an object that exists is replaced, the
 // others are made again (a box with its stem and branch line, connector
 // lines of line entries in their owners' places). Nothing is changed when
-// the item is malformed (3009) or memory runs out before anything is
-// changed (3021).
+// the item is malformed (IDS_ERR_CLIPBOARDEMPTY) or memory runs out before anything is
+// changed (IDS_ERR_MEMORY).
 int CLIP_RestoreStream(HWND chartWnd, HGLOBAL item, int mode, POINT offset = POINT{});
+
+// Box placement: the reference map of the boxes made, each with its id in
+// the stream, in stream order.
+struct CLIP_RefPair {
+    DWORD id;
+    ObjRef obj;
+};
+using CLIP_RefMap = std::vector<CLIP_RefPair>;
+// Makes every box entry of the stream a new box of the chart (other entries
+// are passed over), with its values, layout (fonts mapped into the chart's
+// table), picture name, note, and stem and branch line in the stream's
+// styles; their tree links among themselves are restored, the rest is the
+// caller's. A paste gives them new ids and notes; with keepIds (a move) each
+// keeps its id where it is free. Nothing is selected. 0, or 3021 (nothing made).
+int CLIP_RestoreBoxes(HWND chartWnd, const CLIP_Stream& s, bool keepIds, CLIP_RefMap* made);
 int CLIP_RestoreParsed(HWND chartWnd, const CLIP_Stream& s, int mode, POINT offset);

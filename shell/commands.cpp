@@ -9,6 +9,8 @@
 #include "edit/clipcmds.h"
 #include "edit/help.h"
 #include "edit/infocmd.h"
+#include "edit/linetool.h"
+#include "edit/pastemode.h"
 #include "edit/protect.h"
 #include "edit/selectcmds.h"
 #include "edit/statusbar.h"
@@ -188,7 +190,11 @@ void MDI_Command(HWND w, int command)
     // In context-help mode the command shows its topic instead.
     if (HELP_For(command))
         return;
-    // A waiting paste comes with its part.
+    // A line being drawn is cancelled and a waiting paste left before any command.
+    if (HWND chart = CHART_ChartWindow()) {
+        LINETOOL_Cancel(chart);
+        PASTE_LeaveMode(chart);
+    }
     HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
     APP_UpdateMenus(w, true);
     if (itemUnavailable(w, command)) {

@@ -5,6 +5,7 @@
 #include "doc/document.h"
 #include "doc/viewmode.h"
 #include "edit/clipcmds.h"
+#include "edit/gestures.h"
 #include "edit/help.h"
 #include "edit/icons.h"
 #include "edit/journalhooks.h"
@@ -124,6 +125,7 @@ void connectEditing()
     routes.contextHelpMode = HELP_ModeOn;
     routes.showHelp = showHelp;
     MOUSE_SetRoutes(routes);
+    EDIT_ConnectGestures();
 }
 
 void refreshMenus(HWND mainWnd) { APP_UpdateMenus(mainWnd ? mainWnd : APP_MainWindow(), false); }

@@ -8,6 +8,10 @@
 #include "doc/viewmode.h"
 #include "edit/help.h"
 #include "edit/iconhandler.h"
+#include "edit/interaction.h"
+#include "edit/keynav.h"
+#include "edit/linetool.h"
+#include "edit/pastemode.h"
 #include "edit/scrolling.h"
 #include "edit/statusbar.h"
 #include "files/opensave.h"
@@ -79,13 +83,27 @@ void onSettingsChange(HWND w)
 void onKeyDown(HWND, UINT key)
 {
     HWND chart = CHART_ChartWindow();
+    if (!chart)
+        return;
     bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-    if (chart && control && (key == VK_HOME || key == VK_END))
+    bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    if (control && (key == VK_HOME || key == VK_END)) {
         VIEW_ScrollToCorner(chart, key == VK_END);
-    if (chart && (key == VK_PRIOR || key == VK_NEXT))
+        return;
+    }
+    if (key == VK_PRIOR || key == VK_NEXT) {
         SCRL_PageKey(chart, key, control);
-    // Tab, Esc and the arrow keys come with keyboard navigation, the drawing
-    // tools and paste.
+        return;
+    }
+    if (key == VK_ESCAPE) {
+        if (!LINETOOL_Cancel(chart))
+            PASTE_LeaveMode(chart);
+        return;
+    }
+    // The keyboard walks the chart while no gesture holds the mouse.
+    const InteractionState& s = EDIT_State();
+    if (!control && !s.captured && s.dragMode == DRAG_IDLE)
+        KEYNAV_Key(chart, key, shift);
 }
 
 // Menu help: a highlighted item's help line; a closing menu brings the
@@ -159,11 +177,12 @@ LRESULT MDI_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_ACTIVATE:
-        if (LOWORD(wParam) == 0)
+        if (LOWORD(wParam) == 0) {
             ICON_MainDeactivated(CHART_ChartWindow());
-        else
+        } else {
             STAT_ShowStandard();
-        // A waiting paste comes with its part.
+            PASTE_MainActivated(CHART_ChartWindow());
+        }
         if (LOWORD(wParam) != 0 && !IsIconic(w) && fontChangeOwed) {
             fontChangeOwed = false;
             PostMessage(w, WM_FONTCHANGE, 0, 0);

@@ -464,6 +464,11 @@ int undoBoxMove(Undoing& u)
         if (!selectIds(u.chart, u.doc, ids))
             return IDS_ERR_MEMORY;
     }
+    if (g_hooks.restoreMovedBoxes) {
+        if (u.old.copy && g_hooks.restoreMovedBoxes(u.chart, u.old.copy))
+            return IDS_ERR_MEMORY;
+        return relinkAndLayOut(u);
+    }
     if (g_hooks.deleteSelection)
         g_hooks.deleteSelection(u.chart);
     SEL_Clear(u.chart, true);

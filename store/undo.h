@@ -67,6 +67,11 @@ struct UNDO_Hooks {
     int (*copyIds)(HGLOBAL copy, std::vector<DWORD>* ids) = nullptr;
     // Deletes the selected objects (the Clear command's work without an entry).
     void (*deleteSelection)(HWND chartWnd) = nullptr;
+    // Kind 11: the moved boxes (selected) leave their places and are made
+    // again from the copy with their ids; lines and frames that named them
+    // name them again. Without it they are deleted as the selection is and
+    // the copy restored. 0 or 3021.
+    int (*restoreMovedBoxes)(HWND chartWnd, HGLOBAL copy) = nullptr;
     // The chart update pass with skip flags; 0, 3041 or 3021.
     int (*updatePass)(HWND chartWnd, int skipFlags) = nullptr;
     // Every box's work group arranged again, bottom up, with its connectors.
@@ -95,7 +100,7 @@ int UNDO_CounterText(int textId);
 // chart; it replaces the entry there was. Kind 0 resets (the Undo item reads
 // "Nothing to &Undo" and is grayed), 9 frees the journal. When the copy or
 // another block cannot be had: a beep, "Not enough memory to complete
-// operation.  Select fewer objects and try again." (3037) and the journal is
+// operation.  Select fewer objects and try again." (IDS_ERR_MEMORYOPERATION) and the journal is
 // reset; 0 then, else 1. The action goes ahead either way.
 int UNDO_Record(int kind, int textId);
 // Back to kind 0 ("Nothing to &Undo", grayed).
@@ -104,7 +109,7 @@ inline void UNDO_Reset() { UNDO_Record(UNDO_NOTHING, IDS_UNDO_NOTHING); }
 // Undoes the entry on its chart. With redo the entry becomes the one that
 // redoes it (its menu text the counter text), otherwise the journal is reset.
 // The whole entry stays alive until its positions are restored. 1, or 0 after
-// "Not enough memory." (3021): the undo stopped, the chart keeps what was
+// "Not enough memory." (IDS_ERR_MEMORY): the undo stopped, the chart keeps what was
 // restored and the journal is reset.
 int UNDO_Undo(HWND mainWnd, bool redo);
 

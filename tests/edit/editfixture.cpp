@@ -1,6 +1,11 @@
 #include "tests/edit/editfixture.h"
 
+#include <climits>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <sstream>
+#include <unistd.h>
 #include <set>
 
 #include "doc/document.h"
@@ -121,6 +126,23 @@ UndoSpy::~UndoSpy()
     hooks.recordUndo = g_journal;
     CHART_SetHooks(hooks);
     g_spy = nullptr;
+}
+
+std::string EDT_QlntoolDump(const std::string& file)
+{
+    char exe[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    exe[n > 0 ? n : 0] = 0;
+    std::string dir = exe;
+    dir = dir.substr(0, dir.find_last_of('/'));
+    std::string out = file + ".dump";
+    std::string cmd = "'" + dir + "/../tools/qlntool' dump '" + file + "' > '" + out + "' 2>&1";
+    if (std::system(cmd.c_str()) != 0)
+        return "qlntool failed";
+    std::ifstream f(out);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
 }
 
 std::vector<DWORD> EDT_Ids(ObjRef doc)

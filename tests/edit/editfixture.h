@@ -80,6 +80,9 @@ struct UndoSpy {
     std::vector<std::pair<int, int>> entries;
 };
 
+// What `qlntool dump` prints for a chart file ("qlntool failed" when it fails).
+std::string EDT_QlntoolDump(const std::string& file);
+
 // The object ids of the chart in ring order; every id unique.
 std::vector<DWORD> EDT_Ids(ObjRef doc);
 bool EDT_IdsUnique(ObjRef doc);

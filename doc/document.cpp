@@ -11,6 +11,7 @@
 #include "platform/window.h"
 #include "doc/mapping.h"
 #include "doc/viewmode.h"
+#include "layout/fit.h"
 #include "layout/updatepass.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
@@ -32,6 +33,8 @@ constexpr int kUndoTextOnly = 10;
 CHART_Hooks g_hooks;
 CHART_FileReaders g_readers;
 CHART_FileHooks g_fileHooks;
+int g_fitPolicy = CHART_FIT_ASK;
+std::string g_fitReport;
 HWND g_chart = 0;
 std::string g_fileName;
 
@@ -540,6 +543,33 @@ int CHART_NewChart(HWND mainWnd)
 
 namespace {
 
+// The line of what fitting changed.
+std::string fitReport(const LAY_FitResult& r)
+{
+    std::string lists = std::to_string(r.listGroups), groups = std::to_string(r.columnGroups);
+    if (r.levels == 0)
+        return RES_FormatString(IDS_FIT_LISTS, {lists});
+    if (r.levels == 1)
+        return RES_FormatString(IDS_FIT_COLUMNS_ONE, {lists, groups});
+    return RES_FormatString(IDS_FIT_COLUMNS, {lists, groups, std::to_string(r.levels)});
+}
+
+// An imported chart too large for the extent: fitted when the policy (or the
+// user) says so. 0 when it fits now, else the update pass's message.
+int offerFit(HWND mainWnd, HWND chartWnd)
+{
+    if (g_fitPolicy == CHART_FIT_NEVER)
+        return IDS_ERR_CHARTSIZE;
+    if (g_fitPolicy == CHART_FIT_ASK &&
+        MSG_Box(mainWnd, IDS_FIT_QUESTION, nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return IDS_ERR_CHARTSIZE;
+    LAY_FitResult r;
+    int err = LAY_FitToExtent(DOC_OfChart(chartWnd), &r);
+    if (!err)
+        g_fitReport = fitReport(r);
+    return err;
+}
+
 // Reads the file into a new, hidden chart window while the shown chart stays
 // as it was; its notes are kept aside meanwhile. 0 and *out, or the message
 // with nothing left of the new chart.
@@ -550,14 +580,17 @@ int readIntoStagingChart(HWND mainWnd, const std::string& path, int format, HWND
     ObjRef shownNotes = detachNotes();
     HWND w = 0;
     int err = CHART_CreateChartWindow(mainWnd, format == FORMAT_NORMAL ? path : "", &w);
-    if (!err && format == FORMAT_OUTLINE) {
+    if (!err && (format == FORMAT_OUTLINE || format == FORMAT_DELIMITED)) {
         ObjRef doc = DOC_OfChart(w);
         OBJ_Set(DOC_Ref(doc, DF_boxPrototype), OF_showFlags, 0);
         OBJ_Set(DOC_Ref(doc, DF_topBox), OF_showFlags, 0);
-        err = g_readers.importOutline ? g_readers.importOutline(w, path) : IDS_ERR_FILEFORMAT;
+        auto import = format == FORMAT_OUTLINE ? g_readers.importOutline : g_readers.importDelimited;
+        err = import ? import(w, path) : IDS_ERR_FILEFORMAT;
         if (!err) {
             DOC_Set(DOC_OfChart(w), DF_viewMode, 0);
             err = CHART_RecomputeAll(w);
+            if (err == IDS_ERR_CHARTSIZE)
+                err = offerFit(mainWnd, w);
         }
         if (err) {
             CHART_CloseChart(w);
@@ -583,6 +616,7 @@ int readIntoStagingChart(HWND mainWnd, const std::string& path, int format, HWND
 
 int CHART_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOnly)
 {
+    g_fitReport.clear();
     HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
     struct RestoreCursor {
         HCURSOR c;
@@ -595,9 +629,12 @@ int CHART_OpenChart(HWND mainWnd, const std::string& path, int format, bool read
         return IDS_ERR_OPENFILE;
     if (format == FORMAT_UNKNOWN)
         format = g_readers.recognize ? g_readers.recognize(path) : FORMAT_UNKNOWN;
-    if (format != FORMAT_NORMAL && format != FORMAT_OUTLINE)
+    if (format != FORMAT_NORMAL && format != FORMAT_OUTLINE && format != FORMAT_DELIMITED)
         return IDS_ERR_FILEFORMAT;
-    CHART_StatusProgress(format == FORMAT_NORMAL ? IDS_OPENING_NORMAL : IDS_OPENING_OUTLINE, 0, 1);
+    CHART_StatusProgress(format == FORMAT_NORMAL    ? IDS_OPENING_NORMAL
+                       : format == FORMAT_OUTLINE ? IDS_OPENING_OUTLINE
+                                                  : IDS_OPENING_DELIMITED,
+                       0, 1);
 
     HWND w = 0;
     bool partial = false;
@@ -608,13 +645,17 @@ int CHART_OpenChart(HWND mainWnd, const std::string& path, int format, bool read
     }
     call(g_hooks.resetUndo);
     ObjRef doc = DOC_OfChart(w);
-    DOC_Set(doc, DF_fileFormat, format);
-    DOC_Set(doc, DF_changeLevel, 0);
+    // Delimited text is not written back: its chart is a new one, to be saved.
+    // Arrangements chosen to fit are kept only by a chart file.
+    bool delimited = format == FORMAT_DELIMITED;
+    DOC_Set(doc, DF_fileFormat, delimited ? FORMAT_NORMAL : format);
+    DOC_Set(doc, DF_changeLevel, delimited || !g_fitReport.empty() ? FORMAT_NORMAL : 0);
     DOC_Set(doc, DF_readOnly, readOnly ? 1 : 0);
     applyViewMode(w);
     // A partly imported outline must never be saved over the outline.
-    CHART_SetFileName(mainWnd, partial ? "" : path);
-    if (g_hooks.addRecentFile && !partial)
+    bool untitled = partial || delimited;
+    CHART_SetFileName(mainWnd, untitled ? "" : path);
+    if (g_hooks.addRecentFile && !untitled)
         g_hooks.addRecentFile(path);
     CHART_CheckPrinterFonts(mainWnd, w);
     showChildren(w);
@@ -625,6 +666,10 @@ int CHART_OpenChart(HWND mainWnd, const std::string& path, int format, bool read
 }
 
 // ---- passes and confirmations ----
+
+void CHART_SetFitPolicy(int policy) { g_fitPolicy = policy; }
+
+const std::string& CHART_LastFitReport() { return g_fitReport; }
 
 int CHART_UpdatePass(HWND chartWnd, int skipFlags)
 {

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "doc/document.h"
+#include "files/delimited.h"
 #include "files/dirlist.h"
 #include "files/opensave.h"
 #include "layout/updatepass.h"
@@ -60,6 +61,8 @@ bool QLT_StartSession()
         return false;
     FILE_InstallReaders();
     APP_ConnectLayers();
+    // Nobody to ask: a chart too large is refused unless convert --fit says otherwise.
+    CHART_SetFitPolicy(CHART_FIT_NEVER);
     return true;
 }
 
@@ -69,12 +72,22 @@ int QLT_OpenChart(const std::string& path, std::string* text)
 {
     int err = CHART_OpenChart(mainWnd, path, FORMAT_UNKNOWN, false);
     const OUTL_ImportResult& r = FILE_LastImport();
+    const DLM_Result& d = FILE_LastDelimited();
     if (err && r.status == OUTL_INVALID && r.message == err && r.line) {
         *text = OUTL_ImportMessageText(r);
         return err;
     }
+    if (err && d.message == err && !d.text.empty()) {
+        *text = d.text;
+        return err;
+    }
     if (err)
         return fail(err, text);
+    // What the import changed: on the error output, the fitting on the output.
+    if (!d.warnings.empty())
+        std::fprintf(stderr, "qlntool: %s: %s\n", path.c_str(), d.warnings.c_str());
+    if (!CHART_LastFitReport().empty())
+        std::printf("%s\n", CHART_LastFitReport().c_str());
     if (r.status == OUTL_STOPPED && DOC_Get(CHART_Current(), DF_fileFormat) == FORMAT_OUTLINE) {
         *text = OUTL_ImportMessageText(r);
         return r.message ? r.message : IDS_ERR_READFILE;

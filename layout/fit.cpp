@@ -160,11 +160,13 @@ struct Fitter {
 // The full pass on the arrangement found; 0 when the chart fits.
 int confirm(ObjRef doc)
 {
-    LAY_OverflowScope overflow;
-    LAY_RelayoutAll(doc);
-    bool relayoutOverflowed = overflow.overflowed();
-    int err = LAY_UpdatePass(doc, 0);
-    return err ? err : relayoutOverflowed ? IDS_ERR_CHARTSIZE : 0;
+    bool overflowed;
+    {
+        LAY_OverflowScope overflow;
+        LAY_RelayoutAll(doc);
+        overflowed = overflow.overflowed();
+    }
+    return LAY_UpdatePassAfterRelayout(doc, 0, overflowed);
 }
 
 }  // namespace

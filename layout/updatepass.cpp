@@ -28,8 +28,12 @@ struct Pass {
     int framesSynced = -1;
     // The first failure that does not stop the pass (3021), answered at the end.
     int result = 0;
+    // The relayout the caller ran before the pass overflowed.
+    bool overflowBefore = false;
     LAY_OverflowScope overflow;
     LAY_PassReport report;
+
+    bool overflowed() const { return overflowBefore || overflow.overflowed(); }
 };
 
 using PhaseFn = int (*)(Pass& p);
@@ -113,11 +117,15 @@ int framesAndLists(Pass& p)
             rebuilt.push_back(b);
         }
     }
-    if (p.overflow.overflowed())
-        return IDS_ERR_CHARTSIZE;
+    int placeErr = 0;
     for (ObjRef b : rebuilt)
-        if (int err = LAY_PlaceGroupLines(p.doc, b))
-            return err;
+        if ((placeErr = LAY_PlaceGroupLines(p.doc, b)))
+            break;
+    // An overflow so far (a line out of range among them) is answered first.
+    if (p.overflowed())
+        return IDS_ERR_CHARTSIZE;
+    if (placeErr)
+        return placeErr;
     p.report.followPages = true;
     p.report.invalidate = true;
     return 0;
@@ -136,19 +144,23 @@ struct Phase {
     int skipBit;   // 0: the phase always runs
     const char* name;
     PhaseFn run;
+    // After this phase, run or skipped, an overflow noted so far (in the pass
+    // or in the relayout before it) stops the pass. The pass also looks at the
+    // end, and frames and lists looks before it answers.
+    bool overflowStops;
 };
 
 constexpr Phase kPhases[PHASE_COUNT] = {
-    {PASS_SKIP_PROPAGATE, "propagate", propagate},
-    {PASS_SKIP_SIZING, "sizing", sizing},
-    {PASS_SKIP_COMPACTION, "compaction", compaction},
-    {PASS_SKIP_PLACEMENT, "placement", placement},
-    {0, "positions", positions},
-    {PASS_SKIP_FRAMES_LISTS, "frames and lists", framesAndLists},
-    {PASS_SKIP_REROUTE, "reroute", reroute},
+    {PASS_SKIP_PROPAGATE, "propagate", propagate, false},
+    {PASS_SKIP_SIZING, "sizing", sizing, false},
+    {PASS_SKIP_COMPACTION, "compaction", compaction, true},
+    {PASS_SKIP_PLACEMENT, "placement", placement, false},
+    {0, "positions", positions, false},
+    {PASS_SKIP_FRAMES_LISTS, "frames and lists", framesAndLists, false},
+    {PASS_SKIP_REROUTE, "reroute", reroute, false},
 };
 
-int runPass(ObjRef doc, int skip, int lastPhase, LAY_PassReport* report)
+int runPass(ObjRef doc, int skip, int lastPhase, bool overflowBefore, LAY_PassReport* report)
 {
     if (!doc)
         return 0;
@@ -156,19 +168,23 @@ int runPass(ObjRef doc, int skip, int lastPhase, LAY_PassReport* report)
     p.doc = doc;
     p.top = DOC_Ref(doc, DF_topBox);
     p.skip = skip;
+    p.overflowBefore = overflowBefore;
     if (p.top) {
         for (int i = 0; i <= lastPhase && i < PHASE_COUNT; ++i) {
             const Phase& phase = kPhases[i];
-            if (phase.skipBit & skip)
-                continue;
-            int err = phase.run(p);
-            if (!err && p.overflow.overflowed())
+            int err = (phase.skipBit & skip) ? 0 : phase.run(p);
+            if (!err && phase.overflowStops && p.overflowed())
                 err = IDS_ERR_CHARTSIZE;
             if (err) {
                 if (report)
                     *report = p.report;
                 return err;
             }
+        }
+        if (p.overflowed()) {
+            if (report)
+                *report = p.report;
+            return IDS_ERR_CHARTSIZE;
         }
     }
     p.report.scrollIntoView = (skip & PASS_SKIP_SCROLL) == 0;
@@ -185,36 +201,45 @@ const char* LAY_PhaseName(int phase) { return phase >= 0 && phase < PHASE_COUNT 
 
 int LAY_UpdatePass(ObjRef doc, int skip, LAY_PassReport* report)
 {
-    return runPass(doc, skip, PHASE_COUNT - 1, report);
+    return runPass(doc, skip, PHASE_COUNT - 1, false, report);
 }
 
-int LAY_UpdatePassUntil(ObjRef doc, int skip, int lastPhase) { return runPass(doc, skip, lastPhase, nullptr); }
+int LAY_UpdatePassAfterRelayout(ObjRef doc, int skip, bool relayoutOverflowed, LAY_PassReport* report)
+{
+    return runPass(doc, skip, PHASE_COUNT - 1, relayoutOverflowed, report);
+}
+
+int LAY_UpdatePassUntil(ObjRef doc, int skip, int lastPhase) { return runPass(doc, skip, lastPhase, false, nullptr); }
 
 int LAY_AutomaticRedraw(ObjRef doc, LAY_PassReport* report)
 {
     if (!doc)
         return 0;
-    LAY_OverflowScope overflow;
-    SIZE_MeasureAll(doc);
-    LAY_RelayoutAll(doc);
-    if (overflow.overflowed())
-        return IDS_ERR_CHARTSIZE;
-    return LAY_UpdatePass(doc, 0, report);
+    bool overflowed;
+    {
+        LAY_OverflowScope overflow;
+        SIZE_MeasureAll(doc);
+        LAY_RelayoutAll(doc);
+        overflowed = overflow.overflowed();
+    }
+    return LAY_UpdatePassAfterRelayout(doc, 0, overflowed, report);
 }
 
 int LAY_AfterLoad(ObjRef doc, LAY_PassReport* report)
 {
     if (!doc)
         return 0;
-    LAY_OverflowScope overflow;
-    SIZE_MeasureAll(doc);
-    ObjRef top = DOC_Ref(doc, DF_topBox);
-    TreeWalk w;
-    TREE_WalkBegin(&w, doc, top, WALK_POST);
-    for (ObjRef b = TREE_WalkNext(&w); b; b = TREE_WalkNext(&w))
-        LAY_RebuildConnectors(doc, b);
-    if (overflow.overflowed())
-        return IDS_ERR_CHARTSIZE;
-    return LAY_UpdatePass(doc, PASS_SKIP_PROPAGATE | PASS_SKIP_SIZING | PASS_SKIP_COMPACTION |
-                                   PASS_SKIP_PLACEMENT, report);
+    bool overflowed;
+    {
+        LAY_OverflowScope overflow;
+        SIZE_MeasureAll(doc);
+        ObjRef top = DOC_Ref(doc, DF_topBox);
+        TreeWalk w;
+        TREE_WalkBegin(&w, doc, top, WALK_POST);
+        for (ObjRef b = TREE_WalkNext(&w); b; b = TREE_WalkNext(&w))
+            LAY_RebuildConnectors(doc, b);
+        overflowed = overflow.overflowed();
+    }
+    return LAY_UpdatePassAfterRelayout(
+        doc, PASS_SKIP_PROPAGATE | PASS_SKIP_SIZING | PASS_SKIP_COMPACTION | PASS_SKIP_PLACEMENT, overflowed, report);
 }

@@ -47,6 +47,12 @@ struct LAY_PassReport {
 };
 
 int LAY_UpdatePass(ObjRef doc, int skipFlags, LAY_PassReport* report = nullptr);
+// The pass that ends a relayout the caller ran itself (of every box, say):
+// when that relayout overflowed, the pass still runs its phases up to
+// compaction and then answers 3041, so the chart is left as a pass after such
+// a relayout always left it. The overflow is not remembered past the pass.
+int LAY_UpdatePassAfterRelayout(ObjRef doc, int skipFlags, bool relayoutOverflowed,
+                                LAY_PassReport* report = nullptr);
 // The same pass stopped after phase `lastPhase`, so that a test can look at
 // the chart between phases; nothing of the window is reported.
 int LAY_UpdatePassUntil(ObjRef doc, int skipFlags, int lastPhase);

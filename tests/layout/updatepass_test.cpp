@@ -100,6 +100,25 @@ TEST_F(UpdatePassTest, AnOverflowBelongsToTheRelayoutThatNotedIt)
     EXPECT_LT(OBJ_Get(t, OF_branchBottom), 12 * 400);
 }
 
+TEST_F(UpdatePassTest, APassAfterAnOverflowedRelayoutRunsUpToCompactionThenAnswers3041)
+{
+    ObjRef t = fx.top(800, 400);
+    ObjRef a = fx.sub(t, 400, 200);
+    ObjRef b = fx.sub(t, 400, 200);
+    fx.setArrangement(t, ARR_VERTICAL1);
+    // The group is arranged (propagation ran), but placement did not run.
+    EXPECT_EQ(LAY_UpdatePassAfterRelayout(fx.doc, 0, true), IDS_ERR_CHARTSIZE);
+    EXPECT_EQ(OBJ_Style(t) & SF_ARRANGEMENT, ARR_VERTICAL1);
+    EXPECT_EQ(FX_Rel(a).x, FX_Rel(b).x);
+    EXPECT_GT(FX_Rel(b).y, FX_Rel(a).y);
+    EXPECT_EQ(FX_Abs(t).y, 0);
+    // Also when the early phases are skipped; and the overflow is not kept.
+    EXPECT_EQ(LAY_UpdatePassAfterRelayout(fx.doc, PASS_POSITIONS_ONLY, true), IDS_ERR_CHARTSIZE);
+    EXPECT_EQ(FX_Abs(t).y, 0);
+    EXPECT_EQ(LAY_UpdatePassAfterRelayout(fx.doc, 0, false), 0);
+    EXPECT_GT(FX_Abs(t).y, 0);
+}
+
 TEST_F(UpdatePassTest, OverflowOutsideAnyScopeIsClampedAndForgotten)
 {
     EXPECT_EQ(LAY_Fit16(40000), LAY_COORD_MAX);

@@ -56,7 +56,7 @@ void press(HWND chartWnd, UINT msg, WPARAM keys, POINT px)
         if (GetCapture() == chartWnd)
             ReleaseCapture();
         s.captured = false;
-        DOC_RefreshStatus(EDIT_MainWindow(chartWnd));
+        CHART_RefreshStatus(EDIT_MainWindow(chartWnd));
     }
     (void)msg;
 }
@@ -96,7 +96,7 @@ void release(HWND chartWnd, WPARAM keys, POINT px)
     bool paste = s.pasteMode, move = s.moveBoxesMode;
     if (paste || move) {
         s.pasteMode = s.moveBoxesMode = false;
-        DOC_RefreshStatus(main);
+        CHART_RefreshStatus(main);
     }
     if (!s.iconsShown) {
         EDIT_SetToolCursor();
@@ -122,7 +122,7 @@ void release(HWND chartWnd, WPARAM keys, POINT px)
             r.moveBoxesTo(chartWnd, k);
         } else if (!paste && !move) {
             if (s.multiAddState == MULTI_CANCELLED)
-                DOC_RefreshStatus(main);
+                CHART_RefreshStatus(main);
             if (shift) {
                 ADD_CountOne(chartWnd, k);
                 ICON_Layout(chartWnd, s.currentBox, true);
@@ -211,7 +211,7 @@ bool ICON_KeyMessage(HWND chartWnd, UINT msg, UINT vk)
     } else {
         ICON_Release(chartWnd, k);
         if (s.multiAddState == MULTI_CANCELLED)
-            DOC_RefreshStatus(EDIT_MainWindow(chartWnd));
+            CHART_RefreshStatus(EDIT_MainWindow(chartWnd));
     }
     return true;
 }

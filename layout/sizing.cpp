@@ -3,18 +3,17 @@
 
 #include <algorithm>
 
+#include "layout/relayout.h"
 #include "platform/resource.h"
 #include "render/boxtext.h"
+#include "render/fieldmeasure.h"
+#include "resources/ids.h"
 #include "store/fields.h"
 #include "store/records.h"
 #include "store/tree.h"
 
 namespace {
 
-constexpr int ERR_CHART_TOO_LARGE = 3041;
-constexpr int ERR_SIZE_CENTIMETRES = 3001;
-constexpr int ERR_SIZE_INCHES = 3002;
-constexpr int STR_SAMPLE_TEXT = 1063;
 constexpr int MAX_COORD = 32767;
 
 enum : int { DIM_WIDTH = 1, DIM_HEIGHT = 2 };
@@ -167,12 +166,12 @@ void EqualAmongCoworkers(ObjRef doc, const std::vector<ObjRef>& post, WORD rules
 // A listed box is one line: its first inside line, the sample for an empty one.
 void SizeListMembers(ObjRef doc, ObjRef top)
 {
-    std::string sample = RES_String(STR_SAMPLE_TEXT);
+    std::string sample = RES_String(IDS_SAMPLE_TEXT);
     for (ObjRef b : Walk(doc, top, WALK_PRE)) {
         if (!Listed(b))
             continue;
         SIZE sz;
-        if (FLD_MeasureLine(doc, b, FPOS_INSIDE, 1, sample.c_str(), &sz) == 0)
+        if (TEXT_MeasureLine(doc, b, FPOS_INSIDE, 1, sample.c_str(), &sz) == 0)
             SIZE_SetBoxSize(doc, b, sz.cx, sz.cy, false);
     }
 }
@@ -184,13 +183,15 @@ int SIZE_MeasureBox(ObjRef doc, ObjRef box)
     long above = OBJ_Get(box, OF_textHeightAbove);
     long below = OBJ_Get(box, OF_textHeightBelow);
     TEXT_MeasureBox(doc, box);
+    int result = 0;
     if (OBJ_Get(box, OF_textHeightAbove) != above) {
         if (ObjRef manager = TREE_ManagerOf(box))
-            TREE_RelayoutUpward(doc, manager);
+            result = LAY_RelayoutUpward(doc, manager);
     }
     if (OBJ_Get(box, OF_textHeightBelow) != below)
-        TREE_RelayoutUpward(doc, box);
-    return 0;
+        if (int err = LAY_RelayoutUpward(doc, box))
+            result = err;
+    return result;
 }
 
 void SIZE_MeasureAll(ObjRef doc)
@@ -199,7 +200,7 @@ void SIZE_MeasureAll(ObjRef doc)
         SIZE_MeasureBox(doc, b);
 }
 
-int SIZE_SetBoxSize(ObjRef doc, ObjRef box, int width, int height, bool addMargin)
+bool SIZE_SetBoxSize(ObjRef doc, ObjRef box, int width, int height, bool addMargin)
 {
     if (addMargin) {
         if (width)
@@ -224,10 +225,10 @@ int SIZE_SetBoxSize(ObjRef doc, ObjRef box, int width, int height, bool addMargi
         }
     }
     if (!changed)
-        return 0;
+        return false;
     OBJ_SetBounds(box, r);
-    TREE_RelayoutUpward(doc, box);
-    return 1;
+    LAY_RelayoutUpward(doc, box);
+    return true;
 }
 
 void SIZE_ApplyRules(ObjRef doc, ObjRef topBox)
@@ -263,14 +264,14 @@ int SIZE_ChangeRules(ObjRef doc, WORD newRules, SIZE_UpdatePass updatePass)
         return 0;
     DOC_Set(doc, DF_sizingRules, old);
     updatePass(doc);
-    return ERR_CHART_TOO_LARGE;
+    return IDS_ERR_CHARTSIZE;
 }
 
 int SIZE_CheckManual(int value, int metric)
 {
     if (value >= SIZE_MIN_MANUAL && value <= SIZE_MAX_MANUAL)
         return 0;
-    return metric ? ERR_SIZE_CENTIMETRES : ERR_SIZE_INCHES;
+    return metric ? IDS_ERR_BOXDIM_CM : IDS_ERR_BOXDIM_IN;
 }
 
 int SIZE_ApplyBoxSize(ObjRef doc, const std::vector<ObjRef>& boxes, const SIZE_BoxSizeChange& c)
@@ -298,9 +299,11 @@ int SIZE_ApplyBoxSize(ObjRef doc, const std::vector<ObjRef>& boxes, const SIZE_B
         }
         OBJ_SetBounds(b, r);
     }
+    int result = 0;
     for (ObjRef b : boxes)
-        TREE_RelayoutUpward(doc, b);
-    return 0;
+        if (int err = LAY_RelayoutUpward(doc, b))
+            result = err;
+    return result;
 }
 
 std::vector<SIZE_SavedBox> SIZE_SaveBoxSizes(const std::vector<ObjRef>& boxes)
@@ -311,13 +314,16 @@ std::vector<SIZE_SavedBox> SIZE_SaveBoxSizes(const std::vector<ObjRef>& boxes)
     return saved;
 }
 
-void SIZE_RestoreBoxSizes(ObjRef doc, const std::vector<SIZE_SavedBox>& saved)
+int SIZE_RestoreBoxSizes(ObjRef doc, const std::vector<SIZE_SavedBox>& saved)
 {
     for (const SIZE_SavedBox& s : saved) {
         OBJ_SetStyleBits(s.box, SF_AUTOWIDTH, (s.autoFlags & SF_AUTOWIDTH) != 0);
         OBJ_SetStyleBits(s.box, SF_AUTOHEIGHT, (s.autoFlags & SF_AUTOHEIGHT) != 0);
         OBJ_SetBounds(s.box, s.bounds);
     }
+    int result = 0;
     for (const SIZE_SavedBox& s : saved)
-        TREE_RelayoutUpward(doc, s.box);
+        if (int err = LAY_RelayoutUpward(doc, s.box))
+            result = err;
+    return result;
 }

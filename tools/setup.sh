@@ -2,6 +2,8 @@
 # Set up, build and run Quillon on Debian 12.
 #   tools/setup.sh run    install what is missing, build, start the editor
 #   tools/setup.sh test   install what is missing, build, run every test headless
+#   tools/setup.sh test-debug   the same on a Debug build (build-debug/), whose
+#                               record accesses check every reference
 set -e
 cd "$(dirname "$0")/.."
 mode="${1:-run}"
@@ -20,15 +22,18 @@ if [ -n "$missing" ]; then
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
+build="build"
+type="RelWithDebInfo"
+if [ "$mode" = test-debug ]; then build="build-debug"; type="Debug"; fi
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE="$type" >/dev/null
+cmake --build "$build" -j "$(nproc)"
 
 case "$mode" in
     run)
         shift; exec ./build/quillon "$@" ;;
-    test)
-        cd build
+    test|test-debug)
+        cd "$build"
         QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 300 ;;
     *)
-        echo "usage: tools/setup.sh run|test" >&2; exit 2 ;;
+        echo "usage: tools/setup.sh run|test|test-debug" >&2; exit 2 ;;
 esac

@@ -119,7 +119,7 @@ TEST_F(EditTest, MiddleManagerTakesOverTwoAssistantsAndThreeSubordinates)
     addAt(b, ICON_SUBORDINATE, "B3");
     addAt(b, ICON_SUBORDINATE, "B4");
     addAt(b, ICON_SUBORDINATE, "B5");
-    DOC_RecomputeAll(chart);
+    CHART_RecomputeAll(chart);
     clickBox(b);
     answerInfo("N");
     clickIcon(ICON_MIDDLEMANAGER);
@@ -141,7 +141,7 @@ TEST_F(EditTest, TopBoxOffersSubordinateAssistantAndMiddleManagerWithChildren)
     EXPECT_TRUE(ICON_Offered(ICON_ASSISTANT));
     RECT childless = s.iconRects[ICON_SUBORDINATE];
     addAt(top(), ICON_SUBORDINATE, "A");
-    DOC_RecomputeAll(chart);
+    CHART_RecomputeAll(chart);
     TD_Pump();
     clickBox(top());
     EXPECT_TRUE(ICON_Offered(ICON_MIDDLEMANAGER));
@@ -335,7 +335,7 @@ TEST_F(EditTest, FramedListMembersJoinTheWorkGroupFrame)
     ObjRef a = box("A");
     OBJ_SetStyleBits(a, SF_OWNARRANGEMENT, false);
     OBJ_Set(a, OF_styleFlags, OBJ_Style(a) | (ARR_FRAMEDLIST << 4));
-    DOC_RecomputeAll(chart);
+    CHART_RecomputeAll(chart);
     TD_Pump();
     ASSERT_EQ(OBJ_Style(a) & SF_ARRANGEMENT, ARR_FRAMEDLIST);
     clickBox(a);

@@ -15,6 +15,7 @@
 #include "platform/dialog.h"
 #include "platform/testscript.h"
 #include "resources/editor.h"
+#include "resources/ids.h"
 #include "shell/classes.h"
 #include "store/fields.h"
 #include "store/objects.h"
@@ -46,17 +47,17 @@ protected:
         TS_SetFailureHandler(failTest);
         dir = TEST_MakeDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
         FDLG_SetFolder(dir);
-        ASSERT_EQ(0, DOC_NewChart(main));
+        ASSERT_EQ(0, CHART_NewChart(main));
     }
     void TearDown() override
     {
         EXPECT_EQ(0, TS_PendingAnswers());
-        DOC_DestroyChart();
+        CHART_DestroyChart();
         TS_SetFailureHandler(nullptr);
     }
     std::string path(const std::string& name) { return dir + "/" + name; }
     void write(const std::string& name, const std::string& text) { std::ofstream(path(name), std::ios::binary) << text; }
-    ObjRef doc() { return DOC_Current(); }
+    ObjRef doc() { return CHART_Current(); }
     int dialogs(int number)
     {
         int n = 0;
@@ -85,14 +86,14 @@ TEST_F(OpenSave, SaveAsThenOpenKeepsTheChartAndTheNameAsOnDisk)
     OBJ_Set(DOC_Ref(doc(), DF_topBox), OF_fillColor, (long)RGB(9, 8, 7));
     DOC_Set(doc(), DF_changeLevel, 2);
     TS_AnswerDialog(FDLG_SAVEAS, typeName("Org Chart.qln"));
-    EXPECT_EQ(0, FILE_CmdSave(main, CMD_FILE_SAVE));
-    EXPECT_EQ(path("Org Chart.qln"), DOC_FileName());
+    EXPECT_EQ(0, FILE_CmdSave(main, IDM_SAVE));
+    EXPECT_EQ(path("Org Chart.qln"), CHART_FileName());
     EXPECT_EQ(0, DOC_Get(doc(), DF_changeLevel));
     ASSERT_TRUE(CHF_IsChartFile(path("Org Chart.qln")));
     // Opening by a name typed in other capitals finds the file as it is on disk.
     TS_AnswerDialog(FDLG_OPEN, typeName("org chart.QLN"));
     EXPECT_EQ(0, FILE_CmdOpen(main));
-    EXPECT_EQ(path("Org Chart.qln"), DOC_FileName());
+    EXPECT_EQ(path("Org Chart.qln"), CHART_FileName());
     EXPECT_EQ((long)RGB(9, 8, 7), OBJ_Get(DOC_Ref(doc(), DF_topBox), OF_fillColor));
     EXPECT_EQ(FORMAT_NORMAL, DOC_Get(doc(), DF_fileFormat));
 }
@@ -105,15 +106,15 @@ TEST_F(OpenSave, SaveWritesTheCurrentFileAndAFullDiskKeepsTheOldOne)
     ASSERT_EQ(0, FILE_ReadAll(path("org.qln"), &before));
     OBJ_Set(DOC_Ref(doc(), DF_topBox), OF_fillColor, (long)RGB(1, 1, 1));
     DOC_Set(doc(), DF_changeLevel, 2);
-    TS_AnswerMessage(3019, IDOK);
+    TS_AnswerMessage(IDS_ERR_DISKSPACE, IDOK);
     SAFE_FailNthWrite(1);
-    EXPECT_EQ(3019, FILE_CmdSave(main, CMD_FILE_SAVE));
+    EXPECT_EQ(IDS_ERR_DISKSPACE, FILE_CmdSave(main, IDM_SAVE));
     SAFE_FailNthWrite(0);
     std::vector<BYTE> after;
     ASSERT_EQ(0, FILE_ReadAll(path("org.qln"), &after));
     EXPECT_EQ(before, after);
     EXPECT_EQ(2, DOC_Get(doc(), DF_changeLevel));
-    EXPECT_EQ(0, FILE_CmdSave(main, CMD_FILE_SAVE));
+    EXPECT_EQ(0, FILE_CmdSave(main, IDM_SAVE));
     EXPECT_EQ(0, dialogs(FDLG_SAVEAS));
     EXPECT_EQ(0, DOC_Get(doc(), DF_changeLevel));
     ASSERT_EQ(0, FILE_ReadAll(path("org.qln"), &after));
@@ -128,7 +129,7 @@ TEST_F(OpenSave, OutlineChartSavesBackAtLevelOneAndAsksForANormalNameAtLevelTwo)
     EXPECT_EQ(0, DOC_Get(doc(), DF_changeLevel));
     // Level 1: Save writes the outline back without a dialog.
     DOC_Set(doc(), DF_changeLevel, 1);
-    EXPECT_EQ(0, FILE_CmdSave(main, CMD_FILE_SAVE));
+    EXPECT_EQ(0, FILE_CmdSave(main, IDM_SAVE));
     EXPECT_EQ(0, dialogs(FDLG_SAVEAS));
     EXPECT_EQ(0, DOC_Get(doc(), DF_changeLevel));
     // Level 2: the save question's Yes goes to Save As with a ".QLN" name.
@@ -177,7 +178,7 @@ TEST_F(OpenSave, LevelTwoChartSavedAsOutlineStaysChangedUnderItsOldName)
     });
     EXPECT_EQ(0, FILE_CmdSaveAs(main));
     EXPECT_TRUE(FILE_Exists(path("plain.TXT")));
-    EXPECT_EQ("", DOC_FileName());
+    EXPECT_EQ("", CHART_FileName());
     EXPECT_EQ(2, DOC_Get(doc(), DF_changeLevel));
 }
 
@@ -194,11 +195,11 @@ TEST_F(OpenSave, ReadOnlyChartMustSaveUnderANewName)
         SendMessage(dlg, WM_COMMAND, IDOK, 0);
         return IDCANCEL;
     });
-    TS_AnswerMessage(3008, IDOK);
+    TS_AnswerMessage(IDS_ERR_READONLY, IDOK);
     TS_AnswerDialog(FDLG_SAVEAS, typeName("copy.qln"));
-    EXPECT_EQ(0, FILE_CmdSave(main, CMD_FILE_SAVE));
+    EXPECT_EQ(0, FILE_CmdSave(main, IDM_SAVE));
     EXPECT_EQ("", shown);
-    EXPECT_EQ(path("copy.qln"), DOC_FileName());
+    EXPECT_EQ(path("copy.qln"), CHART_FileName());
 }
 
 TEST_F(OpenSave, ReplacingAnExistingFileAsksFirst)
@@ -238,7 +239,7 @@ TEST_F(OpenSave, SaveQuestionAnswers)
 
 TEST_F(OpenSave, OpenFailuresAreReportedAndKeepTheChart)
 {
-    HWND shown = DOC_ChartWindow();
+    HWND shown = CHART_ChartWindow();
     ASSERT_EQ(0, CHF_WriteChart(doc(), path("good.qln")));
     std::vector<BYTE> v;
     ASSERT_EQ(0, FILE_ReadAll(path("good.qln"), &v));
@@ -253,8 +254,8 @@ TEST_F(OpenSave, OpenFailuresAreReportedAndKeepTheChart)
         EXPECT_EQ(c.message, FILE_Open(main, path(c.name), FORMAT_UNKNOWN, false)) << c.name;
         ASSERT_NE(NULL_REF, doc()) << c.name;
         EXPECT_EQ(1, DOC_Get(doc(), DF_boxCount)) << c.name;
-        EXPECT_EQ("", DOC_FileName());
-        EXPECT_EQ(shown, DOC_ChartWindow()) << c.name;
+        EXPECT_EQ("", CHART_FileName());
+        EXPECT_EQ(shown, CHART_ChartWindow()) << c.name;
     }
 }
 
@@ -265,7 +266,7 @@ TEST_F(OpenSave, StoppedOutlineImportOpensUntitled)
     EXPECT_NE(0, FILE_Open(main, path("bad.txt"), FORMAT_UNKNOWN, false));
     ASSERT_NE(NULL_REF, doc());
     EXPECT_EQ(2, DOC_Get(doc(), DF_boxCount));
-    EXPECT_EQ("", DOC_FileName());
+    EXPECT_EQ("", CHART_FileName());
     EXPECT_NE(std::string::npos, TS_Journal().back().text.find("4")) << TS_Journal().back().text;
 }
 
@@ -277,20 +278,20 @@ TEST_F(OpenSave, StoppedImportOpenedDirectlyIsUntitledAndNotRecent)
     write("bad.txt", "\"Name\",\"Title\"\n\"Ann\",\"Boss\"\n\t\t\"Cy\",\"Help\"\n");
     static std::vector<std::string> recent;
     recent.clear();
-    DOC_Hooks saved = DOC_GetHooks(), hooks = saved;
+    CHART_Hooks saved = CHART_GetHooks(), hooks = saved;
     hooks.addRecentFile = [](const std::string& p) { recent.push_back(p); };
-    DOC_SetHooks(hooks);
-    int err = DOC_OpenChart(main, path("bad.txt"));
-    DOC_SetHooks(saved);
+    CHART_SetHooks(hooks);
+    int err = CHART_OpenChart(main, path("bad.txt"));
+    CHART_SetHooks(saved);
     ASSERT_EQ(0, err);
     ASSERT_NE(NULL_REF, doc());
     EXPECT_EQ(1, DOC_Get(doc(), DF_boxCount));
-    EXPECT_EQ("", DOC_FileName());
+    EXPECT_EQ("", CHART_FileName());
     EXPECT_TRUE(recent.empty());
     // A whole outline opened the same way keeps its name.
     write("good.txt", OUTLINE);
-    ASSERT_EQ(0, DOC_OpenChart(main, path("good.txt")));
-    EXPECT_EQ(path("good.txt"), DOC_FileName());
+    ASSERT_EQ(0, CHART_OpenChart(main, path("good.txt")));
+    EXPECT_EQ(path("good.txt"), CHART_FileName());
 }
 
 // Opened as an outline by choice, a file without a heading line is refused
@@ -299,10 +300,10 @@ TEST_F(OpenSave, OutlineWithoutHeadingNamesLineOne)
 {
     write("plain.txt", "no heading here\n");
     TS_AnswerMessage(0, IDOK);
-    EXPECT_EQ(3038, FILE_Open(main, path("plain.txt"), FORMAT_OUTLINE, false));
+    EXPECT_EQ(IDS_ERR_IMPORTLINE, FILE_Open(main, path("plain.txt"), FORMAT_OUTLINE, false));
     EXPECT_EQ("Sorry! Unable to complete import. Error in file at line 1.", TS_Journal().back().text);
     ASSERT_NE(NULL_REF, doc());
-    EXPECT_EQ("", DOC_FileName());
+    EXPECT_EQ("", CHART_FileName());
 }
 
 TEST_F(OpenSave, OpenDialogListsPatternsWithoutCaseAndChangesFolder)
@@ -390,7 +391,7 @@ TEST_F(OpenSave, ReadmeOutlineExampleOpens)
     write("staff.txt", example);
     TS_AnswerDialog(FDLG_OPEN, typeName("staff.txt"));
     EXPECT_EQ(0, FILE_CmdOpen(main));
-    EXPECT_EQ(path("staff.txt"), DOC_FileName());
+    EXPECT_EQ(path("staff.txt"), CHART_FileName());
     for (const TS_Entry& e : TS_Journal())
         EXPECT_NE('M', e.kind) << e.text;
     ObjRef top = DOC_Ref(doc(), DF_topBox);
@@ -409,13 +410,13 @@ TEST_F(OpenSave, ReadmeOutlineExampleOpens)
 TEST_F(OpenSave, AnOutlineTooLargeAsksAndNoRefusesItAsToday)
 {
     write("big.txt", TC_OrganizationOutline(TC_Organization(600, 3)));
-    HWND shown = DOC_ChartWindow();
+    HWND shown = CHART_ChartWindow();
     TS_AnswerMessage(IDS_FIT_QUESTION, IDNO);
     TS_AnswerMessage(IDS_ERR_CHARTSIZE, IDOK);
     EXPECT_EQ(IDS_ERR_CHARTSIZE, FILE_Open(main, path("big.txt"), FORMAT_UNKNOWN, false));
-    EXPECT_EQ(shown, DOC_ChartWindow());
+    EXPECT_EQ(shown, CHART_ChartWindow());
     EXPECT_EQ(1, DOC_Get(doc(), DF_boxCount));
-    EXPECT_EQ("", DOC_FileName());
+    EXPECT_EQ("", CHART_FileName());
     EXPECT_EQ("Sorry! Unable to complete operation. Resulting chart would exceed maximum chart size.",
               TS_Journal().back().text);
 }
@@ -427,11 +428,11 @@ TEST_F(OpenSave, YesFitsTheOutlineAndSaysWhatChanged)
     TS_AnswerMessage(0, IDOK);
     EXPECT_EQ(0, FILE_Open(main, path("big.txt"), FORMAT_UNKNOWN, false));
     EXPECT_EQ(600, DOC_Get(doc(), DF_boxCount));
-    EXPECT_EQ(path("big.txt"), DOC_FileName());
+    EXPECT_EQ(path("big.txt"), CHART_FileName());
     const TS_Entry& said = TS_Journal().back();
     EXPECT_EQ(0u, said.text.rfind("To fit the chart, ", 0)) << said.text;
     EXPECT_EQ(std::string::npos, said.text.find('\n'));
-    EXPECT_EQ(said.text, DOC_LastFitReport());
+    EXPECT_EQ(said.text, CHART_LastFitReport());
     // The arrangements are kept only by a chart file: Save asks for one.
     EXPECT_EQ(FORMAT_NORMAL, FILE_NeededLevel(doc()));
 }
@@ -444,19 +445,19 @@ TEST_F(OpenSave, DelimitedTextOpensUntitledAndTellsWhatItChanged)
     TS_AnswerMessage(0, IDOK);
     EXPECT_EQ(0, FILE_Open(main, path("people.csv"), FORMAT_UNKNOWN, false));
     EXPECT_EQ(2, DOC_Get(doc(), DF_boxCount));
-    EXPECT_EQ("", DOC_FileName());
+    EXPECT_EQ("", CHART_FileName());
     EXPECT_NE(0, DOC_Get(doc(), DF_changeLevel));
     EXPECT_EQ(FORMAT_NORMAL, DOC_Get(doc(), DF_fileFormat));
     EXPECT_NE(std::string::npos, TS_Journal().back().text.find("(lines 3)")) << TS_Journal().back().text;
 
     write("bad.csv", "Name,Title,Manager\nAnn,Boss,\nBo,Dev,Zed\n");
-    HWND shown = DOC_ChartWindow();
+    HWND shown = CHART_ChartWindow();
     TS_AnswerMessage(0, IDOK);
     EXPECT_EQ(IDS_CSV_FAULTS, FILE_Open(main, path("bad.csv"), FORMAT_UNKNOWN, false));
     EXPECT_EQ("Sorry! Unable to complete import. These rows cannot be placed:\n"
               "Line 3: the manager \"Zed\" is not in the file.",
               TS_Journal().back().text);
-    EXPECT_EQ(shown, DOC_ChartWindow());
+    EXPECT_EQ(shown, CHART_ChartWindow());
     EXPECT_EQ(2, DOC_Get(doc(), DF_boxCount));
 }
 
@@ -484,7 +485,7 @@ TEST_F(OpenSave, OpenDialogListsAndOpensDelimitedText)
     EXPECT_EQ(files, std::vector<std::string>{"staff.csv"});
     ASSERT_NE(NULL_REF, doc());
     EXPECT_EQ(2, DOC_Get(doc(), DF_boxCount));
-    EXPECT_EQ("", DOC_FileName());
+    EXPECT_EQ("", CHART_FileName());
 }
 
 TEST_F(OpenSave, AFiveHundredRowSpreadsheetFileFitsOnYes)

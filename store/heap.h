@@ -58,6 +58,18 @@ inline const BYTE* HEAP_View(HeapRef<Kind> ref)
     return base ? base + REF_Offset(ref) : nullptr;
 }
 
+// Writable address of the bytes without a lock, for writing a few fields
+// before the next heap call (nothing moves a block meanwhile); nullptr for a
+// reference that names no live block.
+template <int Kind>
+inline BYTE* HEAP_Address(HeapRef<Kind> ref)
+{
+    if (!ref || !LocalIsLive(REF_Segment(ref), REF_Offset(ref)))
+        return nullptr;
+    BYTE* base = MEM_Address(REF_Segment(ref));
+    return base ? base + REF_Offset(ref) : nullptr;
+}
+
 // Table inspection (tests, status).
 int HEAP_SegmentCount();
 HGLOBAL HEAP_SegmentHandle(int entry);   // entry 1..count

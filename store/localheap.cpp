@@ -63,6 +63,84 @@ struct Locked {
     }
 };
 
+// The free-block index: a max tree over the segment's 4-byte units.
+void treeSet(SegmentIndex& idx, DWORD off, WORD size)
+{
+    std::vector<WORD>& t = idx.freeTree;
+    DWORD i = LOCAL_UNITS + off / 4;
+    t[i] = size;
+    for (i >>= 1; i; i >>= 1) {
+        WORD v = t[2 * i] > t[2 * i + 1] ? t[2 * i] : t[2 * i + 1];
+        if (t[i] == v)
+            break;
+        t[i] = v;
+    }
+}
+
+WORD treeAt(const SegmentIndex& idx, DWORD off) { return idx.freeTree[LOCAL_UNITS + off / 4]; }
+
+// Offset of the lowest free block of at least `need` bytes, or 0.
+DWORD treeFirstFit(const SegmentIndex& idx, DWORD need)
+{
+    const std::vector<WORD>& t = idx.freeTree;
+    if (t[1] < need)
+        return 0;
+    DWORD i = 1;
+    while (i < LOCAL_UNITS)
+        i = t[2 * i] >= need ? 2 * i : 2 * i + 1;
+    return (i - LOCAL_UNITS) * 4;
+}
+
+// Offset of the last free block that starts before `off`, or 0.
+DWORD treePreviousFree(const SegmentIndex& idx, DWORD off)
+{
+    const std::vector<WORD>& t = idx.freeTree;
+    for (DWORD i = LOCAL_UNITS + off / 4; i > 1; i >>= 1) {
+        if ((i & 1) && t[i - 1]) {
+            for (i = i - 1; i < LOCAL_UNITS;)
+                i = t[2 * i + 1] ? 2 * i + 1 : 2 * i;
+            return (i - LOCAL_UNITS) * 4;
+        }
+    }
+    return 0;
+}
+
+// A block becomes free: it joins a free block just before or after it, so no
+// two free blocks touch (first fit then sees the same runs a walk that
+// merged free neighbours saw).
+void makeFree(SegmentIndex& idx, BYTE* p, DWORD end, DWORD off, DWORD size)
+{
+    DWORD prev = treePreviousFree(idx, off);
+    if (prev && prev + treeAt(idx, prev) == off && treeAt(idx, prev) + size <= 0xFFFC) {
+        size += treeAt(idx, prev);
+        off = prev;
+    }
+    DWORD next = off + size;
+    if (next + kBlockHeader <= end && rd(p, next + 2) == kFree && treeAt(idx, next) == rd(p, next)
+        && treeAt(idx, next) && size + rd(p, next) <= 0xFFFC) {
+        size += rd(p, next);
+        treeSet(idx, next, 0);
+    }
+    wr(p, off, (WORD)size);
+    wr(p, off + 2, kFree);
+    treeSet(idx, off, (WORD)size);
+}
+
+// The index of the free blocks read from the block headers (a segment that
+// was not set up by LocalInit); the walk stops at a damaged header.
+void rebuildFreeTree(SegmentIndex& idx, BYTE* p, DWORD end)
+{
+    idx.freeTree.assign(2 * LOCAL_UNITS, 0);
+    for (DWORD off = kHeader; off + kBlockHeader <= end;) {
+        WORD bsize = rd(p, off);
+        if (bsize < kBlockHeader + 4 || off + bsize > end)
+            break;
+        if (rd(p, off + 2) == kFree)
+            makeFree(idx, p, end, off, bsize);
+        off += bsize;
+    }
+}
+
 // Block header offset of a live block handle, or 0.
 DWORD findBlock(HGLOBAL seg, const BYTE* p, DWORD end, WORD handle)
 {
@@ -86,10 +164,10 @@ void wake(HGLOBAL seg, DWORD off)
     Locked l(seg);
     if (!l.p || off + kBlockHeader > rd(l.p, 0) || rd(l.p, off + 2) != kResting)
         return;
-    wr(l.p, off + 2, kFree);
     SegmentIndex& idx = indexOf(seg);
-    if (off < idx.firstFree)
-        idx.firstFree = off;
+    if (idx.freeTree.empty())
+        rebuildFreeTree(idx, l.p, rd(l.p, 0));
+    makeFree(idx, l.p, rd(l.p, 0), off, rd(l.p, off));
 }
 
 void rest(HGLOBAL seg, DWORD off)
@@ -130,12 +208,13 @@ BOOL LocalInit(HGLOBAL seg, WORD start, WORD managed)
     std::memset(l.p, 0, kHeader);
     SegmentIndex& idx = indexOf(seg);
     idx.live.assign(LOCAL_SEGMENT_LIMIT / 32, 0);
-    idx.firstFree = kHeader;
+    idx.freeTree.assign(2 * LOCAL_UNITS, 0);
     wr(l.p, 0, managed);
     // One free block over the rest, trimmed to a multiple of 4.
     WORD freeSize = (WORD)((managed - kHeader) & ~3u);
     wr(l.p, kHeader, freeSize);
     wr(l.p, kHeader + 2, 0);
+    treeSet(idx, kHeader, freeSize);
     return TRUE;
 }
 
@@ -146,39 +225,16 @@ WORD LocalAlloc(HGLOBAL seg, WORD size)
     if (!p)
         return 0;
     DWORD end = rd(p, 0);
-    // First fit from the first block that may be free, merging free neighbours on the way.
     SegmentIndex& idx = indexOf(seg);
-    DWORD off = idx.firstFree < end ? idx.firstFree : kHeader, lastFree = 0;
-    bool allUsedBefore = true;
-    while (off + kBlockHeader <= end) {
-        WORD bsize = rd(p, off);
-        if (bsize < kBlockHeader + 4 || off + bsize > end) {
-            GlobalUnlock(seg);
-            return 0;
-        }
-        bool used = rd(p, off + 2) != kFree;
-        if (!used) {
-            DWORD next = off + bsize;
-            while (next + kBlockHeader <= end && rd(p, next + 2) == kFree && rd(p, next) >= kBlockHeader + 4
-                   && next + rd(p, next) <= end && bsize + rd(p, next) <= 0xFFFC) {
-                bsize = (WORD)(bsize + rd(p, next));
-                wr(p, off, bsize);
-                next = off + bsize;
-            }
-            if (bsize >= need)
-                break;
-            if (allUsedBefore) {
-                idx.firstFree = off;
-                allUsedBefore = false;
-            }
-            lastFree = (next >= end) ? off : 0;
-        } else {
-            lastFree = 0;
-        }
-        off += bsize;
-    }
-    if (off + kBlockHeader > end) {
+    if (idx.freeTree.empty())
+        rebuildFreeTree(idx, p, end);
+    // First fit: the lowest free block large enough.
+    DWORD off = treeFirstFit(idx, need);
+    if (!off) {
         // Grow the segment: extend the trailing free block or add one.
+        DWORD lastFree = treePreviousFree(idx, end);
+        if (lastFree && lastFree + treeAt(idx, lastFree) < end)
+            lastFree = 0;
         DWORD tailStart = lastFree ? lastFree : end;
         DWORD newEnd = tailStart + need;
         DWORD globalNeed = ((newEnd + 16 + kGrowStep - 1) / kGrowStep) * kGrowStep;
@@ -196,19 +252,25 @@ WORD LocalAlloc(HGLOBAL seg, WORD size)
         wr(p, 0, (WORD)newEnd);
         wr(p, tailStart, (WORD)(newEnd - tailStart));
         wr(p, tailStart + 2, kFree);
+        treeSet(idx, tailStart, (WORD)(newEnd - tailStart));
         end = newEnd;
         off = tailStart;
     }
     WORD bsize = rd(p, off);
+    // A header that disagrees with the index: the segment is damaged.
+    if (bsize != treeAt(idx, off) || bsize < need || off + bsize > end || rd(p, off + 2) != kFree) {
+        GlobalUnlock(seg);
+        return 0;
+    }
+    treeSet(idx, off, 0);
     if (bsize - need >= kBlockHeader + 4) {
         wr(p, off + need, (WORD)(bsize - need));
         wr(p, off + need + 2, kFree);
+        treeSet(idx, off + need, (WORD)(bsize - need));
         bsize = (WORD)need;
     }
     wr(p, off, bsize);
     wr(p, off + 2, kInUse);
-    if (allUsedBefore)
-        idx.firstFree = off + bsize;
     setLive(seg, (WORD)(off + kBlockHeader), true);
     std::memset(p + off + kBlockHeader, 0, bsize - kBlockHeader);
     wr(p, 2, (WORD)(rd(p, 2) + 1));
@@ -275,13 +337,17 @@ DWORD LocalShrink(HGLOBAL seg, WORD minSize)
         return size;
     }
     newEnd = (newSize - 16) & ~3u;
-    if (indexOf(seg).firstFree > tail)
-        indexOf(seg).firstFree = tail;
     // The resting blocks of the tail go with it.
     forgetResting(seg, tail, false);
+    SegmentIndex& idx = indexOf(seg);
+    if (idx.freeTree.empty())
+        rebuildFreeTree(idx, p, end);
+    for (DWORD f = treePreviousFree(idx, end); f >= tail; f = treePreviousFree(idx, end))
+        treeSet(idx, f, 0);
     wr(p, 0, (WORD)newEnd);
     wr(p, tail, (WORD)(newEnd - tail));
     wr(p, tail + 2, kFree);
+    treeSet(idx, tail, (WORD)(newEnd - tail));
     GlobalUnlock(seg);
     GlobalReAlloc(seg, newSize, GMEM_MOVEABLE);
     return GlobalSize(seg);

@@ -9,6 +9,7 @@
 #include "platform/msgbox.h"
 #include "platform/resource.h"
 #include "platform/window.h"
+#include "resources/ids.h"
 #include "store/heap.h"
 #include "store/records.h"
 
@@ -80,13 +81,25 @@ int FILE_NeededLevel(ObjRef doc)
     return (int)(format > level ? format : level);
 }
 
-int FILE_WriteDocument(ObjRef doc, const std::string& path, int format)
+int FILE_WriteDocument(ObjRef doc, const std::string& path, int format, OUTL_WriteReport* report)
 {
+    if (report)
+        *report = OUTL_WriteReport{};
     if (!DIR_IsValidFileName(path))
         return ERR_BADNAME;
     if (format == FORMAT_OUTLINE)
-        return OUTL_Write(doc, path.c_str(), false, true);
+        return OUTL_Write(doc, path.c_str(), false, true, nullptr, report);
     return CHF_WriteChart(doc, path);
+}
+
+std::vector<int> FILE_OutlineWarnings(const OUTL_WriteReport& report)
+{
+    std::vector<int> numbers;
+    if (report.lineBreaks)
+        numbers.push_back(IDS_WARN_OUTLINE_LINEBREAKS);
+    if (report.quotes)
+        numbers.push_back(IDS_WARN_OUTLINE_QUOTES);
+    return numbers;
 }
 
 int FILE_SaveTo(HWND mainWnd, const std::string& path, int format)
@@ -95,9 +108,19 @@ int FILE_SaveTo(HWND mainWnd, const std::string& path, int format)
     if (!doc)
         return 0;
     int needed = FILE_NeededLevel(doc);
-    int err = FILE_WriteDocument(doc, path, format);
+    OUTL_WriteReport report;
+    int err = FILE_WriteDocument(doc, path, format, &report);
     if (err)
         return err;
+    std::vector<int> warnings = FILE_OutlineWarnings(report);
+    if (!warnings.empty()) {
+        // The outline does not hold the chart as it is: it stays changed.
+        for (int number : warnings)
+            MSG_Box(mainWnd, number, nullptr, MB_OK | MB_ICONEXCLAMATION | MSG_WARNING);
+        if (DOC_Get(doc, DF_changeLevel) == 0)
+            DOC_Set(doc, DF_changeLevel, 1);
+        return 0;
+    }
     if (format == FORMAT_NORMAL || needed == FORMAT_OUTLINE) {
         DOC_Set(doc, DF_fileFormat, format);
         DOC_Set(doc, DF_changeLevel, 0);

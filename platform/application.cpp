@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QWindow>
 #include <new>
+#include <vector>
 
 #include "platform/qtwindow.h"
 #include "platform/wintable.h"
@@ -22,6 +23,20 @@ int PLT_InitApplication(int* argc, char** argv)
     // Kept until the process ends: windows and fonts outlive main's locals.
     g_app = new (std::nothrow) QApplication(*argc, argv);
     return g_app ? 1 : 0;
+}
+
+void PLT_EndApplication()
+{
+    // Newest first: owned windows go before their owners.
+    std::vector<HWND> windows = PLT_TopLevelWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (IsWindow(*it))
+            DestroyWindow(*it);
+    if (!g_app)
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete g_app;
+    g_app = nullptr;
 }
 
 void PLT_ShowOnScreenNow(HWND w)

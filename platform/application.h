@@ -6,6 +6,9 @@
 // options out of argv and lower *argc). 1, or 0 when it exists already or
 // cannot be made.
 int PLT_InitApplication(int* argc, char** argv);
+// Ends the run: destroys every window still open (their widgets with them)
+// and then the application object. Called once, last thing before main returns.
+void PLT_EndApplication();
 
 // Brings a shown top-level window onto the screen at once (a splash window
 // shown while the program is busy): waits at most a moment for the screen to

@@ -115,8 +115,11 @@ HFONT CreateFontIndirect(const LOGFONT* lf)
 
 BOOL PLT_DeleteFont(HFONT f)
 {
+    // SystemFont() may add a slot and move the others: ask it first.
+    if (f == SystemFont())
+        return FALSE;
     FontSlot* s = SlotOf(f);
-    if (!s || f == SystemFont())
+    if (!s)
         return FALSE;
     if (g_refFont == f)
         g_refFont = 0;

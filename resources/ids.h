@@ -197,6 +197,10 @@ enum : int {
     IDS_ERR_DELETEFIELDS = 3048,
     IDS_ERR_LAST = 3048,
 
+    // Warnings after saving a chart as an ASCII outline
+    IDS_WARN_OUTLINE_LINEBREAKS = 3061,
+    IDS_WARN_OUTLINE_QUOTES = 3062,
+
     // Undo texts; the redo text of undo text n is n + IDS_REDO_OFFSET
     IDS_REDO_OFFSET = 50,
     IDS_UNDO_NOTHING = 4600,

@@ -31,6 +31,7 @@ int main(int argc, char** argv)
     ::testing::UnitTest::GetInstance()->listeners().Append(new UnscriptedIsAFailure);
     PLT_InitApplication(&argc, argv);
     int rc = RUN_ALL_TESTS();
+    PLT_EndApplication();
     std::filesystem::remove_all(home);
     return rc;
 }

@@ -1,5 +1,6 @@
 #include "tools/qlntool/session.h"
 
+#include <cstdio>
 #include <strings.h>
 
 #include "doc/document.h"
@@ -9,6 +10,7 @@
 #include "platform/resource.h"
 #include "platform/window.h"
 #include "resources/editor.h"
+#include "resources/ids.h"
 #include "shell/classes.h"
 #include "store/heap.h"
 #include "store/records.h"
@@ -93,6 +95,11 @@ int QLT_WriteChart(const std::string& path, std::string* text)
                                                         : FORMAT_UNKNOWN;
     if (format == FORMAT_UNKNOWN)
         return fail(3018, text);
-    int err = FILE_WriteDocument(doc, path, format);
-    return err ? fail(err, text) : 0;
+    OUTL_WriteReport report;
+    int err = FILE_WriteDocument(doc, path, format, &report);
+    if (err)
+        return fail(err, text);
+    for (int number : FILE_OutlineWarnings(report))
+        std::fprintf(stderr, "%s%s\n", RES_String(IDS_WARNING_PREFIX).c_str(), QLT_MessageText(number).c_str());
+    return 0;
 }

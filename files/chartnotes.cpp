@@ -78,11 +78,21 @@ int CHF_NotesFromImage(const ChartImage& img, ObjRef* ring)
             return 3021;
         }
         BYTE* t = GlobalLock(text);
+        BYTE* p = HEAP_Lock(n);
+        if (!t || !p) {
+            if (t)
+                GlobalUnlock(text);
+            HEAP_Unlock(n);
+            HEAP_Free(&n);
+            GlobalFree(text);
+            NRING_FreeAll();
+            NRING_Attach(saved);
+            return 3021;
+        }
         if (!e.text.empty())
             std::memcpy(t, e.text.data(), e.text.size());
         t[e.text.size()] = 0;
         GlobalUnlock(text);
-        BYTE* p = HEAP_Lock(n);
         std::memcpy(p, e.rec.data(), NOTE_RECORD_SIZE);
         p[NR_OPENSTATE] = 0;
         LE_PutWord(p + NR_WINDOW, 0);

@@ -115,8 +115,11 @@ int FILE_SaveTo(HWND mainWnd, const std::string& path, int format)
     std::vector<int> warnings = FILE_OutlineWarnings(report);
     if (!warnings.empty()) {
         // The outline does not hold the chart as it is: it stays changed.
+        std::string text;
         for (int number : warnings)
-            MSG_Box(mainWnd, number, nullptr, MB_OK | MB_ICONEXCLAMATION | MSG_WARNING);
+            text += RES_String(number) + " ";
+        text += RES_String(IDS_WARN_OUTLINE_UNSAVED);
+        MSG_Box(mainWnd, 0, text.c_str(), MB_OK | MB_ICONEXCLAMATION | MSG_WARNING);
         if (DOC_Get(doc, DF_changeLevel) == 0)
             DOC_Set(doc, DF_changeLevel, 1);
         return 0;

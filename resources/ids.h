@@ -200,6 +200,7 @@ enum : int {
     // Warnings after saving a chart as an ASCII outline
     IDS_WARN_OUTLINE_LINEBREAKS = 3061,
     IDS_WARN_OUTLINE_QUOTES = 3062,
+    IDS_WARN_OUTLINE_UNSAVED = 3063,
 
     // Undo texts; the redo text of undo text n is n + IDS_REDO_OFFSET
     IDS_REDO_OFFSET = 50,

@@ -157,8 +157,9 @@ const RES_StringEntry RES_EditorStrings[] = {
     {3046, "Unable to write file."},
     {3047, "Cannot delete all fields. Chart must have at least one field."},
     {3048, "Field names marked with a '-' contain information that will be deleted. Continue?"},
-    {3061, "Line breaks in box information were saved as blanks. The chart is still marked as changed."},
-    {3062, "Box information holds double quotes, which an ASCII outline cannot read back. The chart is still marked as changed; save it in Normal format to keep it whole."},
+    {3061, "Line breaks in box information were saved as blanks."},
+    {3062, "Box information holds double quotes, which an ASCII outline cannot read back."},
+    {3063, "The chart is still marked as changed; save it in Normal format to keep it whole."},
 
     // Settings keys, list entries and style names
     {4501, "qln"},

@@ -51,6 +51,10 @@ bool prepareBlock(const Bytes& bytes, PreparedBlock* out)
     if (bytes.size() > 32767 || !HEAP_Alloc(&out->ref, (int)bytes.size()))
         return false;
     BYTE* p = HEAP_Lock(out->ref);
+    if (!p) {
+        HEAP_Free(&out->ref);
+        return false;
+    }
     std::memcpy(p, bytes.data(), bytes.size());
     HEAP_Unlock(out->ref);
     out->length = bytes.size();

@@ -43,6 +43,7 @@ enum : int {
     IDS_INCOMPLETE = 2412,
     IDS_SCRIPT_PATH = 2413,
     IDS_MENU_FAILED = 2414,
+    IDS_SCRIPT_NAME = 2415,
     IDS_NO_MEMORY = 3021,
     // Dialog texts
     IDS_COMPUTING = 2500,

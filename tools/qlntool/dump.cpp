@@ -86,9 +86,10 @@ std::string labelLine(ObjRef label)
     ObjRef t = OBJ_Ref(label, OF_textRef);
     long n = OBJ_Get(label, OF_textLength);
     if (t && n > 0) {
-        const char* p = (const char*)HEAP_Lock(t);
-        text.assign(p, strnlen(p, (size_t)std::min<long>(n, HEAP_Size(t))));
-        HEAP_Unlock(t);
+        if (const char* p = (const char*)HEAP_Lock(t)) {
+            text.assign(p, strnlen(p, (size_t)std::min<long>(n, HEAP_Size(t))));
+            HEAP_Unlock(t);
+        }
     }
     return format("label id=%u bounds=%s text=", idOf(label), rect(OBJ_Bounds(label)).c_str()) + QLT_Quote(text);
 }

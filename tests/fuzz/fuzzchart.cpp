@@ -1,0 +1,80 @@
+#include "tests/fuzz/fuzzchart.h"
+
+#include "doc/document.h"
+#include "files/notering.h"
+#include "files/opensave.h"
+#include "platform/memory.h"
+#include "platform/window.h"
+#include "render/fonttable.h"
+#include "resources/editor.h"
+#include "store/heap.h"
+#include "tests/fuzz/fuzzenv.h"
+
+namespace {
+
+HWND mainWindow = 0;
+
+LRESULT plainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
+
+void registerClass(const char* name, int extra)
+{
+    WNDCLASS wc;
+    wc.lpfnWndProc = plainProc;
+    wc.cbWndExtra = extra;
+    wc.lpszClassName = name;
+    RegisterClass(wc);
+}
+
+} // namespace
+
+void FZ_StartEditor()
+{
+    if (mainWindow)
+        return;
+    FZ_StartPlatform();
+    RES_UseEditorResources();
+    FILE_InstallReaders();
+    registerClass("FuzzMainClass", 8);
+    registerClass("FuzzChartClass", CHART_WINDOW_EXTRA);
+    mainWindow = CreateWindow("FuzzMainClass", "fuzz", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, 0, 0);
+    if (!mainWindow || !HEAP_Create(mainWindow))
+        FZ_Fail("editor", "no main window with a heap");
+    FZ_EndAtExit();
+    // The first chart takes memory kept for the program's life (fonts, windows).
+    FZ_Chart warm;
+    if (!FZ_OpenNewChart(&warm))
+        FZ_Fail("editor", "no chart window");
+    FZ_CloseChart(&warm);
+}
+
+bool FZ_OpenChart(FZ_Chart* c)
+{
+    *c = FZ_Chart{};
+    c->chart = CreateWindow("FuzzChartClass", "", WS_CHILD, 0, 0, 600, 400, mainWindow, 1);
+    if (!c->chart || FONT_CreateTable(c->chart, FONT_TABLE_CAPACITY) != 0)
+        return false;
+    if (DOC_CreateDefault(&c->doc, c->chart) != 0)
+        return false;
+    SetWindowLong(c->chart, CHART_LONG_DOCUMENT, (LONG)c->doc);
+    return true;
+}
+
+bool FZ_OpenNewChart(FZ_Chart* c)
+{
+    ObjRef top = NULL_REF;
+    return FZ_OpenChart(c) && DOC_CreateTopBox(c->doc, &top) == 0;
+}
+
+void FZ_CloseChart(FZ_Chart* c)
+{
+    NRING_FreeAll();
+    if (c->doc)
+        DOC_FreeDocument(&c->doc);
+    if (c->chart) {
+        FONT_FreeTable(c->chart);
+        DestroyWindow(c->chart);
+    }
+    *c = FZ_Chart{};
+}
+
+FZ_Usage FZ_UsageNow() { return FZ_Usage{HEAP_TotalUsage(), MEM_LiveBlocks()}; }

@@ -12,16 +12,33 @@
 
 namespace {
 
-QApplication* g_app = nullptr;
+// Counts the events being delivered, so that the widgets of destroyed
+// windows can be deleted when no handler of theirs is running.
+class Application : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        ++depth;
+        bool done = QApplication::notify(receiver, event);
+        --depth;
+        return done;
+    }
+    int depth = 0;
+};
+
+Application* g_app = nullptr;
 
 }  // namespace
+
+int PLT_QtDeliveryDepth() { return g_app ? g_app->depth : 0; }
 
 int PLT_InitApplication(int* argc, char** argv)
 {
     if (g_app || QCoreApplication::instance() || !argc)
         return 0;
     // Kept until the process ends: windows and fonts outlive main's locals.
-    g_app = new (std::nothrow) QApplication(*argc, argv);
+    g_app = new (std::nothrow) Application(*argc, argv);
     return g_app ? 1 : 0;
 }
 

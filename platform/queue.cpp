@@ -80,6 +80,11 @@ void pumpQt()
         return;
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // Without an exec() loop the toolkit never deletes what was left for
+    // later at this level: the widgets of destroyed windows go here, when no
+    // handler can be running.
+    if (PLT_QtDeliveryDepth() == 0)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool take(MSG* out, HWND filter, UINT first, UINT last, bool remove)

@@ -3,7 +3,10 @@
 #include "doc/document.h"
 #include "files/notering.h"
 #include "files/opensave.h"
+#include "layout/updatepass.h"
+#include "platform/font.h"
 #include "platform/memory.h"
+#include "platform/msgqueue.h"
 #include "platform/window.h"
 #include "render/fonttable.h"
 #include "resources/editor.h"
@@ -15,6 +18,21 @@ namespace {
 HWND mainWindow = 0;
 
 LRESULT plainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
+
+// Every catalogue face in its four styles measured once, so that the font
+// files (and the font libraries' configuration) are loaded before any input.
+int measureFace(const LOGFONT* face, const TEXTMETRIC*, int, void*)
+{
+    for (int style = 0; style < 4; ++style) {
+        LOGFONT lf = *face;
+        lf.lfHeight = 200;
+        lf.lfWeight = (style & 1) ? FW_BOLD : FW_NORMAL;
+        lf.lfItalic = (style & 2) ? 1 : 0;
+        SIZE size;
+        PLT_TextExtent(lf, "Wx", 2, &size);
+    }
+    return 1;
+}
 
 void registerClass(const char* name, int extra)
 {
@@ -40,10 +58,13 @@ void FZ_StartEditor()
     if (!mainWindow || !HEAP_Create(mainWindow))
         FZ_Fail("editor", "no main window with a heap");
     FZ_EndAtExit();
-    // The first chart takes memory kept for the program's life (fonts, windows).
+    // The first chart laid out takes memory kept for the program's life
+    // (fonts and the font libraries' caches, windows).
+    EnumFonts(nullptr, measureFace, nullptr);
     FZ_Chart warm;
     if (!FZ_OpenNewChart(&warm))
         FZ_Fail("editor", "no chart window");
+    LAY_AutomaticRedraw(warm.doc);
     FZ_CloseChart(&warm);
 }
 
@@ -73,6 +94,8 @@ void FZ_CloseChart(FZ_Chart* c)
     if (c->chart) {
         FONT_FreeTable(c->chart);
         DestroyWindow(c->chart);
+        // What the window leaves to the loop (its widgets) goes now.
+        PLT_PumpUntilIdle();
     }
     *c = FZ_Chart{};
 }

@@ -9,10 +9,14 @@
 
 namespace {
 
+// In memory when the system offers it: the settings and outline writers
+// sync every file they write.
 std::string makeScratch()
 {
-    char pattern[] = "/tmp/qlnfuzzXXXXXX";
-    const char* dir = mkdtemp(pattern);
+    std::error_code ec;
+    std::string base = std::filesystem::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string pattern = base + "/qlnfuzzXXXXXX";
+    const char* dir = mkdtemp(pattern.data());
     if (!dir) {
         std::perror("mkdtemp");
         std::abort();

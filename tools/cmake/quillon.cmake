@@ -22,9 +22,8 @@ function(qln_test name)
   endif()
   add_executable(test_${name} ${srcs})
   target_link_libraries(test_${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock qln_testmain)
-  set(env "QT_QPA_PLATFORM=offscreen" "QLN_TEST_HOME=${CMAKE_BINARY_DIR}/testhome" ${QLN_SANITIZER_ENV})
   gtest_discover_tests(test_${name}
-    PROPERTIES ENVIRONMENT "${env}"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QLN_TEST_HOME=${CMAKE_BINARY_DIR}/testhome"
     DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
 endfunction()
 

@@ -1,0 +1,220 @@
+// Inputs that once made the editor misbehave (tests/fuzz/regressions): each
+// gives a sound chart or a clear message, loses nothing, saves a file that
+// reads back, and finishes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "doc/document.h"
+#include "files/chartcheck.h"
+#include "files/chartcodec.h"
+#include "files/chartfile.h"
+#include "files/opensave.h"
+#include "files/outline.h"
+#include "layout/updatepass.h"
+#include "platform/dialog.h"
+#include "platform/resource.h"
+#include "platform/testscript.h"
+#include "resources/editor.h"
+#include "resources/ids.h"
+#include "shell/classes.h"
+#include "store/fields.h"
+#include "store/objects.h"
+#include "store/tree.h"
+#include "tests/files/chartfixture.h"
+#include "tests/testmain/testenv.h"
+
+namespace {
+
+std::string regression(const std::string& target, const std::string& name)
+{
+    return std::string(QLN_SOURCE_DIR) + "/tests/fuzz/regressions/" + target + "/" + name;
+}
+
+std::vector<BYTE> readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in.good()) << path;
+    return std::vector<BYTE>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The first fieldCount values of every box the file holds, in file order.
+std::vector<std::vector<std::string>> valuesInFile(const std::vector<BYTE>& bytes)
+{
+    ChartImage img;
+    EXPECT_EQ(0, CHF_Decode(bytes.data(), bytes.size(), false, &img));
+    size_t fields = (size_t)IMG_DocGet(img.doc, DF_fieldCount);
+    std::vector<std::vector<std::string>> all;
+    for (const ObjEntry& b : img.boxes) {
+        std::vector<std::string> values;
+        size_t start = 0;
+        for (size_t i = 0; i < b.text.size() && values.size() < fields; ++i)
+            if (b.text[i] == 0) {
+                values.emplace_back((const char*)b.text.data() + start, i - start);
+                start = i + 1;
+            }
+        all.push_back(values);
+    }
+    return all;
+}
+
+std::vector<std::vector<std::string>> valuesInChart(ObjRef doc)
+{
+    std::vector<std::vector<std::string>> all;
+    DOC_ForEachObject(doc, [&](ObjRef o) {
+        if (OBJ_Kind(o) == KIND_BOX)
+            all.push_back(FLD_Values(o));
+        return true;
+    });
+    return all;
+}
+
+// Every box has its own stem and branch line, and every bar chain is bar
+// lines of its manager, each once.
+void expectSoundLines(ObjRef doc)
+{
+    std::set<ObjRef> chained;
+    DOC_ForEachObject(doc, [&](ObjRef box) {
+        if (OBJ_Kind(box) != KIND_BOX)
+            return true;
+        ObjRef stem = OBJ_Ref(box, OF_stemLine), branch = OBJ_Ref(box, OF_branchLine);
+        EXPECT_EQ(KIND_STEMLINE, OBJ_Kind(stem));
+        EXPECT_EQ(box, OBJ_Ref(stem, OF_endAttach));
+        EXPECT_EQ(KIND_BRANCHLINE, OBJ_Kind(branch));
+        EXPECT_EQ(box, OBJ_Ref(branch, OF_startAttach));
+        for (ObjRef bar = OBJ_Ref(branch, OF_barLine); bar; bar = OBJ_Ref(bar, OF_barLine)) {
+            EXPECT_EQ(KIND_BARLINE, OBJ_Kind(bar));
+            EXPECT_EQ(box, OBJ_Ref(bar, OF_startAttach));
+            if (!chained.insert(bar).second) {
+                ADD_FAILURE() << "a bar line in two chains or twice in one";
+                break;
+            }
+        }
+        return true;
+    });
+}
+
+class HostileChart : public ::testing::TestWithParam<const char*> {
+protected:
+    void TearDown() override { TC_Close(&tc); }
+    TestChart tc;
+};
+
+} // namespace
+
+// Bar chains that name themselves, a stem or branch line, or another
+// manager's bar: the chain is cut there and built again by the layout; the
+// boxes and their values all stay; the saved chart reads back the same.
+TEST_P(HostileChart, LoadsSoundKeepsEveryBoxAndSavesAFileThatReadsBack)
+{
+    const std::vector<BYTE> bytes = readBytes(regression("chart", GetParam()));
+    ASSERT_TRUE(TC_Open(&tc));
+    ASSERT_EQ(0, CHF_ReadChartBytes(tc.doc, bytes.data(), bytes.size(), false));
+    EXPECT_EQ(valuesInFile(bytes), valuesInChart(tc.doc));
+    expectSoundLines(tc.doc);
+    EXPECT_EQ(0, LAY_AutomaticRedraw(tc.doc));
+    expectSoundLines(tc.doc);
+    std::vector<BYTE> saved;
+    ASSERT_EQ(0, CHF_WriteChartBytes(tc.doc, false, &saved));
+    const std::string before = TC_Snapshot(tc.doc);
+    TC_Close(&tc);
+    ASSERT_TRUE(TC_Open(&tc));
+    ASSERT_EQ(0, CHF_ReadChartBytes(tc.doc, saved.data(), saved.size(), false));
+    EXPECT_EQ(before, TC_Snapshot(tc.doc));
+}
+
+INSTANTIATE_TEST_SUITE_P(Regressions, HostileChart,
+                         ::testing::Values("bar_links_stem_line.qln", "bar_links_branch_line.qln",
+                                           "bar_chain_self_cycle.qln", "bar_chain_shared.qln",
+                                           "ubsan_chartload59_state_dependent.qln",
+                                           "dump_quadratic_32767_values.qln",
+                                           "outline_export_unescaped_value.qln"));
+
+// A box with 32,767 values in a chart of two fields keeps the two.
+TEST(HostileValues, ABoxKeepsOneValuePerFieldOfTheChart)
+{
+    const std::vector<BYTE> bytes = readBytes(regression("chart", "dump_quadratic_32767_values.qln"));
+    TestChart tc;
+    ASSERT_TRUE(TC_Open(&tc));
+    ASSERT_EQ(0, CHF_ReadChartBytes(tc.doc, bytes.data(), bytes.size(), false));
+    int boxes = 0;
+    DOC_ForEachObject(tc.doc, [&](ObjRef o) {
+        if (OBJ_Kind(o) == KIND_BOX) {
+            ++boxes;
+            EXPECT_EQ(FLD_Count(tc.doc), FLD_ValueCount(o));
+            EXPECT_EQ((long)FLD_Values(o).size(), OBJ_Get(o, OF_textLength) == 0 ? 0 : FLD_Count(tc.doc));
+        }
+        return true;
+    });
+    EXPECT_EQ(8, boxes);
+    TC_Close(&tc);
+}
+
+namespace {
+
+class HostileOutline : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static bool once = false;
+        if (!once) {
+            once = true;
+            RES_UseEditorResources();
+            APP_RegisterClasses(1);
+            FILE_InstallReaders();
+        }
+        main = TC_MainWindow();
+        TS_Reset();
+        dir = TEST_MakeDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(0, TS_PendingAnswers());
+        DOC_DestroyChart();
+    }
+    HWND main = 0;
+    std::string dir;
+};
+
+} // namespace
+
+// A value holding a double quote and a line break: saved as an outline, the
+// line break becomes a blank, so reading it back gives no extra box; the
+// chart stays changed under its old name, with one warning.
+TEST_F(HostileOutline, QuotesAndLineBreaksWarnAndLeaveTheChartChanged)
+{
+    const std::string source = regression("chart", "outline_export_unescaped_value.qln");
+    ASSERT_EQ(0, DOC_OpenChart(main, source, FORMAT_NORMAL));
+    const long boxes = DOC_Get(DOC_Current(), DF_boxCount);
+    DOC_Set(DOC_Current(), DF_changeLevel, 1);
+    TS_AnswerMessage(0, IDOK);
+    const std::string out = dir + "/org.txt";
+    ASSERT_EQ(0, FILE_SaveTo(main, out, FORMAT_OUTLINE));
+    ASSERT_FALSE(TS_Journal().empty());
+    const std::string warning = TS_Journal().back().text;
+    EXPECT_EQ(0u, warning.find(RES_String(IDS_WARNING_PREFIX))) << warning;
+    EXPECT_NE(std::string::npos, warning.find(RES_String(IDS_WARN_OUTLINE_LINEBREAKS))) << warning;
+    EXPECT_NE(std::string::npos, warning.find(RES_String(IDS_WARN_OUTLINE_QUOTES))) << warning;
+    EXPECT_EQ(1, DOC_Get(DOC_Current(), DF_changeLevel));
+    EXPECT_EQ(source, DOC_FileName());
+
+    ASSERT_EQ(0, DOC_OpenChart(main, out, FORMAT_OUTLINE));
+    EXPECT_EQ(boxes, DOC_Get(DOC_Current(), DF_boxCount));
+}
+
+// 4,000 co-workers under one manager: read whole, then refused by the layout
+// as wider than the chart extent.
+TEST_F(HostileOutline, FourThousandCoworkersImportAndAreRefusedAsTooWide)
+{
+    const std::string source = regression("outline", "slow_outline_4000_siblings.txt");
+    HWND chart = 0;
+    ASSERT_EQ(0, DOC_CreateChartWindow(main, "", &chart));
+    OUTL_ImportResult r = OUTL_ImportChart(chart, source);
+    EXPECT_EQ(OUTL_IMPORTED, r.status);
+    EXPECT_EQ(4002, DOC_Get(DOC_Current(), DF_boxCount));
+    EXPECT_EQ(IDS_ERR_CHARTSIZE, LAY_AutomaticRedraw(DOC_Current()));
+}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "doc/document.h"
+#include "files/chartblocks.h"
 #include "files/chartcheck.h"
 #include "files/chartcodec.h"
 #include "files/chartfile.h"
@@ -217,4 +218,115 @@ TEST_F(HostileOutline, FourThousandCoworkersImportAndAreRefusedAsTooWide)
     EXPECT_EQ(OUTL_IMPORTED, r.status);
     EXPECT_EQ(4002, DOC_Get(DOC_Current(), DF_boxCount));
     EXPECT_EQ(IDS_ERR_CHARTSIZE, LAY_AutomaticRedraw(DOC_Current()));
+}
+
+namespace {
+
+ObjEntry& barAt(ChartImage& img, int n)
+{
+    for (ObjEntry& e : img.others)
+        if (IMG_Kind(e.rec) == KIND_BARLINE && n-- == 0)
+            return e;
+    ADD_FAILURE() << "the sample has too few bar lines";
+    return img.others.front();
+}
+DWORD idOf(const ObjEntry& e) { return (DWORD)IMG_Get(e.rec, OF_objectId); }
+BYTE* nextBar(ObjEntry& e) { return e.rec.data() + OBJ_FIELDS[OF_barLine].offset; }
+BYTE* barOwner(ObjEntry& e) { return e.rec.data() + OBJ_FIELDS[OF_startAttach].offset; }
+// The box entry whose id the bar names as its owner.
+ObjEntry& ownerOf(ChartImage& img, ObjEntry& bar)
+{
+    DWORD id = IDREF_Get(barOwner(bar));
+    for (ObjEntry& b : img.boxes)
+        if (idOf(b) == id)
+            return b;
+    ADD_FAILURE() << "a bar line without its box";
+    return img.boxes.front();
+}
+
+struct BarDamage {
+    const char* what;
+    void (*apply)(ChartImage&);
+};
+
+// The sample's two bar lines: the top box's and that of the manager of Ed and Flo.
+const BarDamage BAR_DAMAGES[] = {
+    {"next bar is a stem line", [](ChartImage& i) { IDREF_Put(nextBar(barAt(i, 0)), LE_Dword(i.boxes[1].stem.data() + 7)); }},
+    {"next bar is a branch line", [](ChartImage& i) { IDREF_Put(nextBar(barAt(i, 0)), LE_Dword(i.boxes[2].branch.data() + 7)); }},
+    {"bar names itself", [](ChartImage& i) { IDREF_Put(nextBar(barAt(i, 0)), idOf(barAt(i, 0))); }},
+    {"next bar is another manager's", [](ChartImage& i) { IDREF_Put(nextBar(barAt(i, 0)), idOf(barAt(i, 1))); }},
+    {"two managers share a bar", [](ChartImage& i) {
+         IDREF_Put(ownerOf(i, barAt(i, 0)).branch.data() + 11, idOf(barAt(i, 1)));
+     }},
+    {"a bar its owner does not chain", [](ChartImage& i) {
+         IDREF_Put(barOwner(barAt(i, 0)), idOf(i.boxes[2]));
+     }},
+};
+
+} // namespace
+
+// Each wrong chain is cut where it goes wrong and the layout builds what the
+// group needs; every box stays, and the chart saves and reads back.
+TEST(HostileBarChains, WrongChainsAreCutAndTheChartKept)
+{
+    std::vector<BYTE> good;
+    {
+        TestChart src;
+        ASSERT_TRUE(TC_Open(&src));
+        TC_BuildSample(src, false);
+        ASSERT_EQ(0, CHF_WriteChartBytes(src.doc, false, &good));
+        TC_Close(&src);
+    }
+    for (const BarDamage& d : BAR_DAMAGES) {
+        ChartImage img;
+        ASSERT_EQ(0, CHF_Decode(good.data(), good.size(), false, &img));
+        d.apply(img);
+        std::vector<BYTE> damaged;
+        ASSERT_EQ(0, CHF_Encode(img, false, &damaged));
+        TestChart tc;
+        ASSERT_TRUE(TC_Open(&tc));
+        ASSERT_EQ(0, CHF_ReadChartBytes(tc.doc, damaged.data(), damaged.size(), false)) << d.what;
+        EXPECT_EQ(valuesInFile(damaged), valuesInChart(tc.doc)) << d.what;
+        expectSoundLines(tc.doc);
+        std::vector<BYTE> saved;
+        EXPECT_EQ(0, CHF_WriteChartBytes(tc.doc, false, &saved)) << d.what;
+        TC_Close(&tc);
+        ASSERT_TRUE(TC_Open(&tc));
+        EXPECT_EQ(0, CHF_ReadChartBytes(tc.doc, saved.data(), saved.size(), false)) << d.what;
+        TC_Close(&tc);
+    }
+}
+
+// Values past the chart's field count are dropped on reading, in boxes and
+// in the box prototype alike.
+TEST(HostileValues, ValuesPastTheFieldCountAreDropped)
+{
+    std::vector<BYTE> good;
+    {
+        TestChart src;
+        ASSERT_TRUE(TC_Open(&src));
+        TC_BuildSample(src, false);
+        ASSERT_EQ(0, CHF_WriteChartBytes(src.doc, false, &good));
+        TC_Close(&src);
+    }
+    ChartImage img;
+    ASSERT_EQ(0, CHF_Decode(good.data(), good.size(), false, &img));
+    const std::vector<BYTE> extra = {'x', 0, 'y', 0, 0};
+    img.boxes[1].text.insert(img.boxes[1].text.end(), extra.begin(), extra.end());
+    IMG_Set(img.boxes[1].rec, OF_textLength, (long)img.boxes[1].text.size());
+    img.protoValues.insert(img.protoValues.end(), extra.begin(), extra.end());
+    IMG_Set(img.protos[0], OF_textLength, (long)img.protoValues.size());
+    std::vector<BYTE> bytes;
+    ASSERT_EQ(0, CHF_Encode(img, false, &bytes));
+    TestChart tc;
+    ASSERT_TRUE(TC_Open(&tc));
+    ASSERT_EQ(0, CHF_ReadChartBytes(tc.doc, bytes.data(), bytes.size(), false));
+    EXPECT_EQ(valuesInFile(good), valuesInChart(tc.doc));
+    DOC_ForEachObject(tc.doc, [&](ObjRef o) {
+        if (OBJ_Kind(o) == KIND_BOX)
+            EXPECT_LE(FLD_ValueCount(o), FLD_Count(tc.doc));
+        return true;
+    });
+    EXPECT_EQ(FLD_Count(tc.doc), FLD_ValueCount(DOC_Ref(tc.doc, DF_boxPrototype)));
+    TC_Close(&tc);
 }

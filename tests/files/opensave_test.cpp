@@ -13,9 +13,11 @@
 #include "files/safewrite.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "platform/msgbox.h"
 #include "platform/testscript.h"
 #include "resources/editor.h"
 #include "shell/classes.h"
+#include "store/fields.h"
 #include "store/objects.h"
 #include "tests/files/chartfixture.h"
 #include "tests/testmain/testenv.h"
@@ -141,6 +143,23 @@ TEST_F(OpenSave, OutlineChartSavesBackAtLevelOneAndAsksForANormalNameAtLevelTwo)
     EXPECT_EQ("team.QLN", shown);
     EXPECT_EQ(0, format);   // "Normal"
     EXPECT_EQ(2, DOC_Get(doc(), DF_changeLevel));
+}
+
+// Save writes an outline chart back; a value the outline cannot hold (a
+// double quote) brings a warning and the chart stays changed.
+TEST_F(OpenSave, OutlineThatCannotHoldAValueWarnsAndTheChartStaysChanged)
+{
+    write("team.TXT", OUTLINE);
+    ASSERT_EQ(0, FILE_Open(main, path("team.TXT"), FORMAT_UNKNOWN, false));
+    ASSERT_EQ(0, FLD_SetValue(DOC_Ref(doc(), DF_topBox), 2, "The \"Boss\""));
+    DOC_Set(doc(), DF_changeLevel, 1);
+    TS_AnswerMessage(0, IDOK);
+    EXPECT_EQ(0, FILE_CmdSave(main, CMD_FILE_SAVE));
+    EXPECT_EQ(0, dialogs(FDLG_SAVEAS));
+    EXPECT_EQ(1, DOC_Get(doc(), DF_changeLevel));
+    EXPECT_EQ(path("team.TXT"), DOC_FileName());
+    ASSERT_FALSE(TS_Journal().empty());
+    EXPECT_EQ((UINT)MSG_WARNING, TS_Journal().back().style & MSG_WARNING);
 }
 
 TEST_F(OpenSave, LevelTwoChartSavedAsOutlineStaysChangedUnderItsOldName)

@@ -167,6 +167,32 @@ TEST_F(Outline, ManagerColumnAndProgress)
     EXPECT_EQ(seen, (std::vector<long>{102, 202}));
 }
 
+// A line break in a value (or in the manager's name) would end the record:
+// it is written as a blank and reported; a double quote is written as it
+// stands and reported. A clean chart reports neither.
+TEST_F(Outline, LineBreaksAreWrittenAsBlanksAndQuotesReported)
+{
+    TC_Close(&tc);
+    ASSERT_TRUE(TC_Open(&tc));
+    doc = tc.doc;
+    ObjRef top = TC_AddBox(tc, NULL_REF, false, "Ann\r\nLee", "Head");
+    TC_AddBox(tc, top, false, "Bo", "Says \"hi\"");
+    std::string out = dir + "/lossy.txt";
+    OUTL_WriteReport report;
+    ASSERT_EQ(OUTL_Write(doc, out.c_str(), true, true, nullptr, &report), 0);
+    EXPECT_TRUE(report.lineBreaks);
+    EXPECT_TRUE(report.quotes);
+    EXPECT_EQ(ReadFile(out), "\"Name\",\"Title\",\"Manager Name\"\r\n"
+                             "\"Ann  Lee\",\"Head\",\"-top-\"\r\n"
+                             "\t\"Bo\",\"Says \"hi\"\",\"Ann  Lee\"\r\n");
+
+    FLD_SetValue(top, 1, "Ann Lee");
+    FLD_SetValue(TREE_LastChild(top), 2, "Says hi");
+    ASSERT_EQ(OUTL_Write(doc, out.c_str(), false, true, nullptr, &report), 0);
+    EXPECT_FALSE(report.lineBreaks);
+    EXPECT_FALSE(report.quotes);
+}
+
 TEST_F(Outline, NewChartWritesHeadingAndOneLine)
 {
     std::string out = dir + "/new.txt";

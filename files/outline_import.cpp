@@ -42,14 +42,19 @@ int FindFieldExact(ObjRef doc, const std::string& name)
 }
 
 // Maps every heading column to a chart field, adding the fields the chart
-// lacks. 0 or a message number.
-int MapColumns(ObjRef doc, const std::vector<std::string>& names, std::vector<int>* map)
+// lacks. A name is taken as the chart keeps names: up to a NUL byte. 0 or a
+// message number.
+int MapColumns(ObjRef doc, const std::vector<std::string>& headings, std::vector<int>* map)
 {
-    int missing = 0;
+    std::vector<std::string> names;
+    for (const std::string& heading : headings)
+        names.emplace_back(heading.c_str());
+    // Fields to add: names the chart lacks, each once.
+    std::vector<std::string> missing;
     for (const std::string& name : names)
-        if (!FindFieldExact(doc, name))
-            ++missing;
-    if (FLD_Count(doc) + missing > FLD_MAX_FIELDS)
+        if (!FindFieldExact(doc, name) && std::find(missing.begin(), missing.end(), name) == missing.end())
+            missing.push_back(name);
+    if (FLD_Count(doc) + (int)missing.size() > FLD_MAX_FIELDS)
         return IDS_ERR_IMPORTLINE;
     map->clear();
     for (const std::string& name : names) {

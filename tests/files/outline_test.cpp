@@ -193,6 +193,22 @@ TEST_F(Outline, LineBreaksAreWrittenAsBlanksAndQuotesReported)
     EXPECT_FALSE(report.quotes);
 }
 
+// A heading name is taken as the chart keeps it, up to a NUL byte: one
+// that then names a field already there maps to it instead of adding a
+// second field of the same name; a name twice in the heading adds one field.
+TEST_F(Outline, HeadingNamesAreComparedAsTheChartKeepsThem)
+{
+    const char text[] = "\"Na\0x\",\"Name\0me\",\"Extra\",\"Extra\"\r\n\"Ann\",\"A\",\"1\",\"2\"\r\n";
+    ASSERT_EQ(Import(std::string(text, sizeof text - 1)).status, OUTL_IMPORTED);
+    ASSERT_EQ(FLD_Count(doc), 4);
+    EXPECT_EQ(FLD_Name(doc, 1), "Name");
+    EXPECT_EQ(FLD_Name(doc, 3), "Na");
+    EXPECT_EQ(FLD_Name(doc, 4), "Extra");
+    EXPECT_EQ(FLD_Value(Top(), 1), "A");
+    EXPECT_EQ(FLD_Value(Top(), 3), "Ann");
+    EXPECT_EQ(FLD_Value(Top(), 4), "2");
+}
+
 TEST_F(Outline, NewChartWritesHeadingAndOneLine)
 {
     std::string out = dir + "/new.txt";

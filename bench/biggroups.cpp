@@ -10,35 +10,13 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/benchsession.h"
 #include "doc/document.h"
-#include "files/opensave.h"
 #include "layout/updatepass.h"
-#include "platform/window.h"
-#include "resources/editor.h"
-#include "shell/classes.h"
-#include "store/heap.h"
 
 namespace {
 
 HWND mainWnd = 0;
-
-LRESULT plainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
-
-bool prepare()
-{
-    RES_UseEditorResources();
-    APP_RegisterClasses(1);
-    WNDCLASS wc;
-    wc.lpfnWndProc = plainProc;
-    wc.cbWndExtra = 8;
-    wc.lpszClassName = "BigGroupsBenchMainClass";
-    RegisterClass(wc);
-    mainWnd = CreateWindow("BigGroupsBenchMainClass", "bench", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, 0, 0);
-    if (!HEAP_Create(mainWnd))
-        return false;
-    FILE_InstallReaders();
-    return true;
-}
 
 // An outline file of a top box, one manager and n co-workers under it.
 std::string writeSiblings(int n)
@@ -93,7 +71,8 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     PLT_InitApplication(&argc, argv);
-    if (!prepare())
+    mainWnd = BENCH_StartEditor();
+    if (!mainWnd)
         return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

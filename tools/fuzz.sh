@@ -12,16 +12,7 @@ target="${1:?usage: tools/fuzz.sh chart|outline|preferences|settings|script|all 
 seconds="${2:-600}"
 [ "$target" = all ] && targets="$all" || targets="$target"
 
-PACKAGES="clang libclang-rt-14-dev"
-missing=""
-for p in $PACKAGES; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-    if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
-    $SUDO apt-get update
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing
-fi
+sh tools/packages.sh clang libclang-rt-14-dev
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQLN_FUZZ=ON >/dev/null
 for t in $targets; do

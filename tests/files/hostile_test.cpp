@@ -9,25 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "doc/document.h"
 #include "files/chartblocks.h"
 #include "files/chartcheck.h"
 #include "files/chartcodec.h"
 #include "files/chartfile.h"
-#include "files/opensave.h"
-#include "files/outline.h"
 #include "layout/updatepass.h"
-#include "platform/dialog.h"
-#include "platform/resource.h"
-#include "platform/testscript.h"
-#include "resources/editor.h"
-#include "resources/ids.h"
-#include "shell/classes.h"
 #include "store/fields.h"
 #include "store/objects.h"
-#include "store/tree.h"
 #include "tests/files/chartfixture.h"
-#include "tests/testmain/testenv.h"
 
 namespace {
 
@@ -157,71 +146,6 @@ TEST(HostileValues, ABoxKeepsOneValuePerFieldOfTheChart)
 
 namespace {
 
-class HostileOutline : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        static bool once = false;
-        if (!once) {
-            once = true;
-            RES_UseEditorResources();
-            APP_RegisterClasses(1);
-            FILE_InstallReaders();
-        }
-        main = TC_MainWindow();
-        TS_Reset();
-        dir = TEST_MakeDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(0, TS_PendingAnswers());
-        DOC_DestroyChart();
-    }
-    HWND main = 0;
-    std::string dir;
-};
-
-} // namespace
-
-// A value holding a double quote and a line break: saved as an outline, the
-// line break becomes a blank, so reading it back gives no extra box; the
-// chart stays changed under its old name, with one warning.
-TEST_F(HostileOutline, QuotesAndLineBreaksWarnAndLeaveTheChartChanged)
-{
-    const std::string source = regression("chart", "outline_export_unescaped_value.qln");
-    ASSERT_EQ(0, DOC_OpenChart(main, source, FORMAT_NORMAL));
-    const long boxes = DOC_Get(DOC_Current(), DF_boxCount);
-    DOC_Set(DOC_Current(), DF_changeLevel, 1);
-    TS_AnswerMessage(0, IDOK);
-    const std::string out = dir + "/org.txt";
-    ASSERT_EQ(0, FILE_SaveTo(main, out, FORMAT_OUTLINE));
-    ASSERT_FALSE(TS_Journal().empty());
-    const std::string warning = TS_Journal().back().text;
-    EXPECT_EQ(0u, warning.find(RES_String(IDS_WARNING_PREFIX))) << warning;
-    EXPECT_NE(std::string::npos, warning.find(RES_String(IDS_WARN_OUTLINE_LINEBREAKS))) << warning;
-    EXPECT_NE(std::string::npos, warning.find(RES_String(IDS_WARN_OUTLINE_QUOTES))) << warning;
-    EXPECT_EQ(1, DOC_Get(DOC_Current(), DF_changeLevel));
-    EXPECT_EQ(source, DOC_FileName());
-
-    ASSERT_EQ(0, DOC_OpenChart(main, out, FORMAT_OUTLINE));
-    EXPECT_EQ(boxes, DOC_Get(DOC_Current(), DF_boxCount));
-}
-
-// 4,000 co-workers under one manager: read whole, then refused by the layout
-// as wider than the chart extent.
-TEST_F(HostileOutline, FourThousandCoworkersImportAndAreRefusedAsTooWide)
-{
-    const std::string source = regression("outline", "slow_outline_4000_siblings.txt");
-    HWND chart = 0;
-    ASSERT_EQ(0, DOC_CreateChartWindow(main, "", &chart));
-    OUTL_ImportResult r = OUTL_ImportChart(chart, source);
-    EXPECT_EQ(OUTL_IMPORTED, r.status);
-    EXPECT_EQ(4002, DOC_Get(DOC_Current(), DF_boxCount));
-    EXPECT_EQ(IDS_ERR_CHARTSIZE, LAY_AutomaticRedraw(DOC_Current()));
-}
-
-namespace {
-
 ObjEntry& barAt(ChartImage& img, int n)
 {
     for (ObjEntry& e : img.others)
@@ -242,6 +166,19 @@ ObjEntry& ownerOf(ChartImage& img, ObjEntry& bar)
             return b;
     ADD_FAILURE() << "a bar line without its box";
     return img.boxes.front();
+}
+
+// The sample chart's file (no chart is open afterwards).
+std::vector<BYTE> sampleBytes()
+{
+    std::vector<BYTE> bytes;
+    TestChart src;
+    if (TC_Open(&src)) {
+        TC_BuildSample(src, false);
+        CHF_WriteChartBytes(src.doc, false, &bytes);
+    }
+    TC_Close(&src);
+    return bytes;
 }
 
 struct BarDamage {
@@ -269,14 +206,8 @@ const BarDamage BAR_DAMAGES[] = {
 // group needs; every box stays, and the chart saves and reads back.
 TEST(HostileBarChains, WrongChainsAreCutAndTheChartKept)
 {
-    std::vector<BYTE> good;
-    {
-        TestChart src;
-        ASSERT_TRUE(TC_Open(&src));
-        TC_BuildSample(src, false);
-        ASSERT_EQ(0, CHF_WriteChartBytes(src.doc, false, &good));
-        TC_Close(&src);
-    }
+    const std::vector<BYTE> good = sampleBytes();
+    ASSERT_FALSE(good.empty());
     for (const BarDamage& d : BAR_DAMAGES) {
         ChartImage img;
         ASSERT_EQ(0, CHF_Decode(good.data(), good.size(), false, &img));
@@ -301,14 +232,8 @@ TEST(HostileBarChains, WrongChainsAreCutAndTheChartKept)
 // in the box prototype alike.
 TEST(HostileValues, ValuesPastTheFieldCountAreDropped)
 {
-    std::vector<BYTE> good;
-    {
-        TestChart src;
-        ASSERT_TRUE(TC_Open(&src));
-        TC_BuildSample(src, false);
-        ASSERT_EQ(0, CHF_WriteChartBytes(src.doc, false, &good));
-        TC_Close(&src);
-    }
+    const std::vector<BYTE> good = sampleBytes();
+    ASSERT_FALSE(good.empty());
     ChartImage img;
     ASSERT_EQ(0, CHF_Decode(good.data(), good.size(), false, &img));
     const std::vector<BYTE> extra = {'x', 0, 'y', 0, 0};

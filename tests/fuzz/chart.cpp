@@ -33,12 +33,6 @@ std::vector<BYTE> written(ObjRef doc)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    FZ_StartEditor();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const FZ_Usage before = FZ_UsageNow();

@@ -45,11 +45,10 @@ void registerClass(const char* name, int extra)
 
 } // namespace
 
-void FZ_StartEditor()
+void FZ_StartTarget()
 {
     if (mainWindow)
         return;
-    FZ_StartPlatform();
     RES_UseEditorResources();
     FILE_InstallReaders();
     registerClass("FuzzMainClass", 8);
@@ -57,7 +56,6 @@ void FZ_StartEditor()
     mainWindow = CreateWindow("FuzzMainClass", "fuzz", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, 0, 0);
     if (!mainWindow || !HEAP_Create(mainWindow))
         FZ_Fail("editor", "no main window with a heap");
-    FZ_EndAtExit();
     // The first chart laid out takes memory kept for the program's life
     // (fonts and the font libraries' caches, windows).
     EnumFonts(nullptr, measureFace, nullptr);

@@ -6,8 +6,8 @@
 #include "platform/types.h"
 #include "store/objref.h"
 
-// Editor resources, window classes, file readers and the heap's main window; once.
-void FZ_StartEditor();
+// FZ_StartTarget (fuzzenv.h) of the editor's targets: editor resources,
+// window classes, file readers and the heap's main window.
 
 struct FZ_Chart {
     HWND chart = 0;

@@ -57,6 +57,15 @@ void FZ_StartPlatform()
     PLT_InitApplication(&argc, argv);
 }
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    FZ_StartPlatform();
+    if (FZ_StartTarget)
+        FZ_StartTarget();
+    FZ_EndAtExit();
+    return 0;
+}
+
 void FZ_EndAtExit()
 {
     static bool registered = false;

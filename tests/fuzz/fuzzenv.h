@@ -8,6 +8,10 @@
 
 // Sets the environment and makes the application object; once.
 void FZ_StartPlatform();
+// What a target sets up beyond the platform, when it defines it (the
+// editor's targets: fuzzchart.cpp). LLVMFuzzerInitialize (fuzzenv.cpp) calls
+// FZ_StartPlatform, this, then FZ_EndAtExit.
+void FZ_StartTarget() __attribute__((weak));
 // Destroys the windows and the application object and removes the scratch
 // folder at exit. Called after the target has made its lasting windows, so
 // that this runs before the window table goes.

@@ -55,12 +55,6 @@ bool knownMessage(int m) { return m == 0 || m == 3021 || (m >= 3038 && m <= 3041
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    FZ_StartEditor();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const FZ_Usage before = FZ_UsageNow();

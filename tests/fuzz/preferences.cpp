@@ -19,12 +19,6 @@ const char kTarget[] = "preferences";
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    FZ_StartEditor();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const FZ_Usage before = FZ_UsageNow();

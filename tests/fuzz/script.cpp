@@ -157,13 +157,6 @@ bool inside(const std::string& k, const std::string& folder)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    FZ_StartPlatform();
-    FZ_EndAtExit();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static std::string script;

@@ -34,13 +34,6 @@ std::string fileBytes(const std::string& path)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    FZ_StartPlatform();
-    FZ_EndAtExit();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string bytes((const char*)data, size);

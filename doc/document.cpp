@@ -204,9 +204,9 @@ void applyViewMode(HWND chartWnd)
 }
 
 // The document and its first box, selected.
-int makeNewChartContents(HWND chartWnd)
+int makeNewChartContents(HWND chartWnd, bool usePreferences)
 {
-    int err = DOC_NewDocument(chartWnd);
+    int err = DOC_NewDocument(chartWnd, usePreferences);
     if (err)
         return kNoChart;
     ObjRef doc = DOC_OfWindow(chartWnd);
@@ -215,6 +215,20 @@ int makeNewChartContents(HWND chartWnd)
         return kNoChart;
     FLD_StoreTextMetrics(top, FLD_MeasureBox(doc, top));
     return 0;
+}
+
+// A new chart: in the preferences, unless even its one box cannot be laid
+// out in them (a damaged file can hold such sizes); then in the defaults.
+int makeNewChart(HWND chartWnd)
+{
+    int err = makeNewChartContents(chartWnd, true);
+    if (err || LAY_AutomaticRedraw(DOC_OfWindow(chartWnd)) == 0)
+        return err;
+    SEL_Clear(chartWnd);
+    ObjRef doc = DOC_OfWindow(chartWnd);
+    DOC_FreeDocument(&doc);
+    SetWindowLong(chartWnd, CHART_LONG_DOCUMENT, 0);
+    return makeNewChartContents(chartWnd, false);
 }
 
 // Upper-case copy for the title.
@@ -315,7 +329,7 @@ std::string DOC_PreferencesPath()
     return name.size() < (size_t)kPrefNameLimit ? name : dir;
 }
 
-int DOC_NewDocument(HWND chartWnd)
+int DOC_NewDocument(HWND chartWnd, bool usePreferences)
 {
     if (FONT_CreateTable(chartWnd, FONT_TABLE_CAPACITY))
         return kNoChart;
@@ -326,7 +340,7 @@ int DOC_NewDocument(HWND chartWnd)
 #ifdef DOC_HAVE_PREFERENCES_READER
     // The preferences go into a scratch document that is taken only when the
     // whole file could be read.
-    if (CHF_ReadPreferences(doc, DOC_PreferencesPath()) != 0) {
+    if (usePreferences && CHF_ReadPreferences(doc, DOC_PreferencesPath()) != 0) {
         DOC_FreeDocument(&doc);
         if (FONT_CreateTable(chartWnd, FONT_TABLE_CAPACITY))
             return kNoChart;
@@ -393,7 +407,7 @@ int DOC_CreateChartWindow(HWND mainWnd, const std::string& path, HWND* out)
         err = kNoChart;
     if (!err) {
         if (path.empty())
-            err = makeNewChartContents(w);
+            err = makeNewChart(w);
         else
             err = g_readers.readNormal ? g_readers.readNormal(w, path) : kErrFileFormat;
     }

@@ -92,9 +92,9 @@ std::string DOC_TitleFor(const std::string& path);
 // reach its table. 0, 3022 (no record) or 3021.
 int DOC_CreateDefault(ObjRef* out, HWND chartWnd = 0);
 // The chart window's document: from the preferences file when the whole file
-// can be read, else the built-in defaults; an empty font table first.
-// Stores the record in long 0. 0, 3022 or 3021.
-int DOC_NewDocument(HWND chartWnd);
+// can be read (and usePreferences), else the built-in defaults; an empty font
+// table first. Stores the record in long 0. 0, 3022 or 3021.
+int DOC_NewDocument(HWND chartWnd, bool usePreferences = true);
 // Frees every object of the ring, the prototypes, the field lists and the
 // record; *doc becomes null. The chart window's selection and font table stay.
 void DOC_FreeDocument(ObjRef* doc);

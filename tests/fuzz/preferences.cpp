@@ -1,7 +1,7 @@
 // The preferences file: any bytes are read as preferences (3044 or 3021
 // when refused). Accepted preferences write and read back to the same bytes,
-// and a new chart made from them lays out and saves. Every run gives back
-// all the heap memory it took.
+// and a new chart made from them that lays out saves and reads back. Every
+// run gives back all the heap memory it took.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,13 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (err == 0) {
         FZ_CHECK(kTarget, DOC_Get(c.doc, DF_objectCount) == 0, "preferences brought objects");
         FZ_CHECK(kTarget, CHF_WriteChartBytes(c.doc, true, &first) == 0, "accepted preferences do not write");
-        // A new chart in these defaults.
+        // A new chart in these defaults. When even its one box is too large
+        // (3041) the editor makes the new chart in the built-in defaults.
         ObjRef top = NULL_REF;
-        newChart = DOC_CreateTopBox(c.doc, &top) == 0;
-        if (newChart) {
-            LAY_AutomaticRedraw(c.doc);
-            FZ_CHECK(kTarget, CHF_WriteChartBytes(c.doc, false, &chart) == 0, "a new chart does not write");
+        if (DOC_CreateTopBox(c.doc, &top) == 0) {
+            int redraw = LAY_AutomaticRedraw(c.doc);
+            FZ_CHECK(kTarget, redraw == 0 || redraw == 3041, "redraw answers " + std::to_string(redraw));
+            newChart = redraw == 0;
         }
+        if (newChart)
+            FZ_CHECK(kTarget, CHF_WriteChartBytes(c.doc, false, &chart) == 0, "a new chart does not write");
     }
     FZ_CloseChart(&c);
     // One chart at a time: the notes are the program's.

@@ -7,56 +7,16 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/benchchart.h"
 #include "doc/chartwnd.h"
 #include "doc/mapping.h"
-#include "render/boxtext.h"
-#include "tests/render/textchart.h"
 
 namespace {
-
-// 2,000 boxes in rows of 50, each with a stem line above it.
-struct BenchChart {
-    TextChart tc;
-    HWND chart = 0;
-    ObjRef doc = NULL_REF;
-
-    void open()
-    {
-        tc.open();
-        chart = tc.chart;
-        doc = tc.doc;
-        MoveWindow(chart, 0, 0, 1024, 768, FALSE);
-        for (int i = 0; i < 2000; i++) {
-            int x = (i % 50) * 600, y = (i / 50) * 700 + 200;
-            ObjRef b = tc.addBox(i ? DOC_Ref(doc, DF_topBox) : NULL_REF, ("Person " + std::to_string(i)).c_str(),
-                                 "Title of the position");
-            OBJ_SetBounds(b, RECT{x, y, x + 520, y + 320});
-            OBJ_Set(b, OF_shadow, i % 3);
-            OBJ_Set(b, OF_fillPattern, i % 7 == 0 ? 5 : 0);
-            TEXT_MeasureBox(doc, b);
-            ObjRef stem = tc.newRecord(KIND_STEMLINE);
-            OBJ_SetPoint(stem, OF_placePoint, POINT{x + 260, y - 100});
-            OBJ_SetPoint(stem, OF_endPoint, POINT{x + 260, y});
-            OBJ_SetBounds(stem, RECT{x + 260, y - 100, x + 260, y});
-        }
-    }
-};
-
-BenchChart& chart()
-{
-    static BenchChart c;
-    static bool made = false;
-    if (!made) {
-        c.open();
-        made = true;
-    }
-    return c;
-}
 
 // The first paint of the process: nothing of the fonts or glyphs is cached yet.
 void BM_FirstPaintActualSizeWindow(benchmark::State& state)
 {
-    BenchChart& c = chart();
+    BenchChart& c = BENCH_Chart();
     HDC dc = PLT_CreateImageDC(1024, 768, 96);
     RECT px{0, 0, 1024, 768};
     for (auto _ : state)
@@ -67,7 +27,7 @@ BENCHMARK(BM_FirstPaintActualSizeWindow)->Iterations(1)->Unit(benchmark::kMillis
 
 void BM_PaintActualSizeWindow(benchmark::State& state)
 {
-    BenchChart& c = chart();
+    BenchChart& c = BENCH_Chart();
     HDC dc = PLT_CreateImageDC(1024, 768, 96);
     RECT px{0, 0, 1024, 768};
     for (auto _ : state)
@@ -79,7 +39,7 @@ BENCHMARK(BM_PaintActualSizeWindow)->Unit(benchmark::kMillisecond);
 // The same area with the text greeked (any scale but Actual Size).
 void BM_PaintGreekedWindow(benchmark::State& state)
 {
-    BenchChart& c = chart();
+    BenchChart& c = BENCH_Chart();
     DOC_Set(c.doc, DF_viewScale, 321, 0);
     DOC_Set(c.doc, DF_viewScale, 321, 1);
     HDC dc = PLT_CreateImageDC(1024, 768, 96);
@@ -94,7 +54,7 @@ BENCHMARK(BM_PaintGreekedWindow)->Unit(benchmark::kMillisecond);
 
 void BM_PaintWholeChartAtActualSize(benchmark::State& state)
 {
-    BenchChart& c = chart();
+    BenchChart& c = BENCH_Chart();
     // 30,000 by 28,200 units at 32 pixels per inch.
     HDC dc = PLT_CreateImageDC(3000, 2820, 32);
     MAP_SetDisplayMapping(dc, SIZE{320, 320}, SIZE{32, 32}, POINT{}, 0, 0);

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "doc/document.h"
 #include "doc/mapping.h"
 #include "doc/viewmode.h"
 #include "layout/pagegrid.h"
+#include "platform/metrics.h"
 #include "platform/paint.h"
 #include "platform/scroll.h"
 #include "render/boxdraw.h"
@@ -158,6 +160,23 @@ void scroll(HWND w, int bar, int code, int thumb)
     POINT now = MAP_ScrollPos(w);
     if (now.x != pos.x || now.y != pos.y)
         InvalidateRect(w, nullptr, TRUE);
+}
+
+// The mouse wheel: each notch is the desktop's number of arrow steps; Shift
+// turns the wheel across. Turns smaller than a notch add up.
+void wheel(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    static int pending[2] = {0, 0};
+    bool across = msg == WM_MOUSEHWHEEL || (LOWORD((DWORD)lParam) & MK_SHIFT);
+    int bar = across ? SB_HORZ : SB_VERT;
+    // Turning the wheel away from the user scrolls up, and to the left with Shift;
+    // tilting it to the right scrolls right.
+    int turn = (short)wParam;
+    pending[bar] += (msg == WM_MOUSEHWHEEL ? turn : -turn) * PLT_WheelScrollLines();
+    int steps = pending[bar] / WHEEL_DELTA;
+    pending[bar] -= steps * WHEEL_DELTA;
+    for (int i = 0; i < std::abs(steps); ++i)
+        scroll(w, bar, steps > 0 ? SB_LINEDOWN : SB_LINEUP, 0);
 }
 
 void paint(HWND w)
@@ -406,6 +425,10 @@ LRESULT CHRT_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_HSCROLL:
     case WM_VSCROLL:
         scroll(w, msg == WM_HSCROLL ? SB_HORZ : SB_VERT, wParam, LOWORD((DWORD)lParam));
+        return 0;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+        wheel(w, msg, wParam, lParam);
         return 0;
     default:
         // Mouse, activation and timer messages belong to the editing layer,

@@ -1,7 +1,6 @@
 #include "doc/document.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -231,14 +230,6 @@ int makeNewChart(HWND chartWnd)
     return makeNewChartContents(chartWnd, false);
 }
 
-// Upper-case copy for the title.
-std::string upper(std::string s)
-{
-    for (char& c : s)
-        c = (char)std::toupper((unsigned char)c);
-    return s;
-}
-
 bool sameMetrics(ObjRef box, const FLD_TextMetrics& m)
 {
     return OBJ_Get(box, OF_textHeightAbove) == m.heightAbove &&
@@ -260,7 +251,7 @@ const std::string& DOC_FileName() { return g_fileName; }
 std::string DOC_TitleFor(const std::string& path)
 {
     return RES_String(kStrAppName) + RES_String(kStrTitleJoin) +
-           (path.empty() ? RES_String(kStrUntitled) : upper(path));
+           (path.empty() ? RES_String(kStrUntitled) : path);
 }
 
 void DOC_SetFileName(HWND mainWnd, const std::string& path)
@@ -480,6 +471,49 @@ int DOC_NewChart(HWND mainWnd)
     return 0;
 }
 
+namespace {
+
+// Reads the file into a new, hidden chart window while the shown chart stays
+// as it was; its notes are kept aside meanwhile. 0 and *out, or the message
+// with nothing left of the new chart.
+int readIntoStagingChart(HWND mainWnd, const std::string& path, int format, HWND* out, bool* partial)
+{
+    HWND shown = g_chart;
+    std::string shownName = g_fileName;
+    ObjRef shownNotes = NRING_Detach();
+    HWND w = 0;
+    int err = DOC_CreateChartWindow(mainWnd, format == FORMAT_NORMAL ? path : "", &w);
+    if (!err && format == FORMAT_OUTLINE) {
+        ObjRef doc = DOC_OfWindow(w);
+        OBJ_Set(DOC_Ref(doc, DF_boxPrototype), OF_showFlags, 0);
+        OBJ_Set(DOC_Ref(doc, DF_topBox), OF_showFlags, 0);
+        err = g_readers.importOutline ? g_readers.importOutline(w, path) : kErrFileFormat;
+        if (!err) {
+            DOC_Set(DOC_OfWindow(w), DF_viewMode, 0);
+            err = DOC_RecomputeAll(w);
+        }
+        if (err) {
+            DOC_CloseChart(w);
+            DestroyWindow(w);
+        }
+        *partial = !err && g_readers.importStopped && g_readers.importStopped();
+    }
+    ObjRef stagedNotes = err ? NULL_REF : NRING_Detach();
+    NRING_Attach(shownNotes);
+    g_chart = shown;
+    g_fileName = shownName;
+    if (err)
+        return err;
+    // The shown chart goes; the staged one and its notes take its place.
+    DOC_DestroyChart();
+    NRING_Attach(stagedNotes);
+    g_chart = w;
+    *out = w;
+    return 0;
+}
+
+} // namespace
+
 int DOC_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOnly)
 {
     HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
@@ -488,9 +522,6 @@ int DOC_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOn
         ~RestoreCursor() { SetCursor(c); }
     } restore{old};
 
-    call(g_hooks.resetUndo);
-    DOC_DestroyChart();
-    DOC_SetFileName(mainWnd, "");
     if (FILE* f = std::fopen(path.c_str(), "rb"))
         std::fclose(f);
     else
@@ -503,30 +534,13 @@ int DOC_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOn
         g_hooks.statusText(RES_String(format == FORMAT_NORMAL ? kStrOpeningNormal : kStrOpeningOutline) + path);
 
     HWND w = 0;
-    int err = 0;
     bool partial = false;
-    if (format == FORMAT_NORMAL) {
-        err = DOC_CreateChartWindow(mainWnd, path, &w);
-        if (err)
-            return err;
-    } else {
-        err = DOC_CreateChartWindow(mainWnd, "", &w);
-        if (err)
-            return err;
-        ObjRef doc = DOC_OfWindow(w);
-        OBJ_Set(DOC_Ref(doc, DF_boxPrototype), OF_showFlags, 0);
-        OBJ_Set(DOC_Ref(doc, DF_topBox), OF_showFlags, 0);
-        err = g_readers.importOutline ? g_readers.importOutline(w, path) : kErrFileFormat;
-        if (!err) {
-            DOC_Set(DOC_OfWindow(w), DF_viewMode, 0);
-            err = DOC_RecomputeAll(w);
-        }
-        if (err) {
-            DOC_DestroyChart();
-            return err;
-        }
-        partial = g_readers.importStopped && g_readers.importStopped();
+    int err = readIntoStagingChart(mainWnd, path, format, &w, &partial);
+    if (err) {
+        call(g_hooks.refreshStatus, mainWnd);
+        return err;
     }
+    call(g_hooks.resetUndo);
     ObjRef doc = DOC_OfWindow(w);
     DOC_Set(doc, DF_fileFormat, format);
     DOC_Set(doc, DF_changeLevel, 0);

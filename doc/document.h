@@ -82,7 +82,7 @@ ObjRef DOC_OfWindow(HWND chartWnd);     // window long 0
 const std::string& DOC_FileName();
 // Sets the current file name and the main window's title.
 void DOC_SetFileName(HWND mainWnd, const std::string& path);
-// "Quillon - (Untitled)" or "Quillon - NAME" (the name in capitals).
+// "Quillon - (Untitled)" or "Quillon - PATH" (the path as it is on disk).
 std::string DOC_TitleFor(const std::string& path);
 
 // ---- Documents ----
@@ -119,9 +119,11 @@ void DOC_DestroyChart();
 // New: asks to save the shown chart (false: cancelled, nothing changed),
 // destroys it and shows a new untitled chart. 0, or 3022.
 int DOC_NewChart(HWND mainWnd);
-// Open: destroys the shown chart, then reads the file (format 0: recognise
-// it). 0, 3005, 3045, 3044, 3041, 3022 ...; on failure there is no chart window
-// and the caller shows the message and makes a new chart.
+// Open: recognises the file (format 0) and reads it into a new, hidden chart
+// window; only when that succeeded is the shown chart destroyed and the new
+// one shown, with the undo journal cleared. 0, 3005, 3045, 3044, 3041, 3022 ...;
+// on failure the shown chart (if any) stays as it was, with its title, and the
+// caller shows the message.
 int DOC_OpenChart(HWND mainWnd, const std::string& path, int format = FORMAT_UNKNOWN, bool readOnly = false);
 
 // ---- Passes and confirmations ----

@@ -6,32 +6,7 @@
 #include "files/chartblocks.h"
 #include "files/notering.h"
 #include "platform/memory.h"
-#include "platform/window.h"
 #include "store/heap.h"
-
-namespace {
-
-constexpr int NOTE_EDIT_ID = 8;
-
-std::vector<BYTE> storedText(ObjRef note)
-{
-    std::vector<BYTE> v;
-    HGLOBAL h = (HGLOBAL)NRING_Get(note, NR_TEXT, 2);
-    size_t len = (size_t)NRING_Get(note, NR_LENGTH, 2);
-    if (!h || !len)
-        return v;
-    size_t have = GlobalSize(h);
-    if (len > have)
-        len = have;
-    const BYTE* p = GlobalLock(h);
-    if (p) {
-        v.assign(p, p + len);
-        GlobalUnlock(h);
-    }
-    return v;
-}
-
-} // namespace
 
 int CHF_NotesToImage(ObjRef doc, ChartImage* img)
 {
@@ -44,15 +19,8 @@ int CHF_NotesToImage(ObjRef doc, ChartImage* img)
             return 3021;
         std::memcpy(e.rec.data(), p, NOTE_RECORD_SIZE);
         HEAP_Unlock(n);
-        HWND wnd = (HWND)LE_Word(e.rec.data() + NR_WINDOW);
-        if (e.rec[NR_OPENSTATE] && wnd && IsWindow(wnd)) {
-            std::string text = GetWindowText(GetDlgItem(wnd, NOTE_EDIT_ID));
-            if (text.size() > 0xFFFF)
-                text.resize(0xFFFF);
-            e.text.assign(text.begin(), text.end());
-        } else {
-            e.text = storedText(n);
-        }
+        std::string text = NRING_CurrentText(n);
+        e.text.assign(text.begin(), text.end());
         LE_PutWord(e.rec.data() + NR_LENGTH, (WORD)e.text.size());
         // Handles and ring links name nothing outside this run: written as 0.
         LE_PutWord(e.rec.data() + NR_WINDOW, 0);

@@ -9,9 +9,7 @@
 #include "store/heap.h"
 #include "store/objects.h"
 
-namespace {
-
-void copyRecord(ObjRef ref, ObjImage* out)
+void CHF_CopyRecord(ObjRef ref, ObjImage* out)
 {
     const BYTE* p = HEAP_Lock(ref);
     if (p) {
@@ -22,8 +20,7 @@ void copyRecord(ObjRef ref, ObjImage* out)
     }
 }
 
-// Bytes of a heap block, at most `length` of them (the block may be shorter).
-std::vector<BYTE> blockBytes(ObjRef ref, long length)
+std::vector<BYTE> CHF_BlockBytes(ObjRef ref, long length)
 {
     std::vector<BYTE> v;
     if (!ref || length <= 0)
@@ -38,6 +35,8 @@ std::vector<BYTE> blockBytes(ObjRef ref, long length)
     }
     return v;
 }
+
+namespace {
 
 void convertRef(ObjImage& rec, ObjField f)
 {
@@ -59,19 +58,18 @@ bool shortForm(ObjRef line, std::array<BYTE, SHORT_LINE_SIZE>* out)
     if (!line)
         return false;
     ObjImage rec;
-    copyRecord(line, &rec);
+    CHF_CopyRecord(line, &rec);
     BYTE* p = out->data();
-    LE_PutDword(p, (DWORD)IMG_Get(rec, OF_lineColor));
-    p[4] = (BYTE)IMG_Get(rec, OF_linePen);
-    p[5] = (BYTE)IMG_Get(rec, OF_startArrow);
-    p[6] = (BYTE)IMG_Get(rec, OF_endArrow);
+    CHF_LineStyle(line, p);
     LE_PutDword(p + 7, (DWORD)IMG_Get(rec, OF_objectId));
     if (IMG_Kind(rec) == KIND_BRANCHLINE)
         IDREF_Put(p + 11, CHF_IdOf((ObjRef)IMG_Get(rec, OF_barLine)));
     return true;
 }
 
-std::vector<DWORD> memberIds(const ObjImage& rec)
+} // namespace
+
+std::vector<DWORD> CHF_MemberIds(const ObjImage& rec)
 {
     DWORD word = (DWORD)IMG_Get(rec, OF_textRef);
     HGLOBAL h = (HGLOBAL)(word & 0xFFFF);
@@ -91,21 +89,31 @@ std::vector<DWORD> memberIds(const ObjImage& rec)
     return ids;
 }
 
+void CHF_LineStyle(ObjRef line, BYTE* out7)
+{
+    LE_PutDword(out7, (DWORD)OBJ_Get(line, OF_lineColor));
+    out7[4] = (BYTE)OBJ_Get(line, OF_linePen);
+    out7[5] = (BYTE)OBJ_Get(line, OF_startArrow);
+    out7[6] = (BYTE)OBJ_Get(line, OF_endArrow);
+}
+
+namespace {
+
 // Converts one ring object; false when it is not stored (connector lines the
 // boxes carry). *counts receives how many objects the entry stands for.
 int buildEntry(ObjRef obj, ObjEntry* e, int* counts)
 {
-    copyRecord(obj, &e->rec);
+    CHF_CopyRecord(obj, &e->rec);
     ObjImage& rec = e->rec;
     int kind = IMG_Kind(rec);
     clearHead(rec);
     *counts = 1;
     switch (kind) {
     case KIND_BOX: {
-        e->text = blockBytes((ObjRef)IMG_Get(rec, OF_textRef), IMG_Get(rec, OF_textLength));
-        e->layout = blockBytes((ObjRef)IMG_Get(rec, OF_layoutRef), IMG_Get(rec, OF_layoutLength));
+        e->text = CHF_BlockBytes((ObjRef)IMG_Get(rec, OF_textRef), IMG_Get(rec, OF_textLength));
+        e->layout = CHF_BlockBytes((ObjRef)IMG_Get(rec, OF_layoutRef), IMG_Get(rec, OF_layoutLength));
         e->layout.resize(e->layout.size() / 5 * 5);
-        e->pictureName = blockBytes((ObjRef)IMG_Get(rec, OF_pictureName), IMG_Get(rec, OF_pictureNameLength));
+        e->pictureName = CHF_BlockBytes((ObjRef)IMG_Get(rec, OF_pictureName), IMG_Get(rec, OF_pictureNameLength));
         if (!e->pictureName.empty())
             e->pictureName.back() = 0;
         e->hasStem = shortForm((ObjRef)IMG_Get(rec, OF_stemLine), &e->stem);
@@ -126,7 +134,7 @@ int buildEntry(ObjRef obj, ObjEntry* e, int* counts)
         return 0;
     }
     case KIND_LABEL:
-        e->text = blockBytes((ObjRef)IMG_Get(rec, OF_textRef), IMG_Get(rec, OF_textLength));
+        e->text = CHF_BlockBytes((ObjRef)IMG_Get(rec, OF_textRef), IMG_Get(rec, OF_textLength));
         if (!e->text.empty())
             e->text.back() = 0;
         IMG_Set(rec, OF_textRef, 0);
@@ -134,7 +142,7 @@ int buildEntry(ObjRef obj, ObjEntry* e, int* counts)
         return 0;
     case KIND_FRAME:
     case KIND_GROUPFRAME:
-        e->members = memberIds(rec);
+        e->members = CHF_MemberIds(rec);
         IMG_Set(rec, OF_textRef, (long)((DWORD)e->members.size() << 16));
         if (kind == KIND_GROUPFRAME) {
             e->hasStem = shortForm((ObjRef)IMG_Get(rec, OF_stemLine), &e->stem);
@@ -149,7 +157,7 @@ int buildEntry(ObjRef obj, ObjEntry* e, int* counts)
     default: {
         long n = IMG_Get(rec, OF_pointCount);
         if (n > 2)
-            e->points = blockBytes((ObjRef)IMG_Get(rec, OF_morePoints), (n - 1) * POINT_ENTRY_SIZE);
+            e->points = CHF_BlockBytes((ObjRef)IMG_Get(rec, OF_morePoints), (n - 1) * POINT_ENTRY_SIZE);
         if (n < 2 || (n > 2 && e->points.size() != (size_t)(n - 1) * POINT_ENTRY_SIZE)) {
             e->points.clear();
             IMG_Set(rec, OF_pointCount, 2);
@@ -217,8 +225,8 @@ int CHF_BuildImage(ObjRef doc, bool preferences, ChartImage* img)
     IMG_DocSet(dr, DF_scrollPos, 0, 0);
     IMG_DocSet(dr, DF_scrollPos, 0, 1);
 
-    img->fieldNames = blockBytes(DOC_Ref(doc, DF_fieldNames), DOC_Get(doc, DF_fieldNamesLength));
-    img->fieldExtras = blockBytes(DOC_Ref(doc, DF_fieldExtras), DOC_Get(doc, DF_fieldExtrasLength));
+    img->fieldNames = CHF_BlockBytes(DOC_Ref(doc, DF_fieldNames), DOC_Get(doc, DF_fieldNamesLength));
+    img->fieldExtras = CHF_BlockBytes(DOC_Ref(doc, DF_fieldExtras), DOC_Get(doc, DF_fieldExtrasLength));
     IMG_DocSet(dr, DF_fieldNamesLength, (long)img->fieldNames.size());
     IMG_DocSet(dr, DF_fieldExtrasLength, (long)img->fieldExtras.size());
 
@@ -229,10 +237,10 @@ int CHF_BuildImage(ObjRef doc, bool preferences, ChartImage* img)
         ObjRef p = DOC_Ref(doc, protoFields[i]);
         if (!p)
             return 3021;
-        copyRecord(p, &img->protos[i]);
+        CHF_CopyRecord(p, &img->protos[i]);
         if (i == 0) {
-            img->protoValues = blockBytes(OBJ_Ref(p, OF_textRef), OBJ_Get(p, OF_textLength));
-            img->protoLayout = blockBytes(OBJ_Ref(p, OF_layoutRef), OBJ_Get(p, OF_layoutLength));
+            img->protoValues = CHF_BlockBytes(OBJ_Ref(p, OF_textRef), OBJ_Get(p, OF_textLength));
+            img->protoLayout = CHF_BlockBytes(OBJ_Ref(p, OF_layoutRef), OBJ_Get(p, OF_layoutLength));
             img->protoLayout.resize(img->protoLayout.size() / 5 * 5);
             IMG_Set(img->protos[0], OF_textLength, (long)img->protoValues.size());
             IMG_Set(img->protos[0], OF_layoutLength, (long)img->protoLayout.size());

@@ -1,5 +1,6 @@
 #include "files/filedlg.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "files/dirlist.h"
@@ -41,12 +42,22 @@ int chosenFormat(HWND dlg)
 
 std::string bracketed(const std::string& name) { return "[" + name + "]"; }
 
+// Hidden files and folders (names beginning with ".") are not offered; ".." is the way up.
+void dropHidden(std::vector<std::string>* names)
+{
+    names->erase(std::remove_if(names->begin(), names->end(),
+                                [](const std::string& n) { return n[0] == '.' && n != ".."; }),
+                 names->end());
+}
+
 // Fills the lists for the current folder and pattern; false when the folder cannot be listed.
 bool relist(HWND dlg)
 {
     std::vector<std::string> files, folders;
     if (!DIR_List(folder, state.pattern, &files, &folders))
         return false;
+    dropHidden(&files);
+    dropHidden(&folders);
     SetDlgItemText(dlg, FDLG_ID_CURRENT, folder);
     SendDlgItemMessage(dlg, FDLG_ID_FOLDERS, LB_RESETCONTENT, 0, 0);
     if (state.kind == FDLG_OPEN) {
@@ -85,6 +96,13 @@ std::string listText(HWND dlg, int id)
 }
 
 void enableOk(HWND dlg) { EnableWindow(GetDlgItem(dlg, IDOK), !GetDlgItemText(dlg, FDLG_ID_NAME).empty()); }
+
+// The name box gets its text selected, so what the user types replaces it.
+void setName(HWND dlg, const std::string& text)
+{
+    SetDlgItemText(dlg, FDLG_ID_NAME, text);
+    SendDlgItemMessage(dlg, FDLG_ID_NAME, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
+}
 
 bool changeFolder(HWND dlg, const std::string& to)
 {
@@ -127,7 +145,7 @@ void onOk(HWND dlg)
     if (text.empty())
         return;
     if (tryFolder(dlg, text)) {
-        SetDlgItemText(dlg, FDLG_ID_NAME, state.kind == FDLG_OPEN ? state.pattern : "");
+        setName(dlg, state.kind == FDLG_OPEN ? state.pattern : "");
         enableOk(dlg);
         return;
     }
@@ -157,7 +175,7 @@ void initDialog(HWND dlg)
     state.pattern = "*" + RES_String(STR_EXT_NORMAL);
     if (state.kind == FDLG_OPEN) {
         SendDlgItemMessage(dlg, FDLG_ID_FORMAT, CB_SETCURSEL, (WPARAM)-1, 0);
-        SetDlgItemText(dlg, FDLG_ID_NAME, state.pattern);
+        setName(dlg, state.pattern);
     } else {
         int format = state.data->format == 1 ? 1 : 2;
         SendDlgItemMessage(dlg, FDLG_ID_FORMAT, CB_SETCURSEL, format == 2 ? 0 : 1, 0);
@@ -168,7 +186,7 @@ void initDialog(HWND dlg)
                 folder = DIR_Normalize(where);
             name = DIR_NameOf(name);
         }
-        SetDlgItemText(dlg, FDLG_ID_NAME, name);
+        setName(dlg, name);
     }
     if (!relist(dlg)) {
         folder = DIR_Home();
@@ -184,7 +202,7 @@ void onFormatChange(HWND dlg)
         return;
     std::string ext = extensionOf(format);
     std::string text = GetDlgItemText(dlg, FDLG_ID_NAME);
-    SetDlgItemText(dlg, FDLG_ID_NAME, text.empty() ? "*" + ext : DIR_ReplaceExtension(text, ext));
+    setName(dlg, text.empty() ? "*" + ext : DIR_ReplaceExtension(text, ext));
     state.pattern = "*" + ext;
     relist(dlg);
     enableOk(dlg);
@@ -199,7 +217,7 @@ void onFolderList(HWND dlg, UINT code)
     if (to.empty()) {
         // A file shown in the Save As list.
         if (code == LBN_SELCHANGE)
-            SetDlgItemText(dlg, FDLG_ID_NAME, entry);
+            setName(dlg, entry);
         else if (code == LBN_DBLCLK)
             onOk(dlg);
         enableOk(dlg);
@@ -208,10 +226,10 @@ void onFolderList(HWND dlg, UINT code)
     if (code == LBN_DBLCLK) {
         changeFolder(dlg, to);
         if (state.kind == FDLG_OPEN)
-            SetDlgItemText(dlg, FDLG_ID_NAME, state.pattern);
+            setName(dlg, state.pattern);
     } else if (code == LBN_SELCHANGE && state.kind == FDLG_OPEN) {
         std::string shown = entry == FDLG_ROOT_ENTRY ? "/" : entry == FDLG_HOME_ENTRY ? "~/" : entry.substr(1, entry.size() - 2) + "/";
-        SetDlgItemText(dlg, FDLG_ID_NAME, shown + state.pattern);
+        setName(dlg, shown + state.pattern);
     }
     enableOk(dlg);
 }
@@ -246,7 +264,7 @@ BOOL fileDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
             if (code == LBN_SELCHANGE || code == LBN_DBLCLK) {
                 std::string f = listText(dlg, FDLG_ID_FILES);
                 if (!f.empty())
-                    SetDlgItemText(dlg, FDLG_ID_NAME, f);
+                    setName(dlg, f);
                 enableOk(dlg);
                 if (code == LBN_DBLCLK)
                     onOk(dlg);

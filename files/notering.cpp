@@ -3,13 +3,18 @@
 #include "store/noteuse.h"
 #include "store/records.h"
 
+#include <algorithm>
+#include <cstring>
 #include "platform/memory.h"
+#include "platform/window.h"
 #include "store/heap.h"
 
 namespace {
 
 ObjRef head = NULL_REF;
 constexpr int MAX_NOTES = 65535;
+constexpr int NOTE_EDIT_ID = 8;
+constexpr size_t MAX_NOTE_TEXT = 0xFFFF;
 
 } // namespace
 
@@ -129,4 +134,56 @@ void NOTE_FreeForBox(ObjRef doc, DWORD key)
     long count = DOC_Get(doc, DF_noteCount);
     if (count > 0)
         DOC_Set(doc, DF_noteCount, count - 1);
+}
+
+std::string NRING_CurrentText(ObjRef note)
+{
+    HWND wnd = (HWND)NRING_Get(note, NR_WINDOW, 2);
+    if (NRING_Get(note, NR_OPENSTATE, 1) && wnd && IsWindow(wnd)) {
+        std::string text = GetWindowText(GetDlgItem(wnd, NOTE_EDIT_ID));
+        if (text.size() > MAX_NOTE_TEXT)
+            text.resize(MAX_NOTE_TEXT);
+        return text;
+    }
+    std::string text;
+    HGLOBAL h = (HGLOBAL)NRING_Get(note, NR_TEXT, 2);
+    size_t len = (size_t)NRING_Get(note, NR_LENGTH, 2);
+    const BYTE* p = h ? MEM_Address(h) : nullptr;
+    if (!p)
+        return text;
+    len = std::min<size_t>(len, GlobalSize(h));
+    text.assign((const char*)p, len);
+    return text;
+}
+
+int NRING_Make(DWORD key, DWORD ownerId, const std::string& text, ObjRef* out)
+{
+    size_t len = std::min(text.size(), MAX_NOTE_TEXT);
+    HGLOBAL block = GlobalAlloc(GHND, (DWORD)len + 1);
+    ObjRef n = NULL_REF;
+    if (!block || !HEAP_Alloc(&n, NOTE_SIZE)) {
+        if (block)
+            GlobalFree(block);
+        return 3021;
+    }
+    BYTE* t = GlobalLock(block);
+    std::memcpy(t, text.data(), len);
+    t[len] = 0;
+    GlobalUnlock(block);
+    NRING_Set(n, NR_TEXT, 2, block);
+    NRING_Set(n, NR_LENGTH, 2, (long)len);
+    NRING_Set(n, NR_KEY, 4, (long)key);
+    NRING_Set(n, NR_OWNERID, 4, (long)ownerId);
+    *out = n;
+    return 0;
+}
+
+void NRING_FreeNote(ObjRef* note)
+{
+    if (!*note)
+        return;
+    HGLOBAL text = (HGLOBAL)NRING_Get(*note, NR_TEXT, 2);
+    if (text)
+        GlobalFree(text);
+    HEAP_Free(note);
 }

@@ -4,6 +4,7 @@
 //
 // Record: u8 open state, u16 window, u16 text block handle (text and a NUL),
 // u16 text length, u32 key, reserved, u32 owner box objectId, next, previous.
+#include <string>
 #include "platform/types.h"
 #include "store/objref.h"
 
@@ -35,6 +36,14 @@ ObjRef NRING_Detach();
 void NRING_Attach(ObjRef head);
 ObjRef NRING_FindByKey(DWORD key);
 int NRING_Count();
+
+// The note's text: its window's while the note is open, else the stored one.
+std::string NRING_CurrentText(ObjRef note);
+// A new note record with its text (of at most 65535 bytes), not yet in the
+// ring. 0 with *out set, or 3021.
+int NRING_Make(DWORD key, DWORD ownerId, const std::string& text, ObjRef* out);
+// Frees a note record that is not in the ring, with its text.
+void NRING_FreeNote(ObjRef* note);
 
 // Field access on a note record.
 long NRING_Get(ObjRef note, int offset, int width);

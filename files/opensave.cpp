@@ -223,7 +223,9 @@ int FILE_Open(HWND mainWnd, const std::string& path, int format, bool readOnly)
             MSG_Box(mainWnd, 0, OUTL_ImportMessageText(lastImport).c_str(), MSG_SORRY);
         else
             sorry(mainWnd, err);
-        DOC_NewChart(mainWnd);
+        // The chart that was shown stays; at startup there is none yet.
+        if (!DOC_ChartWindow())
+            DOC_NewChart(mainWnd);
         return err;
     }
     if (lastImport.status == OUTL_STOPPED) {

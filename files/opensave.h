@@ -47,7 +47,8 @@ int FILE_CmdSave(HWND mainWnd, int command);
 int FILE_CmdSaveAs(HWND mainWnd);
 // A recent-file entry: the save question, then Open with format 0, not read-only.
 int FILE_OpenRecent(HWND mainWnd, const std::string& path);
-// Opens a file; a failure is shown and a new chart made. A stopped outline
+// Opens a file; a failure is shown and the chart that was shown stays (a new
+// chart is made only when none is shown, as at startup). A stopped outline
 // import shows its message and leaves the chart untitled.
 int FILE_Open(HWND mainWnd, const std::string& path, int format, bool readOnly);
 // Whether a chosen name may be written: a read-only chart may not replace a

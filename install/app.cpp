@@ -5,9 +5,11 @@
 #include "install/paths.h"
 #include "install/winui.h"
 #include "platform/desktopshell.h"
+#include "platform/desktopshell_entries.h"
 #include "platform/msgqueue.h"
 #include "platform/resource.h"
 #include "platform/window.h"
+#include "resources/install/installids.h"
 
 int INST_Main()
 {
@@ -15,6 +17,7 @@ int INST_Main()
         return 1;
     // No desktop shell here answers the conversation; its stand-in does.
     HWND shell = DESK_CreateShellWindow();
+    DESK_SetEntryCategories(RES_String(IDS_MENU_CATEGORIES));
     HWND main = INST_CreateMainWindow();
     if (!main)
         return 1;

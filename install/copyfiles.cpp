@@ -177,7 +177,9 @@ bool INST_CopyFiles(const std::string& script, InstallPaths* paths, InstallLog* 
         if (INST_Aborted())
             return false;
         std::string extra;
-        int rc = INST_CheckFreeSpace(paths->dest, needed, ops, &extra);
+        int rc = INST_CheckCreatable(paths->dest, ops, &extra);
+        if (rc == 0)
+            rc = INST_CheckFreeSpace(paths->dest, needed, ops, &extra);
         if (rc == 0)
             break;
         ui.Warn(rc, extra);

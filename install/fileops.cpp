@@ -82,6 +82,11 @@ bool InstFileOps::MakeFolder(const std::string& path) { return mkdir(path.c_str(
 
 bool InstFileOps::RemoveEmptyFolder(const std::string& path) { return rmdir(path.c_str()) == 0; }
 
+int InstFileOps::FolderWritable(const std::string& path)
+{
+    return access(path.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
 bool InstFileOps::FreeSpace(const std::string& path, uint64_t* freeBytes, std::string* mountPoint)
 {
     struct statvfs vfs;

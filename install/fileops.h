@@ -22,6 +22,9 @@ public:
     virtual bool Remove(const std::string& path);            // a file
     virtual bool MakeFolder(const std::string& path);
     virtual bool RemoveEmptyFolder(const std::string& path); // never recursive
+    // 0 when files and folders can be made in the existing folder, else the
+    // system's error number saying why not.
+    virtual int FolderWritable(const std::string& path);
     // Free bytes for an unprivileged user, and the mount point, of the file
     // system that holds `path` (an existing folder).
     virtual bool FreeSpace(const std::string& path, uint64_t* freeBytes, std::string* mountPoint);

@@ -1,5 +1,8 @@
 #include "install/freespace.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/resource.h"
 #include "resources/install/installids.h"
 
@@ -30,6 +33,25 @@ std::string INST_NearestExistingFolder(const std::string& path, InstFileOps& ops
             return std::string();
         p = slash == 0 ? "/" : p.substr(0, slash);
     }
+}
+
+int INST_CheckCreatable(const std::string& dest, InstFileOps& ops, std::string* extra)
+{
+    extra->clear();
+    if (dest.empty() || dest[0] != '/')
+        return 0;   // the free-space check names it
+    std::string p = dest;
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    while (p != "/" && !ops.Exists(p)) {
+        size_t slash = p.rfind('/');
+        p = slash == 0 ? "/" : p.substr(0, slash);
+    }
+    int reason = ops.IsFolder(p) ? ops.FolderWritable(p) : ENOTDIR;
+    if (reason == 0)
+        return 0;
+    *extra = dest + ": " + std::strerror(reason);
+    return IDS_CANNOT_CREATE_DIR;
 }
 
 int INST_CheckFreeSpace(const std::string& dest, uint64_t needed, InstFileOps& ops, std::string* extra)

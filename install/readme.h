@@ -6,5 +6,7 @@
 #include "install/ui.h"
 
 // Starts "ReadMeApp" with the source folder's "ReadMeFile" as its one
-// argument; true when the start was accepted.
+// argument and waits for its exit status while the windows keep running;
+// true only when a viewer really started (status 0, or still running after
+// the wait).
 bool INST_ShowReadMe(const std::string& script, const InstallPaths& paths, InstUi& ui);

@@ -1,7 +1,6 @@
 #include "layout/compaction.h"
 
 #include <algorithm>
-#include <set>
 #include "layout/arrange.h"
 #include "layout/arrange_styles.h"
 #include "layout/connectors.h"
@@ -10,70 +9,63 @@
 #include "store/records.h"
 #include "store/tree.h"
 
+// The subordinates are walked in sibling order; each one that is compacted
+// slides left against the "fixed group" before it (the members from the
+// start of its group up to its left neighbour) by the free shift s that their
+// outlines allow. What moves then depends on where the member sits in its
+// row. The fixed group's outline is kept in a frame of its own: the group as
+// a whole may have moved right by `offset`, and each member's `shift` is how
+// far left of its arranged place it lies in that frame. Every shift is thus
+// measured against where the neighbours really are.
+
 namespace {
 
-long pick(long a, long b, bool right)
-{
-    if (a == COMPACT_NONE)
-        return b;
-    if (b == COMPACT_NONE)
-        return a;
-    return right ? std::max(a, b) : std::min(a, b);
-}
-
-// Value of a profile at y (point) and on the open interval just after y.
-struct Cursor {
-    const CompactProfile& p;
-    std::size_t j = 0;
-    explicit Cursor(const CompactProfile& prof) : p(prof) {}
-    void at(long y, long* point, long* after)
-    {
-        *point = *after = COMPACT_NONE;
-        const std::vector<long>& ys = p.ys;
-        if (ys.empty() || y < ys.front() || y > ys.back())
-            return;
-        while (j + 1 < ys.size() && ys[j + 1] <= y)
-            ++j;
-        if (ys[j] == y) {
-            *point = p.atPoint[j];
-            *after = p.after[j];
-        } else {
-            *point = *after = p.after[j];
-        }
-    }
+struct Member {
+    ObjRef ref = 0;
+    long x0 = 0, bl = 0, br = 0, w = 0;   // arranged x, branch extents, box width
+    long left = 0, right = 0;   // box bounds relative to the manager, as arranged
+    std::vector<CompactRect> rects;
+    long x = 0;           // x after the moves so far
+    long shift = 0;       // leftward shift within the group's frame
+    CompactProfile sides[2];   // left and right outline side, built when first wanted
+    bool built[2] = {false, false};
 };
 
-std::vector<long> mergedYs(const CompactProfile& a, const CompactProfile& b)
+const CompactProfile& sideOf(Member& m, bool right)
 {
-    std::vector<long> ys;
-    ys.reserve(a.ys.size() + b.ys.size());
-    std::merge(a.ys.begin(), a.ys.end(), b.ys.begin(), b.ys.end(), std::back_inserter(ys));
-    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-    return ys;
+    if (!m.built[right]) {
+        m.sides[right] = LAY_BuildProfile(m.rects, right);
+        m.built[right] = true;
+    }
+    return m.sides[right];
 }
 
-CompactProfile shifted(const CompactProfile& p, long dx)
-{
-    CompactProfile q = p;
-    for (long& v : q.atPoint)
-        if (v != COMPACT_NONE)
-            v -= dx;
-    for (long& v : q.after)
-        if (v != COMPACT_NONE)
-            v -= dx;
-    return q;
-}
+// What a compacted member's shift moves.
+enum class Role {
+    NewGroup,      // not compacted: the member starts a new fixed group
+    Follow,        // moves left by s, less what its group has moved right
+    RowSecond,     // second of a row of four that is not the last: the first member
+                   // takes s, its branch kept left of the centre
+    RowFourth,     // fourth of such a row: moves left, its branch kept right of the centre
+    ThreeSecond,   // middle of a last row of three (Horizontal 4 Columns): stays
+                   // centred, the first member takes s
+    Centre,        // just right of the centre line: the group on the left moves right,
+                   // its box kept left of the centre, then the member moves left by what
+                   // is left of s, its box kept right of the centre
+};
 
-struct Sub {
-    ObjRef ref;
-    long x, bl, br, w;
-    long left, right;   // box bounds relative to the manager, before any shift
-    std::vector<CompactRect> rects;
-    long shift = 0;
+struct Shape {
+    int arrangement;
+    long k;              // columns: 0 for the single-row styles
+    long count, lastRowStart;
+    long w, hSpacing, h;
+    bool staggered;
+    bool guarded;        // moves stay within the group's arranged extents
+    long bl0, br0;       // those extents
 };
 
 // Rectangles of a subordinate's branch, relative to the manager's placePoint.
-void collectRects(ObjRef doc, Sub& s, POINT origin, long h, long v)
+void collectRects(ObjRef doc, Member& s, POINT origin, long h, long v)
 {
     long wr = std::max(0L, h - 1), wd = std::max(0L, v - 1);
     TreeWalk w;
@@ -113,7 +105,7 @@ bool compactable(const WorkGroup& g)
     return false;
 }
 
-int columnsOf(int a)
+long columnsOf(int a)
 {
     switch (a) {
     case ARR_HORIZONTAL:
@@ -127,99 +119,135 @@ int columnsOf(int a)
     }
 }
 
-} // namespace
-
-CompactProfile LAY_BuildProfile(const std::vector<CompactRect>& rects, bool right)
+// i counts the subordinates from 1. A lone member of a last row is the first
+// of its row, so it starts a group and is never moved.
+Role roleOf(const Shape& c, long i)
 {
-    CompactProfile p;
-    if (rects.empty())
-        return p;
-    std::vector<std::size_t> byTop(rects.size()), byBottom(rects.size());
-    for (std::size_t i = 0; i < rects.size(); ++i)
-        byTop[i] = byBottom[i] = i;
-    std::sort(byTop.begin(), byTop.end(), [&](std::size_t a, std::size_t b) { return rects[a].t < rects[b].t; });
-    std::sort(byBottom.begin(), byBottom.end(),
-              [&](std::size_t a, std::size_t b) { return rects[a].b < rects[b].b; });
-    for (const CompactRect& r : rects) {
-        p.ys.push_back(r.t);
-        p.ys.push_back(r.b);
-    }
-    std::sort(p.ys.begin(), p.ys.end());
-    p.ys.erase(std::unique(p.ys.begin(), p.ys.end()), p.ys.end());
-    std::multiset<long> active;
-    std::size_t it = 0, ib = 0;
-    auto extreme = [&]() -> long {
-        if (active.empty())
-            return COMPACT_NONE;
-        return right ? *active.rbegin() : *active.begin();
-    };
-    for (long y : p.ys) {
-        while (it < byTop.size() && rects[byTop[it]].t == y)
-            active.insert(right ? rects[byTop[it]].r : rects[byTop[it]].l), ++it;
-        p.atPoint.push_back(extreme());
-        while (ib < byBottom.size() && rects[byBottom[ib]].b == y) {
-            const CompactRect& r = rects[byBottom[ib]];
-            active.erase(active.find(right ? r.r : r.l));
-            ++ib;
-        }
-        p.after.push_back(extreme());
-    }
-    p.after.back() = COMPACT_NONE;
-    // Holes of one unit are bridged; a wider hole cannot be traced.
-    for (std::size_t i = 0; i + 1 < p.ys.size(); ++i)
-        if (p.after[i] == COMPACT_NONE) {
-            if (p.ys[i + 1] - p.ys[i] <= 1)
-                p.after[i] = pick(p.atPoint[i], p.atPoint[i + 1], right);
-            else
-                p.traceable = false;
-        }
-    return p;
+    if (c.k == 0)
+        return Role::Follow;
+    long pos = (i - 1) % c.k;
+    bool lastRow = i - 1 >= c.lastRowStart;
+    if (!(lastRow && pos != 0) && !(c.k == 4 && i % 2 == 0))
+        return Role::NewGroup;
+    if (!lastRow)
+        return pos == 1 ? Role::RowSecond : Role::RowFourth;
+    long inLastRow = c.count - c.lastRowStart;
+    if (c.arrangement == ARR_HORIZONTAL4 && inLastRow == 3)
+        return pos == 1 ? Role::ThreeSecond : Role::Follow;
+    if (c.k == 2 || pos == 2 || inLastRow == 2)
+        return Role::Centre;
+    return Role::Follow;
 }
 
-long LAY_FreeShift(const CompactProfile& fixedRight, const CompactProfile& movingLeft, long allowed)
+struct FixedGroup {
+    CompactProfile outline;   // right side, in the group's frame
+    long offset = 0;          // how far the whole group has moved right
+    std::size_t first = 0;
+};
+
+// Largest free shift of n against the fixed group, p being n's left neighbour.
+long freeShift(const FixedGroup& f, const Member& p, Member& n, const Shape& c, bool* beeped)
 {
+    long limit = c.staggered ? p.left : p.right + c.h;
+    long allowed = p.shift + n.left - limit;
     if (allowed <= 0)
         return 0;
-    long least = COMPACT_NONE;
-    bool met = false;
-    Cursor f(fixedRight), m(movingLeft);
-    for (long y : mergedYs(fixedRight, movingLeft)) {
-        long fp, fa, mp, ma;
-        f.at(y, &fp, &fa);
-        m.at(y, &mp, &ma);
-        if (fp != COMPACT_NONE && mp != COMPACT_NONE) {
-            least = met ? std::min(least, mp - fp) : mp - fp;
-            met = true;
-        }
-        if (fa != COMPACT_NONE && ma != COMPACT_NONE) {
-            least = met ? std::min(least, ma - fa) : ma - fa;
-            met = true;
-        }
+    const CompactProfile& moving = sideOf(n, false);
+    if (!f.outline.traceable || !moving.traceable) {
+        if (!*beeped)
+            MessageBeep(0);
+        *beeped = true;
+        return 0;
     }
-    if (!met)
-        return allowed;
-    return std::clamp(least - 1, 0L, allowed);
+    return LAY_FreeShift(f.outline, moving, allowed);
 }
 
-CompactProfile LAY_MergeRight(const CompactProfile& a, const CompactProfile& b, long shiftLeft)
+// Moves the whole fixed group (up to v[last]) right by up to `wanted`, never left.
+void moveGroupRight(std::vector<Member>& v, FixedGroup& f, std::size_t last, long wanted,
+                    const Shape& c)
 {
-    CompactProfile sb = shifted(b, shiftLeft);
-    CompactProfile out;
-    out.traceable = a.traceable && b.traceable;
-    out.ys = mergedYs(a, sb);
-    Cursor ca(a), cb(sb);
-    for (long y : out.ys) {
-        long ap, aa, bp, ba;
-        ca.at(y, &ap, &aa);
-        cb.at(y, &bp, &ba);
-        out.atPoint.push_back(pick(ap, bp, true));
-        out.after.push_back(pick(aa, ba, true));
-    }
-    for (std::size_t i = 0; i + 1 < out.ys.size(); ++i)
-        if (out.after[i] == COMPACT_NONE)
-            out.traceable = false;
-    return out;
+    long a = std::max(0L, wanted);
+    if (c.guarded)
+        for (std::size_t j = f.first; j <= last; ++j)
+            a = std::min(a, c.br0 - (v[j].x + v[j].br));
+    a = std::max(0L, a);
+    for (std::size_t j = f.first; j <= last; ++j)
+        v[j].x += a;
+    f.offset += a;
 }
+
+// One walk over the members. With holdRight the last row's groups do not move
+// right. False when a member would have to move right past the group's extents.
+bool walkMembers(std::vector<Member>& v, const Shape& c, bool holdRight, long* greatest, bool* beeped)
+{
+    for (Member& m : v) {
+        m.x = m.x0;
+        m.shift = 0;
+    }
+    *greatest = 0;
+    FixedGroup f{sideOf(v[0], true), 0, 0};
+    long inner = LAY_HalfTrunc(c.w - c.hSpacing), outer = LAY_HalfTrunc(c.w + c.hSpacing);
+    for (long i = 2; i <= c.count; ++i) {
+        std::size_t pi = (std::size_t)i - 2, ni = pi + 1;
+        Member& p = v[pi];
+        Member& n = v[ni];
+        Role role = roleOf(c, i);
+        if (role == Role::NewGroup) {
+            f = FixedGroup{sideOf(n, true), 0, ni};
+            continue;
+        }
+        long s = freeShift(f, p, n, c, beeped);
+        *greatest = std::max(*greatest, s);
+        Member& first = v[f.first];
+        bool held = false;       // n keeps its place
+        long least = COMPACT_NONE;   // least x the role lets n reach by moving left
+        switch (role) {
+        case Role::RowSecond:
+            moveGroupRight(v, f, pi, std::min(s, inner - first.br - first.x), c);
+            held = true;
+            break;
+        case Role::ThreeSecond:
+            moveGroupRight(v, f, pi, holdRight ? 0 : s, c);
+            held = true;
+            break;
+        case Role::RowFourth:
+            least = outer + n.bl;
+            break;
+        case Role::Centre:
+            // p is left of the centre; the members before it in its row follow by
+            // what p moves, so that none of them comes closer to p than s allowed.
+            moveGroupRight(v, f, pi, holdRight ? 0 : std::min(s, inner - p.w - p.x), c);
+            least = outer;
+            break;
+        default:
+            break;
+        }
+        long d = held ? 0 : f.offset - s;
+        if (least != COMPACT_NONE)
+            d = std::max(d, std::min(0L, least - n.x));
+        if (c.guarded) {
+            d = std::max(d, -(n.x - n.bl + c.bl0));
+            if (d > c.br0 - (n.x + n.br))
+                return false;
+        }
+        n.x += d;
+        n.shift = f.offset - d;
+        f.outline = LAY_MergeRight(f.outline, sideOf(n, true), n.shift);
+    }
+    return true;
+}
+
+void widenByMembers(WorkGroup& g)
+{
+    g.bl = 0;
+    g.br = g.w;
+    for (const GroupMember& m : g.assistants)
+        ARR_Widen(g, m);
+    for (const GroupMember& m : g.subordinates)
+        ARR_Widen(g, m);
+}
+
+} // namespace
 
 bool LAY_CompactGroup(ObjRef doc, ObjRef manager)
 {
@@ -230,92 +258,49 @@ bool LAY_CompactGroup(ObjRef doc, ObjRef manager)
     if (LAY_AbsolutePositions(doc, manager))
         return false;
     POINT origin = OBJ_Point(manager, OF_placePoint);
-    bool staggered = g.arrangement == ARR_STAGGERED;
-    long h = staggered ? g.hSpacing / 2 : g.hSpacing;
-    std::vector<Sub> subs;
+    Shape c{};
+    c.arrangement = g.arrangement;
+    c.staggered = g.arrangement == ARR_STAGGERED;
+    c.k = columnsOf(g.arrangement);
+    c.count = (long)g.subordinates.size();
+    c.lastRowStart = c.k ? (c.count - 1) / c.k * c.k : 0;
+    c.w = g.w;
+    c.hSpacing = g.hSpacing;
+    c.h = c.staggered ? g.hSpacing / 2 : g.hSpacing;
+    c.guarded = c.k != 0;
+    widenByMembers(g);
+    c.bl0 = g.bl;
+    c.br0 = g.br;
+    std::vector<Member> v;
+    v.reserve(g.subordinates.size());
     for (const GroupMember& m : g.subordinates) {
-        Sub s{m.ref, m.x, m.bl, m.br, m.w, 0, 0, {}, 0};
+        Member s;
+        s.ref = m.ref;
+        s.x0 = m.x;
+        s.bl = m.bl;
+        s.br = m.br;
+        s.w = m.w;
         RECT r = OBJ_Bounds(m.ref);
         s.left = (long)r.left - origin.x;
         s.right = (long)r.right - origin.x;
-        collectRects(doc, s, origin, h, g.vSpacing);
-        subs.push_back(std::move(s));
+        collectRects(doc, s, origin, c.h, g.vSpacing);
+        v.push_back(std::move(s));
     }
-    int k = columnsOf(g.arrangement);
-    long count = (long)subs.size();
-    long lastRowStart = k ? (count - 1) / k * k : 0;
-    long w = g.w, hs = g.hSpacing;
+    // A last-row group that moved right can force a later member right past
+    // the group's extents; the walk is then made again without those moves.
     long greatest = 0;
     bool beeped = false;
-    CompactProfile fixed = LAY_BuildProfile(subs[0].rects, true);
-    long remembered = 0;
-    for (long i = 2; i <= count; ++i) {
-        Sub& p = subs[(std::size_t)i - 2];
-        Sub& n = subs[(std::size_t)i - 1];
-        long pos = k ? (i - 1) % k : 0;
-        bool lastRow = k && i - 1 >= lastRowStart;
-        bool compact = k == 0 || (lastRow && pos != 0) || (k == 4 && i % 2 == 0);
-        if (!compact) {
-            fixed = LAY_BuildProfile(n.rects, true);
-            continue;
-        }
-        long limit = staggered ? p.left : p.right + h;
-        long allowed = p.shift + n.left - limit;
-        CompactProfile moving = LAY_BuildProfile(n.rects, false);
-        long s = 0;
-        if (allowed > 0) {
-            if (!fixed.traceable || !moving.traceable) {
-                if (!beeped)
-                    MessageBeep(0);
-                beeped = true;
-            } else {
-                s = LAY_FreeShift(fixed, moving, allowed);
-            }
-        }
-        n.shift = s;
-        fixed = LAY_MergeRight(fixed, LAY_BuildProfile(n.rects, true), s);
-        greatest = std::max(greatest, s);
-        if (s == 0)
-            continue;
-        long rowFirst = i - 1 - pos;
-        long inLastRow = count - lastRowStart;
-        bool vertical = g.arrangement == ARR_VERTICAL2 || g.arrangement == ARR_VERTICAL4;
-        Sub& first = subs[(std::size_t)rowFirst];
-        if (k == 4 && !lastRow && pos == 1) {
-            first.x = std::min(first.x + s, (w - hs) / 2 - first.br);
-            n.shift = 0;
-        } else if (k == 4 && !lastRow && pos == 3) {
-            n.x = std::max(n.x - s, (w + hs) / 2 + n.bl);
-            n.shift = 0;
-        } else if (g.arrangement == ARR_HORIZONTAL4 && lastRow && inLastRow == 3 && pos == 1) {
-            first.x += s;
-            remembered = s;
-        } else if (g.arrangement == ARR_HORIZONTAL4 && lastRow && inLastRow == 3 && pos == 2) {
-            n.x += remembered - s;
-        } else if ((k == 2 && i % 2 == 0) || (k == 4 && pos == 2) ||
-                   (k == 4 && lastRow && inLastRow == 2 && pos == 1)) {
-            Sub& leftOfCentre = subs[(std::size_t)i - 2];
-            leftOfCentre.x = std::min(leftOfCentre.x + s, (w - hs) / 2 - leftOfCentre.w);
-            if (k == 4 && pos == 2)
-                first.x = std::min(first.x + s, (w - hs) / 2 - first.w);
-            n.x = std::max(n.x - s, (w + hs) / 2);
-        } else if (vertical && lastRow && inLastRow == 1) {
-            // A lone member of a last row stays.
-        } else {
-            n.x -= s;
-        }
-    }
-    if (!(g.arrangement == ARR_HORIZONTAL || staggered))
+    if (!walkMembers(v, c, false, &greatest, &beeped) &&
+        !walkMembers(v, c, true, &greatest, &beeped)) {
+        for (Member& m : v)
+            m.x = m.x0;
         greatest = 0;
-    for (std::size_t i = 0; i < subs.size(); ++i) {
-        g.subordinates[i].x = subs[i].x + greatest / 2;
     }
-    g.bl = 0;
-    g.br = g.w;
-    for (const GroupMember& m : g.assistants)
-        ARR_Widen(g, m);
-    for (const GroupMember& m : g.subordinates)
-        ARR_Widen(g, m);
+    if (!(g.arrangement == ARR_HORIZONTAL || c.staggered))
+        greatest = 0;
+    for (std::size_t i = 0; i < v.size(); ++i)
+        g.subordinates[i].x = v[i].x + greatest / 2;
+    widenByMembers(g);
     GRP_StoreX(g);
     return true;
 }

@@ -8,6 +8,7 @@
 #include "layout/lines.h"
 #include "store/objects.h"
 #include "store/tree.h"
+#include "store/undo.h"
 
 namespace {
 
@@ -311,8 +312,10 @@ void LAY_DeleteBarChain(ObjRef doc, ObjRef line)
     if (bars.empty())
         return;
     forgetBars(doc, manager, bars);
-    for (ObjRef bar : bars)
+    for (ObjRef bar : bars) {
+        UNDO_NoteDeletedBar(doc, bar);
         LINE_Delete(doc, &bar);
+    }
 }
 
 void LAY_HideConnectors(ObjRef doc, ObjRef box)

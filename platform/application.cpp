@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QWindow>
+#include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <vector>
 
@@ -28,6 +30,12 @@ public:
 };
 
 Application* g_app = nullptr;
+
+void criticalOnly(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
 
 }  // namespace
 
@@ -54,6 +62,13 @@ void PLT_EndApplication()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete g_app;
     g_app = nullptr;
+}
+
+int PLT_InitCommandLineApplication(int* argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    qInstallMessageHandler(criticalOnly);
+    return PLT_InitApplication(argc, argv);
 }
 
 void PLT_ShowOnScreenNow(HWND w)

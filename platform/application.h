@@ -6,6 +6,10 @@
 // options out of argv and lower *argc). 1, or 0 when it exists already or
 // cannot be made.
 int PLT_InitApplication(int* argc, char** argv);
+// The same for a program without a screen (a command-line tool): drawing goes
+// offscreen unless the environment names a platform, and the toolkit's own
+// notices and warnings stay off the terminal (its critical errors still show).
+int PLT_InitCommandLineApplication(int* argc, char** argv);
 // Ends the run: destroys every window still open (their widgets with them)
 // and then the application object. Called once, last thing before main returns.
 void PLT_EndApplication();

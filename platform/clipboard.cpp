@@ -1,14 +1,74 @@
-// Registered clipboard formats, numbered in order of first registration.
+// Registered clipboard formats, numbered in order of first registration, and
+// the data on the system clipboard.
 #include "platform/clipboard.h"
 
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
 #include <vector>
 
+#include <QByteArray>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
 #include "platform/inidoc.h"
+#include "platform/memory.h"
 
 namespace {
 
 // Index i holds the name of format 0xC000 + i, as first spelt.
 std::vector<std::string> g_formats;
+std::map<UINT, std::string> g_types;
+
+constexpr const char* kPngType = "image/png";
+
+struct OpenState {
+    bool open = false;
+    HWND owner = 0;
+    bool changed = false;
+    std::unique_ptr<QMimeData> staged;   // what the clipboard is to hold
+    std::vector<HGLOBAL> handedOut;
+};
+OpenState g_open;
+
+QClipboard* systemClipboard() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr; }
+
+QString typeOf(UINT format)
+{
+    std::string t = PLT_ClipboardFormatType(format);
+    return QString::fromLatin1(t.data(), (int)t.size());
+}
+
+void freeHandedOut()
+{
+    for (HGLOBAL h : g_open.handedOut)
+        GlobalFree(h);
+    g_open.handedOut.clear();
+}
+
+// The data the clipboard holds now: what was staged, else the system's.
+const QMimeData* current()
+{
+    if (g_open.staged)
+        return g_open.staged.get();
+    QClipboard* cb = systemClipboard();
+    return cb ? cb->mimeData(QClipboard::Clipboard) : nullptr;
+}
+
+// Staging starts from what the clipboard holds, so that a set adds to it.
+QMimeData* staged()
+{
+    if (!g_open.staged) {
+        auto copy = std::make_unique<QMimeData>();
+        if (const QMimeData* now = current())
+            for (const QString& f : now->formats())
+                copy->setData(f, now->data(f));
+        g_open.staged = std::move(copy);
+    }
+    return g_open.staged.get();
+}
 
 }  // namespace
 
@@ -35,3 +95,101 @@ std::string GetClipboardFormatName(UINT format)
         return std::string();
     return g_formats[format - CF_FIRST_REGISTERED];
 }
+
+BOOL PLT_SetClipboardFormatType(UINT format, const std::string& mimeType)
+{
+    if (mimeType.empty() || GetClipboardFormatName(format).empty())
+        return FALSE;
+    g_types[format] = mimeType;
+    return TRUE;
+}
+
+std::string PLT_ClipboardFormatType(UINT format)
+{
+    if (format == CF_PNG)
+        return kPngType;
+    auto it = g_types.find(format);
+    return it == g_types.end() ? std::string() : it->second;
+}
+
+BOOL OpenClipboard(HWND owner)
+{
+    if (g_open.open || !systemClipboard())
+        return FALSE;
+    g_open = OpenState{};
+    g_open.open = true;
+    g_open.owner = owner;
+    return TRUE;
+}
+
+BOOL CloseClipboard()
+{
+    if (!g_open.open)
+        return FALSE;
+    freeHandedOut();
+    if (g_open.changed && g_open.staged)
+        if (QClipboard* cb = systemClipboard())
+            cb->setMimeData(g_open.staged.release(), QClipboard::Clipboard);
+    g_open = OpenState{};
+    return TRUE;
+}
+
+BOOL EmptyClipboard()
+{
+    if (!g_open.open)
+        return FALSE;
+    freeHandedOut();
+    g_open.staged = std::make_unique<QMimeData>();
+    g_open.changed = true;
+    return TRUE;
+}
+
+HGLOBAL SetClipboardData(UINT format, HGLOBAL data)
+{
+    QString type = typeOf(format);
+    const BYTE* p = MEM_Address(data);
+    if (!g_open.open || type.isEmpty() || !p) {
+        if (data)
+            GlobalFree(data);
+        return 0;
+    }
+    QByteArray bytes((const char*)p, (qsizetype)GlobalSize(data));
+    staged()->setData(type, bytes);
+    g_open.changed = true;
+    GlobalFree(data);
+    return data;
+}
+
+HGLOBAL GetClipboardData(UINT format)
+{
+    QString type = typeOf(format);
+    if (!g_open.open || type.isEmpty())
+        return 0;
+    const QMimeData* m = current();
+    if (!m || !m->hasFormat(type))
+        return 0;
+    QByteArray bytes = m->data(type);
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, (DWORD)std::max<qsizetype>(bytes.size(), 1));
+    BYTE* p = h ? GlobalLock(h) : nullptr;
+    if (!p) {
+        if (h)
+            GlobalFree(h);
+        return 0;
+    }
+    if (!bytes.isEmpty())
+        std::memcpy(p, bytes.constData(), (size_t)bytes.size());
+    GlobalUnlock(h);
+    g_open.handedOut.push_back(h);
+    return h;
+}
+
+BOOL IsClipboardFormatAvailable(UINT format)
+{
+    QString type = typeOf(format);
+    if (type.isEmpty())
+        return FALSE;
+    const QMimeData* m = current();
+    return m && m->hasFormat(type) ? TRUE : FALSE;
+}
+
+HWND GetOpenClipboardWindow() { return g_open.open ? g_open.owner : 0; }

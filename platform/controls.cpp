@@ -6,13 +6,16 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 
+#include "platform/icon.h"
 #include "platform/msgqueue.h"
 #include "platform/qttext.h"
 #include "platform/qtwindow.h"
@@ -32,6 +35,7 @@ struct PLT_ControlData {
     int top = 0;
     PLT_ScrollInfo sb;
     int limit = 0;
+    int listHeight = 0;   // a drop-down combo box's height dropped down (its template height)
     bool modified = false;
     int selStart = 0;
     int selEnd = 0;
@@ -111,6 +115,7 @@ int findString(const PLT_ControlData& d, int after, const std::string& text, boo
 }
 
 void sync(PLT_WindowRec& r);
+void fitDropDown(QComboBox* c, const PLT_ControlData& d, const PLT_WindowRec& r);
 void syncSelection(PLT_WindowRec& r);
 
 int insertItem(PLT_WindowRec& r, PLT_ControlData& d, int at, const std::string& text)
@@ -135,8 +140,10 @@ int insertItem(PLT_WindowRec& r, PLT_ControlData& d, int at, const std::string& 
     QSignalBlocker block(q);
     if (auto* l = qobject_cast<QListWidget*>(q))
         l->insertItem(at, PLT_ToQt(text));
-    else if (auto* c = qobject_cast<QComboBox*>(q))
+    else if (auto* c = qobject_cast<QComboBox*>(q)) {
         c->insertItem(at, PLT_ToQt(text));
+        fitDropDown(c, d, r);
+    }
     syncSelection(r);
     return at;
 }
@@ -145,6 +152,15 @@ void setComboText(PLT_WindowRec& r, PLT_ControlData& d)
 {
     if (d.kind == CtlKind::Combo)
         r.text = d.cur >= 0 && d.cur < (int)d.items.size() ? d.items[(size_t)d.cur] : std::string();
+}
+
+// An icon static shows the icon its text names, at the style's message icon size.
+void showIcon(QLabel* l, const std::string& name)
+{
+    QIcon icon = PLT_QtIcon(LoadIcon(0, name.c_str()));
+    int side = l->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, l);
+    side = std::min({side, l->width(), l->height()});
+    l->setPixmap(icon.isNull() || side <= 0 ? QPixmap() : icon.pixmap(QSize(side, side), l->devicePixelRatioF()));
 }
 
 void sync(PLT_WindowRec& r)
@@ -179,8 +195,12 @@ void sync(PLT_WindowRec& r)
         }
         break;
     case CtlKind::Static:
-        if (auto* l = qobject_cast<QLabel*>(q))
-            l->setText((r.style & SS_NOPREFIX) ? PLT_ToQt(r.text) : withoutPrefix(r.text));
+        if (auto* l = qobject_cast<QLabel*>(q)) {
+            if ((r.style & 0x0F) == SS_ICON)
+                showIcon(l, r.text);
+            else
+                l->setText((r.style & SS_NOPREFIX) ? PLT_ToQt(r.text) : withoutPrefix(r.text));
+        }
         break;
     case CtlKind::List:
         if (auto* l = qobject_cast<QListWidget*>(q)) {
@@ -199,6 +219,7 @@ void sync(PLT_WindowRec& r)
             c->clear();
             for (const std::string& s : d->items)
                 c->addItem(PLT_ToQt(s));
+            fitDropDown(c, *d, r);
             c->setCurrentIndex(d->cur);
             if (c->isEditable())
                 c->setEditText(PLT_ToQt(r.text));
@@ -304,6 +325,8 @@ QWidget* makeWidget(PLT_WindowRec& r, PLT_ControlData& d)
     }
     case CtlKind::Static: {
         auto* l = new QLabel;
+        // Texts are shown as they are, never read as markup.
+        l->setTextFormat(Qt::PlainText);
         UINT t = r.style & 0x0F;
         if (t == SS_CENTER)
             l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -311,7 +334,9 @@ QWidget* makeWidget(PLT_WindowRec& r, PLT_ControlData& d)
             l->setAlignment(Qt::AlignRight | Qt::AlignTop);
         else
             l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        l->setWordWrap(t != SS_LEFTNOWORDWRAP && t != SS_SIMPLE);
+        l->setWordWrap(t != SS_LEFTNOWORDWRAP && t != SS_SIMPLE && t != SS_ICON);
+        if (t == SS_ICON)
+            l->setAlignment(Qt::AlignCenter);
         if (t >= SS_BLACKRECT && t <= SS_WHITEFRAME)
             l->setFrameStyle(QFrame::Box | QFrame::Plain);
         return l;
@@ -661,6 +686,27 @@ LRESULT scrollMessage(PLT_WindowRec& r, PLT_ControlData& d, UINT msg, WPARAM wp,
     }
 }
 
+// A drop-down combo box is made with the height of its list dropped down;
+// closed it is one line tall.
+void closeDropDown(PLT_WindowRec& r, QWidget* q)
+{
+    const int ClosedHeight = PLT_ToDevice(24);   // without the toolkit: an edit line of a dialog
+    r.control->listHeight = r.rect.bottom - r.rect.top;
+    int closed = q ? PLT_ToDevice(q->sizeHint().height()) : ClosedHeight;
+    r.rect.bottom = r.rect.top + closed;
+    PLT_QtGeometryChanged(r);
+}
+
+// The list drops to the height it was made with, at least one item.
+void fitDropDown(QComboBox* c, const PLT_ControlData& d, const PLT_WindowRec& r)
+{
+    if (d.listHeight <= 0)
+        return;
+    int row = PLT_ToDevice(c->count() > 0 ? c->view()->sizeHintForRow(0) : c->fontMetrics().height());
+    int below = d.listHeight - (r.rect.bottom - r.rect.top);
+    c->setMaxVisibleItems(std::max(1, below / std::max(1, row)));
+}
+
 LRESULT controlProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
     PLT_WindowRec* r = PLT_Window(w);
@@ -675,13 +721,17 @@ LRESULT controlProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
                              : cls == "SCROLLBAR" ? CtlKind::Scroll : CtlKind::Static;
             if (r->control->kind == CtlKind::Scroll)
                 r->control->sb = PLT_ScrollInfo{0, 0, 0, true};
+            QWidget* q = nullptr;
             if (PLT_QtActive() && r->qt) {
-                QWidget* q = makeWidget(*r, *r->control);
+                q = makeWidget(*r, *r->control);
                 q->setObjectName(QString::number(r->id));
                 q->setFocusPolicy(Qt::ClickFocus);   // Tab order is the dialog's
                 PLT_QtAdoptControl(w, q);
-                sync(*r);
             }
+            if (r->control->kind == CtlKind::Combo && (r->style & 0x03) != CBS_SIMPLE)
+                closeDropDown(*r, q);
+            if (q)
+                sync(*r);
         }
         return 0;
     }

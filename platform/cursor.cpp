@@ -7,6 +7,7 @@
 #include <QImage>
 #include <map>
 
+#include "platform/qtwindow.h"
 #include "platform/resource.h"
 
 namespace {
@@ -124,15 +125,13 @@ BOOL GetCursorPos(POINT* p)
 {
     if (!p)
         return FALSE;
-    QPoint q = QCursor::pos();
-    p->x = q.x();
-    p->y = q.y();
+    *p = PLT_DevicePoint(QPointF(QCursor::pos()));
     return TRUE;
 }
 
 BOOL SetCursorPos(int x, int y)
 {
-    QCursor::setPos(x, y);
+    QCursor::setPos(PLT_ToPoints(x), PLT_ToPoints(y));
     return TRUE;
 }
 

@@ -2,7 +2,10 @@
 // objects, drawing state, saving and restoring, clipping and capabilities.
 #include <map>
 
+#include <strings.h>
+
 #include "platform/dcinternal.h"
+#include "platform/printdriver.h"
 #include "platform/surface.h"
 #include "platform/wintable.h"
 
@@ -78,9 +81,12 @@ void destroy(HDC h)
     if (GDI_Object* b = GDI_GetTyped(c.bitmap, OBJ_BITMAP))
         b->bitmap.selectedInto = 0;
     HBITMAP own = c.defaultBitmap;
+    bool printer = c.technology == DT_RASPRINTER;
     m.erase(it);
     if (own)
         DeleteObject(own);
+    if (printer)
+        PRN_ContextDeleted(h);
 }
 
 int clipType(const DC_State& s)
@@ -256,8 +262,26 @@ HDC PLT_CreateReferenceDC()
 
 HDC CreateIC(const char* driver, const char* device, const char* output, const void* init)
 {
+    if (driver && strcasecmp(driver, "DISPLAY") != 0)
+        return PRN_CreateContext(driver, device, output, (const DEVMODE*)init, true);
     return create(DCK_INFO, PLT_ScreenDeviceCaps(LOGPIXELSX), PLT_ScreenDeviceCaps(LOGPIXELSY),
                   DT_RASDISPLAY);
+}
+
+HDC PLT_CreatePrinterInfoDC(int dpiX, int dpiY, SIZE pixels)
+{
+    if (dpiX <= 0 || dpiY <= 0)
+        return 0;
+    HDC h = create(DCK_INFO, dpiX, dpiY, DT_RASPRINTER);
+    if (DC_Context* c = DC_Get(h))
+        c->pixels = pixels;
+    return h;
+}
+
+void PLT_SetDeviceSize(HDC dc, SIZE pixels)
+{
+    if (DC_Context* c = DC_Get(dc))
+        c->pixels = pixels;
 }
 
 HDC PLT_CreateRecordingDC(int pixelsPerInch, int technology)
@@ -303,8 +327,9 @@ int GetDeviceCaps(HDC dc, int index)
     case RASTERCAPS: return 0x0001 | 0x0008 | 0x0800;   // bitblt, bitmaps > 64K, stretchblt
     }
     QImage* img = DC_Image(*c);
-    int w = img ? img->width() : (c->kind == DCK_INFO ? PLT_ScreenDeviceCaps(HORZRES) : 8 * c->dpiX);
-    int h = img ? img->height() : (c->kind == DCK_INFO ? PLT_ScreenDeviceCaps(VERTRES) : 11 * c->dpiY);
+    bool sized = c->pixels.cx > 0 && c->pixels.cy > 0;
+    int w = img ? img->width() : sized ? c->pixels.cx : (c->kind == DCK_INFO ? PLT_ScreenDeviceCaps(HORZRES) : 8 * c->dpiX);
+    int h = img ? img->height() : sized ? c->pixels.cy : (c->kind == DCK_INFO ? PLT_ScreenDeviceCaps(VERTRES) : 11 * c->dpiY);
     switch (index) {
     case HORZRES: return w;
     case VERTRES: return h;

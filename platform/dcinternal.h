@@ -73,6 +73,7 @@ struct DC_Context {
     QRect changed;           // window contexts: area drawn since the last flush
     int dpiX = 96, dpiY = 96;
     int technology = DT_RASDISPLAY;
+    SIZE pixels;             // device size of contexts without pixels (printers); 0 when unset
     std::vector<DC_Record> log;
 };
 
@@ -85,6 +86,10 @@ QImage* DC_Image(DC_Context& c);
 // resolution and technology; the image must outlive the context.
 HDC PLT_CreateDeviceDC(QImage* image, int dpiX, int dpiY, int technology);
 QImage* PLT_DCImage(HDC dc);
+// An information context of a printer: that resolution and device size, draws nothing.
+HDC PLT_CreatePrinterInfoDC(int dpiX, int dpiY, SIZE pixels);
+// The device size a context without pixels reports (HORZRES, VERTRES).
+void PLT_SetDeviceSize(HDC dc, SIZE pixels);
 
 // Mapping helpers (dcmapping.cpp).
 POINT DC_ToDevice(const DC_State& s, POINT p);

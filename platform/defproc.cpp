@@ -80,6 +80,10 @@ LRESULT DefWindowProc(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_MOUSEACTIVATE:
         return 1;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+        // A child that does not scroll passes the wheel on to its parent.
+        return r->parent ? SendMessage(r->parent, msg, wParam, lParam) : 0;
     default:
         return 0;
     }

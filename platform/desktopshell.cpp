@@ -1,6 +1,8 @@
 #include "platform/desktopshell.h"
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,16 +76,27 @@ LRESULT DESK_SHELLWNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
-bool SpawnProgram(const std::vector<std::string>& argv, bool wait, int* status)
+// Starts the program; its process id, or 0 when it could not be started.
+pid_t Spawn(const std::vector<std::string>& argv)
 {
     if (argv.empty() || argv[0].empty())
-        return false;
+        return 0;
     std::vector<char*> args;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid = 0;
     if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0)
+        return 0;
+    return pid;
+}
+
+int ExitStatus(int st) { return WIFEXITED(st) ? WEXITSTATUS(st) : -1; }
+
+bool SpawnProgram(const std::vector<std::string>& argv, bool wait, int* status)
+{
+    pid_t pid = Spawn(argv);
+    if (!pid)
         return false;
     if (wait) {
         int st = 0;
@@ -94,7 +107,7 @@ bool SpawnProgram(const std::vector<std::string>& argv, bool wait, int* status)
         if (r < 0)
             st = 0;
         if (status)
-            *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+            *status = ExitStatus(st);
     }
     return true;
 }
@@ -207,6 +220,38 @@ bool DESK_StartProgram(const std::vector<std::string>& argv, bool wait, int* sta
     if (g_startProc)
         return g_startProc(argv, wait, status);
     return SpawnProgram(argv, wait, status);
+}
+
+bool DESK_RunProgram(const std::vector<std::string>& argv, int limitMs, void (*pump)(void*), void* context,
+                     int* status)
+{
+    *status = 0;
+    if (g_startProc)
+        return g_startProc(argv, true, status);
+    pid_t pid = Spawn(argv);
+    if (!pid)
+        return false;
+    constexpr auto LookEvery = std::chrono::milliseconds(10);
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    for (;;) {
+        int st = 0;
+        pid_t r = waitpid(pid, &st, WNOHANG);
+        if (r == pid) {
+            *status = ExitStatus(st);
+            return true;
+        }
+        if (r < 0 && errno != EINTR) {
+            *status = -1;
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= until) {
+            *status = DESK_STILL_RUNNING;
+            return true;
+        }
+        if (pump)
+            pump(context);
+        std::this_thread::sleep_for(LookEvery);
+    }
 }
 
 void DESK_SetStartProc(DESK_StartProc proc) { g_startProc = proc; }

@@ -31,6 +31,15 @@ bool DESK_RunCommand(const DeskCommand& cmd);
 // line); true when it was started. With `wait`, waits for its end and
 // answers its exit status in *status.
 bool DESK_StartProgram(const std::vector<std::string>& argv, bool wait = false, int* status = nullptr);
-// Tests: every start goes to this procedure instead (nullptr restores).
+// Starts a program and waits for its end without holding up the windows:
+// between looks `pump` runs the caller's waiting messages. It stops waiting
+// after `limitMs`. True when the program started; *status is then its exit
+// status (-1 when a signal ended it), or DESK_STILL_RUNNING when it had not
+// ended within the limit.
+constexpr int DESK_STILL_RUNNING = -2;
+bool DESK_RunProgram(const std::vector<std::string>& argv, int limitMs, void (*pump)(void* context), void* context,
+                     int* status);
+// Tests: every start goes to this procedure instead (nullptr restores); a
+// run that waits hands it `wait` true, and *status starts as 0.
 using DESK_StartProc = bool (*)(const std::vector<std::string>& argv, bool wait, int* status);
 void DESK_SetStartProc(DESK_StartProc proc);

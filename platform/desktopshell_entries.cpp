@@ -342,6 +342,14 @@ std::vector<std::string> DESK_SplitCommandLine(const std::string& commandLine)
     return args;
 }
 
+namespace {
+
+std::string g_categories;
+
+}  // namespace
+
+void DESK_SetEntryCategories(const std::string& categories) { g_categories = categories; }
+
 bool DESK_WriteGroup(const std::string& groupName)
 {
     std::string id = GroupId(groupName);
@@ -384,6 +392,8 @@ bool DESK_WriteItem(const std::string& groupName, const DeskItem& item, std::str
         entry += "Icon=" + icon + "\n";
     if (!mimeTypes.empty())
         entry += "MimeType=" + mimeTypes + "\n";
+    if (!g_categories.empty())
+        entry += "Categories=" + g_categories + "\n";
     entry += "Terminal=false\n";
     std::string itemId = DESK_NameId(name);
     std::string file = GroupId(groupName) + "-" + (itemId.empty() ? "item" : itemId) + ".desktop";

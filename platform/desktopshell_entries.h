@@ -25,6 +25,10 @@ std::string DESK_ExecArgument(const std::string& arg);
 // group, and blanks inside an existing file's path do not split it.
 std::vector<std::string> DESK_SplitCommandLine(const std::string& commandLine);
 
+// The "Categories" of the application entries written from now on, as the
+// Desktop Entry rules spell them ("Office;Chart;"); empty writes none.
+void DESK_SetEntryCategories(const std::string& categories);
+
 // Writes the group's directory entry and submenu; false on failure.
 bool DESK_WriteGroup(const std::string& groupName);
 struct DeskItem {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -103,8 +104,11 @@ void registerDialogClass()
     RegisterClass(wc);
 }
 
-int toPixelsX(int du) { return du * BaseX / 4; }
-int toPixelsY(int du) { return du * BaseY / 8; }
+// The base units in device pixels: the dialog font grows with the screen's pixel ratio.
+int baseX() { return (int)std::lround(BaseX * PLT_PixelRatio()); }
+int baseY() { return (int)std::lround(BaseY * PLT_PixelRatio()); }
+int toPixelsX(int du) { return du * baseX() / 4; }
+int toPixelsY(int du) { return du * baseY() / 8; }
 
 // A control's own visible and enabled state (the dialog may still be hidden).
 bool usable(HWND w)
@@ -571,7 +575,7 @@ void MapDialogRect(HWND, RECT* r)
     r->bottom = toPixelsY(r->bottom);
 }
 
-LONG GetDialogBaseUnits() { return MAKELONG(BaseX, BaseY); }
+LONG GetDialogBaseUnits() { return MAKELONG((WORD)baseX(), (WORD)baseY()); }
 
 int PLT_DialogEnded(HWND dlg, bool* ended)
 {

@@ -1,7 +1,10 @@
 // Icons: resource pictures made into window icons.
 #include "platform/icon.h"
 
+#include <QApplication>
 #include <QIcon>
+#include <QStyle>
+#include <cstring>
 #include <QImage>
 #include <QPixmap>
 #include <map>
@@ -20,8 +23,21 @@ std::vector<const RES_IconEntry*>& icons()
 
 }  // namespace
 
+namespace {
+
+// The desktop icons take the handles just above the resource icons' range.
+constexpr HICON FirstDesktopIcon = 0xFF00;
+constexpr const char* DesktopIconNames[] = {IDI_HAND, IDI_QUESTION, IDI_EXCLAMATION, IDI_ASTERISK};
+constexpr QStyle::StandardPixmap DesktopIconPixmaps[] = {QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxQuestion,
+                                                         QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxInformation};
+
+}  // namespace
+
 HICON LoadIcon(HINSTANCE, const char* name)
 {
+    for (size_t i = 0; name && i < sizeof DesktopIconNames / sizeof DesktopIconNames[0]; ++i)
+        if (std::strcmp(name, DesktopIconNames[i]) == 0)
+            return (HICON)(FirstDesktopIcon + i);
     const RES_IconEntry* e = name ? RES_FindIcon(name) : nullptr;
     if (!e || e->width <= 0 || e->height <= 0 || e->width > 256 || e->height > 256)
         return 0;
@@ -34,6 +50,8 @@ HICON LoadIcon(HINSTANCE, const char* name)
 
 QIcon PLT_QtIcon(HICON icon)
 {
+    if (icon >= FirstDesktopIcon && icon < FirstDesktopIcon + sizeof DesktopIconNames / sizeof DesktopIconNames[0])
+        return qApp ? QApplication::style()->standardIcon(DesktopIconPixmaps[icon - FirstDesktopIcon]) : QIcon();
     if (icon == 0 || icon > icons().size())
         return QIcon();
     const RES_IconEntry* e = icons()[icon - 1];

@@ -1,6 +1,7 @@
 // Saving the pixels of a device context as PNG, and reading one back.
 #include "platform/image.h"
 
+#include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
 
@@ -16,19 +17,41 @@ int pixelsPerInch(int dotsPerMeter)
     return dotsPerMeter > 0 ? (int)(dotsPerMeter * 254.0 / 10000 + 0.5) : DEFAULT_PPI;
 }
 
+// The context's image with its resolution; false when it has no pixels.
+bool imageOf(HDC dc, QImage* out)
+{
+    DC_Context* c = DC_Get(dc);
+    QImage* img = c ? DC_Image(*c) : nullptr;
+    if (!img)
+        return false;
+    *out = *img;
+    out->setDotsPerMeterX((int)(c->dpiX * 10000.0 / 254 + 0.5));
+    out->setDotsPerMeterY((int)(c->dpiY * 10000.0 / 254 + 0.5));
+    return true;
+}
+
 }  // namespace
 
 int PLT_SaveDCImagePNG(HDC dc, const char* path)
 {
-    DC_Context* c = DC_Get(dc);
-    QImage* img = c ? DC_Image(*c) : nullptr;
-    if (!img || !path)
+    QImage out;
+    if (!path || !imageOf(dc, &out))
         return 1;
-    QImage out = *img;
-    out.setDotsPerMeterX((int)(c->dpiX * 10000.0 / 254 + 0.5));
-    out.setDotsPerMeterY((int)(c->dpiY * 10000.0 / 254 + 0.5));
     QImageWriter w(QString::fromLocal8Bit(path), "png");
     return w.write(out) ? 0 : 2;
+}
+
+int PLT_DCImagePNGBytes(HDC dc, std::vector<BYTE>* out)
+{
+    QImage img;
+    if (!out || !imageOf(dc, &img))
+        return 1;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !img.save(&buffer, "png"))
+        return 2;
+    out->assign((const BYTE*)bytes.constData(), (const BYTE*)bytes.constData() + bytes.size());
+    return 0;
 }
 
 HDC PLT_LoadPNGImageDC(const char* path)

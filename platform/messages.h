@@ -66,6 +66,8 @@ enum : UINT {
     WM_RBUTTONDBLCLK = 0x0206,
     WM_MBUTTONDOWN = 0x0207,
     WM_MBUTTONUP = 0x0208,
+    WM_MOUSEWHEEL = 0x020A,    // wParam: the signed turn (positive away from the user); LOWORD(lParam): key states
+    WM_MOUSEHWHEEL = 0x020E,   // the same across (positive to the right)
     WM_PARENTNOTIFY = 0x0210,
     WM_MDIACTIVATE = 0x0222,
     WM_DROPFILES = 0x0233,
@@ -97,6 +99,9 @@ enum : UINT {
     MK_CONTROL = 0x0008,
     MK_MBUTTON = 0x0010,
 };
+
+// One notch of a mouse wheel in WM_MOUSEWHEEL.
+constexpr int WHEEL_DELTA = 120;
 
 // Virtual key codes.
 enum : UINT {

@@ -1,11 +1,14 @@
 #include "platform/metrics.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <cmath>
 
 namespace {
 
 bool forceFixed = false;
+double forcedRatio = 0;
 
 QScreen* liveScreen()
 {
@@ -16,30 +19,45 @@ QScreen* liveScreen()
     return QGuiApplication::primaryScreen();
 }
 
+// A size in toolkit points as device pixels.
+int scaled(int points) { return (int)std::lround(points * PLT_PixelRatio()); }
+
 int screenWidth()
 {
     QScreen* s = liveScreen();
-    return s ? s->geometry().width() : 1024;
+    return scaled(s ? s->geometry().width() : 1024);
 }
 
 int screenHeight()
 {
     QScreen* s = liveScreen();
-    return s ? s->geometry().height() : 768;
+    return scaled(s ? s->geometry().height() : 768);
 }
 
 int logicalDpi(bool vertical)
 {
     QScreen* s = liveScreen();
-    if (!s)
-        return 96;
-    int dpi = (int)(vertical ? s->logicalDotsPerInchY() : s->logicalDotsPerInchX());
-    return dpi > 0 ? dpi : 96;
+    int dpi = s ? (int)(vertical ? s->logicalDotsPerInchY() : s->logicalDotsPerInchX()) : 96;
+    return scaled(dpi > 0 ? dpi : 96);
 }
+
+// The metrics of a 96-dpi screen, in points.
+int pointMetric(int index);
 
 }  // namespace
 
 void PLT_UseFixedMetrics(bool fixed) { forceFixed = fixed; }
+
+double PLT_PixelRatio()
+{
+    if (forcedRatio > 0)
+        return forcedRatio;
+    QScreen* s = liveScreen();
+    double r = s ? s->devicePixelRatio() : 1.0;
+    return r > 0 ? r : 1.0;
+}
+
+void PLT_SetPixelRatio(double ratio) { forcedRatio = ratio > 0 ? ratio : 0; }
 
 int GetSystemMetrics(int index)
 {
@@ -47,7 +65,16 @@ int GetSystemMetrics(int index)
     case SM_CXSCREEN: return screenWidth();
     case SM_CYSCREEN: return screenHeight();
     case SM_CXFULLSCREEN: return screenWidth();
-    case SM_CYFULLSCREEN: return screenHeight() - 20;
+    case SM_CYFULLSCREEN: return screenHeight() - scaled(20);
+    default: return scaled(pointMetric(index));
+    }
+}
+
+namespace {
+
+int pointMetric(int index)
+{
+    switch (index) {
     case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL: return 17;
     case SM_CYVTHUMB: case SM_CXHTHUMB: return 17;
     case SM_CYCAPTION: return 20;
@@ -63,6 +90,17 @@ int GetSystemMetrics(int index)
     case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
     default: return 0;
     }
+}
+
+}  // namespace
+
+int PLT_WheelScrollLines()
+{
+    constexpr int FixedLines = 3;
+    if (!liveScreen())
+        return FixedLines;
+    int lines = QApplication::wheelScrollLines();
+    return lines > 0 ? lines : FixedLines;
 }
 
 int PLT_ScreenDeviceCaps(int index)

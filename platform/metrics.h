@@ -17,9 +17,21 @@ enum : int {
     NUMCOLORS = 24, ASPECTX = 40, ASPECTY = 42, ASPECTXY = 44, LOGPIXELSX = 88, LOGPIXELSY = 90,
 };
 
-// From a fixed table (96 pixels per inch, 1024 x 768) when headless or under
-// test, from the screen otherwise.
+// Window coordinates, sizes and device contexts are in the screen's own
+// (device) pixels. On a screen scaled by the desktop (200 %, QT_SCALE_FACTOR=2)
+// there are several device pixels to each of the toolkit's points: the
+// metrics, the screen's pixels per inch and the dialog units grow with them.
+
+// Device pixels per toolkit point: the screen's scale, 1 headless or under test.
+double PLT_PixelRatio();
+// Tests: use this ratio (0 follows the screen again).
+void PLT_SetPixelRatio(double ratio);
+
+// From a fixed table (96 pixels per inch, 1024 x 768, times the pixel ratio)
+// when headless or under test, from the screen otherwise.
 int GetSystemMetrics(int index);
+// Scroll-bar steps for one notch of the mouse wheel (the desktop's setting; 3 fixed).
+int PLT_WheelScrollLines();
 // The screen's capabilities, for the screen device context.
 int PLT_ScreenDeviceCaps(int index);
 // Tests: force the fixed table even with a screen.

@@ -3,11 +3,15 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 #include "platform/dialogrun.h"
+#include "platform/icon.h"
 #include "platform/qttext.h"
+#include "platform/qtwindow.h"
 #include "platform/resource.h"
 #include "platform/testscript.h"
 
@@ -58,21 +62,60 @@ BOOL boxProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     return TRUE;
 }
 
-// Text size in dialog units.
+// Line breaks of the program's texts ("\r", "\r\n") as the screen shows them.
+std::string screenText(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// Text size in dialog units: one line as long as it needs up to the widest a
+// box is made, then as many lines as the text wraps to at that width.
 SIZE textUnits(const std::string& text)
 {
-    QFontMetrics fm(QApplication::font());
-    QRect r = fm.boundingRect(QRect(0, 0, 360, 2000), Qt::TextWordWrap,
-                              PLT_ToQt(text));
+    constexpr int WidestText = 360;
+    QLabel probe;
+    probe.setTextFormat(Qt::PlainText);
+    probe.setWordWrap(true);
+    probe.setText(PLT_ToQt(text));
+    QFontMetrics fm(probe.font());
+    int natural = fm.boundingRect(QRect(0, 0, 4 * WidestText, 100000), Qt::TextExpandTabs, probe.text()).width();
+    int width = std::clamp(natural + 2, 1, WidestText);
+    int height = std::max(probe.heightForWidth(width), fm.height());
+    // The toolkit measures in points; dialog units are made of device pixels.
+    width = PLT_ToDevice(width);
+    height = PLT_ToDevice(height);
     LONG base = GetDialogBaseUnits();
     SIZE s;
-    s.cx = (r.width() * 4 + LOWORD((DWORD)base) - 1) / LOWORD((DWORD)base) + 4;
-    s.cy = (r.height() * 8 + HIWORD((DWORD)base) - 1) / HIWORD((DWORD)base) + 2;
+    s.cx = (width * 4 + LOWORD((DWORD)base) - 1) / LOWORD((DWORD)base) + 4;
+    s.cy = (height * 8 + HIWORD((DWORD)base) - 1) / HIWORD((DWORD)base) + 2;
     return s;
 }
 
-DLG_Template boxTemplate(const std::string& text, const std::string& caption, UINT type)
+const char* iconName(UINT type)
 {
+    switch (type & MB_ICONMASK) {
+    case MB_ICONHAND: return IDI_HAND;
+    case MB_ICONQUESTION: return IDI_QUESTION;
+    case MB_ICONEXCLAMATION: return IDI_EXCLAMATION;
+    default: return IDI_ASTERISK;
+    }
+}
+
+}  // namespace
+
+DLG_Template PLT_MessageBoxTemplate(const std::string& shownText, const std::string& caption, UINT type)
+{
+    std::string text = screenText(shownText);
     DLG_Template t;
     t.caption = caption;
     std::vector<Button> buttons = buttonsOf(type);
@@ -82,11 +125,8 @@ DLG_Template boxTemplate(const std::string& text, const std::string& caption, UI
     int buttonsWidth = (int)buttons.size() * 46 - 6;
     t.cx = std::max(textX + ts.cx + 10, buttonsWidth + 20);
     t.cy = std::max(ts.cy, icon ? 20 : 0) + 12 + 22;
-    if (icon) {
-        const char* mark = (type & MB_ICONMASK) == MB_ICONHAND ? "X" : (type & MB_ICONMASK) == MB_ICONQUESTION ? "?"
-                         : (type & MB_ICONMASK) == MB_ICONEXCLAMATION ? "!" : "i";
-        t.controls.push_back(DLG_ControlTemplate{"STATIC", -1, mark, SS_CENTER | SS_BLACKFRAME, 10, 8, 20, 20});
-    }
+    if (icon)
+        t.controls.push_back(DLG_ControlTemplate{"STATIC", -1, iconName(type), SS_ICON, 10, 8, 20, 20});
     t.controls.push_back(DLG_ControlTemplate{"STATIC", 0xFFFF, text, SS_LEFT | SS_NOPREFIX, textX, 8, ts.cx, ts.cy});
     int def = (int)((type & MB_DEFMASK) >> 8);
     int x = (t.cx - buttonsWidth) / 2;
@@ -97,6 +137,8 @@ DLG_Template boxTemplate(const std::string& text, const std::string& caption, UI
     }
     return t;
 }
+
+namespace {
 
 int showBox(HWND owner, int number, const std::string& text, const std::string& caption, UINT type, UINT styleWord)
 {
@@ -113,7 +155,7 @@ int showBox(HWND owner, int number, const std::string& text, const std::string& 
         TS_Record(e);
         return button;
     }
-    DLG_Template t = boxTemplate(text, caption, type);
+    DLG_Template t = PLT_MessageBoxTemplate(text, caption, type);
     e.result = PLT_RunDialog(t, owner, boxProc, 0, nullptr, nullptr);
     TS_Record(e);
     return e.result;

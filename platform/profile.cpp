@@ -67,25 +67,36 @@ int LeadingInt(const std::string& text)
     return (int)(v > INT_MAX ? INT_MAX : v);
 }
 
+// Writes the entries of one section with one replacement of the file (none
+// when nothing changes).
+BOOL WriteEntries(const std::string& section, const std::vector<PROF_Entry>& entries,
+                  const std::string& file, bool createFolder)
+{
+    if (!SectionStorable(section))
+        return FALSE;
+    for (const PROF_Entry& e : entries)
+        if (!KeyStorable(e.key) || e.value.find_first_of("\r\n") != std::string::npos)
+            return FALSE;
+    IniDoc doc;
+    bool existed = false;
+    if (!LoadForEdit(file, &doc, &existed))
+        return FALSE;
+    bool changed = false;
+    for (const PROF_Entry& e : entries)
+        changed = INI_Set(doc, section, e.key, INI_Trim(e.value)) || changed;
+    if (!changed && existed)
+        return TRUE;
+    if (createFolder && !INI_MakeFolders(INI_FolderOf(file)))
+        return FALSE;
+    return INI_ReplaceFile(file, INI_Serialize(doc)) ? TRUE : FALSE;
+}
+
 BOOL WriteEntry(const std::string& section, const std::string& key, const char* value,
                 const std::string& file, bool createFolder)
 {
     if (!value)
         return PROF_DeleteKey(section, key, file);
-    std::string text = value;
-    if (!SectionStorable(section) || !KeyStorable(key) ||
-        text.find_first_of("\r\n") != std::string::npos)
-        return FALSE;
-    text = INI_Trim(text);
-    IniDoc doc;
-    bool existed = false;
-    if (!LoadForEdit(file, &doc, &existed))
-        return FALSE;
-    if (!INI_Set(doc, section, key, text) && existed)
-        return TRUE;
-    if (createFolder && !INI_MakeFolders(INI_FolderOf(file)))
-        return FALSE;
-    return INI_ReplaceFile(file, INI_Serialize(doc)) ? TRUE : FALSE;
+    return WriteEntries(section, {PROF_Entry{key, value}}, file, createFolder);
 }
 
 }  // namespace
@@ -140,6 +151,11 @@ int GetProfileInt(const std::string& section, const std::string& key, int def)
 BOOL WriteProfileString(const std::string& section, const std::string& key, const char* value)
 {
     return WriteEntry(section, key, value, PROF_SettingsFilePath(), true);
+}
+
+BOOL PROF_WriteEntries(const std::string& section, const std::vector<PROF_Entry>& entries)
+{
+    return WriteEntries(section, entries, PROF_SettingsFilePath(), true);
 }
 
 BOOL PROF_DeleteKey(const std::string& section, const std::string& key, const std::string& file)

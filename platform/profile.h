@@ -26,6 +26,15 @@ int GetProfileInt(const std::string& section, const std::string& key, int def);
 // "=" in a key, "]" in a section).
 BOOL WriteProfileString(const std::string& section, const std::string& key, const char* value);
 
+// Several keys of one section of the settings file written at once: one
+// replacement of the file for all of them (none when no value changes).
+// FALSE, with nothing written, when one of them cannot be stored.
+struct PROF_Entry {
+    std::string key;
+    std::string value;
+};
+BOOL PROF_WriteEntries(const std::string& section, const std::vector<PROF_Entry>& entries);
+
 // The same on a named file. Writes do not create missing folders.
 int GetPrivateProfileString(const std::string& section, const std::string& key,
                             const std::string& def, std::string* out, const std::string& file);

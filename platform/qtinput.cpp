@@ -2,7 +2,10 @@
 #include <QApplication>
 #include <QMenu>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include "platform/msgqueue.h"
@@ -113,6 +116,18 @@ bool takesInput(HWND w)
     return PLT_Window(w) != nullptr;
 }
 
+// Select all, copy, cut, paste and undo in an edit field stay with the field.
+bool editingKey(QObject* o, QKeyEvent* e)
+{
+    if (!qobject_cast<QLineEdit*>(o) && !qobject_cast<QPlainTextEdit*>(o))
+        return false;
+    for (QKeySequence::StandardKey k : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
+                                        QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo})
+        if (e->matches(k))
+            return true;
+    return false;
+}
+
 // Keys that a dialog handles itself even inside a Qt control.
 bool dialogKey(int key)
 {
@@ -130,6 +145,8 @@ protected:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseMove:
             return mouse(o, static_cast<QMouseEvent*>(e));
+        case QEvent::Wheel:
+            return wheel(o, static_cast<QWheelEvent*>(e));
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             return key(o, static_cast<QKeyEvent*>(e));
@@ -160,20 +177,21 @@ private:
         if (!PLT_Window(w))
             return true;
         HWND target = GetCapture() ? GetCapture() : w;
-        QPoint p = e->position().toPoint();
+        QPointF at = e->position();
         if (target != w) {
             QWidget* tw = PLT_ClientWidget(target);
             if (!tw)
                 return true;
-            p = tw->mapFromGlobal(e->globalPosition().toPoint());
+            at = tw->mapFromGlobal(e->globalPosition());
         } else if (!takesInput(w)) {
             return true;
         }
+        POINT p = PLT_DevicePoint(at);
         MSG m;
         m.hwnd = target;
         m.mods = modsOf(e->modifiers());
         m.wParam = buttonsOf(e->buttons(), e->modifiers());
-        m.lParam = MAKELONG((WORD)(short)p.x(), (WORD)(short)p.y());
+        m.lParam = MAKELONG((WORD)(short)p.x, (WORD)(short)p.y);
         bool left = e->button() == Qt::LeftButton, right = e->button() == Qt::RightButton;
         switch (e->type()) {
         case QEvent::MouseMove:
@@ -192,17 +210,48 @@ private:
         return true;
     }
 
+    // The wheel goes to the window under the mouse, in notches of WHEEL_DELTA.
+    bool wheel(QObject* o, QWheelEvent* e)
+    {
+        auto* s = qobject_cast<PLT_SurfaceWidget*>(o);
+        if (!s)
+            return false;
+        HWND w = s->hwnd();
+        if (!PLT_Window(w) || !takesInput(w) || GetCapture())
+            return true;
+        QPoint turn = e->angleDelta();
+        MSG m;
+        m.hwnd = w;
+        m.mods = modsOf(e->modifiers());
+        m.lParam = MAKELONG((WORD)buttonsOf(e->buttons(), e->modifiers()), 0);
+        if (turn.y()) {
+            m.message = WM_MOUSEWHEEL;
+            m.wParam = (WPARAM)(short)turn.y();
+            PLT_PostInput(m);
+        }
+        if (turn.x()) {
+            m.message = WM_MOUSEHWHEEL;
+            m.wParam = (WPARAM)(short)-turn.x();
+            PLT_PostInput(m);
+        }
+        return true;
+    }
+
     bool key(QObject* o, QKeyEvent* e)
     {
-        // An open menu takes its own keys (letters, arrows, Enter, Esc).
-        if (QApplication::activePopupWidget() || qobject_cast<QMenu*>(o))
+        // An open menu or drop-down list takes its own keys (letters, arrows,
+        // Enter, Esc), also the rest of a key that closed it.
+        auto* widget = qobject_cast<QWidget*>(o);
+        if (QApplication::activePopupWidget() || qobject_cast<QMenu*>(o) ||
+            (widget && widget->window()->windowType() == Qt::Popup))
             return false;
         HWND owner = qobject_cast<QWidget*>(o) ? PLT_WindowOfWidget(o) : 0;
         if (!owner)
             return false;
         PLT_WindowRec* r = PLT_Window(owner);
         bool isControl = r && r->qt && r->qt->control && !qobject_cast<PLT_SurfaceWidget*>(o);
-        if (isControl && !dialogKey(e->key()) && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        if (isControl && !dialogKey(e->key()) &&
+            (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || editingKey(o, e)))
             return false;   // typing in a control stays with the control
         HWND target = GetFocus() ? GetFocus() : owner;
         return postKey(e, target);

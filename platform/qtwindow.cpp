@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <cmath>
 
 #include "platform/menuview.h"
 #include "platform/metrics.h"
@@ -20,8 +22,7 @@ namespace {
 
 bool applyingGeometry = false;
 
-QRect qrect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
-
+// The parts of a window in points; the layer keeps them in device pixels.
 void placeParts(PLT_WindowRec& r)
 {
     PLT_QtSide* q = r.qt;
@@ -33,35 +34,43 @@ void placeParts(PLT_WindowRec& r)
     if (!r.parent) {
         if (q->bar) {
             int h = GetSystemMetrics(SM_CYMENU);
-            q->bar->setGeometry(0, 0, c.cx + (r.scroll[SB_VERT].shown ? GetSystemMetrics(SM_CXVSCROLL) : 0), h);
+            q->bar->setGeometry(
+                PLT_PointRect(0, 0, c.cx + (r.scroll[SB_VERT].shown ? GetSystemMetrics(SM_CXVSCROLL) : 0), h));
             top = h;
         }
     } else {
         left = off.x;
         top = off.y;
     }
-    q->client->setGeometry(left, top, c.cx, c.cy);
+    q->client->setGeometry(PLT_PointRect(left, top, c.cx, c.cy));
     int sb = GetSystemMetrics(SM_CXVSCROLL);
     if (q->scroll[SB_VERT]) {
-        q->scroll[SB_VERT]->setGeometry(left + c.cx, top, sb, c.cy);
+        q->scroll[SB_VERT]->setGeometry(PLT_PointRect(left + c.cx, top, sb, c.cy));
         q->scroll[SB_VERT]->setVisible(r.scroll[SB_VERT].shown);
     }
     if (q->scroll[SB_HORZ]) {
-        q->scroll[SB_HORZ]->setGeometry(left, top + c.cy, c.cx, sb);
+        q->scroll[SB_HORZ]->setGeometry(PLT_PointRect(left, top + c.cy, c.cx, sb));
         q->scroll[SB_HORZ]->setVisible(r.scroll[SB_HORZ].shown);
     }
 }
 
-QSize outerSize(PLT_WindowRec& r)
+// The top-level frame's inside (menu bar, client, scroll bars) in device pixels.
+SIZE outerDeviceSize(PLT_WindowRec& r)
 {
     if (r.parent)
-        return QSize(r.rect.right - r.rect.left, r.rect.bottom - r.rect.top);
+        return SIZE{r.rect.right - r.rect.left, r.rect.bottom - r.rect.top};
     SIZE c = PLT_ClientSize(r);
     int w = c.cx + (r.scroll[SB_VERT].shown ? GetSystemMetrics(SM_CXVSCROLL) : 0);
     int h = c.cy + (r.scroll[SB_HORZ].shown ? GetSystemMetrics(SM_CYHSCROLL) : 0);
     if (r.menu)
         h += GetSystemMetrics(SM_CYMENU);
-    return QSize(std::max(1, w), std::max(1, h));
+    return SIZE{std::max(1, w), std::max(1, h)};
+}
+
+QSize outerSize(PLT_WindowRec& r)
+{
+    SIZE d = outerDeviceSize(r);
+    return QSize(std::max(1, PLT_ToPoints(d.cx)), std::max(1, PLT_ToPoints(d.cy)));
 }
 
 // The top-level frame: closing and resizing by the user become messages.
@@ -89,9 +98,23 @@ protected:
         QSize want = outerSize(*r);
         if (want == size())
             return;
-        int dw = width() - want.width(), dh = height() - want.height();
+        SIZE inside = outerDeviceSize(*r);
+        int dw = PLT_ToDevice(width()) - inside.cx, dh = PLT_ToDevice(height()) - inside.cy;
         MoveWindow(hwnd_, r->rect.left, r->rect.top, r->rect.right - r->rect.left + dw,
                    r->rect.bottom - r->rect.top + dh, TRUE);
+    }
+    void moveEvent(QMoveEvent* e) override
+    {
+        QWidget::moveEvent(e);
+        PLT_WindowRec* r = PLT_Window(hwnd_);
+        if (!r || applyingGeometry || isMinimized() || isMaximized() || !isVisible())
+            return;
+        QPoint at = pos();
+        if (at.x() == PLT_ToPoints(r->rect.left) && at.y() == PLT_ToPoints(r->rect.top))
+            return;
+        // The user (or the desktop) moved the window.
+        MoveWindow(hwnd_, PLT_ToDevice(at.x()), PLT_ToDevice(at.y()), r->rect.right - r->rect.left,
+                   r->rect.bottom - r->rect.top, FALSE);
     }
     void changeEvent(QEvent* e) override
     {
@@ -118,6 +141,28 @@ private:
 
 bool PLT_QtActive() { return qApp != nullptr; }
 
+int PLT_ToPoints(int devicePixels) { return (int)std::lround(devicePixels / PLT_PixelRatio()); }
+int PLT_ToDevice(int points) { return (int)std::lround(points * PLT_PixelRatio()); }
+
+QRect PLT_PointRect(int left, int top, int width, int height)
+{
+    int l = PLT_ToPoints(left), t = PLT_ToPoints(top);
+    return QRect(l, t, PLT_ToPoints(left + width) - l, PLT_ToPoints(top + height) - t);
+}
+
+QRect PLT_PointRectCovering(const RECT& r)
+{
+    double ratio = PLT_PixelRatio();
+    int l = (int)std::floor(r.left / ratio), t = (int)std::floor(r.top / ratio);
+    return QRect(l, t, (int)std::ceil(r.right / ratio) - l, (int)std::ceil(r.bottom / ratio) - t);
+}
+
+POINT PLT_DevicePoint(const QPointF& p)
+{
+    double ratio = PLT_PixelRatio();
+    return POINT{(int)std::lround(p.x() * ratio), (int)std::lround(p.y() * ratio)};
+}
+
 PLT_SurfaceWidget::PLT_SurfaceWidget(HWND w, QWidget* parent) : QWidget(parent), hwnd_(w)
 {
     setMouseTracking(true);
@@ -129,8 +174,11 @@ PLT_SurfaceWidget::PLT_SurfaceWidget(HWND w, QWidget* parent) : QWidget(parent),
 void PLT_SurfaceWidget::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
+    // The surface holds device pixels: one of them to each pixel of the screen.
+    double ratio = PLT_PixelRatio();
+    QRectF part(e->rect());
     if (QImage* s = PLT_WindowSurface(hwnd_))
-        p.drawImage(e->rect(), *s, e->rect());
+        p.drawImage(part, *s, QRectF(part.x() * ratio, part.y() * ratio, part.width() * ratio, part.height() * ratio));
     PLT_WindowRec* r = PLT_Window(hwnd_);
     if (r && r->invalid)
         PostMessage(0, WM_NULL, 0, 0);   // wakes the loop so WM_PAINT is made
@@ -206,7 +254,7 @@ void PLT_QtAdoptControl(HWND w, QWidget* control)
     r->qt->control = control;
     delete r->qt->client;
     r->qt->client = nullptr;
-    control->setGeometry(0, 0, r->rect.right - r->rect.left, r->rect.bottom - r->rect.top);
+    control->setGeometry(PLT_PointRect(0, 0, r->rect.right - r->rect.left, r->rect.bottom - r->rect.top));
     control->show();
 }
 
@@ -231,11 +279,12 @@ void PLT_QtGeometryChanged(PLT_WindowRec& r)
     applyingGeometry = true;
     QWidget* o = r.qt->outer;
     if (r.parent) {
-        o->setGeometry(qrect(r.rect));
+        QRect at = PLT_PointRect(r.rect.left, r.rect.top, r.rect.right - r.rect.left, r.rect.bottom - r.rect.top);
+        o->setGeometry(at);
         if (r.qt->control)
-            r.qt->control->setGeometry(0, 0, r.rect.right - r.rect.left, r.rect.bottom - r.rect.top);
+            r.qt->control->setGeometry(0, 0, at.width(), at.height());
     } else {
-        o->move(r.rect.left, r.rect.top);
+        o->move(PLT_ToPoints(r.rect.left), PLT_ToPoints(r.rect.top));
         o->resize(outerSize(r));
     }
     placeParts(r);
@@ -299,5 +348,5 @@ void PLT_QtSurfaceChanged(HWND w, const RECT& rc)
 {
     PLT_WindowRec* r = PLT_Window(w);
     if (r && r->qt && r->qt->client)
-        r->qt->client->update(qrect(rc));
+        r->qt->client->update(PLT_PointRectCovering(rc));
 }

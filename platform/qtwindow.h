@@ -29,6 +29,16 @@ struct PLT_QtSide {
     QWidget* control = nullptr;           // a control's own Qt widget
 };
 
+// The layer's device pixels and the toolkit's points (PLT_PixelRatio).
+int PLT_ToPoints(int devicePixels);
+int PLT_ToDevice(int points);
+// A device rectangle in points, edges rounded alike, so that neighbours stay neighbours.
+QRect PLT_PointRect(int left, int top, int width, int height);
+// A device rectangle in points grown to whole points (what to repaint).
+QRect PLT_PointRectCovering(const RECT& r);
+// A toolkit position in device pixels.
+POINT PLT_DevicePoint(const QPointF& p);
+
 // The widget that children of w are placed in.
 QWidget* PLT_ClientWidget(HWND w);
 // A control's Qt widget becomes the window's widget (controls.cpp).

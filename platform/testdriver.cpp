@@ -94,6 +94,7 @@ void TD_Begin()
     windowsBefore = PLT_TopLevelWindows();
     PLT_SetVirtualClock(true);
     PLT_UseFixedMetrics(true);
+    PLT_SetPixelRatio(0);
     PLT_ResetQueue();
     TS_Reset();
     TS_SetScripted(true);
@@ -108,6 +109,7 @@ void TD_End()
     PLT_ResetQueue();
     PLT_SetVirtualClock(false);
     PLT_UseFixedMetrics(false);
+    PLT_SetPixelRatio(0);
 }
 
 void TD_KeyDown(UINT vk, UINT mods, HWND w)

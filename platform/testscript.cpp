@@ -1,7 +1,6 @@
 // Scripted answers and the journal of boxes and dialogs.
 #include "platform/testscript.h"
 
-#include <QGuiApplication>
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -13,7 +12,7 @@ std::map<int, std::deque<std::function<int(HWND)>>> dialogAnswers;
 std::vector<TS_Entry> journal;
 std::vector<std::string> failures;
 void (*failureHandler)(const std::string&) = nullptr;
-int scriptedState = -1;   // -1: by platform
+bool scripted = false;
 
 }  // namespace
 
@@ -45,14 +44,8 @@ int TS_PendingAnswers()
 const std::vector<TS_Entry>& TS_Journal() { return journal; }
 const std::vector<std::string>& TS_Failures() { return failures; }
 void TS_SetFailureHandler(void (*handler)(const std::string&)) { failureHandler = handler; }
-void TS_SetScripted(bool on) { scriptedState = on ? 1 : 0; }
-
-bool TS_Scripted()
-{
-    if (scriptedState >= 0)
-        return scriptedState == 1;
-    return qApp && (QGuiApplication::platformName() == "offscreen" || QGuiApplication::platformName() == "minimal");
-}
+void TS_SetScripted(bool on) { scripted = on; }
+bool TS_Scripted() { return scripted; }
 
 bool TS_TakeMessageAnswer(int number, int* button)
 {

@@ -1,8 +1,9 @@
 #pragma once
-// Scripted answers for message boxes and dialogs. Under test (the offscreen
-// platform, or TS_SetScripted(true)) no box or dialog waits for a user: each
-// takes the next queued answer for its number, every call is journaled, and a
-// call without an answer is a failure (reported, and answered IDCANCEL).
+// Scripted answers for message boxes and dialogs. Once a test program calls
+// TS_SetScripted(true) no box or dialog waits for a user: each takes the next
+// queued answer for its number, every call is journaled, and a call without an
+// answer is a failure (reported, and answered IDCANCEL). Off by default, so a
+// program under offscreen Qt shows its boxes as it would on a screen.
 #include <functional>
 #include <string>
 #include <vector>

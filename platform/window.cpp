@@ -194,6 +194,7 @@ void PLT_InvalidateResized(PLT_WindowRec& r, SIZE old)
 }
 
 const std::string& PLT_TextParam() { return textParam; }
+const std::string& PLT_SentText() { return textParam; }
 void PLT_SetTextResult(const std::string& s) { textResult = s; }
 
 LRESULT SendMessageText(HWND w, UINT msg, WPARAM wParam, const std::string& text)
@@ -218,6 +219,8 @@ std::string SendMessageGetText(HWND w, UINT msg, WPARAM wParam, LRESULT* result)
 
 BOOL RegisterClass(const WNDCLASS& wc)
 {
+    // The predefined classes come first, so no program class takes their names.
+    PLT_RegisterControlClasses();
     if (!wc.lpfnWndProc || wc.lpszClassName.empty() || wc.cbWndExtra < 0 || wc.cbWndExtra > 256)
         return FALSE;
     std::string key = upper(wc.lpszClassName);
@@ -234,6 +237,7 @@ BOOL UnregisterClass(const std::string& className)
 
 BOOL GetClassInfo(const std::string& className, WNDCLASS* out)
 {
+    PLT_RegisterControlClasses();
     ClassRec* c = findClass(className);
     if (!c)
         return FALSE;
@@ -290,6 +294,7 @@ HWND CreateWindow(const std::string& className, const std::string& text, DWORD s
         height = std::min(600, GetSystemMetrics(SM_CYSCREEN) - y);
     }
     r.rect = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
+    r.normal = r.rect;
     windows()[h] = std::move(rec);
     if (r.parent)
         PLT_Window(r.parent)->children.push_back(h);
@@ -494,6 +499,12 @@ BOOL ShowWindow(HWND w, int cmd)
         r->rect = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
         PLT_InvalidateResized(*r, old);
         PLT_QtGeometryChanged(*r);
+    } else if ((wasMax || wasMin) && !r->maximized && !r->minimized && !r->parent) {
+        // Restored: back to the rectangle it had before.
+        SIZE old = PLT_ClientSize(*r);
+        r->rect = r->normal;
+        PLT_InvalidateResized(*r, old);
+        PLT_QtGeometryChanged(*r);
     }
     PLT_QtStateChanged(*r);   // Qt may report activation at once
     r = PLT_Window(w);
@@ -562,6 +573,8 @@ BOOL MoveWindow(HWND w, int x, int y, int width, int height, BOOL repaint)
     RECT old = r->rect;
     SIZE oldClient = PLT_ClientSize(*r);
     r->rect = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
+    if (!r->parent && !r->maximized && !r->minimized)
+        r->normal = r->rect;
     PLT_InvalidateResized(*r, oldClient);
     PLT_QtGeometryChanged(*r);
     if (old.left != x || old.top != y)
@@ -571,6 +584,16 @@ BOOL MoveWindow(HWND w, int x, int y, int width, int height, BOOL repaint)
         sendSize(*r);
     if (repaint)
         PLT_InvalidateAll(w);
+    return TRUE;
+}
+
+BOOL GetWindowPlacement(HWND w, WINDOWPLACEMENT* out)
+{
+    PLT_WindowRec* r = PLT_Window(w);
+    if (!r || !out)
+        return FALSE;
+    out->showCmd = r->minimized ? SW_SHOWMINIMIZED : r->maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    out->rcNormalPosition = r->parent ? r->rect : r->normal;
     return TRUE;
 }
 

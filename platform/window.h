@@ -91,6 +91,13 @@ BOOL IsZoomed(HWND w);
 BOOL EnableWindow(HWND w, BOOL enable);
 BOOL IsWindowEnabled(HWND w);
 BOOL MoveWindow(HWND w, int x, int y, int width, int height, BOOL repaint);
+// How a window is shown (SW_SHOWNORMAL, SW_SHOWMINIMIZED or SW_SHOWMAXIMIZED) and
+// the rectangle a top-level window has when it is neither maximized nor minimized.
+struct WINDOWPLACEMENT {
+    UINT showCmd = 0;
+    RECT rcNormalPosition;
+};
+BOOL GetWindowPlacement(HWND w, WINDOWPLACEMENT* out);
 // Window rectangle in its parent's client coordinates (screen for top-level).
 BOOL GetWindowRect(HWND w, RECT* r);
 BOOL GetClientRect(HWND w, RECT* r);
@@ -108,6 +115,8 @@ LRESULT SendMessage(HWND w, UINT msg, WPARAM wParam, LPARAM lParam);
 // Messages that carry a string (WM_SETTEXT, LB_ADDSTRING, CB_FINDSTRING, EM_REPLACESEL ...):
 // the text travels beside the message; lParam is 0.
 LRESULT SendMessageText(HWND w, UINT msg, WPARAM wParam, const std::string& text);
+// The text that travels beside the message being handled (empty for others).
+const std::string& PLT_SentText();
 // Messages that answer a string (WM_GETTEXT, LB_GETTEXT, CB_GETLBTEXT, EM_GETLINE).
 std::string SendMessageGetText(HWND w, UINT msg, WPARAM wParam, LRESULT* result = nullptr);
 LRESULT CallWindowProc(WNDPROC proc, HWND w, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -29,6 +29,7 @@ struct PLT_WindowRec {
     HMENU menu = 0;
     std::string text;
     RECT rect;         // in the parent's client coordinates (screen for top-level)
+    RECT normal;       // a top-level window's rectangle when neither maximized nor minimized
     bool visible = false;
     bool enabled = true;
     bool minimized = false;

@@ -120,7 +120,7 @@ enum : int {
 // Strings
 enum : int {
     IDS_APPNAME = 1000,              // "Quillon", also the settings section
-    IDS_SECTION_EXTENSIONS = 1027,   // "extensions"
+    IDS_SECTION_EXTENSIONS = 1027,   // "Extensions", as the installer writes it
     IDS_EXTENSION_VALUE = 1028,      // "quillon.exe ^.qln"
     IDS_CF_OBJECTS = 1047,           // "QLN Objects"
     IDS_CF_BOXFORMAT = 1048,         // "QLN Box Format"
@@ -132,6 +132,7 @@ enum : int {
     IDS_UNPROTECT_ITEM = 1122,
     IDS_EXTENSION_KEY = 4501,        // "qln"
     IDS_KEY_MAXIMIZED = 4999,        // "Maximized"
+    IDS_KEY_WINDOW = 4998,           // "Window": the main window's place and size
     IDS_EXT_QLN = 1023,              // ".QLN"; the chart file header is the text after its dot
     IDS_EXT_TXT = 1029,              // ".TXT"
     IDS_FILTER_BMP = 4507,           // "*.BMP"

@@ -108,6 +108,9 @@ const RES_AccelEntry RES_AccelTable[] = {
     {FVIRTKEY | FCONTROL, VK_INSERT, IDM_COPY},
     {FVIRTKEY | FSHIFT, VK_INSERT, IDM_PASTE},
     {FVIRTKEY, VK_DELETE, IDM_CLEAR},
+    {FVIRTKEY | FCONTROL, 'X', IDM_CUT},
+    {FVIRTKEY | FCONTROL, 'C', IDM_COPY},
+    {FVIRTKEY | FCONTROL, 'V', IDM_PASTE},
     {FVIRTKEY, VK_F3, IDM_ACTUALSIZE},
     {FVIRTKEY, VK_F4, IDM_CURRENTPAGE},
     {FVIRTKEY, VK_F5, IDM_USEDPAGES},
@@ -120,5 +123,12 @@ const RES_AccelEntry RES_AccelTable[] = {
     {FVIRTKEY | FCONTROL, 'M', IDM_MANUALTOOLS},
     {FVIRTKEY | FCONTROL, 'R', IDM_AUTOREDRAW},
     {FVIRTKEY, VK_F1, IDM_HELPINDEX},
+    // The keys a Linux desktop user expects, beside the menus' own.
+    {FVIRTKEY | FCONTROL, 'N', IDM_NEW},
+    {FVIRTKEY | FCONTROL, 'O', IDM_OPEN},
+    {FVIRTKEY | FCONTROL, 'S', IDM_SAVE},
+    {FVIRTKEY | FCONTROL, 'P', IDM_PRINTCHART},
+    {FVIRTKEY | FCONTROL, 'Q', IDM_EXIT},
+    {FVIRTKEY | FCONTROL, 'Z', IDM_UNDO},
 };
 const size_t RES_AccelTableCount = sizeof(RES_AccelTable) / sizeof(RES_AccelTable[0]);

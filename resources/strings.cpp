@@ -13,7 +13,7 @@ const RES_StringEntry RES_EditorStrings[] = {
     {1023, ".QLN"},
     {1025, "Replace existing '"},
     {1026, "Save changes in '"},
-    {1027, "extensions"},
+    {1027, "Extensions"},
     {1028, "quillon.exe ^.qln"},
     {1029, ".TXT"},
     {1030, "Quillon: Printing"},
@@ -315,6 +315,7 @@ const RES_StringEntry RES_EditorStrings[] = {
     {4966, "To finish line, click on a box or double click on chart; press [ESCAPE] to cancel"},
     {4967, "To paste boxes from Clipboard, select a box and click on an add-box icon"},
     {4968, "To move selected boxes, drag to another box and release over an add-box icon"},
+    {4998, "Window"},
     {4999, "Maximized"},
 
     // Arrangement styles (\r breaks the name on the arrangement pad)

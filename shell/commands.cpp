@@ -2,6 +2,8 @@
 #include "doc/chartwnd.h"
 #include "doc/document.h"
 #include "doc/viewmode.h"
+#include "edit/clipcmds.h"
+#include "edit/selectall.h"
 #include "files/opensave.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
@@ -9,6 +11,10 @@
 #include "platform/msgbox.h"
 #include "platform/paint.h"
 #include "platform/syscmd.h"
+#include "print/pagelayout.h"
+#include "print/printchart.h"
+#include "print/printersetup.h"
+#include "print/printinfo.h"
 #include "resources/ids.h"
 #include "shell/about.h"
 #include "shell/mainwnd.h"
@@ -49,23 +55,23 @@ void MDI_Command(HWND w, int command)
     case IDM_OPEN: FILE_CmdOpen(w); break;
     case IDM_SAVE:
     case IDM_SAVEAS: FILE_CmdSave(w, command); break;
-    case IDM_PRINTCHART: break;   // chart printing
-    case IDM_PRINTINFO: break;    // information printing
-    case IDM_PRINTERSETUP: break; // printer set-up
+    case IDM_PRINTCHART: PRNT_CmdPrintChart(w, DOC_ChartWindow()); break;
+    case IDM_PRINTINFO: PRNT_CmdPrintInformation(w, DOC_ChartWindow()); break;
+    case IDM_PRINTERSETUP: PRNT_CmdPrinterSetup(w); break;
     case IDM_EXIT: PostMessage(w, WM_SYSCOMMAND, SC_CLOSE, 0); break;
     case IDM_RECENT1:
     case IDM_RECENT2:
     case IDM_RECENT3:
     case IDM_RECENT4: break;      // recent-file list (its paths)
-    case IDM_UNDO: break;         // undo journal
+    case IDM_UNDO: EDIT_Undo(w); break;
     case IDM_CUT:
-    case IDM_COPY:
-    case IDM_PASTE:
-    case IDM_CLEAR:
-    case IDM_COPYFORMAT:
-    case IDM_PASTEFORMAT: break;  // clipboard and edit commands
+    case IDM_COPY: EDIT_CutCopy(w, command); break;
+    case IDM_PASTE: EDIT_Paste(w); break;
+    case IDM_CLEAR: EDIT_Clear(w); break;
+    case IDM_COPYFORMAT: EDIT_CopyFormat(w); break;
+    case IDM_PASTEFORMAT: EDIT_PasteFormat(w); break;
     case IDM_COPYTO: break;       // Copy To exports
-    case IDM_SELECTALL:
+    case IDM_SELECTALL: EDIT_SelectAll(w); break;
     case IDM_SELECTLEVELS:
     case IDM_SELECTBRANCH:
     case IDM_SELECTWORKGROUP:
@@ -96,7 +102,7 @@ void MDI_Command(HWND w, int command)
     case IDM_SHADOWFILLBORDER:
     case IDM_LINEARROW: break;    // box style commands
     case IDM_TEXT: break;         // Text dialog
-    case IDM_PAGELAYOUT: break;   // Page Layout dialog
+    case IDM_PAGELAYOUT: PRNT_CmdPageLayout(w, DOC_ChartWindow()); break;
     case IDM_CHARTALIGNMENT: break;
     case IDM_AUTOBOXSIZING: break;
     case IDM_PROTECTCHART:

@@ -3,12 +3,17 @@
 
 #include "doc/document.h"
 #include "doc/viewmode.h"
+#include "edit/journalhooks.h"
+#include "edit/statusbar.h"
 #include "files/opensave.h"
 #include "platform/menu.h"
 #include "platform/paint.h"
 #include "resources/ids.h"
+#include "shell/editmenu.h"
 #include "shell/startup.h"
 #include "shell/tools.h"
+#include "store/selection.h"
+#include "store/undo.h"
 
 namespace {
 
@@ -23,6 +28,18 @@ void checkViewMenu(HWND, int mode)
     for (int item = IDM_ACTUALSIZE; item <= IDM_USEDPAGES; ++item)
         CheckMenuItem(menu, (UINT)item, MF_BYCOMMAND | (item - IDM_ACTUALSIZE == mode ? (UINT)MF_CHECKED : (UINT)MF_UNCHECKED));
 }
+
+void refreshMenus(HWND mainWnd) { APP_UpdateEditMenu(mainWnd ? mainWnd : APP_MainWindow(), false); }
+void selectionMenus(HWND) { APP_UpdateEditMenu(APP_MainWindow(), false); }
+void journalMenus(HWND) { APP_UpdateEditMenu(APP_MainWindow(), false); }
+
+void statusChanged(HWND)
+{
+    if (HWND bar = STAT_Window())
+        InvalidateRect(bar, nullptr, TRUE);
+}
+
+void undoWithoutRedo(HWND mainWnd) { UNDO_Undo(mainWnd, false); }
 
 void repaintRulers(HWND chartWnd)
 {
@@ -40,7 +57,20 @@ void APP_ConnectParts()
     hooks.querySave = querySave;
     hooks.toolsShown = APP_ToolsShown;
     hooks.hideTools = hideTools;
+    hooks.resetUndo = UNDO_Reset;
+    hooks.recordUndo = UNDO_Record;
+    hooks.undo = undoWithoutRedo;
+    hooks.refreshMenus = refreshMenus;
     DOC_SetHooks(hooks);
+    EDIT_ConnectJournal();
+    UNDO_Hooks journal = UNDO_GetHooks();
+    journal.setMenuText = APP_SetUndoItem;
+    journal.refreshMenus = journalMenus;
+    UNDO_SetHooks(journal);
+    SEL_Hooks selection = SEL_GetHooks();
+    selection.statusChanged = statusChanged;
+    selection.menusChanged = selectionMenus;
+    SEL_SetHooks(selection);
     VIEW_Hooks view;
     view.checkViewMenu = checkViewMenu;
     view.repaintRulers = repaintRulers;

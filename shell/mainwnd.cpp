@@ -1,6 +1,8 @@
 // The main window procedure.
 #include "shell/mainwnd.h"
 
+#include <strings.h>
+
 #include "doc/chartwnd.h"
 #include "doc/document.h"
 #include "doc/viewmode.h"
@@ -9,10 +11,15 @@
 #include "platform/menu.h"
 #include "platform/msgqueue.h"
 #include "platform/paint.h"
+#include "platform/resource.h"
+#include "print/refcontext.h"
+#include "render/fonttable.h"
 #include "resources/ids.h"
+#include "shell/editmenu.h"
 #include "shell/startup.h"
 #include "shell/viewsettings.h"
 #include "store/heap.h"
+#include "store/undo.h"
 
 namespace {
 
@@ -25,8 +32,11 @@ void onDestroy(HWND w)
 {
     DOC_DestroyChart();
     APP_WriteViewSettings(w);
-    // The recent-file list, the undo journal, the clipboard
-    // data, the printer and the help engine are released by their own parts.
+    UNDO_Record(UNDO_FREE, IDS_UNDO_NOTHING);
+    PRNT_RefContext(REF_DELETE);
+    // The recent-file list and the help engine are released by their own
+    // parts; the clipboard carries its items whole, so nothing of them dies
+    // with the program.
     HEAP_Destroy(w);
     CHRT_FreeDrawingObjects();
     APP_ReleaseStartupResources();
@@ -46,6 +56,19 @@ void onFontChange(HWND w)
     // The chart's fonts are rebuilt by the font table's rematch.
     DOC_CheckPrinterFonts(w, chart);
     PostMessage(chart, WM_LBUTTONUP, 0, 0);
+}
+
+// The default printer may have changed: measure with the new one and match
+// the chart's fonts to it.
+void onSettingsChange(HWND w)
+{
+    const std::string& section = PLT_SentText();
+    if (!section.empty() && strcasecmp(section.c_str(), RES_String(IDS_SECTION_WINDOWS).c_str()) != 0)
+        return;
+    PRNT_RefContext(REF_REBUILD);
+    if (HWND chart = DOC_ChartWindow())
+        FONT_RematchAll(chart);
+    onFontChange(w);
 }
 
 void onKeyDown(HWND, UINT key)
@@ -112,12 +135,14 @@ LRESULT MDI_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         CHRT_RebuildDrawingObjects();
         break;
     case WM_WININICHANGE:
-        // The printer settings are re-read by the printer set-up.
-        onFontChange(w);
+        onSettingsChange(w);
         break;
     case WM_DEVMODECHANGE:
     case WM_FONTCHANGE:
         onFontChange(w);
+        break;
+    case WM_INITMENU:
+        APP_UpdateEditMenu(w, true);
         break;
     case WM_COMMAND:
         MDI_Command(w, (int)wParam);

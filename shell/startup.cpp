@@ -1,12 +1,16 @@
 // Startup: classes, main window, status bar, Tools palette, heap, first chart.
 #include "shell/startup.h"
 
+#include <cctype>
 #include <cstring>
 
 #include "doc/chartwnd.h"
 #include "doc/document.h"
+#include "edit/clipcmds.h"
 #include "edit/statusbar.h"
 #include "edit/toolwnd.h"
+#include "files/fileread.h"
+#include "files/opensave.h"
 #include "platform/application.h"
 #include "platform/clipboard.h"
 #include "platform/cursor.h"
@@ -19,6 +23,7 @@
 #include "platform/paint.h"
 #include "platform/profile.h"
 #include "platform/resource.h"
+#include "print/refcontext.h"
 #include "resources/ids.h"
 #include "shell/about.h"
 #include "shell/bitmaps.h"
@@ -27,12 +32,12 @@
 #include "shell/msgloop.h"
 #include "shell/viewsettings.h"
 #include "store/heap.h"
+#include "store/undo.h"
 
 namespace {
 
 constexpr int ErrNoMemoryToRun = 3024;
 constexpr int ScratchRecordSize = 153;
-constexpr int StrUndoNothing = 4600;
 
 HWND mainWindow = 0;
 int scrollBarSize = 0;
@@ -57,8 +62,9 @@ bool registerFaceList()
 
 void registerClipboardFormats()
 {
-    objectsFormat = RegisterClipboardFormat(RES_String(IDS_CF_OBJECTS));
-    boxFormat = RegisterClipboardFormat(RES_String(IDS_CF_BOXFORMAT));
+    EDIT_RegisterClipboardFormats();
+    objectsFormat = EDIT_ObjectsFormat();
+    boxFormat = EDIT_BoxFormatFormat();
 }
 
 bool hiddenOrMinimized(int show)
@@ -99,15 +105,6 @@ bool createHelvFont()
     return helvFont != 0;
 }
 
-void setUndoText(HWND main)
-{
-    HMENU menu = GetMenu(main);
-    UINT state = GetMenuState(menu, IDM_UNDO, MF_BYCOMMAND);
-    if (state != (UINT)-1)
-        ModifyMenu(menu, IDM_UNDO, MF_BYCOMMAND | (state & (MF_GRAYED | MF_DISABLED)), IDM_UNDO,
-                   RES_String(StrUndoNothing).c_str());
-}
-
 // Steps 2 to 12; 0 or the error.
 int buildProgram(HINSTANCE inst, BOOL previousInstance, int show, HWND* splash)
 {
@@ -122,8 +119,12 @@ int buildProgram(HINSTANCE inst, BOOL previousInstance, int show, HWND* splash)
     if (!measureDisplay())
         return ErrNoMemoryToRun;
     HMENU menu = LoadMenu(inst, "MainMenu");
+    // Where the window was at the end of the last run, else the default place.
+    RECT placed{CW_USEDEFAULT, 0, CW_USEDEFAULT, 0};
+    bool kept = APP_ReadWindowPlacement(&placed);
     mainWindow = CreateWindow("MainClass", RES_String(IDS_APPNAME), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                              CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, 0, menu, inst);
+                              placed.left, placed.top, kept ? placed.right - placed.left : CW_USEDEFAULT,
+                              kept ? placed.bottom - placed.top : 0, 0, menu, inst);
     if (!mainWindow) {
         DestroyMenu(menu);
         return ErrNoMemoryToRun;
@@ -148,12 +149,13 @@ int buildProgram(HINSTANCE inst, BOOL previousInstance, int show, HWND* splash)
     }
     if (!HEAP_Alloc(&scratch, ScratchRecordSize))
         return ErrNoMemoryToRun;
-    // The recent-file list and the printer are prepared by their own parts.
+    // The recent-file list is prepared by its own part.
+    PRNT_RefContext(REF_REBUILD);
     // A missing bitmap only leaves its picture out.
     APP_LoadBitmaps();
     if (!createHelvFont())
         return ErrNoMemoryToRun;
-    setUndoText(mainWindow);
+    UNDO_Reset();
     return 0;
 }
 
@@ -161,9 +163,16 @@ int buildProgram(HINSTANCE inst, BOOL previousInstance, int show, HWND* splash)
 
 std::string APP_ChartFileName(const std::string& name)
 {
-    if (name.find('.') == std::string::npos)
-        return name + RES_String(IDS_EXT_QLN);
-    return name;
+    if (name.find('.') != std::string::npos)
+        return name;
+    // Names are case-sensitive here: "NAME.QLN", else the "NAME.qln" the editor saves.
+    std::string upper = name + RES_String(IDS_EXT_QLN);
+    std::string lower = upper;
+    for (size_t i = name.size(); i < lower.size(); ++i)
+        lower[i] = (char)std::tolower((unsigned char)lower[i]);
+    if (!FILE_Exists(upper) && FILE_Exists(lower))
+        return lower;
+    return upper;
 }
 
 HWND APP_Startup(HINSTANCE inst, BOOL previousInstance, const char* fileName, int show)
@@ -174,8 +183,9 @@ HWND APP_Startup(HINSTANCE inst, BOOL previousInstance, const char* fileName, in
     APP_ConnectParts();
     int err = buildProgram(inst, previousInstance, show, &splash);
     if (!err) {
+        // Opening shows its own failure, as File > Open does, and then makes a new chart.
         if (fileName && *fileName)
-            err = DOC_OpenChart(mainWindow, APP_ChartFileName(fileName));
+            FILE_Open(mainWindow, APP_ChartFileName(fileName), FORMAT_UNKNOWN, false);
         else
             err = DOC_NewChart(mainWindow);
     }

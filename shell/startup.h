@@ -9,7 +9,8 @@
 int APP_WinMain(HINSTANCE inst, BOOL previousInstance, const char* fileName, int show);
 // The startup steps; the main window, or 0 when startup failed.
 HWND APP_Startup(HINSTANCE inst, BOOL previousInstance, const char* fileName, int show);
-// A name without any dot gets ".QLN"; a name with a dot anywhere stays as it is.
+// A name with a dot anywhere stays as it is. A name without any dot gets
+// ".QLN", or ".qln" when only that file exists.
 std::string APP_ChartFileName(const std::string& name);
 
 HWND APP_MainWindow();

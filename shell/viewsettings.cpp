@@ -1,11 +1,17 @@
 // View settings: read, applied, toggled and written.
 #include "shell/viewsettings.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "doc/chartwnd.h"
 #include "doc/document.h"
 #include "doc/mapping.h"
 #include "edit/statusbar.h"
 #include "platform/menu.h"
+#include "platform/metrics.h"
 #include "platform/paint.h"
 #include "platform/profile.h"
 #include "platform/resource.h"
@@ -33,9 +39,13 @@ bool readOn(int key)
     return GetProfileInt(RES_String(IDS_APPNAME), RES_String(key), 1) == 1;
 }
 
-void writeOn(int key, bool on)
+PROF_Entry onOff(int key, bool on) { return PROF_Entry{RES_String(key), on ? "1" : "0"}; }
+
+// "left top width height" of a rectangle.
+std::string placementText(const RECT& r)
 {
-    WriteProfileString(RES_String(IDS_APPNAME), RES_String(key), on ? "1" : "0");
+    return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + " " +
+           std::to_string(r.bottom - r.top);
 }
 
 }  // namespace
@@ -84,10 +94,56 @@ void APP_ReadViewSettings(HWND mainWnd)
 
 void APP_WriteViewSettings(HWND mainWnd)
 {
-    writeOn(IDS_KEY_RULERS, APP_ViewSettingOn(mainWnd, IDM_RULERS));
-    writeOn(IDS_KEY_GRID, APP_ViewSettingOn(mainWnd, IDM_GRID));
-    writeOn(IDS_KEY_STATUSBAR, APP_ViewSettingOn(mainWnd, IDM_STATUSBAR));
-    writeOn(IDS_KEY_MAXIMIZED, IsZoomed(mainWnd) != 0);
+    std::vector<PROF_Entry> entries = {
+        onOff(IDS_KEY_RULERS, APP_ViewSettingOn(mainWnd, IDM_RULERS)),
+        onOff(IDS_KEY_GRID, APP_ViewSettingOn(mainWnd, IDM_GRID)),
+        onOff(IDS_KEY_STATUSBAR, APP_ViewSettingOn(mainWnd, IDM_STATUSBAR)),
+        onOff(IDS_KEY_MAXIMIZED, IsZoomed(mainWnd) != 0),
+    };
+    WINDOWPLACEMENT wp;
+    if (GetWindowPlacement(mainWnd, &wp))
+        entries.push_back(PROF_Entry{RES_String(IDS_KEY_WINDOW), placementText(wp.rcNormalPosition)});
+    // One write of the settings file for all of them.
+    PROF_WriteEntries(RES_String(IDS_APPNAME), entries);
+}
+
+bool APP_ParsePlacement(const std::string& text, RECT* out)
+{
+    int v[4];
+    const char* p = text.c_str();
+    for (int& n : v) {
+        char* end = nullptr;
+        long x = std::strtol(p, &end, 10);
+        if (end == p || x < -32768 || x > 32767)
+            return false;
+        n = (int)x;
+        p = end;
+    }
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    if (*p || v[2] <= 0 || v[3] <= 0)
+        return false;
+    *out = RECT{v[0], v[1], v[0] + v[2], v[1] + v[3]};
+    return true;
+}
+
+RECT APP_FitOnScreen(const RECT& r, int screenWidth, int screenHeight)
+{
+    int width = std::min(r.right - r.left, screenWidth), height = std::min(r.bottom - r.top, screenHeight);
+    int left = std::clamp(r.left, 0, std::max(0, screenWidth - width));
+    int top = std::clamp(r.top, 0, std::max(0, screenHeight - height));
+    return RECT{left, top, left + width, top + height};
+}
+
+bool APP_ReadWindowPlacement(RECT* out)
+{
+    std::string text;
+    GetProfileString(RES_String(IDS_APPNAME), RES_String(IDS_KEY_WINDOW), "", &text);
+    RECT saved;
+    if (!APP_ParsePlacement(text, &saved))
+        return false;
+    *out = APP_FitOnScreen(saved, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    return true;
 }
 
 bool APP_ToggleViewSetting(HWND mainWnd, int command)

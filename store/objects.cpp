@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include "platform/memory.h"
+#include "platform/window.h"
 #include "store/fontuse.h"
 #include "store/heap.h"
 #include "store/noteuse.h"
@@ -211,6 +212,8 @@ void OBJ_Free(ObjRef doc, ObjRef* objp)
     case KIND_LABEL:
         freeRef(obj, OF_textRef);
         FONT_ReleaseUse(doc, OBJ_Style(obj) >> 8);
+        NOTE_FreeForBox(doc, (DWORD)OBJ_Get(obj, OF_noteKey));
+        OBJ_Set(obj, OF_noteKey, 0);
         break;
     case KIND_FRAME:
     case KIND_GROUPFRAME: {
@@ -234,6 +237,11 @@ void OBJ_Free(ObjRef doc, ObjRef* objp)
         break;
     }
     HEAP_Free(objp);
+}
+
+ObjRef DOC_OfChart(HWND chartWnd)
+{
+    return chartWnd && IsWindow(chartWnd) ? (ObjRef)GetWindowLong(chartWnd, 0) : NULL_REF;
 }
 
 ObjRef DOC_FirstObject(ObjRef doc)
@@ -268,6 +276,22 @@ ObjRef DOC_FindById(ObjRef doc, DWORD id)
             break;
     }
     return NULL_REF;
+}
+
+DOC_IdIndex DOC_IndexById(ObjRef doc)
+{
+    DOC_IdIndex m;
+    DOC_ForEachObject(doc, [&](ObjRef o) {
+        m.emplace((DWORD)OBJ_Get(o, OF_objectId), o);
+        return true;
+    });
+    return m;
+}
+
+ObjRef DOC_Indexed(const DOC_IdIndex& index, DWORD id)
+{
+    auto it = index.find(id);
+    return id && it != index.end() ? it->second : NULL_REF;
 }
 
 ObjRef DOC_PrototypeFor(ObjRef doc, int kind)

@@ -1,5 +1,6 @@
 #pragma once
 // Creating, linking and freeing chart object records; prototypes and style copy.
+#include <unordered_map>
 #include "store/records.h"
 
 // Allocates a record of `kind` with the style of the kind's prototype.
@@ -46,8 +47,16 @@ void DOC_ForEachObject(ObjRef doc, Fn fn)
     }
 }
 
+// The document record a chart window holds in its long 0; null for none.
+ObjRef DOC_OfChart(HWND chartWnd);
+
 int DOC_CountByClass(ObjRef doc, int selector);
 ObjRef DOC_FindById(ObjRef doc, DWORD id);
+// Every object of the ring by objectId, for finding many by id in one walk.
+using DOC_IdIndex = std::unordered_map<DWORD, ObjRef>;
+DOC_IdIndex DOC_IndexById(ObjRef doc);
+// The object of the index with that id; null for 0 or an id it lacks.
+ObjRef DOC_Indexed(const DOC_IdIndex& index, DWORD id);
 
 // Prototype record of the kind (null for a work-group frame, which has none).
 ObjRef DOC_PrototypeFor(ObjRef doc, int kind);

@@ -1,5 +1,7 @@
 #include "store/tree.h"
 
+#include <unordered_set>
+
 #include "layout/arrange.h"
 #include "layout/connectors.h"
 #include "platform/memory.h"
@@ -694,4 +696,24 @@ int TREE_RelayoutUpward(ObjRef doc, ObjRef box)
         box = TREE_ManagerOf(box);
     }
     return 1;
+}
+
+std::vector<ObjRef> TREE_ReadingOrder(ObjRef doc)
+{
+    std::vector<ObjRef> out;
+    ObjRef top = doc ? DOC_Ref(doc, DF_topBox) : NULL_REF;
+    if (!top)
+        return out;
+    long bound = TREE_WalkBound(doc);
+    std::unordered_set<ObjRef> seen{top};
+    out.push_back(top);
+    // Breadth first: a level's boxes in the order the level above lists them.
+    for (size_t i = 0; i < out.size() && (long)out.size() <= bound; i++) {
+        ChildIter it;
+        TREE_ChildBegin(&it, out[i], CHILD_ALL);
+        for (ObjRef c = TREE_ChildNext(&it); c && (long)out.size() < bound; c = TREE_ChildNext(&it))
+            if (seen.insert(c).second)
+                out.push_back(c);
+    }
+    return out;
 }

@@ -125,5 +125,11 @@ void TREE_UpdateBranchExtents(ObjRef doc, ObjRef box);
 // change, rebuilding connector lines on the way. Returns 1.
 int TREE_RelayoutUpward(ObjRef doc, ObjRef box);
 
+// Every box of the tree from the top box in reading order: level by level,
+// each level left to right as a depth-first walk in child-list order meets
+// its boxes (the order of the keyboard's next-box moves). At most the box
+// count plus one boxes; a box met twice through damaged links is not repeated.
+std::vector<ObjRef> TREE_ReadingOrder(ObjRef doc);
+
 // Box count of the document plus one: the step bound of every walk.
 long TREE_WalkBound(ObjRef doc);

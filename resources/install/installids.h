@@ -43,7 +43,8 @@ enum : int {
     IDS_INCOMPLETE = 2412,
     IDS_SCRIPT_PATH = 2413,
     IDS_MENU_FAILED = 2414,
-    IDS_SCRIPT_NAME = 2415,
+    IDS_CANNOT_CREATE_DIR = 2415,
+    IDS_SCRIPT_NAME = 2416,
     IDS_NO_MEMORY = 3021,
     // Dialog texts
     IDS_COMPUTING = 2500,
@@ -59,6 +60,7 @@ enum : int {
     IDS_MODIFY_SETTINGS = 2510,
     IDS_CONTINUE = 2511,
     IDS_EXIT = 2512,
+    IDS_MENU_CATEGORIES = 2513,      // the application menu's categories of the entries
 };
 
 // Dialog templates

@@ -42,6 +42,7 @@ const RES_StringEntry INST_Strings[] = {
     {IDS_INCOMPLETE, "Quillon Program Disk is incomplete. Please contact Tessaly technical assistance."},
     {IDS_SCRIPT_PATH, "The install script names a file outside the install folders: "},
     {IDS_MENU_FAILED, "The application menu could not be updated."},
+    {IDS_CANNOT_CREATE_DIR, "Cannot create directory "},
     {IDS_SCRIPT_NAME, "The install script names a file with a control character in its name: "},
     {IDS_NO_MEMORY, "Not enough memory."},
     {IDS_COMPUTING, "-computing-"},
@@ -57,6 +58,7 @@ const RES_StringEntry INST_Strings[] = {
     {IDS_MODIFY_SETTINGS, "Modify the settings"},
     {IDS_CONTINUE, "Continue"},
     {IDS_EXIT, "Exit"},
+    {IDS_MENU_CATEGORIES, "Office;Chart;"},
 };
 
 const size_t INST_StringCount = sizeof INST_Strings / sizeof INST_Strings[0];

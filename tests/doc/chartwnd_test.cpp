@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "doc/chartwnd.h"
+#include "doc/document.h"
 #include "doc/mapping.h"
 #include "platform/dcrecord.h"
 #include "platform/paint.h"
-#include "tests/render/textchart.h"
+#include "tests/testchart/testchart.h"
+#include "tests/testmain/testclass.h"
 
 namespace {
 
@@ -17,11 +19,11 @@ constexpr COLORREF GREEN = RGB(0, 255, 0);
 
 class ChartWndTest : public ::testing::Test {
 protected:
-    TextChart tc;
+    TestChart tc;
     HDC rec = 0;
     void SetUp() override
     {
-        tc.open();
+        ASSERT_TRUE(tc.open(TC_TEXT_CHART));
         rec = PLT_CreateRecordingDC();
     }
     void TearDown() override
@@ -31,7 +33,7 @@ protected:
     }
     ObjRef shaped(int kind, RECT r, COLORREF fill)
     {
-        ObjRef o = tc.newRecord(kind);
+        ObjRef o = tc.record(kind);
         OBJ_SetBounds(o, r);
         OBJ_Set(o, OF_fillColor, (long)fill);
         OBJ_Set(o, OF_fillPattern, 0);
@@ -41,7 +43,7 @@ protected:
     }
     ObjRef line(int kind, POINT a, POINT b)
     {
-        ObjRef l = tc.newRecord(kind);
+        ObjRef l = tc.record(kind);
         OBJ_SetPoint(l, OF_placePoint, a);
         OBJ_SetPoint(l, OF_endPoint, b);
         OBJ_SetBounds(l, MAP_NormalizeRect(RECT{a.x, a.y, b.x, b.y}));
@@ -215,6 +217,34 @@ TEST_F(ChartWndTest, ScrollMessagesMoveTheViewByLinesAndPages)
     EXPECT_EQ(MAP_ScrollPos(tc.chart).y, 0);
     CHRT_WNDPROC(tc.chart, WM_VSCROLL, SB_LINEUP, 0);
     EXPECT_EQ(MAP_ScrollPos(tc.chart).y, 0);   // never below 0
+}
+
+// One notch of the wheel is three arrow steps (the fixed desktop setting);
+// Shift and the tilt wheel go across; parts of a notch add up.
+TEST_F(ChartWndTest, MouseWheelScrollsByArrowSteps)
+{
+    auto wheel = [&](UINT msg, int turn, WORD keys = 0) {
+        CHRT_WNDPROC(tc.chart, msg, (WPARAM)(short)turn, MAKELONG(keys, 0));
+        return MAP_ScrollPos(tc.chart);
+    };
+    MAP_SetScrollPos(tc.chart, 10, 10);
+    EXPECT_EQ(wheel(WM_MOUSEWHEEL, WHEEL_DELTA).y, 7);            // away from the user: up
+    EXPECT_EQ(wheel(WM_MOUSEWHEEL, -2 * WHEEL_DELTA).y, 13);      // towards: down
+    EXPECT_EQ(wheel(WM_MOUSEWHEEL, WHEEL_DELTA, MK_SHIFT).x, 7);  // Shift: left
+    EXPECT_EQ(wheel(WM_MOUSEWHEEL, -WHEEL_DELTA, MK_SHIFT).x, 10);
+    EXPECT_EQ(wheel(WM_MOUSEHWHEEL, WHEEL_DELTA).x, 13);          // tilted right: right
+    EXPECT_EQ(wheel(WM_MOUSEWHEEL, -WHEEL_DELTA / 4).y, 13);      // a quarter notch is no step yet
+    EXPECT_EQ(wheel(WM_MOUSEWHEEL, -WHEEL_DELTA / 4).y, 14);      // half a notch: one and a half steps
+    EXPECT_EQ(wheel(WM_MOUSEWHEEL, -WHEEL_DELTA / 2).y, 16);      // the notch complete
+    EXPECT_EQ(MAP_ScrollPos(tc.chart).x, 13);
+    // A child that does not scroll hands the wheel to the chart window.
+    TEST_EnsureClass("WheelTestChild", TEST_PlainProc);
+    HWND child = CreateWindow("WheelTestChild", "", WS_CHILD, 0, 0, 10, 10, tc.chart, 3);
+    WNDPROC old = SubclassWindow(tc.chart, CHRT_WNDPROC);
+    SendMessage(child, WM_MOUSEWHEEL, (WPARAM)WHEEL_DELTA, 0);
+    EXPECT_EQ(MAP_ScrollPos(tc.chart).y, 13);
+    DestroyWindow(child);
+    SubclassWindow(tc.chart, old);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 #include "doc/document.h"
 #include "files/chartfile.h"
 #include "files/notering.h"
@@ -50,7 +51,6 @@ protected:
             APP_RegisterClasses(0);
         ensureClass("DocTestMainClass", 6);
         ensureClass("ChartClass", CHART_WINDOW_EXTRA);
-        ensureClass("SCROLLBAR", 0);
         ensureClass("ChartJoystickClass", 0);
         ensureClass("RuleHClass", 0);
         ensureClass("RuleVClass", 0);
@@ -243,30 +243,131 @@ TEST_F(DocumentTest, NewChartAsksToSaveAndStopsWhenCancelled)
     EXPECT_NE(DOC_ChartWindow(), 0);
 }
 
-TEST_F(DocumentTest, FileNameKeepsItsCaseAndTheTitleShowsCapitals)
+TEST_F(DocumentTest, FileNameAndTitleKeepTheCaseOnDisk)
 {
+    // On Linux a capitalised path names another file.
     DOC_SetFileName(mainWnd, "/home/Ann/Charts/Sales.qln");
     EXPECT_EQ(DOC_FileName(), "/home/Ann/Charts/Sales.qln");
-    EXPECT_EQ(GetWindowText(mainWnd), "Quillon - /HOME/ANN/CHARTS/SALES.QLN");
+    EXPECT_EQ(GetWindowText(mainWnd), "Quillon - /home/Ann/Charts/Sales.qln");
     DOC_SetFileName(mainWnd, "");
     EXPECT_EQ(GetWindowText(mainWnd), "Quillon - (Untitled)");
 }
 
-TEST_F(DocumentTest, OpenFailuresLeaveNoChart)
+// A file that turns out unreadable leaves the shown chart as it was: its
+// window, document, values, notes, title, change level and undo journal.
+struct UnreadableFile {
+    const char* name;
+    int format;     // what Open is asked for
+    int message;
+};
+
+class OpenFailureTest : public DocumentTest, public ::testing::WithParamInterface<UnreadableFile> {
+protected:
+    // Writes the named kind of unreadable file and answers its path.
+    std::string makeFile(const std::string& kind)
+    {
+        std::string dir = TEST_MakeDir("unreadable");
+        std::string path = dir + "/" + kind;
+        if (kind == "missing.qln")
+            return path;
+        if (kind == "junk.qln") {
+            std::ofstream(path, std::ios::binary) << "no chart here";
+        } else if (kind == "damaged.qln") {
+            // A sound chart's header with its body cut short.
+            std::vector<BYTE> bytes;
+            EXPECT_EQ(CHF_WriteChartBytes(doc(), false, &bytes), 0);
+            bytes.resize(bytes.size() / 2);
+            std::ofstream(path, std::ios::binary).write((const char*)bytes.data(), (std::streamsize)bytes.size());
+        } else if (kind == "heading.txt") {
+            std::ofstream(path, std::ios::binary) << "Name,Title\r\n\"Ann\",\"Chief\"\r\n";
+        }
+        return path;
+    }
+};
+
+TEST_P(OpenFailureTest, KeepsTheShownChart)
+{
+    int resets = 0;
+    static int* resetCount = nullptr;
+    resetCount = &resets;
+    DOC_Hooks hooks = DOC_GetHooks();
+    hooks.resetUndo = [] { ++*resetCount; };
+    DOC_SetHooks(hooks);
+    ASSERT_EQ(DOC_NewChart(mainWnd), 0);
+    resets = 0;
+    HWND chart = DOC_ChartWindow();
+    ObjRef d = doc();
+    ObjRef top = DOC_Ref(d, DF_topBox);
+    ASSERT_EQ(FLD_SetValue(top, 1, "Ann Smith"), 0);
+    DOC_Set(d, DF_changeLevel, 1);
+    ObjRef note = NULL_REF;
+    ASSERT_EQ(HEAP_Alloc(&note, NOTE_SIZE), 1);
+    NRING_Append(note);
+    DOC_SetFileName(mainWnd, "/charts/Kept.qln");
+    size_t heapBefore = HEAP_TotalUsage();
+    std::string path = makeFile(GetParam().name);
+
+    FILE_InstallReaders();
+    EXPECT_EQ(DOC_OpenChart(mainWnd, path, GetParam().format), GetParam().message);
+    DOC_SetFileReaders(DOC_FileReaders());
+
+    EXPECT_EQ(DOC_ChartWindow(), chart);
+    EXPECT_TRUE(IsWindow(chart));
+    EXPECT_EQ(doc(), d);
+    EXPECT_EQ(DOC_Ref(d, DF_topBox), top);
+    EXPECT_EQ(FLD_Value(top, 1), "Ann Smith");
+    EXPECT_EQ(DOC_Get(d, DF_changeLevel), 1);
+    EXPECT_EQ(DOC_Get(d, DF_chartWindow), chart);
+    EXPECT_EQ(NRING_Count(), 1);
+    EXPECT_EQ(NRING_First(), note);
+    EXPECT_EQ(DOC_FileName(), "/charts/Kept.qln");
+    EXPECT_EQ(GetWindowText(mainWnd), "Quillon - /charts/Kept.qln");
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(HEAP_TotalUsage(), heapBefore);   // nothing of the failed chart stays
+    // Only the shown chart is a child chart window of the main window.
+    static int charts;
+    charts = 0;
+    EnumChildWindows(mainWnd, [](HWND w, LPARAM) {
+        charts += GetClassName(w) == "ChartClass";
+        return TRUE;
+    }, 0);
+    EXPECT_EQ(charts, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Unreadable, OpenFailureTest,
+                         ::testing::Values(UnreadableFile{"missing.qln", FORMAT_UNKNOWN, 3005},
+                                           UnreadableFile{"junk.qln", FORMAT_UNKNOWN, 3045},
+                                           UnreadableFile{"damaged.qln", FORMAT_UNKNOWN, 3044},
+                                           UnreadableFile{"damaged.qln", FORMAT_NORMAL, 3044},
+                                           UnreadableFile{"heading.txt", FORMAT_UNKNOWN, 3045},
+                                           UnreadableFile{"heading.txt", FORMAT_OUTLINE, 3038}),
+                         [](const auto& info) {
+                             std::string n = std::string(info.param.name) + "_" + std::to_string(info.param.format);
+                             for (char& c : n)
+                                 if (c == '.')
+                                     c = '_';
+                             return n;
+                         });
+
+TEST_F(DocumentTest, OpeningReplacesTheChartAndItsNotes)
 {
     ASSERT_EQ(DOC_NewChart(mainWnd), 0);
-    EXPECT_EQ(DOC_OpenChart(mainWnd, TEST_ScratchDir() + "/missing.qln"), 3005);
-    EXPECT_EQ(DOC_ChartWindow(), 0);
-    EXPECT_EQ(HEAP_TotalUsage(), 0u);
+    ASSERT_EQ(FLD_SetValue(DOC_Ref(doc(), DF_topBox), 1, "Saved"), 0);
+    std::string path = TEST_MakeDir("replace") + "/saved.qln";
+    ASSERT_EQ(CHF_WriteChart(doc(), path), 0);
+    HWND old = DOC_ChartWindow();
+    ObjRef note = NULL_REF;
+    ASSERT_EQ(HEAP_Alloc(&note, NOTE_SIZE), 1);
+    NRING_Append(note);
 
-    std::string junk = TEST_ScratchDir() + "/junk.qln";
-    std::ofstream(junk) << "no chart here";
-    DOC_FileReaders readers;
-    readers.recognize = [](const std::string&) { return (int)FORMAT_UNKNOWN; };
-    DOC_SetFileReaders(readers);
-    EXPECT_EQ(DOC_OpenChart(mainWnd, junk), 3045);
-    EXPECT_EQ(DOC_ChartWindow(), 0);
+    FILE_InstallReaders();
+    ASSERT_EQ(DOC_OpenChart(mainWnd, path), 0);
     DOC_SetFileReaders(DOC_FileReaders());
+    EXPECT_FALSE(IsWindow(old));
+    EXPECT_NE(DOC_ChartWindow(), 0);
+    EXPECT_TRUE(GetWindowStyle(DOC_ChartWindow()) & WS_VISIBLE);
+    EXPECT_EQ(NRING_Count(), 0);   // the old chart's note went with it; the file had none
+    EXPECT_EQ(FLD_Value(DOC_Ref(doc(), DF_topBox), 1), "Saved");
 }
 
 TEST_F(DocumentTest, OpeningAChartKeepsTheRealFileName)
@@ -283,9 +384,7 @@ TEST_F(DocumentTest, OpeningAChartKeepsTheRealFileName)
     ASSERT_NE(d, NULL_REF);
     EXPECT_EQ(DOC_FileName(), path);
     EXPECT_EQ(g_answers.recent, path);
-    std::string title = GetWindowText(mainWnd);
-    EXPECT_EQ(title.rfind("Quillon - /", 0), 0u) << title;
-    EXPECT_NE(title.find("/OPEN CASE/SALES CHART.QLN"), std::string::npos) << title;
+    EXPECT_EQ(GetWindowText(mainWnd), "Quillon - " + path);
     EXPECT_EQ(DOC_Get(d, DF_readOnly), 1);
     EXPECT_EQ(DOC_Get(d, DF_fileFormat), FORMAT_NORMAL);
     EXPECT_EQ(DOC_Get(d, DF_changeLevel), 0);

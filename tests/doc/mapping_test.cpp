@@ -3,12 +3,14 @@
 // the chart inside its extent, and the helpers.
 #include <gtest/gtest.h>
 
+#include "doc/document.h"
 #include "doc/mapping.h"
 #include "doc/viewmode.h"
 #include "layout/pagegrid.h"
 #include "platform/controls.h"
 #include "platform/scroll.h"
-#include "tests/render/textchart.h"
+#include "platform/window.h"
+#include "tests/testchart/testchart.h"
 
 namespace {
 
@@ -79,16 +81,16 @@ TEST(Mapping, RectangleAndNumberHelpers)
 
 class ViewModeTest : public ::testing::Test {
 protected:
-    TextChart tc;
+    TestChart tc;
     void SetUp() override
     {
-        tc.open();
+        ASSERT_TRUE(tc.open(TC_TEXT_CHART));
         MAP_SetRulersShown(false);
     }
     void TearDown() override { tc.close(); }
     ObjRef box(RECT r)
     {
-        ObjRef b = tc.newRecord(KIND_BOX);
+        ObjRef b = tc.record(KIND_BOX);
         OBJ_SetBounds(b, r);
         return b;
     }

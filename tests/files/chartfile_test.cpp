@@ -12,25 +12,27 @@
 #include "store/fields.h"
 #include "store/objects.h"
 #include "store/tree.h"
-#include "tests/files/chartfixture.h"
+#include "tests/testchart/sample.h"
+#include "tests/testchart/snapshot.h"
+#include "tests/testchart/testchart.h"
 
 namespace {
 
 class ChartFile : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(TC_Open(&src)); }
+    void SetUp() override { ASSERT_TRUE(src.open(TC_FILE_CHART)); }
     void TearDown() override
     {
-        TC_Close(&src);
-        TC_Close(&dst);
+        src.close();
+        dst.close();
     }
     // Writes src, closes it (a chart owns the notes), reads the bytes into dst.
     int roundTrip(std::vector<BYTE>* bytes, std::string* before)
     {
         EXPECT_EQ(0, CHF_WriteChartBytes(src.doc, false, bytes));
         *before = TC_Snapshot(src.doc);
-        TC_Close(&src);
-        EXPECT_TRUE(TC_Open(&dst));
+        src.close();
+        EXPECT_TRUE(dst.open(TC_FILE_CHART));
         return CHF_ReadChartBytes(dst.doc, bytes->data(), bytes->size(), false);
     }
     // The sample chart written out; src is then closed and dst open.
@@ -40,8 +42,8 @@ protected:
         ASSERT_EQ(0, CHF_WriteChartBytes(src.doc, false, bytes));
         if (before)
             *before = TC_Snapshot(src.doc);
-        TC_Close(&src);
-        ASSERT_TRUE(TC_Open(&dst));
+        src.close();
+        ASSERT_TRUE(dst.open(TC_FILE_CHART));
     }
     TestChart src, dst;
 };
@@ -356,14 +358,14 @@ TEST_F(ChartFile, AnnouncedExtensionBlockIsSkipped)
 TEST_F(ChartFile, EveryTruncationAndByteChangeIsRefused)
 {
     ObjRef top = NULL_REF;
-    top = TC_AddBox(src, NULL_REF, false, "A", "B");
-    TC_AddBox(src, top, false, "C", "D");
-    TC_AddLabel(src, "L", 1, 2);
-    TC_AddNote(src, top, "n");
+    top = src.top({"A", "B"});
+    src.sub(top, {"C", "D"});
+    src.label("L", RECT{1, 2, 481, 162});
+    src.note(top, "n");
     std::vector<BYTE> bytes;
     ASSERT_EQ(0, CHF_WriteChartBytes(src.doc, false, &bytes));
-    TC_Close(&src);
-    ASSERT_TRUE(TC_Open(&dst));
+    src.close();
+    ASSERT_TRUE(dst.open(TC_FILE_CHART));
     std::string untouched = TC_Snapshot(dst.doc);
     for (size_t n = 0; n < bytes.size(); ++n)
         ASSERT_EQ(3044, CHF_ReadChartBytes(dst.doc, bytes.data(), n, false)) << "length " << n;
@@ -431,8 +433,8 @@ TEST_F(ChartFile, PreferencesHoldNoObjectsAndNoNotes)
     EXPECT_EQ(0, IMG_DocGet(img.doc, DF_objectCount));
     EXPECT_EQ(0, IMG_DocGet(img.doc, DF_boxCount));
     EXPECT_EQ(1, IMG_DocGet(img.doc, DF_nextObjectId));
-    TC_Close(&src);
-    ASSERT_TRUE(TC_Open(&dst));
+    src.close();
+    ASSERT_TRUE(dst.open(TC_FILE_CHART));
     ASSERT_EQ(0, CHF_ReadChartBytes(dst.doc, bytes.data(), bytes.size(), true));
     EXPECT_EQ(0, DOC_Get(dst.doc, DF_objectCount));
     EXPECT_EQ(0, NRING_Count());
@@ -472,7 +474,7 @@ TEST_F(ChartFile, FailedAllocationsWhileReadingLeaveTheDocumentAlone)
 TEST_F(ChartFile, FontUseCountsReadBackAsTheChartUsesThem)
 {
     TC_BuildSample(src, false);
-    TC_AddLabel(src, "in the default font", 0, 0);
+    src.label("in the default font", RECT{0, 0, 480, 160});
     std::vector<BYTE> bytes;
     ASSERT_EQ(0, CHF_WriteChartBytes(src.doc, false, &bytes));   // recounts and collects
     HGLOBAL table = FONT_DocTable(src.doc);
@@ -480,8 +482,8 @@ TEST_F(ChartFile, FontUseCountsReadBackAsTheChartUsesThem)
     for (int n = 1; n <= FONT_TableCapacity(table); ++n)
         counts.push_back(FONT_TableCount(table, n));
     std::string before;
-    TC_Close(&src);
-    ASSERT_TRUE(TC_Open(&dst));
+    src.close();
+    ASSERT_TRUE(dst.open(TC_FILE_CHART));
     ASSERT_EQ(0, CHF_ReadChartBytes(dst.doc, bytes.data(), bytes.size(), false));
     table = FONT_DocTable(dst.doc);
     for (int n = 1; n <= FONT_TableCapacity(table); ++n)
@@ -512,8 +514,8 @@ TEST_F(ChartFile, ManualPlacementsSurviveLoading)
     POINT topRel = OBJ_Point(top, OF_relOffset);
     std::vector<BYTE> bytes;
     ASSERT_EQ(0, CHF_WriteChartBytes(src.doc, false, &bytes));
-    TC_Close(&src);
-    ASSERT_TRUE(TC_Open(&dst));
+    src.close();
+    ASSERT_TRUE(dst.open(TC_FILE_CHART));
     ASSERT_EQ(0, CHF_ReadChartBytes(dst.doc, bytes.data(), bytes.size(), false));
     ObjRef box = DOC_FindById(dst.doc, movedId);
     ASSERT_NE(NULL_REF, box);

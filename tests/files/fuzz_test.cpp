@@ -20,7 +20,9 @@
 #include "store/heap.h"
 #include "store/objects.h"
 #include "store/tree.h"
-#include "tests/files/chartfixture.h"
+#include "tests/testchart/sample.h"
+#include "tests/testchart/snapshot.h"
+#include "tests/testchart/testchart.h"
 #include "tests/testmain/testenv.h"
 
 namespace {
@@ -137,11 +139,11 @@ std::vector<BYTE> sampleFile(bool highIds)
 {
     TestChart src;
     std::vector<BYTE> bytes;
-    if (TC_Open(&src)) {
+    if (src.open(TC_FILE_CHART)) {
         TC_BuildSample(src, highIds);
         CHF_WriteChartBytes(src.doc, false, &bytes);
     }
-    TC_Close(&src);
+    src.close();
     return bytes;
 }
 
@@ -153,7 +155,7 @@ TEST(FileFuzz, DamagedChartsAreRefusedWithoutLeaksOrChange)
     ASSERT_FALSE(good.empty());
     const Usage empty = usageNow();
     TestChart dst;
-    ASSERT_TRUE(TC_Open(&dst));
+    ASSERT_TRUE(dst.open(TC_FILE_CHART));
     ASSERT_EQ(0, CHF_ReadChartBytes(dst.doc, good.data(), good.size(), false));
     const std::string loaded = TC_Snapshot(dst.doc);
     const Usage base = usageNow();
@@ -209,7 +211,7 @@ TEST(FileFuzz, DamagedChartsAreRefusedWithoutLeaksOrChange)
         }
     }
     EXPECT_GT(accepted, 0);
-    TC_Close(&dst);
+    dst.close();
     EXPECT_TRUE(usageNow() == empty) << "heap " << HEAP_TotalUsage() << " vs " << empty.heap << " (most " << most << ")";
 }
 
@@ -299,7 +301,7 @@ TEST(FileFuzz, ConsistentlyDamagedChartsLoadSoundOrAreRefused)
     const std::vector<BYTE> good = sampleFile(false);
     const Usage empty = usageNow();
     TestChart dst;
-    ASSERT_TRUE(TC_Open(&dst));
+    ASSERT_TRUE(dst.open(TC_FILE_CHART));
     ChartImage base;
     ASSERT_EQ(0, CHF_Decode(good.data(), good.size(), false, &base));
     Rng rng{31337};
@@ -322,7 +324,7 @@ TEST(FileFuzz, ConsistentlyDamagedChartsLoadSoundOrAreRefused)
         }
     }
     EXPECT_GT(accepted, 100);
-    TC_Close(&dst);
+    dst.close();
     EXPECT_TRUE(usageNow() == empty) << "heap " << HEAP_TotalUsage() << " vs " << empty.heap;
 }
 
@@ -397,13 +399,13 @@ TEST(FileFuzz, DamagedOutlinesImportSafely)
     RES_UseEditorResources();
     const std::string dir = TEST_MakeDir("outlinefuzz");
     const std::string in = dir + "/in.txt", out = dir + "/out.txt";
-    TC_MainWindow();
+    TC_ProgramHeapOwner();
     Rng rng{424242};
     // The first open takes memory kept for the program's life (fonts, windows).
     {
         TestChart warm;
-        ASSERT_TRUE(TC_Open(&warm));
-        TC_Close(&warm);
+        ASSERT_TRUE(warm.open(TC_FILE_CHART));
+        warm.close();
     }
     const Usage base = usageNow();
     for (int round = 0; round < 300; ++round) {
@@ -412,7 +414,7 @@ TEST(FileFuzz, DamagedOutlinesImportSafely)
         (void)OUTL_RecognizeFile(in.c_str());
 
         TestChart tc;
-        ASSERT_TRUE(TC_Open(&tc));
+        ASSERT_TRUE(tc.open(TC_FILE_CHART));
         ObjRef top = NULL_REF;
         ASSERT_EQ(0, DOC_CreateTopBox(tc.doc, &top));
         const std::string before = TC_Snapshot(tc.doc);
@@ -438,7 +440,7 @@ TEST(FileFuzz, DamagedOutlinesImportSafely)
             LAY_AutomaticRedraw(tc.doc);
             EXPECT_EQ(0, OUTL_Write(tc.doc, out.c_str(), round % 2 == 0, true)) << "round " << round;
         }
-        TC_Close(&tc);
+        tc.close();
         ASSERT_TRUE(usageNow() == base) << "round " << round << ": heap " << HEAP_TotalUsage() << " vs "
                                         << base.heap << ", blocks " << MEM_LiveBlocks() << " vs " << base.blocks;
     }

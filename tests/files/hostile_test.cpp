@@ -16,7 +16,9 @@
 #include "layout/updatepass.h"
 #include "store/fields.h"
 #include "store/objects.h"
-#include "tests/files/chartfixture.h"
+#include "tests/testchart/sample.h"
+#include "tests/testchart/snapshot.h"
+#include "tests/testchart/testchart.h"
 
 namespace {
 
@@ -90,7 +92,7 @@ void expectSoundLines(ObjRef doc)
 
 class HostileChart : public ::testing::TestWithParam<const char*> {
 protected:
-    void TearDown() override { TC_Close(&tc); }
+    void TearDown() override { tc.close(); }
     TestChart tc;
 };
 
@@ -102,7 +104,7 @@ protected:
 TEST_P(HostileChart, LoadsSoundKeepsEveryBoxAndSavesAFileThatReadsBack)
 {
     const std::vector<BYTE> bytes = readBytes(regression("chart", GetParam()));
-    ASSERT_TRUE(TC_Open(&tc));
+    ASSERT_TRUE(tc.open(TC_FILE_CHART));
     ASSERT_EQ(0, CHF_ReadChartBytes(tc.doc, bytes.data(), bytes.size(), false));
     EXPECT_EQ(valuesInFile(bytes), valuesInChart(tc.doc));
     expectSoundLines(tc.doc);
@@ -111,8 +113,8 @@ TEST_P(HostileChart, LoadsSoundKeepsEveryBoxAndSavesAFileThatReadsBack)
     std::vector<BYTE> saved;
     ASSERT_EQ(0, CHF_WriteChartBytes(tc.doc, false, &saved));
     const std::string before = TC_Snapshot(tc.doc);
-    TC_Close(&tc);
-    ASSERT_TRUE(TC_Open(&tc));
+    tc.close();
+    ASSERT_TRUE(tc.open(TC_FILE_CHART));
     ASSERT_EQ(0, CHF_ReadChartBytes(tc.doc, saved.data(), saved.size(), false));
     EXPECT_EQ(before, TC_Snapshot(tc.doc));
 }
@@ -129,7 +131,7 @@ TEST(HostileValues, ABoxKeepsOneValuePerFieldOfTheChart)
 {
     const std::vector<BYTE> bytes = readBytes(regression("chart", "dump_quadratic_32767_values.qln"));
     TestChart tc;
-    ASSERT_TRUE(TC_Open(&tc));
+    ASSERT_TRUE(tc.open(TC_FILE_CHART));
     ASSERT_EQ(0, CHF_ReadChartBytes(tc.doc, bytes.data(), bytes.size(), false));
     int boxes = 0;
     DOC_ForEachObject(tc.doc, [&](ObjRef o) {
@@ -141,7 +143,7 @@ TEST(HostileValues, ABoxKeepsOneValuePerFieldOfTheChart)
         return true;
     });
     EXPECT_EQ(8, boxes);
-    TC_Close(&tc);
+    tc.close();
 }
 
 namespace {
@@ -173,11 +175,11 @@ std::vector<BYTE> sampleBytes()
 {
     std::vector<BYTE> bytes;
     TestChart src;
-    if (TC_Open(&src)) {
+    if (src.open(TC_FILE_CHART)) {
         TC_BuildSample(src, false);
         CHF_WriteChartBytes(src.doc, false, &bytes);
     }
-    TC_Close(&src);
+    src.close();
     return bytes;
 }
 
@@ -215,16 +217,16 @@ TEST(HostileBarChains, WrongChainsAreCutAndTheChartKept)
         std::vector<BYTE> damaged;
         ASSERT_EQ(0, CHF_Encode(img, false, &damaged));
         TestChart tc;
-        ASSERT_TRUE(TC_Open(&tc));
+        ASSERT_TRUE(tc.open(TC_FILE_CHART));
         ASSERT_EQ(0, CHF_ReadChartBytes(tc.doc, damaged.data(), damaged.size(), false)) << d.what;
         EXPECT_EQ(valuesInFile(damaged), valuesInChart(tc.doc)) << d.what;
         expectSoundLines(tc.doc);
         std::vector<BYTE> saved;
         EXPECT_EQ(0, CHF_WriteChartBytes(tc.doc, false, &saved)) << d.what;
-        TC_Close(&tc);
-        ASSERT_TRUE(TC_Open(&tc));
+        tc.close();
+        ASSERT_TRUE(tc.open(TC_FILE_CHART));
         EXPECT_EQ(0, CHF_ReadChartBytes(tc.doc, saved.data(), saved.size(), false)) << d.what;
-        TC_Close(&tc);
+        tc.close();
     }
 }
 
@@ -244,14 +246,15 @@ TEST(HostileValues, ValuesPastTheFieldCountAreDropped)
     std::vector<BYTE> bytes;
     ASSERT_EQ(0, CHF_Encode(img, false, &bytes));
     TestChart tc;
-    ASSERT_TRUE(TC_Open(&tc));
+    ASSERT_TRUE(tc.open(TC_FILE_CHART));
     ASSERT_EQ(0, CHF_ReadChartBytes(tc.doc, bytes.data(), bytes.size(), false));
     EXPECT_EQ(valuesInFile(good), valuesInChart(tc.doc));
     DOC_ForEachObject(tc.doc, [&](ObjRef o) {
-        if (OBJ_Kind(o) == KIND_BOX)
+        if (OBJ_Kind(o) == KIND_BOX) {
             EXPECT_LE(FLD_ValueCount(o), FLD_Count(tc.doc));
+        }
         return true;
     });
     EXPECT_EQ(FLD_Count(tc.doc), FLD_ValueCount(DOC_Ref(tc.doc, DF_boxPrototype)));
-    TC_Close(&tc);
+    tc.close();
 }

@@ -22,7 +22,8 @@
 #include "shell/classes.h"
 #include "store/fields.h"
 #include "store/objects.h"
-#include "tests/files/chartfixture.h"
+#include "store/records.h"
+#include "tests/testchart/testchart.h"
 #include "tests/testmain/testenv.h"
 
 namespace {
@@ -42,7 +43,7 @@ protected:
             APP_RegisterClasses(1);
             FILE_InstallReaders();
         }
-        main = TC_MainWindow();
+        main = TC_ProgramHeapOwner();
         TS_Reset();
         TS_SetFailureHandler(failTest);
         dir = TEST_MakeDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -236,8 +237,9 @@ TEST_F(OpenSave, SaveQuestionAnswers)
     EXPECT_NE(std::string::npos, TS_Journal().front().text.find("Save changes in '(Untitled)'?"));
 }
 
-TEST_F(OpenSave, OpenFailuresAreReportedAndLeaveANewChart)
+TEST_F(OpenSave, OpenFailuresAreReportedAndKeepTheChart)
 {
+    HWND shown = DOC_ChartWindow();
     ASSERT_EQ(0, CHF_WriteChart(doc(), path("good.qln")));
     std::vector<BYTE> v;
     ASSERT_EQ(0, FILE_ReadAll(path("good.qln"), &v));
@@ -253,6 +255,7 @@ TEST_F(OpenSave, OpenFailuresAreReportedAndLeaveANewChart)
         ASSERT_NE(NULL_REF, doc()) << c.name;
         EXPECT_EQ(1, DOC_Get(doc(), DF_boxCount)) << c.name;
         EXPECT_EQ("", DOC_FileName());
+        EXPECT_EQ(shown, DOC_ChartWindow()) << c.name;
     }
 }
 
@@ -292,7 +295,7 @@ TEST_F(OpenSave, StoppedImportOpenedDirectlyIsUntitledAndNotRecent)
 }
 
 // Opened as an outline by choice, a file without a heading line is refused
-// with the message that names line 1, and a new chart follows.
+// with the message that names line 1, and the chart shown stays.
 TEST_F(OpenSave, OutlineWithoutHeadingNamesLineOne)
 {
     write("plain.txt", "no heading here\n");
@@ -340,6 +343,67 @@ TEST_F(OpenSave, OpenDialogListsPatternsWithoutCaseAndChangesFolder)
     EXPECT_EQ(path("Sub/inner.qln"), data.name);
     EXPECT_EQ(0, data.format);
     EXPECT_TRUE(data.readOnly);
+}
+
+// Both dialogs start with the name box's text selected, so typing replaces
+// it, and list no hidden files or folders (names beginning with ".").
+TEST_F(OpenSave, FileDialogsSelectTheNameAndHideDotFiles)
+{
+    write("chart.qln", "x");
+    write(".hidden.qln", "x");
+    TEST_MakeDir(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/.secret");
+    TEST_MakeDir(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/Shown");
+    for (FileDlgKind kind : {FDLG_OPEN, FDLG_SAVEAS}) {
+        std::vector<std::string> listed;
+        std::string name;
+        LRESULT selection = 0;
+        TS_AnswerDialog(kind, [&](HWND dlg) {
+            for (int id : {FDLG_ID_FILES, FDLG_ID_FOLDERS})
+                if (GetDlgItem(dlg, id))
+                    for (int i = 0; i < (int)SendDlgItemMessage(dlg, id, LB_GETCOUNT, 0, 0); ++i)
+                        listed.push_back(SendDlgItemMessageGetText(dlg, id, LB_GETTEXT, (WPARAM)i));
+            name = GetDlgItemText(dlg, FDLG_ID_NAME);
+            selection = SendDlgItemMessage(dlg, FDLG_ID_NAME, EM_GETSEL, 0, 0);
+            return IDCANCEL;
+        });
+        FileDlgData data;
+        data.name = path("Staff.qln");
+        FDLG_Run(kind, main, &data);
+        EXPECT_EQ(kind == FDLG_OPEN ? "*.QLN" : "Staff.qln", name);
+        EXPECT_EQ(MAKELONG(0, (WORD)name.size()), selection) << kind;
+        EXPECT_NE(listed.end(), std::find(listed.begin(), listed.end(), "chart.qln")) << kind;
+        EXPECT_NE(listed.end(), std::find(listed.begin(), listed.end(), "[Shown]")) << kind;
+        EXPECT_NE(listed.end(), std::find(listed.begin(), listed.end(), "[..]")) << kind;
+        for (const std::string& entry : listed) {
+            bool hidden = (entry.rfind(".", 0) == 0 || entry.rfind("[.", 0) == 0) && entry != "[..]";
+            EXPECT_FALSE(hidden) << entry;
+        }
+    }
+}
+
+// The README's outline example, copied into a file as a user would, opens
+// through File > Open with no message: the boxes, assistant and values it shows.
+TEST_F(OpenSave, ReadmeOutlineExampleOpens)
+{
+    std::string example = TEST_ReadmeOutlineExample();
+    ASSERT_FALSE(example.empty()) << "README.md has no outline example";
+    EXPECT_NE(example.find("\t"), std::string::npos);   // indented with tabs, as the README says
+    write("staff.txt", example);
+    TS_AnswerDialog(FDLG_OPEN, typeName("staff.txt"));
+    EXPECT_EQ(0, FILE_CmdOpen(main));
+    EXPECT_EQ(path("staff.txt"), DOC_FileName());
+    for (const TS_Entry& e : TS_Journal())
+        EXPECT_NE('M', e.kind) << e.text;
+    ObjRef top = DOC_Ref(doc(), DF_topBox);
+    EXPECT_EQ(7, DOC_Get(doc(), DF_boxCount));
+    EXPECT_EQ("Ada Marsh", FLD_Value(top, 1));
+    EXPECT_EQ("President", FLD_Value(top, 2));
+    int assistants = 0;
+    DOC_ForEachObject(doc(), [&](ObjRef o) {
+        assistants += OBJ_Kind(o) == KIND_BOX && OBJ_HasStyle(o, SF_ISASSISTANT);
+        return true;
+    });
+    EXPECT_EQ(1, assistants);
 }
 
 TEST(DirList, PatternsMatchWithoutRegardToCase)

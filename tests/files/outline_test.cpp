@@ -16,7 +16,7 @@
 #include "store/fields.h"
 #include "store/records.h"
 #include "store/tree.h"
-#include "tests/files/chartfixture.h"
+#include "tests/testchart/testchart.h"
 #include "tests/testmain/testenv.h"
 
 namespace {
@@ -31,15 +31,21 @@ protected:
     void SetUp() override
     {
         RES_UseEditorResources();
-        ASSERT_TRUE(TC_Open(&tc));
+        static int serial = 0;
+        dir = TEST_MakeDir("outline" + std::to_string(++serial));
+        openFresh();
+    }
+    // A new chart in place of the one open.
+    void openFresh()
+    {
+        tc.close();
+        ASSERT_TRUE(tc.open(TC_FILE_CHART));
         doc = tc.doc;
         ObjRef top = NULL_REF;
         ASSERT_EQ(DOC_CreateTopBox(doc, &top), 0);
-        static int serial = 0;
-        dir = TEST_MakeDir("outline" + std::to_string(++serial));
     }
 
-    void TearDown() override { TC_Close(&tc); }
+    void TearDown() override { tc.close(); }
 
     ObjRef Top() { return DOC_Ref(doc, DF_topBox); }
 
@@ -64,15 +70,6 @@ protected:
         return OUTL_ImportChart(tc.chart, WriteFile("in.txt", bytes));
     }
 
-    std::vector<ObjRef> Children(ObjRef box)
-    {
-        std::vector<ObjRef> out;
-        ChildIter it;
-        TREE_ChildBegin(&it, box, CHILD_ALL);
-        for (ObjRef c; (c = TREE_ChildNext(&it));)
-            out.push_back(c);
-        return out;
-    }
 };
 
 const char kThreeLevels[] =
@@ -95,7 +92,7 @@ TEST_F(Outline, ImportsAssistantsAndThreeLevelsAndWritesTheSameLines)
     ObjRef ann = Top();
     EXPECT_EQ(FLD_Value(ann, 1), "Ann");
     EXPECT_EQ(FLD_Value(ann, 2), "President");
-    std::vector<ObjRef> second = Children(ann);
+    std::vector<ObjRef> second = TC_Children(ann);
     ASSERT_EQ(second.size(), 3u);
     EXPECT_EQ(FLD_Value(second[0], 1), "Bob");
     EXPECT_TRUE(TREE_IsAssistant(second[0]));
@@ -105,7 +102,7 @@ TEST_F(Outline, ImportsAssistantsAndThreeLevelsAndWritesTheSameLines)
     EXPECT_EQ(OBJ_Get(ann, OF_assistantCount), 1);
     EXPECT_EQ(OBJ_Get(ann, OF_subordinateCount), 2);
 
-    std::vector<ObjRef> third = Children(second[1]);
+    std::vector<ObjRef> third = TC_Children(second[1]);
     ASSERT_EQ(third.size(), 3u);
     EXPECT_EQ(FLD_Value(third[0], 1), "Ed");
     EXPECT_TRUE(TREE_IsAssistant(third[0]));
@@ -116,7 +113,7 @@ TEST_F(Outline, ImportsAssistantsAndThreeLevelsAndWritesTheSameLines)
         EXPECT_NE(OBJ_Ref(b, OF_stemLine), NULL_REF);
         EXPECT_NE(OBJ_Ref(b, OF_branchLine), NULL_REF);
     }
-    EXPECT_TRUE(Children(second[0]).empty());
+    EXPECT_TRUE(TC_Children(second[0]).empty());
 
     std::string out = dir + "/out.txt";
     ASSERT_EQ(OUTL_Write(doc, out.c_str(), false, true), 0);
@@ -125,15 +122,10 @@ TEST_F(Outline, ImportsAssistantsAndThreeLevelsAndWritesTheSameLines)
 
 TEST_F(Outline, ChartBuiltInTheStoreReadsBackAsTheSameTree)
 {
-    TC_Close(&tc);
-    ASSERT_TRUE(TC_Open(&tc));
+    tc.close();
+    ASSERT_TRUE(tc.open(TC_FILE_CHART));
     doc = tc.doc;
-    ObjRef top = TC_AddBox(tc, NULL_REF, false, "Ann", "President");
-    TC_AddBox(tc, top, true, "Bo", "Assistant");
-    ObjRef cy = TC_AddBox(tc, top, false, "Cy", "Sales");
-    TC_AddBox(tc, cy, true, "Dee", "Aide");
-    TC_AddBox(tc, cy, false, "Ed", "");
-    TC_AddBox(tc, top, false, "Flo", "Tech");
+    tc.tree("Ann/President{Bo/Assistant (assistant), Cy/Sales{Dee/Aide (assistant), Ed}, Flo/Tech}");
     std::string first = dir + "/first.txt";
     ASSERT_EQ(OUTL_Write(doc, first.c_str(), false, true), 0);
     EXPECT_EQ(ReadFile(first),
@@ -141,8 +133,7 @@ TEST_F(Outline, ChartBuiltInTheStoreReadsBackAsTheSameTree)
               "\t\"Cy\",\"Sales\"\r\n\t\t-\"Dee\",\"Aide\"\r\n\t\t\"Ed\",\"\"\r\n"
               "\t\"Flo\",\"Tech\"\r\n");
 
-    TC_Close(&tc);
-    SetUp();
+    openFresh();
     ASSERT_EQ(OUTL_ImportChart(tc.chart, first).status, OUTL_IMPORTED);
     std::string second = dir + "/second.txt";
     ASSERT_EQ(OUTL_Write(doc, second.c_str(), false, true), 0);
@@ -172,11 +163,11 @@ TEST_F(Outline, ManagerColumnAndProgress)
 // stands and reported. A clean chart reports neither.
 TEST_F(Outline, LineBreaksAreWrittenAsBlanksAndQuotesReported)
 {
-    TC_Close(&tc);
-    ASSERT_TRUE(TC_Open(&tc));
+    tc.close();
+    ASSERT_TRUE(tc.open(TC_FILE_CHART));
     doc = tc.doc;
-    ObjRef top = TC_AddBox(tc, NULL_REF, false, "Ann\r\nLee", "Head");
-    TC_AddBox(tc, top, false, "Bo", "Says \"hi\"");
+    ObjRef top = tc.top({"Ann\r\nLee", "Head"});
+    tc.sub(top, {"Bo", "Says \"hi\""});
     std::string out = dir + "/lossy.txt";
     OUTL_WriteReport report;
     ASSERT_EQ(OUTL_Write(doc, out.c_str(), true, true, nullptr, &report), 0);
@@ -261,32 +252,38 @@ TEST_F(Outline, HeadingMapsExactNamesAndAddsTheOthers)
     EXPECT_EQ(FLD_Value(Top(), 4), "Zoe");
 }
 
-TEST_F(Outline, LevelAndItemErrorsGiveTheirLine)
+struct StopCase {
+    std::string body;
+    int message;
+    long line;
+    long boxes;   // boxes in the chart afterwards
+};
+
+class LevelAndItemErrors : public Outline, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(LevelAndItemErrors, GiveTheirLine)
 {
     const std::string head = "\"Name\",\"Title\"\r\n";
-    const struct {
-        std::string body;
-        int message;
-        long line;
-        long boxes;   // boxes in the chart afterwards
-    } cases[] = {
-        {"\t\"A\",\"B\"\r\n", IDS_ERR_IMPORTTABS, 2, 1},
-        {"\"A\",\"B\"\r\n\t\t\"C\",\"D\"\r\n", IDS_ERR_IMPORTTABS, 3, 1},
-        {"\"A\",\"B\"\r\n\t\"C\",\"D\"\r\n\"E\",\"F\"\r\n", IDS_ERR_IMPORTTABS, 4, 2},
-        {"\"A\"\r\n", IDS_ERR_IMPORTFIELDS, 2, 1},
-        {"\"A\",\"B\"\r\n\t\"C\",\"D\r\n", IDS_ERR_IMPORTFIELDS, 3, 1},
-        {"\"A\",\"B\"\r\n\t\"C\",\"D\"\r\n\t\tE,\"F\"\r\n", IDS_ERR_IMPORTFIELDS, 4, 2},
-        {"\"A\",\"" + std::string(257, 'v') + "\"\r\n", IDS_ERR_IMPORTFIELDS, 2, 1},
-    };
-    for (const auto& c : cases) {
-        TearDown();
-        SetUp();
-        OUTL_ImportResult r = Import(head + c.body);
-        EXPECT_EQ(r.status, OUTL_STOPPED) << c.body;
-        EXPECT_EQ(r.message, c.message) << c.body;
-        EXPECT_EQ(r.line, c.line) << c.body;
-        EXPECT_EQ(DOC_Get(doc, DF_boxCount), c.boxes) << c.body;
-    }
+    const StopCase& c = GetParam();
+    OUTL_ImportResult r = Import(head + c.body);
+    EXPECT_EQ(r.status, OUTL_STOPPED) << c.body;
+    EXPECT_EQ(r.message, c.message) << c.body;
+    EXPECT_EQ(r.line, c.line) << c.body;
+    EXPECT_EQ(DOC_Get(doc, DF_boxCount), c.boxes) << c.body;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outlines, LevelAndItemErrors,
+    ::testing::Values(StopCase{"\t\"A\",\"B\"\r\n", IDS_ERR_IMPORTTABS, 2, 1},
+                      StopCase{"\"A\",\"B\"\r\n\t\t\"C\",\"D\"\r\n", IDS_ERR_IMPORTTABS, 3, 1},
+                      StopCase{"\"A\",\"B\"\r\n\t\"C\",\"D\"\r\n\"E\",\"F\"\r\n", IDS_ERR_IMPORTTABS, 4, 2},
+                      StopCase{"\"A\"\r\n", IDS_ERR_IMPORTFIELDS, 2, 1},
+                      StopCase{"\"A\",\"B\"\r\n\t\"C\",\"D\r\n", IDS_ERR_IMPORTFIELDS, 3, 1},
+                      StopCase{"\"A\",\"B\"\r\n\t\"C\",\"D\"\r\n\t\tE,\"F\"\r\n", IDS_ERR_IMPORTFIELDS, 4, 2},
+                      StopCase{"\"A\",\"" + std::string(257, 'v') + "\"\r\n", IDS_ERR_IMPORTFIELDS, 2, 1}));
+
+TEST_F(Outline, TabsMessageNamesTheLine)
+{
     OUTL_ImportResult r;
     r.message = IDS_ERR_IMPORTTABS;
     r.line = 3;
@@ -310,7 +307,7 @@ TEST_F(Outline, ExtraItemsAreDroppedAndLastLineNeedsNoLineEnd)
     EXPECT_EQ(FLD_Count(doc), 2);
     EXPECT_EQ(FLD_Value(Top(), 2), "B");
     ASSERT_EQ(DOC_Get(doc, DF_boxCount), 2);
-    std::vector<ObjRef> kids = Children(Top());
+    std::vector<ObjRef> kids = TC_Children(Top());
     ASSERT_EQ(kids.size(), 1u);
     EXPECT_EQ(FLD_Value(kids[0], 2), "E");
     EXPECT_TRUE(TREE_IsAssistant(kids[0]));
@@ -327,8 +324,7 @@ TEST_F(Outline, EveryFailedAllocationStopsCleanly)
     ASSERT_GT(needed, 0);
     int stopped = 0;
     for (long n = 1; n <= needed; ++n) {
-        TearDown();
-        SetUp();
+        openFresh();
         MEM_FailNth((int)n);
         OUTL_ImportResult r = OUTL_ImportChart(tc.chart, path);
         MEM_FailNth(0);
@@ -364,14 +360,15 @@ TEST_F(Outline, OverlongLineStopsWithItsNumber)
     EXPECT_EQ(DOC_Get(doc, DF_boxCount), 1);
     EXPECT_EQ(FLD_Value(Top(), 1), "A");
     EXPECT_EQ(OUTL_ImportMessageText(r), "Unable to complete import. Error in file at line 3.");
+}
 
-    // One byte shorter than the limit is a line like any other.
-    TearDown();
-    SetUp();
+// One byte shorter than the limit is a line like any other.
+TEST_F(Outline, LineOneShorterThanTheLimitIsReadAsALine)
+{
     std::string body = "\"A\",\"";
     body += std::string(OUTL_LINE_LIMIT - 1 - body.size() - 2, 'z') + "\"\r";
     ASSERT_EQ(body.size(), (size_t)OUTL_LINE_LIMIT - 1);
-    r = Import("\"Name\",\"Title\"\r\n" + body + "\n");
+    OUTL_ImportResult r = Import("\"Name\",\"Title\"\r\n" + body + "\n");
     EXPECT_EQ(r.status, OUTL_STOPPED);   // the value is longer than 256 characters
     EXPECT_EQ(r.message, IDS_ERR_IMPORTFIELDS);
     EXPECT_EQ(r.line, 2);

@@ -9,7 +9,8 @@
 #include "files/chartfile.h"
 #include "files/fileread.h"
 #include "files/safewrite.h"
-#include "tests/files/chartfixture.h"
+#include "tests/testchart/sample.h"
+#include "tests/testchart/testchart.h"
 #include "tests/testmain/testenv.h"
 
 namespace {
@@ -105,15 +106,15 @@ TEST(SafeWrite, ChartSaveOverExistingFileThatFailsKeepsTheOldChart)
     std::string dir = TEST_MakeDir("safe_chart");
     std::string target = dir + "/org.qln";
     TestChart tc;
-    ASSERT_TRUE(TC_Open(&tc));
+    ASSERT_TRUE(tc.open(TC_FILE_CHART));
     TC_BuildSample(tc, false);
     ASSERT_EQ(0, CHF_WriteChart(tc.doc, target));
     std::vector<BYTE> saved = contents(target);
-    TC_AddLabel(tc, "a change", 0, 0);
+    tc.label("a change", RECT{0, 0, 480, 160});
     SAFE_FailNthWrite(1);
     EXPECT_EQ(3019, CHF_WriteChart(tc.doc, target));
     SAFE_FailNthWrite(0);
     EXPECT_EQ(saved, contents(target));
     EXPECT_EQ(std::vector<std::string>{"org.qln"}, folderEntries(dir));
-    TC_Close(&tc);
+    tc.close();
 }

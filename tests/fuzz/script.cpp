@@ -1,9 +1,11 @@
 // The install script. Any bytes as the installer's script: every part of it
 // parses, and the source check and the copy step run against a file system
-// held in memory, with a user who accepts the paths and has no other disk.
+// held in memory, with a user who takes the paths as given and has no other
+// disk.
 // The copy ends; it creates nothing outside the destination folder; a copy
 // that succeeds puts every file in place with its content; undoing the log
 // leaves the file system as it was.
+#include <cerrno>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -132,6 +134,7 @@ public:
                 return false;
         return folders.erase(key(p)) != 0;
     }
+    int FolderWritable(const std::string& p) override { return folders.count(key(p)) ? 0 : ENOENT; }
     bool FreeSpace(const std::string&, uint64_t* freeBytes, std::string* mountPoint) override
     {
         *freeBytes = 1ull << 40;
@@ -141,12 +144,13 @@ public:
     uint64_t NowMs() override { return clock += 3; }
 };
 
-// Accepts the paths as offered; has no other disk.
+// Takes the paths as given; shown the paths dialog again (after a refusal)
+// or asked for another disk, leaves.
 class QuietUi : public InstUi {
 public:
     void Warn(int, const std::string&) override {}
     void Inform(int) override {}
-    bool AskPaths(InstallPaths*, const ScriptOffers&) override { return true; }
+    bool AskPaths(InstallPaths*, const ScriptOffers&) override { return false; }
     bool AskForDisk(const std::string&, std::string*) override { return false; }
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "install/abort.h"
@@ -184,6 +186,60 @@ TEST_F(CopyTest, NotEnoughSpaceNamesTheMountPointWithGroupedDigits)
               "/home drive to install Quillon\r(1,000,000 bytes are needed, \r\t999,999 bytes are available)");
     EXPECT_EQ(asked, 2);
     EXPECT_FALSE(fs::exists(paths.dest));
+}
+
+// A destination that cannot be made says so, with the system's reason, before
+// anything is copied (never that the disk is full), and the paths are asked again.
+TEST_F(CopyTest, UnwritableDestinationSaysWhyAndAsksAgain)
+{
+    struct Case {
+        const char* name;
+        int reason;
+    } cases[] = {{"denied", EACCES}, {"readonly", EROFS}, {"underfile", ENOTDIR}};
+    for (const Case& c : cases) {
+        std::string base = root + "/" + c.name;
+        fs::create_directories(base);
+        std::string bad = base + "/Quillon/";
+        if (c.reason == ENOTDIR) {
+            WriteFileBytes(base + "/plain", "x");   // a file where a folder should be
+            bad = base + "/plain/Quillon/";
+        } else {
+            ops.unwritable = base;
+            ops.unwritableErrno = c.reason;
+        }
+        ops.fakeSpace = true;
+        ops.freeBytes = 0;   // the space check would complain too; it must not be reached
+        paths.dest = bad;
+        ui = FakeUi();
+        ui.pathAnswers = {[&](InstallPaths* p) {
+            ops.fakeSpace = false;
+            p->dest = root + "/" + c.name + "-good/";
+            return true;
+        }};
+        EXPECT_TRUE(Run(Script())) << c.name;
+        ASSERT_GE(ui.warnings.size(), 1u) << c.name;
+        EXPECT_EQ(ui.warnings[0].id, IDS_CANNOT_CREATE_DIR) << c.name;
+        EXPECT_EQ(ui.warnings[0].extra, bad + ": " + std::strerror(c.reason)) << c.name;
+        EXPECT_EQ(ui.warnings.size(), 1u) << c.name;
+        EXPECT_EQ(ui.pathsAsked, 1) << c.name;
+        EXPECT_FALSE(fs::exists(bad)) << c.name;
+        EXPECT_EQ(ReadFileBytes(root + "/" + c.name + "-good/c.bin"), Bytes(1, 'c')) << c.name;
+        ops.unwritable.clear();
+    }
+}
+
+TEST(CheckCreatable, FolderThatIsThereOrCanBeMade)
+{
+    InstFileOps& ops = INST_SystemFileOps();
+    std::string root = TEST_MakeDir("creatable");
+    std::string extra = "old";
+    EXPECT_EQ(INST_CheckCreatable(root + "/", ops, &extra), 0);
+    EXPECT_EQ(extra, "");
+    EXPECT_EQ(INST_CheckCreatable(root + "/two/levels/", ops, &extra), 0);
+    EXPECT_FALSE(fs::exists(root + "/two"));   // the check makes nothing
+    WriteFileBytes(root + "/file", "x");
+    EXPECT_EQ(INST_CheckCreatable(root + "/file", ops, &extra), IDS_CANNOT_CREATE_DIR);
+    EXPECT_EQ(extra, root + "/file: " + std::strerror(ENOTDIR));
 }
 
 TEST_F(CopyTest, RelativeDestinationIsNotAvailable)

@@ -23,10 +23,13 @@ const char kMenu[] = "[PROGRAM MANAGER]\nQuillon,TESSALY\n +quillon,Quillon,+qui
 const char kIni[] = "[INI]\n[Quillon] {CLEAR}\nFile1=+SAMPLE.QLN\n";
 
 std::vector<std::string> g_started;
+int g_viewerStatus = 0;
 
-bool RecordStart(const std::vector<std::string>& argv, bool, int*)
+bool RecordStart(const std::vector<std::string>& argv, bool wait, int* status)
 {
     g_started.insert(g_started.end(), argv.begin(), argv.end());
+    if (wait && status)
+        *status = g_viewerStatus;
     return true;
 }
 
@@ -43,6 +46,7 @@ protected:
         PLT_ResetQueue();
         ui.pumpQueue = true;
         g_started.clear();
+        g_viewerStatus = 0;
         DESK_SetStartProc(RecordStart);
     }
     void TearDown() override
@@ -104,6 +108,26 @@ TEST_F(DriverTest, ReleaseNotesStartWithAnArgumentVector)
     EXPECT_EQ(Install(Header("ReadMeFile=README.TXT\n") + kFiles), IDS_DONE_README);
     EXPECT_EQ(g_started, (std::vector<std::string>{"xdg-open", source + "README.TXT"}));
     EXPECT_EQ(ui.floating, (std::vector<int>{IDD_LOADING, -1}));
+}
+
+// The closing message says the release notes were opened only when a viewer
+// really started: xdg-open's exit status 0, or still running after the wait.
+TEST_F(DriverTest, ReleaseNotesCountAsShownOnlyWhenAViewerStarted)
+{
+    struct Case {
+        int status;
+        int final;
+    } cases[] = {{0, IDS_DONE_README}, {DESK_STILL_RUNNING, IDS_DONE_README}, {3, IDS_DONE}, {4, IDS_DONE},
+                 {-1, IDS_DONE}};
+    for (const Case& c : cases) {
+        g_viewerStatus = c.status;
+        fs::remove_all(root + "/Quillon");
+        EXPECT_EQ(Install(Header("ReadMeFile=README.TXT\n") + kFiles), c.final) << c.status;
+        if (IsWindow(run.mainWindow))
+            DestroyWindow(run.mainWindow);
+        run = InstallRun();
+        INST_SetAbort(false);
+    }
 }
 
 TEST_F(DriverTest, AScriptWithoutProgramManagerHidesTheChoiceAndNeverTalksToTheShell)

@@ -97,6 +97,13 @@ int FakeOps::CreateNew(const std::string& path)
     return fd;
 }
 
+int FakeOps::FolderWritable(const std::string& path)
+{
+    if (!unwritable.empty() && path == unwritable)
+        return unwritableErrno;
+    return InstFileOps::FolderWritable(path);
+}
+
 bool FakeOps::FreeSpace(const std::string& path, uint64_t* bytes, std::string* mount)
 {
     if (!fakeSpace)

@@ -61,6 +61,8 @@ public:
     int shortWriteAt = 0;          // the Nth write writes one byte less (0: never)
     int failCloseOf = -1;          // this descriptor's close reports an error
     bool failCreates = false;      // every create fails
+    std::string unwritable;        // this folder cannot be written ...
+    int unwritableErrno = 0;       // ... for this reason
     bool fakeSpace = false;        // FreeSpace answers the two values below
     uint64_t freeBytes = 0;
     std::string mountPoint = "/";
@@ -73,5 +75,6 @@ public:
     int OpenRead(const std::string& path) override;
     int CreateNew(const std::string& path) override;
     bool FreeSpace(const std::string& path, uint64_t* bytes, std::string* mount) override;
+    int FolderWritable(const std::string& path) override;
     uint64_t NowMs() override { return clock; }
 };

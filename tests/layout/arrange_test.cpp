@@ -4,21 +4,22 @@
 #include "layout/updatepass.h"
 #include "store/records.h"
 #include "store/tree.h"
-#include "tests/layout/chartfixture.h"
+#include "tests/layout/positions.h"
+#include "tests/testchart/testchart.h"
 
 namespace {
 
 class ArrangeTest : public ::testing::Test {
 protected:
-    ChartFixture fx;
-    void SetUp() override { fx.setUp(); }
-    void TearDown() override { fx.tearDown(); }
+    TestChart fx;
+    void SetUp() override { ASSERT_TRUE(fx.open(TC_LAYOUT_CHART)); }
+    void TearDown() override { fx.close(); }
     int pass() { return LAY_UpdatePass(fx.doc, 0); }
 };
 
 TEST_F(ArrangeTest, HorizontalRowIsCentredUnderManager)
 {
-    ObjRef m = fx.makeTop(800, 400);
+    ObjRef m = fx.top({800, 400});
     ObjRef a = fx.sub(m, 600, 300), b = fx.sub(m, 400, 300), c = fx.sub(m, 600, 300);
     ASSERT_EQ(pass(), 0);
     EXPECT_EQ(FX_Rel(a).x, -480);
@@ -34,7 +35,7 @@ TEST_F(ArrangeTest, HorizontalRowIsCentredUnderManager)
 
 TEST_F(ArrangeTest, AssistantsSitBetweenManagerAndSubordinates)
 {
-    ObjRef m = fx.makeTop(800, 400);
+    ObjRef m = fx.top({800, 400});
     ObjRef a1 = fx.assistant(m, 400, 200), a2 = fx.assistant(m, 600, 200);
     ObjRef s1 = fx.sub(m, 400, 300), s2 = fx.sub(m, 400, 300);
     ASSERT_EQ(pass(), 0);
@@ -53,32 +54,32 @@ TEST_F(ArrangeTest, AssistantsSitBetweenManagerAndSubordinates)
 }
 
 // One, two and three assistants around the stem at 400 (halfS 40).
-TEST_F(ArrangeTest, AssistantsSplitAroundTheStem)
+struct AssistantsCase {
+    int count;
+    std::vector<int> xs;
+};
+
+class AssistantsSplitTest : public ArrangeTest, public ::testing::WithParamInterface<AssistantsCase> {};
+
+TEST_P(AssistantsSplitTest, AroundTheStem)
 {
-    struct Case {
-        int count;
-        std::vector<int> xs;
-    } cases[] = {
-        {1, {440}},
-        {2, {-40, 440}},
-        {3, {-40, 440, 920}},
-    };
-    for (const Case& c : cases) {
-        fx.tearDown();
-        fx.setUp();
-        ObjRef m = fx.makeTop(800, 400);
-        std::vector<ObjRef> as;
-        for (int i = 0; i < c.count; ++i)
-            as.push_back(fx.assistant(m, 400, 200));
-        ASSERT_EQ(pass(), 0);
-        for (int i = 0; i < c.count; ++i)
-            EXPECT_EQ(FX_Rel(as[i]).x, c.xs[i]) << c.count << " assistants, #" << i;
-    }
+    const AssistantsCase& c = GetParam();
+    ObjRef m = fx.top({800, 400});
+    std::vector<ObjRef> as;
+    for (int i = 0; i < c.count; ++i)
+        as.push_back(fx.assistant(m, 400, 200));
+    ASSERT_EQ(pass(), 0);
+    for (int i = 0; i < c.count; ++i)
+        EXPECT_EQ(FX_Rel(as[i]).x, c.xs[i]) << c.count << " assistants, #" << i;
 }
+
+INSTANTIATE_TEST_SUITE_P(OneTwoThree, AssistantsSplitTest,
+                         ::testing::Values(AssistantsCase{1, {440}}, AssistantsCase{2, {-40, 440}},
+                                           AssistantsCase{3, {-40, 440, 920}}));
 
 TEST_F(ArrangeTest, WideBranchesDoNotShiftTheRowOfBoxes)
 {
-    ObjRef m = fx.makeTop(800, 400);
+    ObjRef m = fx.top({800, 400});
     ObjRef a = fx.sub(m, 400, 200), b = fx.sub(m, 400, 200);
     // a gets a wide group of its own: three 400-wide subordinates.
     for (int i = 0; i < 3; ++i)
@@ -95,73 +96,75 @@ TEST_F(ArrangeTest, WideBranchesDoNotShiftTheRowOfBoxes)
     EXPECT_EQ(leftEdge + rightEdge, 800);
 }
 
-TEST_F(ArrangeTest, HorizontalFourColumnsLastRows)
+// 4 columns: rows of 4; the last row with 3, 1 and 2 members.
+struct LastRowCase {
+    int count;
+    std::vector<int> lastRowX;
+};
+
+class HorizontalFourColumnsTest : public ArrangeTest, public ::testing::WithParamInterface<LastRowCase> {};
+
+TEST_P(HorizontalFourColumnsTest, LastRows)
 {
-    // 4 columns: rows of 4; the last row with 3, 1 and 2 members.
-    struct Case {
-        int count;
-        std::vector<int> lastRowX;
-    } cases[] = {
-        // W 800: centre 400, halfS 40, boxes 400 wide.
-        {7, {-280, 200, 680}},   // middle of three centred under the manager
-        {5, {200}},              // one left: centred
-        {6, {-40, 440}},         // two left: one each side of the centre
-    };
-    for (const Case& c : cases) {
-        fx.tearDown();
-        fx.setUp();
-        ObjRef m = fx.makeTop(800, 400);
-        fx.choose(m, ARR_HORIZONTAL4);
-        std::vector<ObjRef> s;
-        for (int i = 0; i < c.count; ++i)
-            s.push_back(fx.sub(m, 400, 200));
-        ASSERT_EQ(pass(), 0);
-        EXPECT_EQ(OBJ_Style(m) & SF_ARRANGEMENT, ARR_HORIZONTAL4);
-        std::size_t first = (std::size_t)(c.count - 1) / 4 * 4;
-        for (std::size_t i = 0; i < c.lastRowX.size(); ++i)
-            EXPECT_EQ(FX_Rel(s[first + i]).x, c.lastRowX[i]) << c.count << " #" << i;
-        // A full first row: two left of the centre, two right.
-        EXPECT_EQ(FX_Rel(s[0]).x, 400 - 40 - 400 - 480);
-        EXPECT_EQ(FX_Rel(s[1]).x, 400 - 40 - 400);
-        EXPECT_EQ(FX_Rel(s[2]).x, 440);
-        EXPECT_EQ(FX_Rel(s[3]).x, 920);
-    }
+    const LastRowCase& c = GetParam();
+    ObjRef m = fx.top({800, 400});
+    fx.setArrangement(m, ARR_HORIZONTAL4);
+    std::vector<ObjRef> s;
+    for (int i = 0; i < c.count; ++i)
+        s.push_back(fx.sub(m, 400, 200));
+    ASSERT_EQ(pass(), 0);
+    EXPECT_EQ(OBJ_Style(m) & SF_ARRANGEMENT, ARR_HORIZONTAL4);
+    std::size_t first = (std::size_t)(c.count - 1) / 4 * 4;
+    for (std::size_t i = 0; i < c.lastRowX.size(); ++i)
+        EXPECT_EQ(FX_Rel(s[first + i]).x, c.lastRowX[i]) << c.count << " #" << i;
+    // A full first row: two left of the centre, two right.
+    EXPECT_EQ(FX_Rel(s[0]).x, 400 - 40 - 400 - 480);
+    EXPECT_EQ(FX_Rel(s[1]).x, 400 - 40 - 400);
+    EXPECT_EQ(FX_Rel(s[2]).x, 440);
+    EXPECT_EQ(FX_Rel(s[3]).x, 920);
 }
 
-TEST_F(ArrangeTest, RowsAreSpacedByStyleFamily)
+// W 800: centre 400, halfS 40, boxes 400 wide.
+INSTANTIATE_TEST_SUITE_P(Counts, HorizontalFourColumnsTest,
+                         ::testing::Values(LastRowCase{7, {-280, 200, 680}},   // middle of three centred under the manager
+                                           LastRowCase{5, {200}},              // one left: centred
+                                           LastRowCase{6, {-40, 440}}));       // two left: one each side of the centre
+
+class RowSpacingTest : public ArrangeTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RowSpacingTest, ByStyleFamily)
 {
+    const int style = GetParam();
     // Horizontal 2 Columns with 5: three rows vSpacing + stemGap apart;
     // Vertical 2 Columns: vSpacing only.
-    for (int style : {ARR_HORIZONTAL2, ARR_VERTICAL2}) {
-        fx.tearDown();
-        fx.setUp();
-        ObjRef m = fx.makeTop(800, 400);
-        fx.choose(m, style);
-        std::vector<ObjRef> s;
-        for (int i = 0; i < 5; ++i)
-            s.push_back(fx.sub(m, 400, 200));
-        ASSERT_EQ(pass(), 0);
-        long gap = style == ARR_HORIZONTAL2 ? 160 : 80;
-        long first = style == ARR_HORIZONTAL2 ? 400 + 80 + 80 : 400 + 80;
-        EXPECT_EQ(FX_Rel(s[0]).y, first);
-        EXPECT_EQ(FX_Rel(s[1]).y, first);
-        EXPECT_EQ(FX_Rel(s[2]).y, first + 200 + gap);
-        EXPECT_EQ(FX_Rel(s[4]).y, first + 2 * (200 + gap));
-        EXPECT_EQ(FX_Ext(m).bottom, first + 2 * (200 + gap) + 200);
-        // Left member ends halfS left of the centre, right one starts halfS right.
-        EXPECT_EQ(FX_Rel(s[0]).x, 400 - 40 - 400);
-        EXPECT_EQ(FX_Rel(s[1]).x, 440);
-        if (style == ARR_HORIZONTAL2)
-            EXPECT_EQ(FX_Rel(s[4]).x, 200);   // the lone last one is centred
-        else
-            EXPECT_EQ(FX_Rel(s[4]).x, 400 - 40 - 400);
-    }
+    ObjRef m = fx.top({800, 400});
+    fx.setArrangement(m, style);
+    std::vector<ObjRef> s;
+    for (int i = 0; i < 5; ++i)
+        s.push_back(fx.sub(m, 400, 200));
+    ASSERT_EQ(pass(), 0);
+    long gap = style == ARR_HORIZONTAL2 ? 160 : 80;
+    long first = style == ARR_HORIZONTAL2 ? 400 + 80 + 80 : 400 + 80;
+    EXPECT_EQ(FX_Rel(s[0]).y, first);
+    EXPECT_EQ(FX_Rel(s[1]).y, first);
+    EXPECT_EQ(FX_Rel(s[2]).y, first + 200 + gap);
+    EXPECT_EQ(FX_Rel(s[4]).y, first + 2 * (200 + gap));
+    EXPECT_EQ(FX_Ext(m).bottom, first + 2 * (200 + gap) + 200);
+    // Left member ends halfS left of the centre, right one starts halfS right.
+    EXPECT_EQ(FX_Rel(s[0]).x, 400 - 40 - 400);
+    EXPECT_EQ(FX_Rel(s[1]).x, 440);
+    if (style == ARR_HORIZONTAL2)
+        EXPECT_EQ(FX_Rel(s[4]).x, 200);   // the lone last one is centred
+    else
+        EXPECT_EQ(FX_Rel(s[4]).x, 400 - 40 - 400);
 }
+
+INSTANTIATE_TEST_SUITE_P(TwoColumnStyles, RowSpacingTest, ::testing::Values(ARR_HORIZONTAL2, ARR_VERTICAL2));
 
 TEST_F(ArrangeTest, VerticalTwoColumnsWithOneSubordinateHangsRightOfStem)
 {
-    ObjRef m = fx.makeTop(800, 400);
-    fx.choose(m, ARR_VERTICAL2);
+    ObjRef m = fx.top({800, 400});
+    fx.setArrangement(m, ARR_VERTICAL2);
     ObjRef s = fx.sub(m, 400, 200);
     ASSERT_EQ(pass(), 0);
     EXPECT_EQ(FX_Rel(s).x, 40 + 0 + 40);
@@ -170,8 +173,8 @@ TEST_F(ArrangeTest, VerticalTwoColumnsWithOneSubordinateHangsRightOfStem)
 
 TEST_F(ArrangeTest, VerticalOneColumnStacksRightOfStem)
 {
-    ObjRef m = fx.makeTop(800, 400);
-    fx.choose(m, ARR_VERTICAL1);
+    ObjRef m = fx.top({800, 400});
+    fx.setArrangement(m, ARR_VERTICAL1);
     ObjRef a = fx.sub(m, 400, 200), b = fx.sub(m, 300, 100);
     ASSERT_EQ(pass(), 0);
     EXPECT_EQ(FX_Rel(a).x, 80);
@@ -183,8 +186,8 @@ TEST_F(ArrangeTest, VerticalOneColumnStacksRightOfStem)
 
 TEST_F(ArrangeTest, StaggeredAlternatesRows)
 {
-    ObjRef m = fx.makeTop(800, 400);
-    fx.choose(m, ARR_STAGGERED);
+    ObjRef m = fx.top({800, 400});
+    fx.setArrangement(m, ARR_STAGGERED);
     ObjRef a = fx.sub(m, 400, 200), b = fx.sub(m, 400, 200), c = fx.sub(m, 400, 200);
     ASSERT_EQ(pass(), 0);
     // From 0: a at 0 (A = 400); b: A = 400 + 40 - 200 = 240; c: 240 + 200 + 40 = 480.
@@ -200,8 +203,8 @@ TEST_F(ArrangeTest, StaggeredAlternatesRows)
 
 TEST_F(ArrangeTest, StaggeredWithOneSubordinateHasOneRow)
 {
-    ObjRef m = fx.makeTop(800, 400);
-    fx.choose(m, ARR_STAGGERED);
+    ObjRef m = fx.top({800, 400});
+    fx.setArrangement(m, ARR_STAGGERED);
     ObjRef a = fx.sub(m, 400, 200);
     ASSERT_EQ(pass(), 0);
     EXPECT_EQ(FX_Rel(a).x, 200);
@@ -210,8 +213,8 @@ TEST_F(ArrangeTest, StaggeredWithOneSubordinateHasOneRow)
 
 TEST_F(ArrangeTest, ListIndentsAndStacksItems)
 {
-    ObjRef m = fx.makeTop(800, 400);
-    fx.choose(m, ARR_LIST);
+    ObjRef m = fx.top({800, 400});
+    fx.setArrangement(m, ARR_LIST);
     ObjRef a = fx.sub(m, 400, 200), b = fx.sub(m, 400, 200);
     ObjRef aa = fx.sub(a, 300, 100);
     ASSERT_EQ(pass(), 0);
@@ -227,8 +230,8 @@ TEST_F(ArrangeTest, ListIndentsAndStacksItems)
 
 TEST_F(ArrangeTest, FramedListIsCentredAndStartsLower)
 {
-    ObjRef m = fx.makeTop(800, 400);
-    fx.choose(m, ARR_FRAMEDLIST);
+    ObjRef m = fx.top({800, 400});
+    fx.setArrangement(m, ARR_FRAMEDLIST);
     ObjRef a = fx.sub(m, 400, 200), b = fx.sub(m, 400, 200);
     ASSERT_EQ(pass(), 0);
     EXPECT_EQ(FX_Rel(a).x, 400 - 200);
@@ -238,16 +241,16 @@ TEST_F(ArrangeTest, FramedListIsCentredAndStartsLower)
 
 TEST_F(ArrangeTest, RemovingListStyleRestoresChosenStyles)
 {
-    ObjRef m = fx.makeTop(800, 400);
+    ObjRef m = fx.top({800, 400});
     ObjRef a = fx.sub(m, 400, 200);
-    fx.choose(a, ARR_VERTICAL1);
+    fx.setArrangement(a, ARR_VERTICAL1);
     fx.sub(a, 300, 100);
     fx.sub(a, 300, 100);
-    fx.choose(m, ARR_LIST);
+    fx.setArrangement(m, ARR_LIST);
     ASSERT_EQ(pass(), 0);
     EXPECT_EQ(OBJ_Style(a) & SF_ARRANGEMENT, ARR_LIST);
     EXPECT_TRUE(OBJ_HasStyle(a, SF_LISTED));
-    fx.choose(m, ARR_HORIZONTAL);
+    fx.setArrangement(m, ARR_HORIZONTAL);
     ASSERT_EQ(pass(), 0);
     EXPECT_EQ(OBJ_Style(a) & SF_ARRANGEMENT, ARR_VERTICAL1);
     EXPECT_FALSE(OBJ_HasStyle(a, SF_LISTED));
@@ -256,12 +259,12 @@ TEST_F(ArrangeTest, RemovingListStyleRestoresChosenStyles)
 
 TEST_F(ArrangeTest, AssistantsOfAListManagerKeepTheirStyle)
 {
-    ObjRef m = fx.makeTop(800, 400);
+    ObjRef m = fx.top({800, 400});
     ObjRef as = fx.assistant(m, 400, 200);
-    fx.choose(as, ARR_VERTICAL1);
+    fx.setArrangement(as, ARR_VERTICAL1);
     fx.sub(as, 300, 100);
     ObjRef s = fx.sub(m, 400, 200);
-    fx.choose(m, ARR_LIST);
+    fx.setArrangement(m, ARR_LIST);
     ASSERT_EQ(pass(), 0);
     EXPECT_FALSE(OBJ_HasStyle(as, SF_LISTED));
     EXPECT_EQ(OBJ_Style(as) & SF_ARRANGEMENT, ARR_VERTICAL1);
@@ -272,7 +275,7 @@ TEST_F(ArrangeTest, AssistantsOfAListManagerKeepTheirStyle)
 
 TEST_F(ArrangeTest, StyleAboveEightPlacesAssistantsOnly)
 {
-    ObjRef m = fx.makeTop(800, 400);
+    ObjRef m = fx.top({800, 400});
     ObjRef s = fx.sub(m, 400, 200);
     OBJ_SetPoint(s, OF_relOffset, POINT{1234, 999});
     WORD st = OBJ_Style(m);
@@ -284,7 +287,7 @@ TEST_F(ArrangeTest, StyleAboveEightPlacesAssistantsOnly)
 
 TEST_F(ArrangeTest, LeafSizeChangeRelaysOnlyAsFarAsExtentsChange)
 {
-    ObjRef m = fx.makeTop(800, 400);
+    ObjRef m = fx.top({800, 400});
     ObjRef a = fx.sub(m, 400, 200);
     ObjRef b = fx.sub(a, 400, 200);
     fx.sub(a, 400, 200);
@@ -300,11 +303,11 @@ TEST_F(ArrangeTest, LeafSizeChangeRelaysOnlyAsFarAsExtentsChange)
 
 TEST_F(ArrangeTest, SizeChangeWithoutExtentChangeStillReArrangesManager)
 {
-    ObjRef m = fx.makeTop(800, 400);
+    ObjRef m = fx.top({800, 400});
     ObjRef a = fx.sub(m, 400, 200);
     ObjRef b = fx.sub(m, 400, 200);
     // b's single column reaches to 80 + 600 whatever b's own width.
-    fx.choose(b, ARR_VERTICAL1);
+    fx.setArrangement(b, ARR_VERTICAL1);
     fx.sub(b, 600, 200);
     ASSERT_EQ(pass(), 0);
     EXPECT_EQ(FX_Rel(a).x, -40);

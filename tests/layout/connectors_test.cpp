@@ -8,15 +8,16 @@
 #include "store/objects.h"
 #include "store/records.h"
 #include "store/tree.h"
-#include "tests/layout/chartfixture.h"
+#include "tests/layout/positions.h"
+#include "tests/testchart/testchart.h"
 
 namespace {
 
 class ConnectorsTest : public ::testing::Test {
 protected:
-    ChartFixture fx;
-    void SetUp() override { fx.setUp(); }
-    void TearDown() override { fx.tearDown(); }
+    TestChart fx;
+    void SetUp() override { ASSERT_TRUE(fx.open(TC_LAYOUT_CHART)); }
+    void TearDown() override { fx.close(); }
     int pass() { return LAY_UpdatePass(fx.doc, 0); }
     static ObjRef branch(ObjRef b) { return OBJ_Ref(b, OF_branchLine); }
     static ObjRef bar(ObjRef line) { return OBJ_Ref(line, OF_barLine); }
@@ -41,7 +42,7 @@ protected:
 
 TEST_F(ConnectorsTest, HorizontalRowBus)
 {
-    ObjRef m = fx.makeTop(800, 400);
+    ObjRef m = fx.top({800, 400});
     ObjRef a = fx.sub(m, 600, 300), b = fx.sub(m, 400, 300), c = fx.sub(m, 600, 300);
     ASSERT_EQ(pass(), 0);
     expectRel(branch(m), 400, 400, 400, 480);
@@ -64,7 +65,7 @@ TEST_F(ConnectorsTest, HorizontalRowBus)
 
 TEST_F(ConnectorsTest, GroupOfOneHasAZeroLengthBar)
 {
-    ObjRef m = fx.makeTop(800, 400);
+    ObjRef m = fx.top({800, 400});
     ObjRef a = fx.sub(m, 400, 300);
     ASSERT_EQ(pass(), 0);
     expectRel(bar(branch(m)), 400, 480, 400, 480);
@@ -74,7 +75,7 @@ TEST_F(ConnectorsTest, GroupOfOneHasAZeroLengthBar)
 
 TEST_F(ConnectorsTest, StemPassesBetweenAssistantsToTheBus)
 {
-    ObjRef m = fx.makeTop(800, 400);
+    ObjRef m = fx.top({800, 400});
     ObjRef a1 = fx.assistant(m, 400, 200), a2 = fx.assistant(m, 600, 100);
     fx.sub(m, 400, 300);
     fx.sub(m, 400, 300);
@@ -89,7 +90,7 @@ TEST_F(ConnectorsTest, StemPassesBetweenAssistantsToTheBus)
 
 TEST_F(ConnectorsTest, AssistantsOnlyEndTheStemAtTheirMiddle)
 {
-    ObjRef m = fx.makeTop(800, 400);
+    ObjRef m = fx.top({800, 400});
     ObjRef a1 = fx.assistant(m, 400, 200);
     fx.assistant(m, 400, 300);
     ASSERT_EQ(pass(), 0);
@@ -101,8 +102,8 @@ TEST_F(ConnectorsTest, AssistantsOnlyEndTheStemAtTheirMiddle)
 
 TEST_F(ConnectorsTest, FourColumnsWithSixHaveTwoBuses)
 {
-    ObjRef m = fx.makeTop(800, 400);
-    fx.choose(m, ARR_HORIZONTAL4);
+    ObjRef m = fx.top({800, 400});
+    fx.setArrangement(m, ARR_HORIZONTAL4);
     std::vector<ObjRef> s;
     for (int i = 0; i < 6; ++i)
         s.push_back(fx.sub(m, 400, 200));
@@ -130,8 +131,8 @@ TEST_F(ConnectorsTest, FourColumnsWithSixHaveTwoBuses)
 
 TEST_F(ConnectorsTest, VerticalColumnStemEndsAtLastMiddle)
 {
-    ObjRef m = fx.makeTop(800, 400);
-    fx.choose(m, ARR_VERTICAL1);
+    ObjRef m = fx.top({800, 400});
+    fx.setArrangement(m, ARR_VERTICAL1);
     ObjRef a = fx.sub(m, 400, 200), b = fx.sub(m, 400, 100);
     ASSERT_EQ(pass(), 0);
     EXPECT_EQ(barCount(m), 0);
@@ -143,8 +144,8 @@ TEST_F(ConnectorsTest, VerticalColumnStemEndsAtLastMiddle)
 
 TEST_F(ConnectorsTest, StaggeredDropsStartAtOneBus)
 {
-    ObjRef m = fx.makeTop(800, 400);
-    fx.choose(m, ARR_STAGGERED);
+    ObjRef m = fx.top({800, 400});
+    fx.setArrangement(m, ARR_STAGGERED);
     ObjRef a = fx.sub(m, 400, 200), b = fx.sub(m, 400, 200), c = fx.sub(m, 400, 200);
     ASSERT_EQ(pass(), 0);
     long bus = FX_LineRel(bar(branch(m))).top;
@@ -162,9 +163,9 @@ TEST_F(ConnectorsTest, StaggeredDropsStartAtOneBus)
 
 TEST_F(ConnectorsTest, FramedListDropsIntoItsFrameAndListRestoresLines)
 {
-    ObjRef m = fx.makeTop(800, 400);
+    ObjRef m = fx.top({800, 400});
     ObjRef a = fx.sub(m, 400, 200), b = fx.sub(m, 400, 200);
-    fx.choose(m, ARR_FRAMEDLIST);
+    fx.setArrangement(m, ARR_FRAMEDLIST);
     ASSERT_EQ(pass(), 0);
     ObjRef frame = LAY_GroupFrameOf(fx.doc, m);
     ASSERT_NE(frame, NULL_REF);
@@ -182,7 +183,7 @@ TEST_F(ConnectorsTest, FramedListDropsIntoItsFrameAndListRestoresLines)
     EXPECT_EQ(d.left, (fb.left + fb.right) / 2);
     EXPECT_EQ(barCount(m), 1);
     // Back to List: the frame goes and the lines come from the stem at 40.
-    fx.choose(m, ARR_LIST);
+    fx.setArrangement(m, ARR_LIST);
     ASSERT_EQ(pass(), 0);
     EXPECT_EQ(LAY_GroupFrameOf(fx.doc, m), NULL_REF);
     EXPECT_EQ(barCount(m), 0);
@@ -195,16 +196,16 @@ TEST_F(ConnectorsTest, FramedListDropsIntoItsFrameAndListRestoresLines)
 
 TEST_F(ConnectorsTest, UserFrameSurvivesEndOfFramedList)
 {
-    ObjRef m = fx.makeTop(800, 400);
+    ObjRef m = fx.top({800, 400});
     ObjRef a = fx.sub(m, 400, 200);
-    fx.choose(m, ARR_FRAMEDLIST);
+    fx.setArrangement(m, ARR_FRAMEDLIST);
     ASSERT_EQ(pass(), 0);
     ObjRef user = NULL_REF;
     ASSERT_EQ(OBJ_Create(fx.doc, KIND_FRAME, &user), 0);
     OBJ_Set(user, OF_objectId, DOC_Get(fx.doc, DF_nextObjectId));
     OBJ_Link(fx.doc, user);
     ASSERT_EQ(FRAME_SetMembers(user, {a}), 0);
-    fx.choose(m, ARR_HORIZONTAL);
+    fx.setArrangement(m, ARR_HORIZONTAL);
     ASSERT_EQ(pass(), 0);
     EXPECT_EQ(LAY_GroupFrameOf(fx.doc, m), NULL_REF);
     bool userLeft = false;
@@ -218,9 +219,9 @@ TEST_F(ConnectorsTest, UserFrameSurvivesEndOfFramedList)
 
 TEST_F(ConnectorsTest, FramedListThatLosesItsLastMemberDropsItsFrame)
 {
-    ObjRef m = fx.makeTop(800, 400);
+    ObjRef m = fx.top({800, 400});
     ObjRef a = fx.sub(m, 400, 200);
-    fx.choose(m, ARR_FRAMEDLIST);
+    fx.setArrangement(m, ARR_FRAMEDLIST);
     ASSERT_EQ(pass(), 0);
     ASSERT_NE(LAY_GroupFrameOf(fx.doc, m), NULL_REF);
     ObjRef stem = OBJ_Ref(a, OF_stemLine), br = OBJ_Ref(a, OF_branchLine);
@@ -248,7 +249,7 @@ TEST_F(ConnectorsTest, FramedListThatLosesItsLastMemberDropsItsFrame)
 
 TEST_F(ConnectorsTest, ChildlessManagerHidesItsBranch)
 {
-    ObjRef m = fx.makeTop(800, 400);
+    ObjRef m = fx.top({800, 400});
     ObjRef a = fx.sub(m, 400, 200);
     ASSERT_EQ(pass(), 0);
     ObjRef br = branch(m);
@@ -262,10 +263,10 @@ TEST_F(ConnectorsTest, ChildlessManagerHidesItsBranch)
 
 TEST_F(ConnectorsTest, LineThatCannotBeMadeReportsNoMemory)
 {
-    ObjRef m = fx.makeTop(800, 400);
+    ObjRef m = fx.top({800, 400});
     ObjRef a = fx.sub(m, 400, 200);
     ASSERT_EQ(pass(), 0);
-    ObjRef b = fx.newBox(400, 200);
+    ObjRef b = fx.box({400, 200});
     TREE_Insert(b, m, INSERT_SUBORDINATE);
     TREE_SetLevels(fx.doc, b);
     MEM_FailFrom(1);
@@ -282,45 +283,46 @@ TEST_F(ConnectorsTest, LineThatCannotBeMadeReportsNoMemory)
 
 // Every style: each visible stem line leaves the line it hangs from and ends
 // on its child's edge; hidden lines only where the style hides them.
-TEST_F(ConnectorsTest, EveryStyleJoinsEveryChild)
+class EveryStyleTest : public ConnectorsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryStyleTest, JoinsEveryChild)
 {
-    for (int style = ARR_HORIZONTAL; style <= ARR_FRAMEDLIST; ++style) {
-        fx.tearDown();
-        fx.setUp();
-        ObjRef m = fx.makeTop(800, 400);
-        fx.choose(m, style);
-        std::vector<ObjRef> kids{fx.assistant(m, 300, 150)};
-        for (int i = 0; i < 5; ++i)
-            kids.push_back(fx.sub(m, 300 + 40 * i, 150 + 20 * (i % 2)));
-        ASSERT_EQ(pass(), 0) << "style " << style;
-        for (ObjRef k : kids) {
-            ObjRef s = stem(k);
-            ASSERT_NE(s, NULL_REF) << "style " << style;
-            bool hiddenByStyle = style == ARR_FRAMEDLIST && !TREE_IsAssistant(k);
-            EXPECT_EQ(LINE_IsHidden(s), hiddenByStyle) << "style " << style;
-            if (hiddenByStyle)
-                continue;
-            RECT l = FX_Line(s), b = OBJ_Bounds(k);
-            bool onEdge = (l.right == b.left || l.right == b.right) ? (l.bottom > b.top && l.bottom < b.bottom)
-                        : (l.bottom == b.top || l.bottom == b.bottom) && l.right > b.left && l.right < b.right;
-            EXPECT_TRUE(onEdge) << "style " << style;
-            ObjRef from = OBJ_Ref(s, OF_startAttach);
-            ASSERT_NE(from, NULL_REF);
-            // A Framed List's stem ends at its bus above the frame, which lies
-            // 40 above the list; the assistants' joins can lie below that bus.
-            if (style == ARR_FRAMEDLIST)
-                continue;
-            RECT f = FX_Line(from);
-            bool onLine = (l.left >= std::min(f.left, f.right) && l.left <= std::max(f.left, f.right) &&
-                           l.top >= std::min(f.top, f.bottom) && l.top <= std::max(f.top, f.bottom));
-            EXPECT_TRUE(onLine) << "style " << style;
-        }
-        int bars = barCount(m);
-        int wantBars = style == ARR_HORIZONTAL || style == ARR_STAGGERED || style == ARR_FRAMEDLIST ? 1
-                     : style == ARR_HORIZONTAL2 ? 3 : style == ARR_HORIZONTAL4 ? 2 : 0;
-        EXPECT_EQ(bars, wantBars) << "style " << style;
+    const int style = GetParam();
+    ObjRef m = fx.top({800, 400});
+    fx.setArrangement(m, style);
+    std::vector<ObjRef> kids{fx.assistant(m, 300, 150)};
+    for (int i = 0; i < 5; ++i)
+        kids.push_back(fx.sub(m, 300 + 40 * i, 150 + 20 * (i % 2)));
+    ASSERT_EQ(pass(), 0) << "style " << style;
+    for (ObjRef k : kids) {
+        ObjRef s = stem(k);
+        ASSERT_NE(s, NULL_REF) << "style " << style;
+        bool hiddenByStyle = style == ARR_FRAMEDLIST && !TREE_IsAssistant(k);
+        EXPECT_EQ(LINE_IsHidden(s), hiddenByStyle) << "style " << style;
+        if (hiddenByStyle)
+            continue;
+        RECT l = FX_Line(s), b = OBJ_Bounds(k);
+        bool onEdge = (l.right == b.left || l.right == b.right) ? (l.bottom > b.top && l.bottom < b.bottom)
+                    : (l.bottom == b.top || l.bottom == b.bottom) && l.right > b.left && l.right < b.right;
+        EXPECT_TRUE(onEdge) << "style " << style;
+        ObjRef from = OBJ_Ref(s, OF_startAttach);
+        ASSERT_NE(from, NULL_REF);
+        // A Framed List's stem ends at its bus above the frame, which lies
+        // 40 above the list; the assistants' joins can lie below that bus.
+        if (style == ARR_FRAMEDLIST)
+            continue;
+        RECT f = FX_Line(from);
+        bool onLine = (l.left >= std::min(f.left, f.right) && l.left <= std::max(f.left, f.right) &&
+                       l.top >= std::min(f.top, f.bottom) && l.top <= std::max(f.top, f.bottom));
+        EXPECT_TRUE(onLine) << "style " << style;
     }
+    int bars = barCount(m);
+    int wantBars = style == ARR_HORIZONTAL || style == ARR_STAGGERED || style == ARR_FRAMEDLIST ? 1
+                 : style == ARR_HORIZONTAL2 ? 3 : style == ARR_HORIZONTAL4 ? 2 : 0;
+    EXPECT_EQ(bars, wantBars) << "style " << style;
 }
+
+INSTANTIATE_TEST_SUITE_P(Styles, EveryStyleTest, ::testing::Range((int)ARR_HORIZONTAL, (int)ARR_FRAMEDLIST + 1));
 
 } // namespace
 
@@ -329,7 +331,7 @@ TEST_F(ConnectorsTest, EveryStyleJoinsEveryChild)
 // the lines that named a deleted bar forget it.
 TEST_F(ConnectorsTest, DeletingABarChainFreesOnlyTheManagersOwnBars)
 {
-    ObjRef m = fx.makeTop(800, 400);
+    ObjRef m = fx.top(800, 400);
     ObjRef a = fx.sub(m, 400, 200), b = fx.sub(m, 400, 200);
     ObjRef other = fx.sub(a, 400, 200);
     fx.sub(other, 400, 200);

@@ -10,7 +10,8 @@
 #include "store/objects.h"
 #include "store/records.h"
 #include "store/tree.h"
-#include "tests/layout/chartfixture.h"
+#include "tests/layout/positions.h"
+#include "tests/testchart/testchart.h"
 
 namespace {
 
@@ -58,10 +59,10 @@ std::string snapshot(ObjRef doc)
 
 class IncrementalTest : public ::testing::Test {
 protected:
-    ChartFixture fx;
+    TestChart fx;
     std::mt19937 rng;
-    void SetUp() override { fx.setUp(); }
-    void TearDown() override { fx.tearDown(); }
+    void SetUp() override { ASSERT_TRUE(fx.open(TC_LAYOUT_CHART)); }
+    void TearDown() override { fx.close(); }
 
     int pick(int n) { return (int)(rng() % (unsigned)n); }
     std::vector<ObjRef> boxes()
@@ -124,7 +125,7 @@ protected:
             int how = kind;
             if (ref == top && how <= INSERT_MANAGER)
                 how = INSERT_SUBORDINATE;
-            ObjRef b = fx.newBox(w, h);
+            ObjRef b = fx.box({w, h});
             ASSERT_EQ(TREE_Insert(b, ref, how), 1);
             TREE_SetLevels(fx.doc, how == INSERT_MANAGER ? b : ref);
             if (how == INSERT_BETWEEN)
@@ -135,7 +136,7 @@ protected:
         } else if (kind == 6 && ref != top) {
             deleteBox(ref);
         } else if (kind == 7) {
-            fx.choose(ref, pick(9));
+            fx.setArrangement(ref, pick(9));
         } else if (kind == 8) {
             OBJ_SetBounds(ref, RECT{0, 0, w, h});
             LAY_RelayoutUpward(fx.doc, ref);
@@ -146,32 +147,33 @@ protected:
     }
 };
 
-TEST_F(IncrementalTest, RandomEditsMatchAutomaticRedraw)
+class RandomEditsTest : public IncrementalTest, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(RandomEditsTest, MatchAutomaticRedraw)
 {
-    for (unsigned seed : {20261222u, 5u, 6u, 27u}) {
-        fx.tearDown();
-        fx.setUp();
-        rng.seed(seed);
-        // Wide paper so that random charts stay within the page grid.
-        DOC_Set(fx.doc, DF_pageWidth, 16000);
-        DOC_Set(fx.doc, DF_pageHeight, 16000);
-        fx.makeTop(600, 300);
-        ASSERT_EQ(LAY_AutomaticRedraw(fx.doc), 0);
-        for (int step = 0; step < 150; ++step) {
-            edit(boxes());
-            int incremental = LAY_UpdatePass(fx.doc, 0);
-            std::string after = snapshot(fx.doc);
-            int full = LAY_AutomaticRedraw(fx.doc);
-            EXPECT_EQ(incremental, 0) << "seed " << seed << " step " << step;
-            ASSERT_EQ(incremental, full) << "seed " << seed << " step " << step;
-            std::string fullSnap = snapshot(fx.doc);
-            ASSERT_EQ(after, fullSnap) << "seed " << seed << " step " << step << ": " << lastEdit;
-            // A pass with nothing changed changes nothing.
-            ASSERT_EQ(LAY_UpdatePass(fx.doc, 0), 0);
-            ASSERT_EQ(snapshot(fx.doc), fullSnap) << "seed " << seed << " step " << step;
-        }
-        EXPECT_GT(DOC_Get(fx.doc, DF_boxCount), 20);
+    const unsigned seed = GetParam();
+    rng.seed(seed);
+    // Wide paper so that random charts stay within the page grid.
+    DOC_Set(fx.doc, DF_pageWidth, 16000);
+    DOC_Set(fx.doc, DF_pageHeight, 16000);
+    fx.top({600, 300});
+    ASSERT_EQ(LAY_AutomaticRedraw(fx.doc), 0);
+    for (int step = 0; step < 150; ++step) {
+        edit(boxes());
+        int incremental = LAY_UpdatePass(fx.doc, 0);
+        std::string after = snapshot(fx.doc);
+        int full = LAY_AutomaticRedraw(fx.doc);
+        EXPECT_EQ(incremental, 0) << "seed " << seed << " step " << step;
+        ASSERT_EQ(incremental, full) << "seed " << seed << " step " << step;
+        std::string fullSnap = snapshot(fx.doc);
+        ASSERT_EQ(after, fullSnap) << "seed " << seed << " step " << step << ": " << lastEdit;
+        // A pass with nothing changed changes nothing.
+        ASSERT_EQ(LAY_UpdatePass(fx.doc, 0), 0);
+        ASSERT_EQ(snapshot(fx.doc), fullSnap) << "seed " << seed << " step " << step;
     }
+    EXPECT_GT(DOC_Get(fx.doc, DF_boxCount), 20);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomEditsTest, ::testing::Values(20261222u, 5u, 6u, 27u));
 
 } // namespace

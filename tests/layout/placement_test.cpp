@@ -9,15 +9,16 @@
 #include "store/objects.h"
 #include "store/records.h"
 #include "store/tree.h"
-#include "tests/layout/chartfixture.h"
+#include "tests/layout/positions.h"
+#include "tests/testchart/testchart.h"
 
 namespace {
 
 class PlacementTest : public ::testing::Test {
 protected:
-    ChartFixture fx;
-    void SetUp() override { fx.setUp(); }
-    void TearDown() override { fx.tearDown(); }
+    TestChart fx;
+    void SetUp() override { ASSERT_TRUE(fx.open(TC_LAYOUT_CHART)); }
+    void TearDown() override { fx.close(); }
     int pass() { return LAY_UpdatePass(fx.doc, 0); }
 };
 
@@ -51,35 +52,36 @@ TEST_F(PlacementTest, UnusablePageNeverDivides)
     EXPECT_EQ(PAGE_MaxPagesAcross(fx.doc), 0);
     EXPECT_EQ(PAGE_ExtentWidth(fx.doc), 0);
     EXPECT_EQ(PAGE_PagesFor(5000, 0), 1);
-    fx.makeTop(800, 400);
+    fx.top({800, 400});
     EXPECT_EQ(pass(), LAY_ERR_TOO_BIG);
 }
 
-TEST_F(PlacementTest, EachAlignmentOnASmallChart)
+class AlignmentTest : public PlacementTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AlignmentTest, EachOnASmallChart)
 {
+    const int align = GetParam();
     // One 800 x 400 box: chart bounds 800 x 416 (16 of shadow room below).
     long nudge = LAY_PixelNudge(fx.doc);
     EXPECT_EQ(nudge, 3);
     long xs[3] = {nudge, (3040 - 800) / 2, 3040 - 800};
     long ys[3] = {nudge, (2240 - 416) / 2, 2240 - 416};
-    for (int align = 0; align < 9; ++align) {
-        fx.tearDown();
-        fx.setUp();
-        DOC_Set(fx.doc, DF_chartAlignment, align);
-        ObjRef t = fx.makeTop(800, 400);
-        ASSERT_EQ(pass(), 0);
-        EXPECT_EQ(FX_Abs(t).x, xs[align % 3]) << "alignment " << align;
-        EXPECT_EQ(FX_Abs(t).y, ys[align / 3]) << "alignment " << align;
-        RECT b = OBJ_Bounds(t);
-        EXPECT_EQ(b.right - b.left, 800);
-        EXPECT_EQ(b.left, FX_Abs(t).x);
-    }
+    DOC_Set(fx.doc, DF_chartAlignment, align);
+    ObjRef t = fx.top({800, 400});
+    ASSERT_EQ(pass(), 0);
+    EXPECT_EQ(FX_Abs(t).x, xs[align % 3]) << "alignment " << align;
+    EXPECT_EQ(FX_Abs(t).y, ys[align / 3]) << "alignment " << align;
+    RECT b = OBJ_Bounds(t);
+    EXPECT_EQ(b.right - b.left, 800);
+    EXPECT_EQ(b.left, FX_Abs(t).x);
 }
+
+INSTANTIATE_TEST_SUITE_P(NineAlignments, AlignmentTest, ::testing::Range(0, 9));
 
 TEST_F(PlacementTest, CentredChartOnTwoPagesAndTextAbove)
 {
     DOC_Set(fx.doc, DF_chartAlignment, 4);
-    ObjRef t = fx.makeTop(800, 400);
+    ObjRef t = fx.top({800, 400});
     OBJ_Set(t, OF_textHeightAbove, 100);
     for (int i = 0; i < 4; ++i)
         fx.sub(t, 800, 300);
@@ -96,7 +98,7 @@ TEST_F(PlacementTest, CentredChartOnTwoPagesAndTextAbove)
 TEST_F(PlacementTest, TopBoxInAFrameSitsLower)
 {
     DOC_Set(fx.doc, DF_chartAlignment, 1);
-    ObjRef t = fx.makeTop(800, 400);
+    ObjRef t = fx.top({800, 400});
     ASSERT_EQ(pass(), 0);
     long plain = FX_Abs(t).y;
     ObjRef frame = NULL_REF;
@@ -110,7 +112,7 @@ TEST_F(PlacementTest, TopBoxInAFrameSitsLower)
 
 TEST_F(PlacementTest, ChartWiderThanThePageGridFails)
 {
-    ObjRef t = fx.makeTop(800, 400);
+    ObjRef t = fx.top({800, 400});
     for (int i = 0; i < 9; ++i)
         fx.sub(t, 3200, 300);
     // 9 x 3200 + 8 x 80 = 29440 fits in ten pages of 3040.
@@ -121,8 +123,8 @@ TEST_F(PlacementTest, ChartWiderThanThePageGridFails)
 
 TEST_F(PlacementTest, SixteenBitOverflowIsRefused)
 {
-    ObjRef t = fx.makeTop(800, 400);
-    fx.choose(t, ARR_VERTICAL1);
+    ObjRef t = fx.top({800, 400});
+    fx.setArrangement(t, ARR_VERTICAL1);
     ASSERT_EQ(pass(), 0);
     for (int i = 0; i < 12; ++i)
         fx.sub(t, 400, 3200);
@@ -137,7 +139,7 @@ TEST_F(PlacementTest, SixteenBitOverflowIsRefused)
 
 TEST_F(PlacementTest, AbsolutePositionsRefuseOutOfRange)
 {
-    ObjRef t = fx.makeTop(800, 400);
+    ObjRef t = fx.top({800, 400});
     ObjRef s = fx.sub(t, 400, 200);
     OBJ_SetPoint(t, OF_relOffset, POINT{32000, 0});
     EXPECT_EQ(LAY_AbsolutePositions(fx.doc, t), LAY_ERR_TOO_BIG);
@@ -149,7 +151,7 @@ TEST_F(PlacementTest, AbsolutePositionsRefuseOutOfRange)
 
 TEST_F(PlacementTest, KeepInsideExtentShiftsOrFails)
 {
-    ObjRef t = fx.makeTop(800, 400);
+    ObjRef t = fx.top({800, 400});
     ObjRef label = NULL_REF;
     ASSERT_EQ(OBJ_Create(fx.doc, KIND_LABEL, &label), 0);
     OBJ_Link(fx.doc, label);
@@ -180,14 +182,14 @@ namespace {
 
 class AfterLoadTest : public ::testing::Test {
 protected:
-    ChartFixture fx;
-    void SetUp() override { fx.setUp(); }
-    void TearDown() override { fx.tearDown(); }
+    TestChart fx;
+    void SetUp() override { ASSERT_TRUE(fx.open(TC_LAYOUT_CHART)); }
+    void TearDown() override { fx.close(); }
 };
 
 TEST_F(AfterLoadTest, StoredOffsetsStandAndGeometryIsRebuilt)
 {
-    ObjRef t = fx.makeTop(800, 400);
+    ObjRef t = fx.top({800, 400});
     ObjRef a = fx.sub(t, 400, 200), b = fx.sub(t, 400, 200);
     ASSERT_EQ(LAY_UpdatePass(fx.doc, 0), 0);
     // As read from a file: a moved by hand, positions and line offsets not yet known.
@@ -214,7 +216,7 @@ TEST_F(AfterLoadTest, StoredOffsetsStandAndGeometryIsRebuilt)
 
 TEST_F(AfterLoadTest, ManualMoveUpdatesBranchExtentsUpward)
 {
-    ObjRef t = fx.makeTop(800, 400);
+    ObjRef t = fx.top({800, 400});
     ObjRef a = fx.sub(t, 400, 200);
     ObjRef aa = fx.sub(a, 400, 200);
     ObjRef as = fx.assistant(t, 400, 200);

@@ -6,18 +6,19 @@
 #include "store/objects.h"
 #include "store/records.h"
 #include "store/tree.h"
-#include "tests/layout/chartfixture.h"
+#include "tests/layout/positions.h"
+#include "tests/testchart/testchart.h"
 
 namespace {
 
 class RoutingTest : public ::testing::Test {
 protected:
-    ChartFixture fx;
-    void SetUp() override { fx.setUp(); }
-    void TearDown() override { fx.tearDown(); }
+    TestChart fx;
+    void SetUp() override { ASSERT_TRUE(fx.open(TC_LAYOUT_CHART)); }
+    void TearDown() override { fx.close(); }
     ObjRef at(int l, int t, int r, int b)
     {
-        ObjRef x = fx.newBox(r - l, b - t);
+        ObjRef x = fx.box({r - l, b - t});
         OBJ_SetBounds(x, RECT{l, t, r, b});
         return x;
     }
@@ -178,7 +179,7 @@ TEST_F(FollowTest, EndsOnLinesAreDerivedAndClamped)
 
 TEST_F(FollowTest, ThePassMovesLinesOfMovedBoxes)
 {
-    ObjRef t = fx.makeTop(800, 400);
+    ObjRef t = fx.top({800, 400});
     ObjRef s = fx.sub(t, 400, 200);
     ASSERT_EQ(LAY_UpdatePass(fx.doc, 0), 0);
     POINT ts = FX_Abs(t), ss = FX_Abs(s);

@@ -5,18 +5,20 @@
 #include "layout/sizing.h"
 #include "platform/resource.h"
 #include "render/boxtext.h"
-#include "tests/render/textchart.h"
+#include "render/fonttable.h"
+#include "store/fields.h"
+#include "tests/testchart/testchart.h"
 
 namespace {
 
 class SizingTest : public ::testing::Test {
 protected:
-    TextChart tc;
+    TestChart tc;
     int lineH = 0;
     int sampleW = 0;
     void SetUp() override
     {
-        tc.open();
+        ASSERT_TRUE(tc.open(TC_TEXT_CHART));
         lineH = FONT_LineHeight(tc.doc, 1);
         sampleW = TC_TextWidth(tc.doc, RES_String(1063).c_str());
     }
@@ -39,10 +41,10 @@ protected:
     Tree tree(const char* topName, const char* leftName, const char* rightName, const char* assistantName)
     {
         Tree t;
-        t.top = tc.addBox(NULL_REF, topName, "");
-        t.left = tc.addBox(t.top, leftName, "");
-        t.right = tc.addBox(t.top, rightName, "");
-        t.assistant = tc.addBox(t.left, assistantName, "", true);
+        t.top = tc.top({topName});
+        t.left = tc.sub(t.top, {leftName});
+        t.right = tc.sub(t.top, {rightName});
+        t.assistant = tc.assistant(t.left, {assistantName});
         return t;
     }
 };
@@ -50,7 +52,7 @@ protected:
 TEST_F(SizingTest, NewTopBoxIsTheSampleTextPlusTheMargin)
 {
     EXPECT_EQ(DOC_Get(tc.doc, DF_sizingRules), SIZE_DEFAULT_RULES);
-    ObjRef top = tc.addBox(NULL_REF);
+    ObjRef top = tc.top();
     run(SIZE_DEFAULT_RULES);
     EXPECT_EQ(OBJ_Get(top, OF_textWidth), sampleW);
     EXPECT_EQ(width(top), sampleW + 80);
@@ -122,9 +124,9 @@ TEST_F(SizingTest, IncreaseManagerUnderFitToText)
 
 TEST_F(SizingTest, IncreaseManagerHeightsRaisesTheManagerToItsTallestReport)
 {
-    ObjRef top = tc.addBox(NULL_REF, "President", "");
+    ObjRef top = tc.top({"President"});
     tc.setLine(top, 2, FPOS_HIDDEN, 1, ALIGN_LEFT);
-    ObjRef sub = tc.addBox(top, "Ann", "Senior Administrative Clerk");
+    ObjRef sub = tc.sub(top, {"Ann", "Senior Administrative Clerk"});
     run(SIZE_MakeRules(RULE_FIT_TEXT, false, RULE_FIT_TEXT, true));
     EXPECT_EQ(height(sub), 2 * lineH + 80);
     EXPECT_EQ(height(top), 2 * lineH + 80);
@@ -136,11 +138,11 @@ TEST_F(SizingTest, IncreaseManagerHeightsRaisesTheManagerToItsTallestReport)
 
 TEST_F(SizingTest, EqualAmongCoworkersIncludesAssistants)
 {
-    ObjRef top = tc.addBox(NULL_REF, "President", "");
-    ObjRef a = tc.addBox(top, "Ann", "");
-    ObjRef b = tc.addBox(top, "Bartholomew", "");
-    ObjRef aide = tc.addBox(top, "Aide", "", true);
-    ObjRef deep = tc.addBox(a, "Extraordinarily long name", "");
+    ObjRef top = tc.top({"President"});
+    ObjRef a = tc.sub(top, {"Ann"});
+    ObjRef b = tc.sub(top, {"Bartholomew"});
+    ObjRef aide = tc.assistant(top, {"Aide"});
+    ObjRef deep = tc.sub(a, {"Extraordinarily long name"});
     run(SIZE_MakeRules(RULE_EQUAL_COWORKERS, false, RULE_FIT_TEXT, false));
     int group = w("Bartholomew") + 80;
     EXPECT_EQ(width(top), w("President") + 80);
@@ -152,8 +154,8 @@ TEST_F(SizingTest, EqualAmongCoworkersIncludesAssistants)
 
 TEST_F(SizingTest, FitWidthsWithEqualHeights)
 {
-    ObjRef top = tc.addBox(NULL_REF, "President", "Chief Executive");
-    ObjRef sub = tc.addBox(top, "Ann", "");
+    ObjRef top = tc.top({"President", "Chief Executive"});
+    ObjRef sub = tc.sub(top, {"Ann"});
     tc.setLine(sub, 2, FPOS_HIDDEN, 1, ALIGN_LEFT);
     run(SIZE_MakeRules(RULE_FIT_TEXT, false, RULE_EQUAL_CHART, false));
     EXPECT_EQ(width(top), w("Chief Executive") + 80);
@@ -164,9 +166,9 @@ TEST_F(SizingTest, FitWidthsWithEqualHeights)
 
 TEST_F(SizingTest, ListMembersAreOneLineWhateverTheRules)
 {
-    ObjRef top = tc.addBox(NULL_REF, "President", "");
-    ObjRef member = tc.addBox(top, "Ann", "Clerk");
-    ObjRef empty = tc.addBox(top, "", "");
+    ObjRef top = tc.top({"President"});
+    ObjRef member = tc.sub(top, {"Ann", "Clerk"});
+    ObjRef empty = tc.sub(top, {""});
     OBJ_SetStyleBits(member, SF_LISTED, true);
     OBJ_SetStyleBits(empty, SF_LISTED, true);
     run(SIZE_DEFAULT_RULES);
@@ -181,7 +183,7 @@ TEST_F(SizingTest, ListMembersAreOneLineWhateverTheRules)
 
 TEST_F(SizingTest, BoxesWithoutTextFallBackToTheMinimum)
 {
-    ObjRef top = tc.addBox(NULL_REF, "", "");
+    ObjRef top = tc.top({""});
     tc.setLine(top, 1, FPOS_HIDDEN, 1, ALIGN_LEFT);
     tc.setLine(top, 2, FPOS_HIDDEN, 2, ALIGN_LEFT);
     run(SIZE_MakeRules(RULE_FIT_TEXT, false, RULE_FIT_TEXT, false));
@@ -192,22 +194,22 @@ TEST_F(SizingTest, BoxesWithoutTextFallBackToTheMinimum)
     run(SIZE_MakeRules(RULE_FIT_TEXT, false, RULE_FIT_TEXT, false));
     EXPECT_EQ(height(top), lineH + 80);
     EXPECT_EQ(width(top), sampleW + 80);
-    tc.setLine(top, 1, FPOS_INSIDE, 1, ALIGN_LEFT | FOPT_COMPRESS);
+    tc.setLine(top, 1, FPOS_INSIDE, 1, (int)ALIGN_LEFT | FOPT_COMPRESS);
     run(SIZE_MakeRules(RULE_FIT_TEXT, false, RULE_FIT_TEXT, false));
     EXPECT_EQ(height(top), 81);
 }
 
 TEST_F(SizingTest, ShownFieldNamesWidenTheBox)
 {
-    ObjRef top = tc.addBox(NULL_REF, "Ann", "Clerk");
-    tc.setLine(top, 1, FPOS_INSIDE, 1, ALIGN_JUSTIFY | FOPT_SHOWNAME);
+    ObjRef top = tc.top({"Ann", "Clerk"});
+    tc.setLine(top, 1, FPOS_INSIDE, 1, (int)ALIGN_JUSTIFY | FOPT_SHOWNAME);
     run(SIZE_MakeRules(RULE_FIT_TEXT, false, RULE_FIT_TEXT, false));
     EXPECT_EQ(width(top), w("Name: Ann") + 80);
 }
 
 TEST_F(SizingTest, SetBoxSizeTouchesOnlyAutomaticDimensions)
 {
-    ObjRef top = tc.addBox(NULL_REF);
+    ObjRef top = tc.top();
     OBJ_SetBounds(top, RECT{0, 0, 400, 200});
     EXPECT_EQ(SIZE_SetBoxSize(tc.doc, top, 0, 0, true), 0);
     EXPECT_EQ(SIZE_SetBoxSize(tc.doc, top, 400, 200, false), 0);
@@ -225,8 +227,8 @@ TEST_F(SizingTest, SetBoxSizeTouchesOnlyAutomaticDimensions)
 
 TEST_F(SizingTest, ManualSizesAreCheckedAndKept)
 {
-    ObjRef top = tc.addBox(NULL_REF, "President", "");
-    ObjRef sub = tc.addBox(top, "Ann", "");
+    ObjRef top = tc.top({"President"});
+    ObjRef sub = tc.sub(top, {"Ann"});
     SIZE_BoxSizeChange c;
     c.widthMode = SIZE_MANUAL;
     c.width = 31;
@@ -264,7 +266,7 @@ int FailingPass(ObjRef doc)
 
 TEST_F(SizingTest, ARulesChangeThatFailsIsTakenBack)
 {
-    tc.addBox(NULL_REF, "President", "");
+    tc.top({"President"});
     g_failingRules = 0x0303;
     g_passCalls = 0;
     EXPECT_EQ(SIZE_ChangeRules(tc.doc, 0x0303, FailingPass), 3041);
@@ -278,8 +280,8 @@ TEST_F(SizingTest, ARulesChangeThatFailsIsTakenBack)
 
 TEST_F(SizingTest, TextAboveMovesTheBoxWithoutResizingIt)
 {
-    ObjRef top = tc.addBox(NULL_REF, "President", "");
-    ObjRef sub = tc.addBox(top, "Ann", "Clerk");
+    ObjRef top = tc.top({"President"});
+    ObjRef sub = tc.sub(top, {"Ann", "Clerk"});
     run(SIZE_DEFAULT_RULES);
     int h = height(sub);
     int y = (int)OBJ_Point(sub, OF_relOffset).y;

@@ -1,25 +1,43 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "platform/clipboard.h"
 
 namespace {
 
+// The format table lasts as long as the program: a test that needs names no
+// earlier test (or earlier repeat) registered makes them with this.
+std::string freshName(const std::string& base)
+{
+    static int made = 0;
+    return base + " " + std::to_string(++made);
+}
+
 TEST(ClipboardFormats, SameNameWithoutRegardToCaseGivesTheSameNumber)
 {
-    UINT first = RegisterClipboardFormat("Test Format One");
-    UINT second = RegisterClipboardFormat("Test Format Two");
+    const std::string one = freshName("Test Format One"), two = freshName("Test Format Two");
+    std::string oneUpper = one, twoLower = two;
+    for (char& c : oneUpper)
+        c = (char)std::toupper((unsigned char)c);
+    for (char& c : twoLower)
+        c = (char)std::tolower((unsigned char)c);
+    UINT first = RegisterClipboardFormat(one);
+    UINT second = RegisterClipboardFormat(two);
     ASSERT_GE(first, CF_FIRST_REGISTERED);
     EXPECT_EQ(second, first + 1);
-    EXPECT_EQ(RegisterClipboardFormat("TEST FORMAT ONE"), first);
-    EXPECT_EQ(RegisterClipboardFormat("test format two"), second);
-    EXPECT_EQ(GetClipboardFormatName(first), "Test Format One");   // as first spelt
-    EXPECT_EQ(GetClipboardFormatName(second), "Test Format Two");
-    EXPECT_NE(RegisterClipboardFormat("Test Format One "), first);
+    EXPECT_EQ(RegisterClipboardFormat(oneUpper), first);
+    EXPECT_EQ(RegisterClipboardFormat(twoLower), second);
+    EXPECT_EQ(GetClipboardFormatName(first), one);   // as first spelt
+    EXPECT_EQ(GetClipboardFormatName(second), two);
+    EXPECT_NE(RegisterClipboardFormat(one + " "), first);
 }
 
 TEST(ClipboardFormats, UnregisteredNumbersHaveNoName)
 {
-    UINT last = RegisterClipboardFormat("Test Format Last");
+    // The newest registration: the number after it is free.
+    UINT last = RegisterClipboardFormat(freshName("Test Format Last"));
     for (UINT n : {0u, 1u, CF_FIRST_REGISTERED - 1, last + 1, CF_LAST_REGISTERED, 0x10000u})
         EXPECT_EQ(GetClipboardFormatName(n), "") << n;
     EXPECT_EQ(RegisterClipboardFormat(""), 0u);

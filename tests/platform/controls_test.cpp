@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
+
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -8,6 +11,7 @@
 #include "platform/metrics.h"
 #include "platform/module.h"
 #include "platform/paint.h"
+#include "platform/qtwindow.h"
 #include "platform/scroll.h"
 #include "platform/window.h"
 #include "tests/platform/scriptguard.h"
@@ -73,6 +77,35 @@ TEST_F(ControlsTest, ComboBoxListAndEditText)
     SendMessage(cb, CB_RESETCONTENT, 0, 0);
     EXPECT_EQ(SendMessage(cb, CB_GETCOUNT, 0, 0), 0);
     EXPECT_EQ(GetWindowText(cb), "");
+}
+
+// A drop-down combo box is made with the height of its dropped-down list: it
+// shows one line tall, and its list drops to that height (at least one item).
+TEST_F(ControlsTest, DropDownComboIsOneLineAndDropsToItsHeight)
+{
+    for (DWORD kind : {CBS_DROPDOWNLIST, CBS_DROPDOWN}) {
+        HWND cb = CreateWindow("COMBOBOX", "", WS_CHILD | WS_VISIBLE | kind, 5, 5, 120, 200, parent, 9);
+        auto* combo = qobject_cast<QComboBox*>(PLT_ClientWidget(cb));
+        ASSERT_NE(combo, nullptr);
+        RECT r;
+        GetWindowRect(cb, &r);
+        EXPECT_EQ(r.top, 5);
+        EXPECT_EQ(r.bottom - r.top, combo->sizeHint().height());
+        EXPECT_EQ(combo->height(), combo->sizeHint().height());
+        for (int i = 0; i < 30; ++i)
+            SendMessageText(cb, CB_ADDSTRING, 0, "Item " + std::to_string(i));
+        int row = combo->view()->sizeHintForRow(0);
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(combo->maxVisibleItems(), std::max(1, (200 - combo->sizeHint().height()) / row));
+        DestroyWindow(cb);
+    }
+    HWND low = CreateWindow("COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 5, 5, 120, 10, parent, 9);
+    SendMessageText(low, CB_ADDSTRING, 0, "One");
+    EXPECT_EQ(qobject_cast<QComboBox*>(PLT_ClientWidget(low))->maxVisibleItems(), 1);
+    HWND simple = CreateWindow("COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_SIMPLE, 5, 5, 120, 200, parent, 9);
+    RECT r;
+    GetWindowRect(simple, &r);
+    EXPECT_EQ(r.bottom - r.top, 200);   // a simple combo box shows its list all the time
 }
 
 TEST_F(ControlsTest, EditLimitAndNotifications)

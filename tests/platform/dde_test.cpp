@@ -153,13 +153,16 @@ TEST_F(StandInTest, GroupAndItemsBecomeValidMenuEntries)
         << std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x30\0\0\0\x30\x08\x06\0\0\0", 29);
     WriteProfileString("Extensions", "qln", "quillon.exe ^.qln");
     DDE_BroadcastInitiate(client, "PROGMAN", "PROGMAN");
+    DESK_SetEntryCategories("Office;Chart;");
     EXPECT_EQ(Execute("[CreateGroup(Quillon,TESSALY)]"), DDE_FACK);
     EXPECT_EQ(Execute("[AddItem(" + dest + "quillon,Quillon," + dest + "quillon,0)]"), DDE_FACK);
-    EXPECT_EQ(Execute("[AddItem(" + dest + "quillon " + dest + "SAMPLE.QLN,Sample," + dest + "quillon,1)]"),
+    EXPECT_EQ(Execute("[AddItem(" + dest + "quillon " + dest + "SAMPLE.QLN,Quillon Sample Chart," + dest +
+                      "quillon,1)]"),
               DDE_FACK);
+    DESK_SetEntryCategories("");
 
     std::string app = data + "/applications/quillon-quillon.desktop";
-    std::string sample = data + "/applications/quillon-sample.desktop";
+    std::string sample = data + "/applications/quillon-quillon-sample-chart.desktop";
     std::string directory = data + "/desktop-directories/quillon.directory";
     std::string merge = config + "/menus/applications-merged/quillon.menu";
     for (const std::string& f : {app, sample, directory, merge})
@@ -172,7 +175,10 @@ TEST_F(StandInTest, GroupAndItemsBecomeValidMenuEntries)
     EXPECT_TRUE(fs::exists(data + "/icons/hicolor/48x48/apps/quillon-0.png"));
     EXPECT_NE(ReadAll(sample).find("Exec=\"" + dest + "quillon\" \"" + dest + "SAMPLE.QLN\"\n"),
               std::string::npos);
-    EXPECT_NE(ReadAll(merge).find("<Filename>quillon-sample.desktop</Filename>"), std::string::npos);
+    EXPECT_NE(ReadAll(merge).find("<Filename>quillon-quillon-sample-chart.desktop</Filename>"), std::string::npos);
+    EXPECT_NE(ReadAll(sample).find("Name=Quillon Sample Chart\n"), std::string::npos);
+    for (const std::string& f : {app, sample})
+        EXPECT_NE(ReadAll(f).find("Categories=Office;Chart;\n"), std::string::npos) << f;
     std::string mime = ReadAll(data + "/mime/packages/quillon-qln.xml");
     EXPECT_NE(mime.find("<glob pattern=\"*.qln\"/>"), std::string::npos);
     EXPECT_EQ(g_started, (std::vector<std::string>{"update-mime-database", data + "/mime",

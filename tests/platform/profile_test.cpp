@@ -210,4 +210,29 @@ TEST(ProfileSettingsFile, PathFollowsTheConfigFolderAndFirstWriteCreatesIt)
     setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
 }
 
+// Several keys go into the settings file with one replacement of it: when that
+// one fails, none of them is written; a key that cannot be stored writes none.
+TEST(ProfileSettingsFile, EntriesAreWrittenTogetherOrNotAtAll)
+{
+    std::string config = TEST_MakeDir("entries");
+    std::string savedConfig = getenv("XDG_CONFIG_HOME") ? getenv("XDG_CONFIG_HOME") : "";
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ASSERT_TRUE(PROF_WriteEntries("Quillon", {{"Rulers", "1"}, {"Grid", "1"}, {"Window", "1 2 3 4"}}));
+    std::string before = ReadBytes(PROF_SettingsFilePath());
+
+    INI_FailNextReplaceAt(1);
+    EXPECT_FALSE(PROF_WriteEntries("Quillon", {{"Rulers", "0"}, {"Grid", "0"}, {"Window", "5 6 7 8"}}));
+    EXPECT_EQ(ReadBytes(PROF_SettingsFilePath()), before);
+    EXPECT_FALSE(PROF_WriteEntries("Quillon", {{"Rulers", "0"}, {"Bad=Key", "0"}}));
+    EXPECT_EQ(ReadBytes(PROF_SettingsFilePath()), before);
+
+    ASSERT_TRUE(PROF_WriteEntries("Quillon", {{"Rulers", "0"}, {"Grid", "0"}, {"Window", " 5 6 7 8 "}}));
+    EXPECT_EQ(GetProfileInt("Quillon", "Rulers", 1), 0);
+    EXPECT_EQ(GetProfileInt("Quillon", "Grid", 1), 0);
+    std::string window;
+    GetProfileString("Quillon", "Window", "", &window);
+    EXPECT_EQ(window, "5 6 7 8");
+    setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+}
+
 }  // namespace

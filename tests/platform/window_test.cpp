@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls.h"
 #include "platform/msgqueue.h"
+#include "platform/scroll.h"
 #include "platform/window.h"
 #include "tests/platform/scriptguard.h"
+#include "tests/testmain/testclass.h"
 
 namespace {
 
@@ -56,6 +59,27 @@ protected:
         destroyWhom = 0;
     }
 };
+
+// Whatever the program registers first, the predefined classes are there
+// before it: a program class cannot take a control's name.
+TEST(PredefinedClasses, AControlsNameCannotBeTakenEvenBeforeTheFirstWindow)
+{
+    WNDCLASS stand;
+    stand.lpfnWndProc = TEST_PlainProc;
+    stand.lpszClassName = "ScrollBar";
+    EXPECT_FALSE(RegisterClass(stand));
+    EXPECT_TRUE(GetClassInfo("SCROLLBAR", nullptr));
+    TEST_EnsureClass("ScrollParentClass", TEST_PlainProc);
+    HWND parent = CreateWindow("ScrollParentClass", "", WS_OVERLAPPED, 0, 0, 100, 100, 0, 0);
+    HWND bar = CreateWindow("SCROLLBAR", "", WS_CHILD | SBS_HORZ, 0, 0, 100, 16, parent, 1);
+    ASSERT_TRUE(bar);
+    SetScrollRange(bar, SB_CTL, 0, 50, FALSE);
+    int lo = -1, hi = -1;
+    GetScrollRange(bar, SB_CTL, &lo, &hi);
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 50);
+    DestroyWindow(parent);
+}
 
 TEST_F(WindowTest, ClassNameTakenOnceAndProcedureRequired)
 {

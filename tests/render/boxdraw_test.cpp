@@ -6,7 +6,7 @@
 
 #include "platform/dcrecord.h"
 #include "render/boxdraw.h"
-#include "tests/render/textchart.h"
+#include "tests/testchart/testchart.h"
 
 namespace {
 
@@ -19,11 +19,11 @@ int pen(int code, int width) { return (code << 5) | width; }
 
 class BoxDrawTest : public ::testing::Test {
 protected:
-    TextChart tc;
+    TestChart tc;
     HDC dc = 0;
     void SetUp() override
     {
-        tc.open();
+        ASSERT_TRUE(tc.open(TC_TEXT_CHART));
         dc = PLT_CreateImageDC(200, 200, 96);   // one unit a pixel (MM_TEXT)
     }
     void TearDown() override
@@ -33,7 +33,7 @@ protected:
     }
     ObjRef shape(RECT r, int outer, int inner, int pattern, COLORREF fill, int shadow = 0)
     {
-        ObjRef o = tc.newRecord(KIND_FRAME);
+        ObjRef o = tc.record(KIND_FRAME);
         OBJ_SetBounds(o, r);
         OBJ_Set(o, OF_outerBorder, outer);
         OBJ_Set(o, OF_innerBorder, inner);

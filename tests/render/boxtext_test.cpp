@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "render/boxtext.h"
+#include "render/fonttable.h"
+#include "store/fields.h"
 #include "tests/render/oneboxtest.h"
 
 namespace {
@@ -41,7 +43,7 @@ TEST_F(BoxTextTest, InsideBlockIsCentredVerticallyAndLinesAligned)
 
 TEST_F(BoxTextTest, RightAndJustifyWithTheFieldName)
 {
-    tc.setLine(box, 1, FPOS_INSIDE, 1, ALIGN_JUSTIFY | FOPT_SHOWNAME);
+    tc.setLine(box, 1, FPOS_INSIDE, 1, (int)ALIGN_JUSTIFY | FOPT_SHOWNAME);
     tc.setLine(box, 2, FPOS_INSIDE, 2, ALIGN_RIGHT);
     std::vector<TextRun> runs = layout();
     ASSERT_EQ(runs.size(), 3u);
@@ -88,14 +90,14 @@ TEST_F(BoxTextTest, EmptyLinesKeepTheirHeightUnlessCompressed)
     int top = 2040 + (320 - 2 * lineH) / 2;
     EXPECT_EQ(runs[0].rect.top, top + lineH);
 
-    tc.setLine(box, 1, FPOS_INSIDE, 1, ALIGN_LEFT | FOPT_COMPRESS);
+    tc.setLine(box, 1, FPOS_INSIDE, 1, (int)ALIGN_LEFT | FOPT_COMPRESS);
     runs = layout();
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(OBJ_Get(box, OF_textHeightInside), lineH);
     EXPECT_EQ(runs[0].rect.top, 2040 + (320 - lineH) / 2);
 
     // An empty value with its name shown is still an empty line.
-    tc.setLine(box, 1, FPOS_INSIDE, 1, ALIGN_LEFT | FOPT_SHOWNAME | FOPT_COMPRESS);
+    tc.setLine(box, 1, FPOS_INSIDE, 1, (int)ALIGN_LEFT | FOPT_SHOWNAME | FOPT_COMPRESS);
     runs = layout();
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].text, "Chief");
@@ -159,7 +161,7 @@ TEST_F(BoxTextTest, LinesTakeTheirFontAndColour)
     d.size = 2000;
     d.color = RGB(0, 0, 255);
     int big = 0;
-    ASSERT_EQ(FONT_TableFindOrAdd(tc.table(), d, &big), 0);
+    ASSERT_EQ(FONT_TableFindOrAdd(tc.fontTable(), d, &big), 0);
     tc.setLine(box, 1, FPOS_INSIDE, 1, ALIGN_LEFT, big);
     tc.setLine(box, 2, FPOS_INSIDE, 2, ALIGN_LEFT, 99);   // names no font
     std::vector<TextRun> runs = layout();
@@ -178,7 +180,7 @@ TEST_F(BoxTextTest, MeasurementsOfVeryLongTextStayInTheRecordsRange)
     FONT_DefaultDesc(&d);
     d.size = 7200;
     int big = 0;
-    ASSERT_EQ(FONT_TableFindOrAdd(tc.table(), d, &big), 0);
+    ASSERT_EQ(FONT_TableFindOrAdd(tc.fontTable(), d, &big), 0);
     std::string wide(256, 'W');
     ASSERT_GT(TC_TextWidth(tc.doc, wide.c_str(), big), 32767);
     FLD_SetValue(box, 1, wide.c_str());
@@ -245,7 +247,7 @@ TEST_F(BreakTextTest, NothingFitsInNoRoom)
 
 TEST_F(BoxTextTest, LabelTextIsCentredAndWrapped)
 {
-    ObjRef label = tc.addLabel("North region office", RECT{0, 0, 0, 0});
+    ObjRef label = tc.label("North region office", RECT{0, 0, 0, 0});
     int w = width("North region");
     OBJ_SetBounds(label, RECT{100, 100, 100 + w + 80, 100 + 480});
     std::vector<TextRun> runs;

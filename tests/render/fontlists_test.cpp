@@ -24,8 +24,9 @@ TEST(FontSizeText, Parsing)
     for (const Case& c : cases) {
         int h = 0;
         EXPECT_EQ(FONT_ParseSize(c.text, &h), c.result) << c.text;
-        if (c.result == 0)
+        if (c.result == 0) {
             EXPECT_EQ(h, c.hundredths) << c.text;
+        }
     }
     int h = 0;
     EXPECT_EQ(FONT_ParseSize(nullptr, &h), 3013);

@@ -5,15 +5,17 @@
 #include "platform/font.h"
 #include "platform/memory.h"
 #include "render/fonttable.h"
+#include "store/fields.h"
+#include "store/objects.h"
 #include "store/fontuse.h"
-#include "tests/render/textchart.h"
+#include "tests/testchart/testchart.h"
 
 namespace {
 
 class FontTableTest : public ::testing::Test {
 protected:
-    TextChart tc;
-    void SetUp() override { tc.open(); }
+    TestChart tc;
+    void SetUp() override { ASSERT_TRUE(tc.open(TC_TEXT_CHART)); }
     void TearDown() override { tc.close(); }
 
     FontDesc desc(const char* face, int size, int style = 0, COLORREF color = 0)
@@ -28,14 +30,14 @@ protected:
     int add(const FontDesc& d)
     {
         int n = -1;
-        EXPECT_EQ(FONT_TableFindOrAdd(tc.table(), d, &n), 0);
+        EXPECT_EQ(FONT_TableFindOrAdd(tc.fontTable(), d, &n), 0);
         return n;
     }
 };
 
 TEST_F(FontTableTest, NewTableHoldsTheDefaultFontOnly)
 {
-    HGLOBAL t = tc.table();
+    HGLOBAL t = tc.fontTable();
     EXPECT_EQ(FONT_TableCapacity(t), 256);
     EXPECT_EQ(FONT_TableSlotsInUse(t), 1);
     FontDesc d;
@@ -52,7 +54,7 @@ TEST_F(FontTableTest, NewTableHoldsTheDefaultFontOnly)
 
 TEST_F(FontTableTest, EqualDescriptionsShareOneNumber)
 {
-    HGLOBAL t = tc.table();
+    HGLOBAL t = tc.fontTable();
     int before = FONT_TableCount(t, 1);
     EXPECT_EQ(add(desc("Helv", 800)), 1);
     EXPECT_EQ(FONT_TableCount(t, 1), before + 1);
@@ -70,7 +72,7 @@ TEST_F(FontTableTest, EqualDescriptionsShareOneNumber)
 
 TEST_F(FontTableTest, CountsStopAtZeroAndCollectionFreesAllButFontOne)
 {
-    HGLOBAL t = tc.table();
+    HGLOBAL t = tc.fontTable();
     int a = add(desc("Courier", 1000));
     int b = add(desc("Arial", 1200));
     FONT_TableChangeCount(t, a, -5);
@@ -88,7 +90,7 @@ TEST_F(FontTableTest, CountsStopAtZeroAndCollectionFreesAllButFontOne)
 
 TEST_F(FontTableTest, CountsStopAtTheirLargestValue)
 {
-    HGLOBAL t = tc.table();
+    HGLOBAL t = tc.fontTable();
     int n = add(desc("Arial", 1000));
     FONT_TableChangeCount(t, n, 0x20000);
     EXPECT_EQ(FONT_TableCount(t, n), 0xFFFF);
@@ -98,7 +100,7 @@ TEST_F(FontTableTest, CountsStopAtTheirLargestValue)
 
 TEST_F(FontTableTest, ReusesTheHighestFreeSlot)
 {
-    HGLOBAL t = tc.table();
+    HGLOBAL t = tc.fontTable();
     for (int i = 0; i < 4; ++i)
         add(desc("Arial", 1000 + 100 * i));
     FONT_TableChangeCount(t, 2, -1);
@@ -111,7 +113,7 @@ TEST_F(FontTableTest, ReusesTheHighestFreeSlot)
 
 TEST_F(FontTableTest, SlotTwoHundredFiftySixIsNeverHandedOut)
 {
-    HGLOBAL t = tc.table();
+    HGLOBAL t = tc.fontTable();
     for (int i = 2; i <= 255; ++i)
         ASSERT_EQ(add(desc("Arial", 100 + i)), i);
     int n = -1;
@@ -125,7 +127,7 @@ TEST_F(FontTableTest, SlotTwoHundredFiftySixIsNeverHandedOut)
 
 TEST_F(FontTableTest, FormRoundTripKeepsSlotsAndBytes)
 {
-    HGLOBAL t = tc.table();
+    HGLOBAL t = tc.fontTable();
     for (int i = 2; i <= 7; ++i)
         add(desc("Times", 900 + i, i & 3, RGB(i, 0, 0)));
     for (int n : {2, 4, 5, 6})
@@ -151,8 +153,9 @@ TEST_F(FontTableTest, FormRoundTripKeepsSlotsAndBytes)
         FontDesc a, b;
         bool have = FONT_TableGetDesc(t, n, &a) == 0;
         EXPECT_EQ(FONT_TableGetDesc(copy, n, &b) == 0, have) << n;
-        if (have)
+        if (have) {
             EXPECT_TRUE(FONT_SameDesc(a, b)) << n;
+        }
         EXPECT_EQ(FONT_TableCount(copy, n), FONT_TableCount(t, n)) << n;
     }
     EXPECT_NE(FONT_TableFontHandle(copy, 7, 1), 0);
@@ -162,8 +165,8 @@ TEST_F(FontTableTest, FormRoundTripKeepsSlotsAndBytes)
 
 TEST_F(FontTableTest, DamagedFormsAreRefusedOrTrimmed)
 {
-    std::vector<BYTE> form(FONT_TableFormSize(tc.table(), nullptr));
-    FONT_TableWriteForm(tc.table(), nullptr, form.data(), (int)form.size());
+    std::vector<BYTE> form(FONT_TableFormSize(tc.fontTable(), nullptr));
+    FONT_TableWriteForm(tc.fontTable(), nullptr, form.data(), (int)form.size());
     HGLOBAL t = 0;
     int used = 0;
     EXPECT_EQ(FONT_TableReadForm(form.data(), 3, &t, &used), 3044);
@@ -214,9 +217,9 @@ TEST_F(FontTableTest, KeepListLimitsTheForm)
     int b = add(desc("Arial", 1100));
     BYTE keep[256] = {};
     keep[b] = 1;
-    std::vector<BYTE> form(FONT_TableFormSize(tc.table(), keep));
+    std::vector<BYTE> form(FONT_TableFormSize(tc.fontTable(), keep));
     ASSERT_EQ(form.size(), 4u + 2 * 55);   // font b and font 1, which ends the form
-    FONT_TableWriteForm(tc.table(), keep, form.data(), (int)form.size());
+    FONT_TableWriteForm(tc.fontTable(), keep, form.data(), (int)form.size());
     EXPECT_EQ(form[4], b);
     EXPECT_EQ(form[4 + 55], 1);
     (void)a;
@@ -231,7 +234,7 @@ TEST_F(FontTableTest, MapIntoAnotherTableFindsOrAdds)
     FONT_TableFindOrAdd(other, desc("Helv", 800), &n);
     int here = add(desc("Times", 1400));
     BYTE map[256];
-    ASSERT_EQ(FONT_TableMapInto(other, tc.table(), map), 0);
+    ASSERT_EQ(FONT_TableMapInto(other, tc.fontTable(), map), 0);
     EXPECT_EQ(map[1], 1);
     EXPECT_EQ(map[2], here);
     EXPECT_EQ(map[3], 1);   // free slot
@@ -240,14 +243,14 @@ TEST_F(FontTableTest, MapIntoAnotherTableFindsOrAdds)
 
 TEST_F(FontTableTest, CollectionRecountsBoxesLabelsAndPrototypes)
 {
-    HGLOBAL t = tc.table();
+    HGLOBAL t = tc.fontTable();
     int big = add(desc("Arial", 2000));
     int labelFont = add(desc("Times", 1200));
-    ObjRef top = tc.addBox(NULL_REF, "A", "B");
-    ObjRef sub = tc.addBox(top, "C", "D");
+    ObjRef top = tc.top({"A", "B"});
+    ObjRef sub = tc.sub(top, {"C", "D"});
     FLD_SetEntryByte(sub, 1, LE_FONT, big);
     FLD_SetEntryByte(top, 1, LE_FONT, big);
-    ObjRef label = tc.addLabel("x", RECT{0, 0, 400, 400});
+    ObjRef label = tc.label("x", RECT{0, 0, 400, 400});
     OBJ_Set(label, OF_styleFlags, (labelFont << 8) | 2);
     FONT_CollectUnused(tc.doc, t);
     EXPECT_EQ(FONT_TableCount(t, big), 2);
@@ -272,7 +275,7 @@ TEST_F(FontTableTest, CollectionRecountsBoxesLabelsAndPrototypes)
 
 TEST_F(FontTableTest, UseCountsThroughTheStore)
 {
-    HGLOBAL t = tc.table();
+    HGLOBAL t = tc.fontTable();
     int n = add(desc("Arial", 1000));
     FONT_AddUse(tc.doc, n);
     EXPECT_EQ(FONT_TableCount(t, n), 2);
@@ -343,8 +346,8 @@ TEST_F(FontTableTest, FailedAllocationsAreReported)
     EXPECT_EQ(FONT_TableCreate(256, &t), 3021);
     MEM_FailNth(0);
     EXPECT_EQ(t, 0);
-    std::vector<BYTE> form(FONT_TableFormSize(tc.table(), nullptr));
-    EXPECT_EQ(FONT_TableWriteForm(tc.table(), nullptr, form.data(), (int)form.size() - 1), 0);
+    std::vector<BYTE> form(FONT_TableFormSize(tc.fontTable(), nullptr));
+    EXPECT_EQ(FONT_TableWriteForm(tc.fontTable(), nullptr, form.data(), (int)form.size() - 1), 0);
     // No table: nothing is added, nothing breaks.
     int n = -1;
     EXPECT_EQ(FONT_TableFindOrAdd(0, desc("Helv", 800), &n), 3021);

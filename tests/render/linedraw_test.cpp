@@ -8,7 +8,7 @@
 #include "render/boxdraw.h"
 #include "layout/lines.h"
 #include "render/linedraw.h"
-#include "tests/render/textchart.h"
+#include "tests/testchart/testchart.h"
 
 namespace {
 
@@ -82,12 +82,12 @@ TEST(ArrowPoints, UnknownShapesGiveNoArrow)
 
 class LineDrawTest : public ::testing::Test {
 protected:
-    TextChart tc;
-    void SetUp() override { tc.open(); }
+    TestChart tc;
+    void SetUp() override { ASSERT_TRUE(tc.open(TC_TEXT_CHART)); }
     void TearDown() override { tc.close(); }
     ObjRef line(int kind, POINT a, POINT b, int linePen, int start, int end)
     {
-        ObjRef l = tc.newRecord(kind);
+        ObjRef l = tc.record(kind);
         OBJ_SetPoint(l, OF_placePoint, a);
         OBJ_SetPoint(l, OF_endPoint, b);
         OBJ_Set(l, OF_pointCount, 2);
@@ -131,12 +131,14 @@ TEST_F(LineDrawTest, KindsRestrictTheirArrows)
     ObjRef stem = line(KIND_STEMLINE, POINT{0, 0}, POINT{0, 1000}, pen(0, 2), arrow(3, 0), arrow(3, 0));
     std::vector<DC_Record> log = record(stem);
     for (const DC_Record& r : log)
-        if (r.op == DCR_POLYGON)
+        if (r.op == DCR_POLYGON) {
             EXPECT_EQ(r.points[1].y, 1000);
+        }
     ObjRef branch = line(KIND_BRANCHLINE, POINT{0, 0}, POINT{0, 1000}, pen(0, 2), arrow(3, 0), arrow(3, 0));
     for (const DC_Record& r : record(branch))
-        if (r.op == DCR_POLYGON)
+        if (r.op == DCR_POLYGON) {
             EXPECT_EQ(r.points[1].y, 0);
+        }
 }
 
 TEST_F(LineDrawTest, DashedLineGetsASolidFilledHead)
@@ -145,8 +147,9 @@ TEST_F(LineDrawTest, DashedLineGetsASolidFilledHead)
     std::vector<DC_Record> log = record(l);
     ASSERT_GE(count(log, DCR_POLYLINE), 1);
     for (const DC_Record& r : log) {
-        if (r.op == DCR_POLYLINE)
+        if (r.op == DCR_POLYLINE) {
             EXPECT_EQ(r.pen.lopnStyle, PS_DASH);
+        }
         if (r.op == DCR_POLYGON) {
             EXPECT_EQ(r.pen.lopnStyle, PS_SOLID);
             EXPECT_EQ(r.pen.lopnWidth.x, 9);
@@ -164,8 +167,9 @@ TEST_F(LineDrawTest, HollowHeadsAreFilledWithTheWindowColourAndOpenHeadsAreLines
 {
     ObjRef hollow = line(KIND_AUXLINE, POINT{0, 0}, POINT{1000, 0}, pen(0, 2), 0, arrow(2, 0));
     for (const DC_Record& r : record(hollow))
-        if (r.op == DCR_POLYGON)
+        if (r.op == DCR_POLYGON) {
             EXPECT_EQ(r.brush.lbColor, GetSysColor(COLOR_WINDOW));
+        }
     ObjRef open = line(KIND_AUXLINE, POINT{0, 0}, POINT{1000, 0}, pen(0, 2), 0, arrow(1, 0));
     std::vector<DC_Record> log = record(open);
     EXPECT_EQ(count(log, DCR_POLYGON), 0);
@@ -233,8 +237,9 @@ TEST_F(LineDrawTest, InvisibleAndUndefinedPensStrokeNothing)
     for (int code : {5, 6, 7}) {
         ObjRef l = line(KIND_AUXLINE, POINT{0, 0}, POINT{1000, 0}, pen(code, 2), 0, 0);
         for (const DC_Record& r : record(l))
-            if (r.op == DCR_POLYLINE)
+            if (r.op == DCR_POLYLINE) {
                 EXPECT_EQ(r.pen.lopnStyle, PS_NULL) << code;
+            }
     }
 }
 

@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "render/boxtext.h"
-#include "tests/render/textchart.h"
+#include "tests/testchart/testchart.h"
 
 class OneBoxTest : public ::testing::Test {
 protected:
-    TextChart tc;
+    TestChart tc;
     ObjRef box = NULL_REF;
     void SetUp() override
     {
-        tc.open();
-        box = tc.addBox(NULL_REF, "Ann Smith", "Chief");
+        ASSERT_TRUE(tc.open(TC_TEXT_CHART));
+        box = tc.top({"Ann Smith", "Chief"});
         OBJ_SetBounds(box, RECT{1000, 2000, 2000, 2400});
     }
     void TearDown() override { tc.close(); }

@@ -7,6 +7,8 @@
 #include "platform/dcrecord.h"
 #include "render/boxtext.h"
 #include "render/textdraw.h"
+#include "render/fonttable.h"
+#include "store/fields.h"
 #include "tests/render/oneboxtest.h"
 
 namespace {
@@ -44,14 +46,17 @@ TEST_F(TextDrawTest, EachZoneIsDrawnWhereTheLayoutPutsIt)
         EXPECT_EQ(text[0].text, "Ann Smith");
         EXPECT_EQ(text[0].points[0].x, expect[0].rect.left);
         EXPECT_EQ(text[0].points[0].y, expect[0].rect.top);
-        if (zone == FPOS_ABOVE)
+        if (zone == FPOS_ABOVE) {
             EXPECT_LT(text[0].points[0].y, 2000);
-        if (zone == FPOS_BELOW)
+        }
+        if (zone == FPOS_BELOW) {
             EXPECT_GE(text[0].points[0].y, 2400);
+        }
         // Inside: transparent over the fill colour; above and below opaque.
         EXPECT_EQ(text[0].bkMode, zone == FPOS_INSIDE ? TRANSPARENT : OPAQUE) << zone;
-        if (zone == FPOS_INSIDE)
+        if (zone == FPOS_INSIDE) {
             EXPECT_EQ(text[0].bkColor, RED);
+        }
         EXPECT_EQ(text[0].textColor, (COLORREF)FONT_DocColor(tc.doc, 1));
         EXPECT_NE(text[0].font, 0);
     }
@@ -90,7 +95,7 @@ TEST_F(TextDrawTest, AListedBoxDrawsOnlyItsFirstInsideLine)
 
 TEST_F(TextDrawTest, LabelLinesAreClippedToTheirBoxes)
 {
-    ObjRef label = tc.addLabel("One two three four five six", RECT{0, 0, 330, 800});
+    ObjRef label = tc.label("One two three four five six", RECT{0, 0, 330, 800});
     std::vector<TextRun> expect;
     TEXT_LayoutLabel(tc.doc, label, &expect);
     ASSERT_GT(expect.size(), 1u);

@@ -178,6 +178,12 @@ TEST_F(EditorResources, AcceleratorsMatchTheirCommands)
         {FVIRTKEY | FCONTROL, 'L', 2047}, {FVIRTKEY | FCONTROL, 'T', 2048},
         {FVIRTKEY | FCONTROL, 'M', 2054}, {FVIRTKEY | FCONTROL, 'R', 2055},
         {FVIRTKEY, VK_F1, 2056},
+        // The extra keys of a Linux desktop.
+        {FVIRTKEY | FCONTROL, 'N', 2001}, {FVIRTKEY | FCONTROL, 'O', 2002},
+        {FVIRTKEY | FCONTROL, 'S', 2003}, {FVIRTKEY | FCONTROL, 'P', 2005},
+        {FVIRTKEY | FCONTROL, 'Q', 2008}, {FVIRTKEY | FCONTROL, 'Z', 2013},
+        // Cut, Copy and Paste as Linux programs take them.
+        {FVIRTKEY | FCONTROL, 'X', 2014}, {FVIRTKEY | FCONTROL, 'C', 2015}, {FVIRTKEY | FCONTROL, 'V', 2016},
     };
     size_t count = 0;
     const RES_AccelEntry* table = RES_FindAccel("Acceltable", &count);
@@ -206,7 +212,7 @@ TEST_F(EditorResources, StringsQuoteTheSystemsTexts)
     } cases[] = {
         {1000, "Quillon"},
         {1002, "(Untitled)"},
-        {1027, "extensions"},
+        {1027, "Extensions"},
         {1028, "quillon.exe ^.qln"},
         {1047, "QLN Objects"},
         {1048, "QLN Box Format"},

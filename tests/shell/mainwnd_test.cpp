@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include "platform/msgqueue.h"
 #include "platform/paint.h"
 #include "platform/syscmd.h"
+#include "platform/testprinter.h"
+#include "platform/profile.h"
+#include "print/printchart.h"
 #include "platform/window.h"
 #include "resources/editor.h"
 #include "resources/ids.h"
@@ -191,6 +195,49 @@ TEST_F(MainWindowTest, PictureWindowSitsBesideTheChartAndOnlyHidesOnClose)
     EXPECT_TRUE(IsWindow(pic));
     EXPECT_FALSE(IsWindowVisible(pic));
     DestroyWindow(pic);
+}
+
+class PrintingMainWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        PROF_DeleteKey("windows", "device", PROF_SettingsFilePath());
+        TPRN_Script script;
+        script.mode.dmFields = DM_ORIENTATION;
+        script.mode.dmOrientation = DMORIENT_LANDSCAPE;
+        TPRN_Install(script, {{"Lab", "TEST", {"LPT1:"}}, {"Desk", "TEST", {"LPT2:"}}}, "Lab,TEST,LPT1:");
+        MainWindowTest::SetUp();
+    }
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        TPRN_Uninstall();
+        PROF_DeleteKey("windows", "device", PROF_SettingsFilePath());
+    }
+};
+
+TEST_F(PrintingMainWindowTest, PrintChartFromTheFileMenuPrintsTheNewChart)
+{
+    EXPECT_TRUE(std::find(TPRN_Calls().begin(), TPRN_Calls().end(), "CreateIC Lab,LPT1:") != TPRN_Calls().end());
+    TS_AnswerDialog(IDD_PRINTCHART, [](HWND) { return IDOK; });
+    TD_Command(main, IDM_PRINTCHART);
+    TD_Pump();
+    ASSERT_EQ(TPRN_Documents().size(), 1u);
+    EXPECT_EQ(TPRN_Documents()[0].pages.size(), 1u);
+    EXPECT_TRUE(TPRN_Documents()[0].ended);
+    EXPECT_TRUE(IsWindowEnabled(main));
+}
+
+TEST_F(PrintingMainWindowTest, ANewDefaultPrinterRebuildsTheReferenceContext)
+{
+    TPRN_ClearJournal();
+    WriteProfileString("windows", "device", "Desk,TEST,LPT2:");
+    SendMessageText(main, WM_WININICHANGE, 0, "windows");
+    EXPECT_TRUE(std::find(TPRN_Calls().begin(), TPRN_Calls().end(), "CreateIC Desk,LPT2:") != TPRN_Calls().end());
+    // Another section leaves it alone.
+    TPRN_ClearJournal();
+    SendMessageText(main, WM_WININICHANGE, 0, "intl");
+    EXPECT_TRUE(TPRN_Calls().empty());
 }
 
 }  // namespace

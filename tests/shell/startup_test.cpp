@@ -1,22 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "doc/document.h"
+#include "files/opensave.h"
 #include "platform/dialog.h"
 #include "platform/memory.h"
 #include "platform/menu.h"
 #include "platform/module.h"
 #include "platform/msgqueue.h"
+#include "platform/inidoc.h"
 #include "platform/profile.h"
 #include "platform/window.h"
 #include "resources/editor.h"
 #include "resources/ids.h"
 #include "shell/classes.h"
 #include "shell/startup.h"
+#include "store/fields.h"
 #include "store/heap.h"
+#include "store/records.h"
 #include "tests/platform/scriptguard.h"
 #include "tests/testmain/testenv.h"
 
@@ -77,6 +82,62 @@ TEST_F(StartupTest, NamedFileWithoutDotIsOpenedWithQlnAdded)
     EXPECT_NE(DOC_ChartWindow(), 0);   // a new chart after the error
 }
 
+// Names are case-sensitive on Linux: a name without a dot opens NAME.QLN when
+// it exists, else NAME.qln, the name the editor itself saves.
+TEST(ChartFileName, FindsTheExtensionInEitherCase)
+{
+    RES_UseEditorResources();
+    struct Case {
+        const char* name;
+        bool upper, lower;
+        const char* opened;
+    } cases[] = {
+        {"both", true, true, "both.QLN"},
+        {"upper", true, false, "upper.QLN"},
+        {"lower", false, true, "lower.qln"},
+        {"none", false, false, "none.QLN"},
+    };
+    std::string dir = TEST_MakeDir("extension-case");
+    for (const Case& c : cases) {
+        std::string base = dir + "/" + c.name;
+        if (c.upper)
+            std::ofstream(base + ".QLN") << "x";
+        if (c.lower)
+            std::ofstream(base + ".qln") << "x";
+        EXPECT_EQ(APP_ChartFileName(base), dir + "/" + c.opened) << c.name;
+    }
+}
+
+TEST_F(StartupTest, NameWithoutDotOpensTheChartTheEditorSaved)
+{
+    ASSERT_NE(start(nullptr, SW_SHOWNORMAL), 0);
+    std::string dir = TEST_MakeDir("startup-staff");
+    ASSERT_EQ(FILE_SaveTo(main, dir + "/staff.qln", FORMAT_NORMAL), 0);
+    DestroyWindow(main);
+    TD_Pump();
+    ASSERT_NE(start((dir + "/staff").c_str(), SW_SHOWNORMAL), 0);
+    EXPECT_EQ(DOC_FileName(), dir + "/staff.qln");
+    EXPECT_EQ(GetWindowText(main), "Quillon - " + dir + "/staff.qln");
+    EXPECT_EQ(journalCount('M', 3005), 0);
+}
+
+// An outline on the command line that stops at an error shows the message
+// File > Open shows: the message with its line, and the chart opens untitled.
+TEST_F(StartupTest, OutlineStoppingAtAnErrorShowsTheLine)
+{
+    std::string path = TEST_MakeDir("startup-outline") + "/staff.txt";
+    std::ofstream(path, std::ios::binary) << "\"Name\",\"Title\"\r\n\"Ann\",\"Chief\"\r\n\t\t\"Bob\",\"Clerk\"\r\n";
+    TS_AnswerMessage(0, IDOK);
+    ASSERT_NE(start(path.c_str(), SW_SHOWNORMAL), 0);
+    std::string shown;
+    for (const TS_Entry& e : TS_Journal())
+        if (e.kind == 'M')
+            shown = e.text;
+    EXPECT_EQ(shown, "Sorry! Unable to complete import. Incorrect number of tabs at line 3.");
+    EXPECT_TRUE(DOC_FileName().empty());
+    EXPECT_EQ(FLD_Value(DOC_Ref(DOC_Current(), DF_topBox), 1), "Ann");
+}
+
 TEST_F(StartupTest, DotInTheFolderKeepsTheNameUnchanged)
 {
     std::string dir = TEST_MakeDir("startup.v2");
@@ -129,7 +190,8 @@ TEST_F(StartupTest, MaximizedSettingZeroKeepsTheRequestedState)
 
 TEST_F(StartupTest, FileAssociationIsWrittenWhenMissingOrDifferent)
 {
-    WriteProfileString("extensions", "qln", "other.exe ^.qln");
+    PROF_DeleteSection("Extensions", PROF_SettingsFilePath());
+    WriteProfileString("Extensions", "qln", "other.exe ^.qln");
     BOOL classesThere = GetClassInfo("MainClass", nullptr);
     if (!classesThere) {
         ASSERT_NE(start(nullptr, SW_SHOWNORMAL), 0);   // registration runs the check
@@ -139,6 +201,12 @@ TEST_F(StartupTest, FileAssociationIsWrittenWhenMissingOrDifferent)
     std::string v;
     GetProfileString("extensions", "qln", "", &v);
     EXPECT_EQ(v, "quillon.exe ^.qln");
+    // Written with the installer's spelling of the section, and only that one.
+    std::vector<std::string> sections = PROF_ListSections(PROF_SettingsFilePath());
+    EXPECT_EQ(std::count(sections.begin(), sections.end(), "Extensions"), 1);
+    EXPECT_EQ(std::count_if(sections.begin(), sections.end(),
+                            [](const std::string& s) { return s != "Extensions" && INI_SameName(s, "Extensions"); }),
+              0);
 }
 
 TEST_F(StartupTest, HeapFailureEndsStartupWithTheMemoryMessage)

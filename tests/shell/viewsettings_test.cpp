@@ -135,6 +135,76 @@ TEST_F(ViewSettingsTest, RestoredWindowWritesMaximizedZero)
     EXPECT_EQ(setting("Status Bar"), "1");
 }
 
+// The main window's place, size and maximized state survive a restart; a
+// maximized window keeps the place it had before it was maximized.
+TEST_F(ViewSettingsTest, WindowPlacementRoundTrip)
+{
+    WriteProfileString("Quillon", "Maximized", "0");
+    ASSERT_NE(start(), 0);
+    MoveWindow(main, 120, 90, 700, 500, TRUE);
+    TD_Pump();
+    DestroyWindow(main);
+    TD_Pump();
+    EXPECT_EQ(setting("Window"), "120 90 700 500");
+    EXPECT_EQ(setting("Maximized"), "0");
+
+    ASSERT_NE(start(), 0);
+    RECT r;
+    GetWindowRect(main, &r);
+    EXPECT_EQ(r.left, 120);
+    EXPECT_EQ(r.top, 90);
+    EXPECT_EQ(r.right - r.left, 700);
+    EXPECT_EQ(r.bottom - r.top, 500);
+    EXPECT_FALSE(IsZoomed(main));
+    ShowWindow(main, SW_SHOWMAXIMIZED);
+    DestroyWindow(main);
+    TD_Pump();
+    EXPECT_EQ(setting("Maximized"), "1");
+    EXPECT_EQ(setting("Window"), "120 90 700 500");   // the place to restore to
+
+    ASSERT_NE(start(), 0);
+    EXPECT_TRUE(IsZoomed(main));
+    ShowWindow(main, SW_RESTORE);
+    GetWindowRect(main, &r);
+    EXPECT_EQ(r.left, 120);
+    EXPECT_EQ(r.right - r.left, 700);
+}
+
+TEST_F(ViewSettingsTest, UnreadablePlacementGivesTheDefaultPlace)
+{
+    WriteProfileString("Quillon", "Maximized", "0");
+    for (const char* bad : {"", "10 20 300", "10 20 -5 100", "a b c d", "10 20 300 200 7", "99999 0 100 100"}) {
+        WriteProfileString("Quillon", "Window", bad);
+        RECT r;
+        EXPECT_FALSE(APP_ReadWindowPlacement(&r)) << bad;
+    }
+    WriteProfileString("Quillon", "Window", "10 20 300 -200");
+    ASSERT_NE(start(), 0);
+    RECT r;
+    GetWindowRect(main, &r);
+    EXPECT_GT(r.right - r.left, 0);
+    EXPECT_GT(r.bottom - r.top, 0);
+}
+
+TEST(WindowPlacement, FitsOnTheScreen)
+{
+    struct Case {
+        RECT in, out;
+    } cases[] = {
+        {{100, 50, 900, 650}, {100, 50, 900, 650}},          // on the screen as it is
+        {{-300, -40, 500, 560}, {0, 0, 800, 600}},           // off the top left
+        {{900, 700, 1700, 1300}, {224, 168, 1024, 768}},     // off the bottom right
+        {{0, 0, 2000, 1500}, {0, 0, 1024, 768}},             // larger than the screen
+    };
+    for (const Case& c : cases) {
+        RECT r = APP_FitOnScreen(c.in, 1024, 768);
+        EXPECT_EQ(r.left, c.out.left);
+        EXPECT_EQ(r.top, c.out.top);
+        EXPECT_EQ(r.right, c.out.right);
+        EXPECT_EQ(r.bottom, c.out.bottom);
+    }
+}
+
 TEST_F(ViewSettingsTest, GridToggleRepaintsTheChart)
 {
     ASSERT_NE(start(), 0);

@@ -11,7 +11,7 @@
 #include "store/heap.h"
 #include "store/objects.h"
 #include "store/records.h"
-#include "tests/store/storefixture.h"
+#include "tests/testchart/testchart.h"
 
 namespace {
 
@@ -21,19 +21,19 @@ struct Entry {
 
 class FieldsTest : public ::testing::Test {
 protected:
-    StoreFixture fx;
+    TestChart fx;
     ObjRef doc = NULL_REF;
     std::vector<ObjRef> boxes;
 
     void SetUp() override
     {
         RES_UseEditorResources();
-        fx.setUp(true);
+        ASSERT_TRUE(fx.open(TC_RECORDS_CHART));
         doc = fx.doc;
         ASSERT_EQ(FLD_Add(doc, "Name"), 0);
         ASSERT_EQ(FLD_Add(doc, "Title"), 0);
         for (DWORD id = 1; id <= 3; ++id) {
-            ObjRef b = fx.addBox(id);
+            ObjRef b = fx.boxRecord(id);
             ASSERT_EQ(FLD_EnsureBlocks(doc, b), 0);
             boxes.push_back(b);
         }
@@ -41,7 +41,7 @@ protected:
     void TearDown() override
     {
         MEM_FailNth(0);
-        fx.tearDown();
+        fx.close();
     }
 
     ObjRef proto() const { return DOC_Ref(doc, DF_boxPrototype); }
@@ -188,7 +188,7 @@ TEST_F(FieldsTest, ValuesAreCutToTheBuffer)
     EXPECT_TRUE(FLD_AnyValue(doc, 2));
     EXPECT_FALSE(FLD_AnyValue(doc, 1));
 
-    ObjRef label = fx.addRecord(KIND_LABEL, 9);
+    ObjRef label = fx.record(KIND_LABEL, 9);
     EXPECT_EQ(FLD_SetValue(label, 1, "x"), FLD_ERR_ARGUMENT);
     EXPECT_EQ(FLD_ResetLayout(doc, label, 2), FLD_ERR_ARGUMENT);
 }
@@ -209,7 +209,7 @@ TEST_F(FieldsTest, AllValuesInOnePassMatchTheValuesOneByOne)
     EXPECT_EQ(FLD_Values(boxes[0]), std::vector<std::string>{"Ann"});
     EXPECT_EQ(FLD_ValueCount(boxes[0]), 1);
     EXPECT_EQ(FLD_Value(boxes[0], 2), "");
-    EXPECT_TRUE(FLD_Values(fx.addRecord(KIND_LABEL, 9)).empty());
+    EXPECT_TRUE(FLD_Values(fx.record(KIND_LABEL, 9)).empty());
 }
 
 // Memory running out at every point of an operation leaves the chart as it was.
@@ -314,12 +314,12 @@ TEST_F(FieldsTest, SameArrangementAndSameFormat)
     EXPECT_FALSE(FLD_SameFormat(boxes[0], boxes[2]));
 
     // Records that are not boxes have no arrangement to compare.
-    ObjRef line1 = fx.addRecord(KIND_STEMLINE, 10), line2 = fx.addRecord(KIND_STEMLINE, 11);
+    ObjRef line1 = fx.record(KIND_STEMLINE, 10), line2 = fx.record(KIND_STEMLINE, 11);
     OBJ_Set(line1, OF_endAttach, (long)boxes[0]);
     OBJ_Set(line2, OF_endAttach, (long)boxes[0]);
     EXPECT_FALSE(FLD_SameArrangement(doc, line1, line2));
     EXPECT_FALSE(FLD_SameFormat(line1, line2));
-    ObjRef label = fx.addRecord(KIND_LABEL, 12);
+    ObjRef label = fx.record(KIND_LABEL, 12);
     EXPECT_FALSE(FLD_SameArrangement(doc, label, label));
 }
 

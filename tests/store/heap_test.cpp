@@ -4,16 +4,16 @@
 #include "platform/memory.h"
 #include "store/heap.h"
 #include "store/localheap.h"
-#include "tests/store/storefixture.h"
+#include "tests/testchart/testchart.h"
 
 class HeapTest : public ::testing::Test {
 protected:
-    StoreFixture fx;
-    void SetUp() override { fx.setUp(false); }
+    TestChart fx;
+    void SetUp() override { ASSERT_TRUE(fx.open(TC_HEAP_ONLY)); }
     void TearDown() override
     {
         MEM_FailNth(0);
-        fx.tearDown();
+        fx.close();
     }
     // Allocates `size` bytes, expecting success.
     ObjRef alloc(int size)

@@ -7,13 +7,13 @@
 #include "store/localheap.h"
 #include "files/notering.h"
 #include "store/objects.h"
-#include "tests/store/storefixture.h"
+#include "tests/testchart/testchart.h"
 
 class RecordsTest : public ::testing::Test {
 protected:
-    StoreFixture fx;
-    void SetUp() override { fx.setUp(); }
-    void TearDown() override { fx.tearDown(); }
+    TestChart fx;
+    void SetUp() override { ASSERT_TRUE(fx.open(TC_RECORDS_CHART)); }
+    void TearDown() override { fx.close(); }
     std::vector<DWORD> ringIds()
     {
         std::vector<DWORD> ids;
@@ -103,7 +103,7 @@ TEST_F(RecordsTest, CreateTakesPrototypeStyleAndLinesGetTwoPoints)
 
 TEST_F(RecordsTest, LinkUnlinkKeepsRingAndCounters)
 {
-    ObjRef a = fx.addBox(1), b = fx.addRecord(KIND_LABEL, 2), c = fx.addBox(3);
+    ObjRef a = fx.boxRecord(1), b = fx.record(KIND_LABEL, 2), c = fx.boxRecord(3);
     EXPECT_EQ((std::vector<DWORD>{1, 2, 3}), ringIds());
     EXPECT_EQ(c, DOC_Ref(fx.doc, DF_ringHead));
     EXPECT_EQ(2, DOC_Get(fx.doc, DF_boxCount));
@@ -119,36 +119,40 @@ TEST_F(RecordsTest, LinkUnlinkKeepsRingAndCounters)
     EXPECT_EQ(0, DOC_Get(fx.doc, DF_objectCount));
 }
 
-TEST_F(RecordsTest, OrderedRelinkKeepsAscendingIds)
+struct RelinkCase {
+    DWORD id;
+    bool becomesHead;
+};
+
+class OrderedRelinkTest : public RecordsTest, public ::testing::WithParamInterface<RelinkCase> {};
+
+TEST_P(OrderedRelinkTest, KeepsAscendingIds)
 {
-    struct Case {
-        DWORD id;
-        bool becomesHead;
-    } cases[] = {{5, false}, {1, false}, {99, true}, {12, false}};
-    for (const Case& c : cases) {
-        fx.tearDown();
-        fx.setUp();
-        for (DWORD id : {2u, 10u, 20u})
-            fx.addBox(id);
-        ObjRef oldHead = DOC_Ref(fx.doc, DF_ringHead);
-        ObjRef r = NULL_REF;
-        OBJ_Create(fx.doc, KIND_BOX, &r);
-        OBJ_Set(r, OF_objectId, (long)c.id);
-        OBJ_RelinkOrdered(fx.doc, r);
-        std::vector<DWORD> ids = ringIds();
-        EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end())) << c.id;
-        EXPECT_EQ(4u, ids.size());
-        EXPECT_EQ(c.becomesHead ? r : oldHead, DOC_Ref(fx.doc, DF_ringHead)) << c.id;
-        EXPECT_EQ(4, DOC_Get(fx.doc, DF_boxCount));
-        expectRingConsistent();
-    }
+    const RelinkCase& c = GetParam();
+    for (DWORD id : {2u, 10u, 20u})
+        fx.boxRecord(id);
+    ObjRef oldHead = DOC_Ref(fx.doc, DF_ringHead);
+    ObjRef r = NULL_REF;
+    OBJ_Create(fx.doc, KIND_BOX, &r);
+    OBJ_Set(r, OF_objectId, (long)c.id);
+    OBJ_RelinkOrdered(fx.doc, r);
+    std::vector<DWORD> ids = ringIds();
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end())) << c.id;
+    EXPECT_EQ(4u, ids.size());
+    EXPECT_EQ(c.becomesHead ? r : oldHead, DOC_Ref(fx.doc, DF_ringHead)) << c.id;
+    EXPECT_EQ(4, DOC_Get(fx.doc, DF_boxCount));
+    expectRingConsistent();
 }
+
+INSTANTIATE_TEST_SUITE_P(Ids, OrderedRelinkTest,
+                         ::testing::Values(RelinkCase{5, false}, RelinkCase{1, false}, RelinkCase{99, true},
+                                           RelinkCase{12, false}));
 
 TEST_F(RecordsTest, FindByIdWalksTheRing)
 {
-    fx.addBox(7);
-    ObjRef big = fx.addRecord(KIND_AUXLINE, 70000);
-    fx.addBox(9);
+    fx.boxRecord(7);
+    ObjRef big = fx.record(KIND_AUXLINE, 70000);
+    fx.boxRecord(9);
     EXPECT_EQ(big, DOC_FindById(fx.doc, 70000));
     EXPECT_EQ(NULL_REF, DOC_FindById(fx.doc, 8));
     EXPECT_EQ(1, DOC_CountByClass(fx.doc, KIND_AUXLINE));
@@ -158,7 +162,7 @@ TEST_F(RecordsTest, FindByIdWalksTheRing)
 
 TEST_F(RecordsTest, FreeReleasesOwnedBlocks)
 {
-    ObjRef line = fx.addRecord(KIND_ATTACHEDLINE, 1);
+    ObjRef line = fx.record(KIND_ATTACHEDLINE, 1);
     ObjRef pts = NULL_REF;
     ASSERT_EQ(1, HEAP_Alloc(&pts, 4 * 5));   // five points: four entries of five bytes
     OBJ_Set(line, OF_pointCount, 5);
@@ -172,10 +176,10 @@ TEST_F(RecordsTest, FreeReleasesOwnedBlocks)
 
 TEST_F(RecordsTest, BoxStyleCopyTakesBoundsAndResetsBranch)
 {
-    ObjRef src = fx.addBox(1, 640, 320);
+    ObjRef src = fx.boxRecord(1, 640, 320);
     OBJ_Set(src, OF_shadow, 2);
     OBJ_Set(src, OF_styleFlags, (OBJ_Style(src) & ~SF_AUTOWIDTH) | 0x30);
-    ObjRef dst = fx.addBox(2);
+    ObjRef dst = fx.boxRecord(2);
     OBJ_Set(dst, OF_styleFlags, SF_ISASSISTANT | SF_AUTOWIDTH);
     OBJ_Set(dst, OF_branchRight, 5000);
     ASSERT_EQ(0, OBJ_CopyStyle(fx.doc, src, dst, STYLE_NO_LAYOUT));
@@ -189,7 +193,7 @@ TEST_F(RecordsTest, BoxStyleCopyTakesBoundsAndResetsBranch)
 
 TEST_F(RecordsTest, FreeReleasesPointBlockWhateverThePointCount)
 {
-    ObjRef line = fx.addRecord(KIND_AUXLINE, 1);
+    ObjRef line = fx.record(KIND_AUXLINE, 1);
     ObjRef pts = NULL_REF;
     ASSERT_EQ(1, HEAP_Alloc(&pts, 10));
     OBJ_Set(line, OF_morePoints, (long)pts);   // damaged: pointCount stays 2
@@ -200,7 +204,7 @@ TEST_F(RecordsTest, FreeReleasesPointBlockWhateverThePointCount)
 
 TEST_F(RecordsTest, FreeingABoxFreesItsNote)
 {
-    ObjRef box = fx.addBox(1);
+    ObjRef box = fx.boxRecord(1);
     ObjRef note = NULL_REF;
     ASSERT_EQ(1, HEAP_Alloc(&note, NOTE_SIZE));
     BYTE* p = HEAP_Lock(note);

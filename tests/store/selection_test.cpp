@@ -8,7 +8,7 @@
 #include "store/objects.h"
 #include "store/records.h"
 #include "store/selection.h"
-#include "tests/store/storefixture.h"
+#include "tests/testchart/testchart.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ HWND makeChartWindow()
 
 class SelectionTest : public ::testing::Test {
 protected:
-    StoreFixture fx;
+    TestChart fx;
     HWND chart = 0;
     DWORD nextId = 1;
     int statusCalls = 0, menuCalls = 0;
@@ -35,7 +35,7 @@ protected:
 
     void SetUp() override
     {
-        fx.setUp(true);
+        ASSERT_TRUE(fx.open(TC_RECORDS_CHART));
         chart = makeChartWindow();
         ASSERT_EQ(SEL_Create(chart), 1);
         current = this;
@@ -50,10 +50,10 @@ protected:
         SEL_SetHooks(SEL_Hooks());
         SEL_Free(chart);
         DestroyWindow(chart);
-        fx.tearDown();
+        fx.close();
     }
 
-    ObjRef add(int kind) { return fx.addRecord(kind, nextId++); }
+    ObjRef add(int kind) { return fx.record(kind, nextId++); }
     // A line with `points` points (more than two get a morePoints block).
     ObjRef addLine(int kind, int points)
     {

@@ -1,23 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <vector>
 #include "store/objects.h"
 #include "store/records.h"
 #include "store/tree.h"
-#include "tests/store/storefixture.h"
+#include "tests/testchart/testchart.h"
 
 namespace {
 
 class TreeTest : public ::testing::Test {
 protected:
-    StoreFixture fx;
+    TestChart fx;
     DWORD nextId = 1;
-    void SetUp() override { fx.setUp(); }
-    void TearDown() override { fx.tearDown(); }
+    void SetUp() override { ASSERT_TRUE(fx.open(TC_RECORDS_CHART)); }
+    void TearDown() override { fx.close(); }
 
-    ObjRef box() { return fx.addBox(nextId++); }
+    ObjRef box() { return fx.boxRecord(nextId++); }
     ObjRef top()
     {
         ObjRef t = box();
@@ -31,15 +32,6 @@ protected:
         ObjRef b = box();
         EXPECT_EQ(TREE_Insert(b, ref, how), 1);
         return b;
-    }
-    std::vector<ObjRef> children(ObjRef m, int cls)
-    {
-        std::vector<ObjRef> v;
-        ChildIter it;
-        TREE_ChildBegin(&it, m, cls);
-        for (ObjRef c = TREE_ChildNext(&it); c; c = TREE_ChildNext(&it))
-            v.push_back(c);
-        return v;
     }
     std::vector<ObjRef> walk(ObjRef start, int order, std::vector<ObjRef>* managers = nullptr)
     {
@@ -66,7 +58,7 @@ TEST_F(TreeTest, TopBoxAlone)
 {
     ObjRef t = top();
     EXPECT_EQ(TREE_ManagerOf(t), NULL_REF);
-    EXPECT_TRUE(children(t, CHILD_ALL).empty());
+    EXPECT_TRUE(TC_Children(t, CHILD_ALL).empty());
     for (int order : {WALK_GROUP, WALK_POST, WALK_PRE})
         EXPECT_EQ(walk(t, order), std::vector<ObjRef>{t});
     // Ways that need a manager refuse the top box.
@@ -89,7 +81,7 @@ TEST_F(TreeTest, IndexedManagersAndChildrenLinkedAfterAKnownChild)
     ASSERT_EQ(TREE_InsertChildAfter(asst, t, NULL_REF, true), 1);
     ObjRef secondSub = box();
     ASSERT_EQ(TREE_InsertChildAfter(secondSub, t, firstSub, false), 1);
-    EXPECT_EQ(children(t, CHILD_ALL), (std::vector<ObjRef>{asst, firstSub, secondSub}));
+    EXPECT_EQ(TC_Children(t, CHILD_ALL), (std::vector<ObjRef>{asst, firstSub, secondSub}));
     EXPECT_EQ(count(t, OF_subordinateCount), 2);
     EXPECT_EQ(count(t, OF_assistantCount), 1);
     EXPECT_TRUE(TREE_IsAssistant(asst));
@@ -120,9 +112,9 @@ protected:
 
 TEST_F(GroupTest, ListHoldsAssistantsFirstThenSubordinates)
 {
-    EXPECT_EQ(children(g.m, CHILD_ALL), (std::vector<ObjRef>{g.a1, g.a2, g.s1, g.s2, g.s3}));
-    EXPECT_EQ(children(g.m, CHILD_ASSISTANTS), (std::vector<ObjRef>{g.a1, g.a2}));
-    EXPECT_EQ(children(g.m, CHILD_SUBORDINATES), (std::vector<ObjRef>{g.s1, g.s2, g.s3}));
+    EXPECT_EQ(TC_Children(g.m, CHILD_ALL), (std::vector<ObjRef>{g.a1, g.a2, g.s1, g.s2, g.s3}));
+    EXPECT_EQ(TC_Children(g.m, CHILD_ASSISTANTS), (std::vector<ObjRef>{g.a1, g.a2}));
+    EXPECT_EQ(TC_Children(g.m, CHILD_SUBORDINATES), (std::vector<ObjRef>{g.s1, g.s2, g.s3}));
     EXPECT_EQ(count(g.m, OF_assistantCount), 2);
     EXPECT_EQ(count(g.m, OF_subordinateCount), 3);
     EXPECT_TRUE(TREE_IsLastSibling(g.s3));
@@ -144,7 +136,7 @@ TEST_F(GroupTest, ListHoldsAssistantsFirstThenSubordinates)
 TEST_F(GroupTest, NewAssistantGoesAfterTheLastAssistant)
 {
     ObjRef a3 = insert(g.m, INSERT_ASSISTANT);
-    EXPECT_EQ(children(g.m, CHILD_ALL), (std::vector<ObjRef>{g.a1, g.a2, a3, g.s1, g.s2, g.s3}));
+    EXPECT_EQ(TC_Children(g.m, CHILD_ALL), (std::vector<ObjRef>{g.a1, g.a2, a3, g.s1, g.s2, g.s3}));
     EXPECT_TRUE(TREE_IsAssistant(a3));
     EXPECT_FALSE(TREE_IsLastSibling(a3));
     EXPECT_EQ(count(g.m, OF_assistantCount), 3);
@@ -155,7 +147,7 @@ TEST_F(GroupTest, CoWorkerWaysTakeTheReferenceClass)
     ObjRef before = insert(g.s1, INSERT_BEFORE);
     ObjRef after = insert(g.s3, INSERT_AFTER);
     ObjRef asst = insert(g.a1, INSERT_AFTER);
-    EXPECT_EQ(children(g.m, CHILD_ALL),
+    EXPECT_EQ(TC_Children(g.m, CHILD_ALL),
               (std::vector<ObjRef>{g.a1, asst, g.a2, before, g.s1, g.s2, g.s3, after}));
     EXPECT_FALSE(TREE_IsAssistant(before));
     EXPECT_TRUE(TREE_IsAssistant(asst));
@@ -174,14 +166,14 @@ TEST_F(GroupTest, NewManagerAboveAnAssistant)
     EXPECT_FALSE(TREE_IsAssistant(n));
     EXPECT_EQ(count(n, OF_assistantCount), 1);
     EXPECT_EQ(count(n, OF_subordinateCount), 0);
-    EXPECT_EQ(children(n, CHILD_ALL), std::vector<ObjRef>{g.a2});
+    EXPECT_EQ(TC_Children(n, CHILD_ALL), std::vector<ObjRef>{g.a2});
     EXPECT_TRUE(TREE_IsAssistant(g.a2));
     EXPECT_TRUE(TREE_IsLastSibling(g.a2));
     EXPECT_EQ(count(g.m, OF_assistantCount), 1);
     EXPECT_EQ(count(g.m, OF_subordinateCount), 4);
     // The subordinate n now sits before s1..s3 among the assistants' places;
     // the last subordinate is still found by the assistant bit.
-    EXPECT_EQ(children(g.m, CHILD_ALL), (std::vector<ObjRef>{g.a1, n, g.s1, g.s2, g.s3}));
+    EXPECT_EQ(TC_Children(g.m, CHILD_ALL), (std::vector<ObjRef>{g.a1, n, g.s1, g.s2, g.s3}));
     EXPECT_EQ(TREE_LastSubordinate(g.m), g.s3);
     ObjRef lastSub = insert(g.m, INSERT_SUBORDINATE);
     EXPECT_TRUE(TREE_IsLastSibling(lastSub));
@@ -197,7 +189,7 @@ TEST_F(GroupTest, LastSubordinateIgnoresListOrder)
     EXPECT_EQ(TREE_LastSubordinate(g.m), g.s3);
     EXPECT_EQ(TREE_LastAssistant(g.m), late);
     ObjRef s4 = insert(g.m, INSERT_SUBORDINATE);
-    EXPECT_EQ(children(g.m, CHILD_SUBORDINATES), (std::vector<ObjRef>{g.s1, g.s2, g.s3, s4}));
+    EXPECT_EQ(TC_Children(g.m, CHILD_SUBORDINATES), (std::vector<ObjRef>{g.s1, g.s2, g.s3, s4}));
     EXPECT_TRUE(TREE_IsLastSibling(late));
     EXPECT_FALSE(TREE_IsLastSibling(s4));
     EXPECT_EQ(TREE_ManagerOf(s4), g.m);
@@ -206,7 +198,7 @@ TEST_F(GroupTest, LastSubordinateIgnoresListOrder)
 TEST_F(GroupTest, InsertBetweenTakesOverAllChildren)
 {
     ObjRef n = insert(g.m, INSERT_BETWEEN);
-    EXPECT_EQ(children(g.m, CHILD_ALL), std::vector<ObjRef>{n});
+    EXPECT_EQ(TC_Children(g.m, CHILD_ALL), std::vector<ObjRef>{n});
     EXPECT_EQ(count(g.m, OF_subordinateCount), 1);
     EXPECT_EQ(count(g.m, OF_assistantCount), 0);
     EXPECT_EQ(count(n, OF_subordinateCount), 3);
@@ -223,7 +215,7 @@ TEST_F(GroupTest, RemovalSplicesChildrenIntoPlace)
     ObjRef c3 = insert(g.s2, INSERT_ASSISTANT);
     long objects = DOC_Get(fx.doc, DF_objectCount);
     ASSERT_EQ(TREE_Remove(fx.doc, g.s2), 1);
-    EXPECT_EQ(children(g.m, CHILD_ALL), (std::vector<ObjRef>{g.a1, g.a2, g.s1, c3, c1, c2, g.s3}));
+    EXPECT_EQ(TC_Children(g.m, CHILD_ALL), (std::vector<ObjRef>{g.a1, g.a2, g.s1, c3, c1, c2, g.s3}));
     EXPECT_EQ(count(g.m, OF_subordinateCount) + count(g.m, OF_assistantCount), 5 + 2);
     EXPECT_TRUE(TREE_IsAssistant(c3));
     EXPECT_EQ(DOC_Get(fx.doc, DF_objectCount), objects - 1);
@@ -283,10 +275,10 @@ TEST_F(GroupTest, NearestSelectedAncestor)
 TEST_F(GroupTest, MarkBranchMarksLinesAndFrames)
 {
     ObjRef deep = insert(g.s2, INSERT_SUBORDINATE);
-    ObjRef line = fx.addRecord(KIND_AUXLINE, nextId++);
+    ObjRef line = fx.record(KIND_AUXLINE, nextId++);
     OBJ_Set(line, OF_startAttach, (long)g.s1);
     OBJ_Set(line, OF_endAttach, (long)deep);
-    ObjRef other = fx.addRecord(KIND_AUXLINE, nextId++);
+    ObjRef other = fx.record(KIND_AUXLINE, nextId++);
     OBJ_Set(other, OF_startAttach, (long)g.s1);
     OBJ_Set(other, OF_endAttach, (long)g.s3);
     TREE_MarkBranch(fx.doc, g.s2);
@@ -303,9 +295,9 @@ TEST_F(GroupTest, MarkBranchMarksLinesAndFrames)
 TEST_F(TreeTest, RingWalkByClass)
 {
     ObjRef t = top();
-    ObjRef l = fx.addRecord(KIND_LABEL, nextId++);
+    ObjRef l = fx.record(KIND_LABEL, nextId++);
     ObjRef s = insert(t, INSERT_SUBORDINATE);
-    ObjRef line = fx.addRecord(KIND_AUXLINE, nextId++);
+    ObjRef line = fx.record(KIND_AUXLINE, nextId++);
     std::vector<ObjRef> got;
     TreeWalk w;
     TREE_WalkRing(&w, fx.doc, CLASS_SHAPED);
@@ -342,43 +334,45 @@ void preRef(ObjRef m, std::vector<ObjRef>& out, const std::function<std::vector<
         preRef(c, out, kids);
 }
 
-TEST_F(TreeTest, WalksMatchRecursiveReferencesOnRandomTrees)
+// Forty random trees, each from a seed of its own.
+class RandomTreeTest : public TreeTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RandomTreeTest, WalksMatchRecursiveReferences)
 {
-    std::mt19937 rng(1234);
-    for (int round = 0; round < 40; ++round) {
-        fx.tearDown();
-        fx.setUp();
-        ObjRef t = top();
-        std::vector<ObjRef> boxes{t};
-        int n = 1 + (int)(rng() % 60);
-        for (int i = 0; i < n; ++i) {
-            ObjRef ref = boxes[rng() % boxes.size()];
-            int how = (int)(rng() % 6);
-            if (ref == t && how <= INSERT_MANAGER)
-                how = INSERT_SUBORDINATE;
-            boxes.push_back(insert(ref, how));
-        }
-        auto kids = [&](ObjRef m) { return children(m, CHILD_ALL); };
-        // Walk every box's branch, the top's and some inner ones.
-        for (ObjRef start : {t, boxes[boxes.size() / 2], boxes.back()}) {
-            std::vector<ObjRef> g{start}, p, q;
-            groupRef(start, g, kids);
-            postRef(start, p, kids);
-            preRef(start, q, kids);
-            std::vector<ObjRef> managers;
-            EXPECT_EQ(walk(start, WALK_GROUP, &managers), g) << "round " << round;
-            std::vector<ObjRef> postManagers, preManagers;
-            EXPECT_EQ(walk(start, WALK_POST, &postManagers), p) << "round " << round;
-            EXPECT_EQ(walk(start, WALK_PRE, &preManagers), q) << "round " << round;
-            for (std::size_t i = 0; i < managers.size(); ++i) {
-                EXPECT_EQ(managers[i], TREE_ManagerOf(g[i]));
-                EXPECT_EQ(postManagers[i], TREE_ManagerOf(p[i]));
-                EXPECT_EQ(preManagers[i], TREE_ManagerOf(q[i]));
-            }
-        }
-        EXPECT_EQ(walk(t, WALK_GROUP).size(), boxes.size());
+    const int round = GetParam();
+    std::mt19937 rng(1234 + round);
+    ObjRef t = top();
+    std::vector<ObjRef> boxes{t};
+    int n = 1 + (int)(rng() % 60);
+    for (int i = 0; i < n; ++i) {
+        ObjRef ref = boxes[rng() % boxes.size()];
+        int how = (int)(rng() % 6);
+        if (ref == t && how <= INSERT_MANAGER)
+            how = INSERT_SUBORDINATE;
+        boxes.push_back(insert(ref, how));
     }
+    auto kids = [&](ObjRef m) { return TC_Children(m, CHILD_ALL); };
+    // Walk every box's branch, the top's and some inner ones.
+    for (ObjRef start : {t, boxes[boxes.size() / 2], boxes.back()}) {
+        std::vector<ObjRef> g{start}, p, q;
+        groupRef(start, g, kids);
+        postRef(start, p, kids);
+        preRef(start, q, kids);
+        std::vector<ObjRef> managers;
+        EXPECT_EQ(walk(start, WALK_GROUP, &managers), g) << "round " << round;
+        std::vector<ObjRef> postManagers, preManagers;
+        EXPECT_EQ(walk(start, WALK_POST, &postManagers), p) << "round " << round;
+        EXPECT_EQ(walk(start, WALK_PRE, &preManagers), q) << "round " << round;
+        for (std::size_t i = 0; i < managers.size(); ++i) {
+            EXPECT_EQ(managers[i], TREE_ManagerOf(g[i]));
+            EXPECT_EQ(postManagers[i], TREE_ManagerOf(p[i]));
+            EXPECT_EQ(preManagers[i], TREE_ManagerOf(q[i]));
+        }
+    }
+    EXPECT_EQ(walk(t, WALK_GROUP).size(), boxes.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(Rounds, RandomTreeTest, ::testing::Range(0, 40));
 
 TEST_F(TreeTest, DamagedLinksEndTheWalks)
 {
@@ -395,6 +389,34 @@ TEST_F(TreeTest, DamagedLinksEndTheWalks)
     OBJ_Set(a, OF_firstChild, (long)a);
     for (int order : {WALK_GROUP, WALK_POST, WALK_PRE})
         EXPECT_LE(walk(t, order).size(), (std::size_t)DOC_Get(fx.doc, DF_boxCount) + 1);
+}
+
+TEST_F(GroupTest, ReadingOrderGoesLevelByLevelInListOrder)
+{
+    ObjRef x = insert(g.s1, INSERT_SUBORDINATE);
+    ObjRef y = insert(g.a2, INSERT_SUBORDINATE);
+    ObjRef z = insert(g.s3, INSERT_ASSISTANT);
+    ObjRef deep = insert(y, INSERT_SUBORDINATE);
+    EXPECT_EQ(TREE_ReadingOrder(fx.doc),
+              (std::vector<ObjRef>{g.m, g.a1, g.a2, g.s1, g.s2, g.s3, y, x, z, deep}));
+}
+
+TEST_F(GroupTest, ReadingOrderEndsOnALoopAndNeverRepeatsABox)
+{
+    // s3 names s1 as its next sibling instead of ending the list: a loop.
+    OBJ_SetStyleBits(g.s3, SF_LASTSIBLING, false);
+    OBJ_Set(g.s3, OF_siblingLink, (long)g.s1);
+    std::vector<ObjRef> order = TREE_ReadingOrder(fx.doc);
+    EXPECT_LE(order.size(), (std::size_t)DOC_Get(fx.doc, DF_boxCount) + 1);
+    std::vector<ObjRef> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+    EXPECT_EQ(order.front(), g.m);
+}
+
+TEST_F(TreeTest, ReadingOrderOfAnEmptyChartIsEmpty)
+{
+    EXPECT_TRUE(TREE_ReadingOrder(fx.doc).empty());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -23,4 +24,25 @@ std::string TEST_MakeDir(const std::string& name)
     fs::remove_all(p);
     fs::create_directories(p);
     return p.string();
+}
+
+std::string TEST_ReadmeOutlineExample()
+{
+    std::ifstream readme(std::string(QLN_SOURCE_DIR) + "/README.md");
+    std::string line, block;
+    bool inSection = false, inBlock = false;
+    while (std::getline(readme, line)) {
+        if (!inSection) {
+            inSection = line == "## Outline files";
+        } else if (!inBlock) {
+            if (line.rfind("## ", 0) == 0)
+                return "";
+            inBlock = line.rfind("```", 0) == 0;
+        } else if (line.rfind("```", 0) == 0) {
+            return block;
+        } else {
+            block += line + "\n";
+        }
+    }
+    return "";
 }

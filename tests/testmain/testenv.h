@@ -6,3 +6,6 @@
 const std::string& TEST_ScratchDir();
 // A new empty directory below the scratch directory.
 std::string TEST_MakeDir(const std::string& name);
+// The outline example of README.md: the first fenced block after the heading
+// "## Outline files", line ends included; empty when it is not there.
+std::string TEST_ReadmeOutlineExample();

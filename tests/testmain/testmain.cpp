@@ -1,4 +1,5 @@
-// Test entry: isolate the environment, start Qt offscreen, run GoogleTest.
+// Test entry: isolate the environment, start Qt offscreen, script message
+// boxes and dialogs, run GoogleTest.
 #include "platform/application.h"
 #include <cstdlib>
 #include <filesystem>
@@ -25,11 +26,16 @@ int main(int argc, char** argv)
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
     setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+    const std::string runtime = home + "/runtime";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("TZ", "UTC", 1);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new UnscriptedIsAFailure);
     PLT_InitApplication(&argc, argv);
+    TS_SetScripted(true);
     int rc = RUN_ALL_TESTS();
     PLT_EndApplication();
     std::filesystem::remove_all(home);

@@ -44,10 +44,11 @@ class QlnTool : public ::testing::Test {
 protected:
     void SetUp() override { dir = TEST_MakeDir(::testing::UnitTest::GetInstance()->current_test_info()->name()); }
     std::string path(const std::string& name) { return dir + "/" + name; }
-    ToolRun run(const std::string& args)
+    ToolRun run(const std::string& args, bool withoutRuntimeDir = false)
     {
         ToolRun r;
-        std::string cmd = "cd '" + dir + "' && '" + toolPath() + "' " + args + " >out.txt 2>err.txt";
+        std::string cmd = "cd '" + dir + "' && " + (withoutRuntimeDir ? "env -u XDG_RUNTIME_DIR " : "") + "'" +
+                          toolPath() + "' " + args + " >out.txt 2>err.txt";
         int rc = std::system(cmd.c_str());
         r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
         r.out = slurp(path("out.txt"));
@@ -147,21 +148,25 @@ TEST_F(QlnTool, FailuresPrintTheMessageAndExitOne)
     std::string good = slurp(path("good.qln"));
     write("damaged.qln", good.substr(0, good.size() / 2));
     write("other.bin", "just some bytes\n");
+    // Every error names the command and the file it is about, and nothing else
+    // reaches the terminal (no toolkit notices, also without XDG_RUNTIME_DIR).
     struct Case {
         const char* args;
         const char* message;
     } cases[] = {
-        {"dump damaged.qln", "Unable to read file.\n"},
-        {"dump missing.qln", "Cannot open file.\n"},
-        {"dump other.bin", "Unable to recognize file format.\n"},
-        {"convert damaged.qln x.txt", "Unable to read file.\n"},
-        {"convert good.qln x.doc", "Not a valid filename.\n"},
-        {"new nofolder/x.qln", "Cannot create file.\n"},
+        {"dump damaged.qln", "qlntool dump: damaged.qln: Unable to read file.\n"},
+        {"dump missing.qln", "qlntool dump: missing.qln: Cannot open file.\n"},
+        {"dump other.bin", "qlntool dump: other.bin: Unable to recognize file format.\n"},
+        {"convert damaged.qln x.txt", "qlntool convert: damaged.qln: Unable to read file.\n"},
+        {"convert good.qln x.doc", "qlntool convert: x.doc: Not a valid filename.\n"},
+        {"convert good.qln nofolder/x.txt", "qlntool convert: nofolder/x.txt: Cannot create file.\n"},
+        {"new nofolder/x.qln", "qlntool new: nofolder/x.qln: Cannot create file.\n"},
+        {"render missing.qln x.png", "qlntool render: missing.qln: Cannot open file.\n"},
     };
     for (const Case& c : cases) {
-        ToolRun r = run(c.args);
+        ToolRun r = run(c.args, true);
         EXPECT_EQ(1, r.status) << c.args;
-        EXPECT_NE(std::string::npos, r.err.find(c.message)) << c.args << ": " << r.err;
+        EXPECT_EQ(r.err, c.message) << c.args;
         EXPECT_TRUE(r.out.empty()) << c.args;
     }
     EXPECT_FALSE(FILE_Exists(path("x.txt")));
@@ -174,7 +179,7 @@ TEST_F(QlnTool, StoppedOutlineImportFails)
     write("bad.txt", "\"Name\",\"Title\"\n\"Ann\",\"Boss\"\n\t\t\t\"Cy\",\"Help\"\n");
     ToolRun r = run("convert bad.txt bad.qln");
     EXPECT_EQ(1, r.status);
-    EXPECT_NE(std::string::npos, r.err.find("line 3")) << r.err;
+    EXPECT_EQ(r.err, "qlntool convert: bad.txt: Unable to complete import. Incorrect number of tabs at line 3.\n");
     EXPECT_FALSE(FILE_Exists(path("bad.qln")));
 }
 
@@ -187,7 +192,24 @@ TEST_F(QlnTool, HeadingWithTooManyFieldsNamesLineOne)
     write("wide.txt", heading + "\n\"a\"\n");
     ToolRun r = run("dump wide.txt");
     EXPECT_EQ(1, r.status);
-    EXPECT_NE(std::string::npos, r.err.find("Unable to complete import. Error in file at line 1.\n")) << r.err;
+    EXPECT_EQ(r.err, "qlntool dump: wide.txt: Unable to complete import. Error in file at line 1.\n");
+}
+
+// The README's outline example converts to a chart and back to the same outline.
+TEST_F(QlnTool, ReadmeOutlineExampleConverts)
+{
+    std::string example = TEST_ReadmeOutlineExample();
+    ASSERT_FALSE(example.empty()) << "README.md has no outline example";
+    write("staff.txt", example);
+    ToolRun r = run("convert staff.txt staff.qln");
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_TRUE(r.err.empty()) << r.err;
+    ToolRun back = run("convert staff.qln again.txt");
+    ASSERT_EQ(0, back.status) << back.err;
+    std::string crlf;
+    for (char c : example)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(slurp(path("again.txt")), crlf);
 }
 
 TEST_F(QlnTool, NewHonoursThePreferencesFile)

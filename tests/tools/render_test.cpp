@@ -11,6 +11,7 @@
 #include "platform/gdi.h"
 #include "platform/image.h"
 #include "tests/testmain/testenv.h"
+#include "tests/tools/toolrun.h"
 
 namespace {
 
@@ -31,18 +32,8 @@ protected:
         std::ofstream(dir + "/chart.txt", std::ios::binary) << OUTLINE;
     }
     // Exit status of qlntool with these arguments; its output goes to out.txt.
-    int tool(const std::string& args)
-    {
-        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
-        std::string qlntool = (exe.parent_path().parent_path() / "tools" / "qlntool").string();
-        int rc = std::system(("cd '" + dir + "' && '" + qlntool + "' " + args + " >out.txt 2>&1").c_str());
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    }
-    std::string output()
-    {
-        std::ifstream f(dir + "/out.txt");
-        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    }
+    int tool(const std::string& args) { return TOOL_Run(dir, "'" + TOOL_QlnTool() + "' " + args); }
+    std::string output() { return TOOL_Output(dir); }
     // The numbers after "key=" in the first dump line that starts with `word`.
     std::vector<int> dumped(const std::string& word, const std::string& key)
     {

@@ -14,17 +14,39 @@ function(qln_library name)
   target_include_directories(qln_${name} PUBLIC ${CMAKE_SOURCE_DIR})
 endfunction()
 
-# qln_test(name LIBS...): one GoogleTest program from tests/<name>/*.cpp.
+# qln_test(name LIBS... [APART SUITES...]): one GoogleTest program from
+# tests/<name>/*.cpp. CTest runs the whole program at once with its tests
+# shuffled and run twice, so a test that leans on what another test (or its own
+# first run) left behind fails; gtest prints the seed of the order it took.
+# Each suite named APART runs the same way in a CTest test of its own, so one
+# long suite does not set the pace of the whole run. With QLN_TEST_EACH every
+# test is a CTest test of its own (for ctest -R on a test name), run twice.
+option(QLN_TEST_EACH "One CTest test per GoogleTest test" OFF)
 function(qln_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "APART")
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${name}/*.cpp)
   if(NOT srcs)
     return()
   endif()
   add_executable(test_${name} ${srcs})
-  target_link_libraries(test_${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock qln_testmain)
-  gtest_discover_tests(test_${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QLN_TEST_HOME=${CMAKE_BINARY_DIR}/testhome"
-    DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
+  target_link_libraries(test_${name} PRIVATE ${arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock qln_testmain)
+  set(env "QT_QPA_PLATFORM=offscreen;GTEST_REPEAT=2")
+  if(QLN_TEST_EACH)
+    gtest_discover_tests(test_${name} PROPERTIES ENVIRONMENT "${env}"
+      DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
+    return()
+  endif()
+  set(rest "*")
+  set(sep "-")
+  foreach(suite ${arg_APART})
+    add_test(NAME test_${name}.${suite} COMMAND test_${name})
+    set_tests_properties(test_${name}.${suite} PROPERTIES
+      ENVIRONMENT "${env};GTEST_SHUFFLE=1;GTEST_FILTER=${suite}.*")
+    string(APPEND rest "${sep}${suite}.*")
+    set(sep ":")
+  endforeach()
+  add_test(NAME test_${name} COMMAND test_${name})
+  set_tests_properties(test_${name} PROPERTIES ENVIRONMENT "${env};GTEST_SHUFFLE=1;GTEST_FILTER=${rest}")
 endfunction()
 
 # The installer's resources: resources/install/*.cpp.

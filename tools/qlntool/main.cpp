@@ -1,13 +1,13 @@
 // qlntool: makes, converts and prints charts from the command line.
 #include "platform/application.h"
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "doc/document.h"
 #include "layout/updatepass.h"
 #include "tools/qlntool/dump.h"
+#include "tools/qlntool/print.h"
 #include "tools/qlntool/session.h"
 #if __has_include("tools/qlntool/render.h")
 #include "tools/qlntool/render.h"
@@ -20,17 +20,12 @@ const char USAGE[] =
     "usage: qlntool new OUT.qln\n"
     "       qlntool convert IN OUT\n"
     "       qlntool dump [--redraw] FILE\n"
-    "       qlntool render FILE OUT.png [--dpi N]\n";
+    "       qlntool render FILE OUT.png [--dpi N]\n"
+    "       qlntool print FILE OUT.pdf [--info]\n";
 
 int usage()
 {
     std::fputs(USAGE, stderr);
-    return 1;
-}
-
-int failed(const std::string& text)
-{
-    std::fprintf(stderr, "%s\n", text.c_str());
     return 1;
 }
 
@@ -40,7 +35,7 @@ int cmdNew(int argc, char** argv)
         return usage();
     std::string text;
     if (QLT_NewChart(&text) || QLT_WriteChart(argv[2], &text))
-        return failed(text);
+        return QLT_Fail("new", argv[2], text);
     return 0;
 }
 
@@ -49,8 +44,10 @@ int cmdConvert(int argc, char** argv)
     if (argc != 4)
         return usage();
     std::string text;
-    if (QLT_OpenChart(argv[2], &text) || QLT_WriteChart(argv[3], &text))
-        return failed(text);
+    if (QLT_OpenChart(argv[2], &text))
+        return QLT_Fail("convert", argv[2], text);
+    if (QLT_WriteChart(argv[3], &text))
+        return QLT_Fail("convert", argv[3], text);
     return 0;
 }
 
@@ -59,12 +56,13 @@ int cmdDump(int argc, char** argv)
     bool redraw = argc == 4 && std::strcmp(argv[2], "--redraw") == 0;
     if (argc != (redraw ? 4 : 3))
         return usage();
+    const char* file = argv[argc - 1];
     std::string text;
-    if (QLT_OpenChart(argv[argc - 1], &text))
-        return failed(text);
+    if (QLT_OpenChart(file, &text))
+        return QLT_Fail("dump", file, text);
     int err = redraw ? LAY_AutomaticRedraw(DOC_Current()) : 0;
     if (err)
-        return failed(QLT_MessageText(err));
+        return QLT_Fail("dump", file, QLT_MessageText(err));
     std::fputs(QLT_DumpChart(DOC_Current()).c_str(), stdout);
     return 0;
 }
@@ -73,12 +71,13 @@ int cmdDump(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (argc < 2)
         return usage();
-    PLT_InitApplication(&argc, argv);
-    if (!QLT_StartSession())
-        return failed(QLT_MessageText(3021));
+    PLT_InitCommandLineApplication(&argc, argv);
+    if (!QLT_StartSession()) {
+        std::fprintf(stderr, "qlntool: %s\n", QLT_MessageText(3021).c_str());
+        return 1;
+    }
     std::string cmd = argv[1];
     int rc;
     if (cmd == "new")
@@ -91,8 +90,13 @@ int main(int argc, char** argv)
 #ifdef QLT_HAVE_RENDER
         rc = QLT_Render(argc, argv);
 #else
-        rc = failed("qlntool: render is not available in this build.");
+    {
+        std::fputs("qlntool: render is not available in this build.\n", stderr);
+        rc = 1;
+    }
 #endif
+    else if (cmd == "print")
+        rc = QLT_Print(argc, argv);
     else
         rc = usage();
     std::fflush(stdout);

@@ -26,12 +26,6 @@ int usage()
     return 2;
 }
 
-int fail(const char* what, const std::string& text)
-{
-    std::fprintf(stderr, "qlntool render: %s: %s\n", what, text.c_str());
-    return 1;
-}
-
 bool parseDpi(const char* s, int* out)
 {
     char* end = nullptr;
@@ -83,10 +77,10 @@ int QLT_Render(int argc, char** argv)
         return usage();
     std::string text;
     if (QLT_OpenChart(in, &text))
-        return fail(in, text);
+        return QLT_Fail("render", in, text);
     ObjRef doc = DOC_Current();
     if (!doc)
-        return fail(in, QLT_MessageText(3021));
+        return QLT_Fail("render", in, QLT_MessageText(3021));
 
     RECT pages = usedPages(doc);
     long widthPx = (long)PAGE_RoundScale(pages.right - pages.left, dpi, MAP_UNITS_PER_INCH);
@@ -101,7 +95,7 @@ int QLT_Render(int argc, char** argv)
     }
     HDC dc = PLT_CreateImageDC((int)widthPx, (int)heightPx, dpi);
     if (!dc)
-        return fail(out, QLT_MessageText(3021));
+        return QLT_Fail("render", out, QLT_MessageText(3021));
     MAP_SetDisplayMapping(dc, SIZE{MAP_ACTUAL_SCALE, MAP_ACTUAL_SCALE}, SIZE{dpi, dpi}, POINT{0, 0},
                           -pages.left, -pages.top);
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
@@ -110,6 +104,6 @@ int QLT_Render(int argc, char** argv)
     int saved = PLT_SaveDCImagePNG(dc, out);
     DeleteDC(dc);
     if (saved != 0)
-        return fail(out, QLT_MessageText(3003));
+        return QLT_Fail("render", out, QLT_MessageText(3003));
     return 0;
 }

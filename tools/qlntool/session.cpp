@@ -35,6 +35,12 @@ std::string QLT_MessageText(int number)
     return s.empty() ? "Error " + std::to_string(number) + "." : s;
 }
 
+int QLT_Fail(const char* command, const std::string& file, const std::string& text)
+{
+    std::fprintf(stderr, "qlntool %s: %s: %s\n", command, file.c_str(), text.c_str());
+    return 1;
+}
+
 bool QLT_StartSession()
 {
     RES_UseEditorResources();

@@ -18,3 +18,5 @@ int QLT_NewChart(std::string* text);
 int QLT_WriteChart(const std::string& path, std::string* text);
 // The message text of a message number.
 std::string QLT_MessageText(int number);
+// Prints "qlntool COMMAND: FILE: TEXT" on the error output; answers 1, the exit status.
+int QLT_Fail(const char* command, const std::string& file, const std::string& text);

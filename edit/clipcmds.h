@@ -1,0 +1,46 @@
+#pragma once
+// The Edit menu's clipboard commands: Cut, Copy, Paste, Clear, Copy Format
+// and Paste Format, and the Undo command, on the open chart. Messages are
+// shown ("Sorry! "); nothing is returned.
+//
+// Cut and Copy put one item on the system clipboard with the selection as
+// "QLN Objects" (the object stream inline), a picture of it as a PNG image
+// (drawn by the chart's paint code at 96 pixels per inch on white, with 40
+// units of border), and, once its writer exists, as a metafile picture.
+#include "platform/types.h"
+
+// MIME types the program's clipboard formats travel under.
+constexpr const char* EDIT_OBJECTS_TYPE = "application/x-qln-objects";
+constexpr const char* EDIT_BOXFORMAT_TYPE = "application/x-qln-box-format";
+
+// Registers "QLN Objects" and "QLN Box Format" (strings 1047 and 1048) with
+// their MIME types; the numbers are the same for the whole run.
+void EDIT_RegisterClipboardFormats();
+UINT EDIT_ObjectsFormat();
+UINT EDIT_BoxFormatFormat();
+
+void EDIT_Undo(HWND mainWnd);
+// Cut (2014) or Copy (2015).
+void EDIT_CutCopy(HWND mainWnd, int command);
+void EDIT_Paste(HWND mainWnd);
+void EDIT_Clear(HWND mainWnd);
+void EDIT_CopyFormat(HWND mainWnd);
+void EDIT_PasteFormat(HWND mainWnd);
+
+// Class flags of what the clipboard holds: those of the "QLN Objects" entries
+// (as the selection's), and 0x0040 when a "QLN Box Format" item is there.
+// 0 when the clipboard cannot be opened or its item is malformed.
+constexpr WORD EDIT_CLIP_BOXFORMAT = 0x0040;
+WORD EDIT_ClipboardFlags();
+
+// What other parts supply. Null hooks are skipped.
+struct EDIT_ClipHooks {
+    // Box placement: Paste of boxes waits for the user to pick the box they
+    // go under (the moving part). Without it such a paste does nothing.
+    void (*enterBoxPlacement)(HWND mainWnd) = nullptr;
+    // The metafile picture of the selection for Cut and Copy: a memory block
+    // in the platform's metafile-picture form, or 0.
+    HGLOBAL (*metafilePicture)(HWND chartWnd, const RECT& bounds) = nullptr;
+};
+void EDIT_SetClipHooks(const EDIT_ClipHooks& hooks);
+const EDIT_ClipHooks& EDIT_GetClipHooks();

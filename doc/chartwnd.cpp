@@ -196,6 +196,7 @@ int gridRemainder(bool metric) { return metric ? 127 : 0; }
 }  // namespace
 
 void CHRT_SetHooks(const CHRT_Hooks& hooks) { g_hooks = hooks; }
+const CHRT_Hooks& CHRT_GetHooks() { return g_hooks; }
 
 void CHRT_SetUpView(HWND chartWnd)
 {
@@ -404,9 +405,14 @@ LRESULT CHRT_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CREATE:
         // The document is built by the caller that creates the window.
         return 0;
-    case WM_DESTROY:
+    case WM_DESTROY: {
+        // The editing layer lets go of the chart first.
+        LRESULT ignored = 0;
+        if (g_hooks.routeMessage)
+            g_hooks.routeMessage(w, WM_DESTROY, wParam, lParam, &ignored);
         DOC_CloseChart(w);
         return 0;
+    }
     case WM_SIZE:
         if (w == DOC_ChartWindow()) {
             layOutChildren(w);
@@ -430,9 +436,12 @@ LRESULT CHRT_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEHWHEEL:
         wheel(w, msg, wParam, lParam);
         return 0;
-    default:
-        // Mouse, activation and timer messages belong to the editing layer,
-        // which takes them over from the default processing when it exists.
+    default: {
+        // Mouse, activation and timer messages belong to the editing layer.
+        LRESULT result = 0;
+        if (g_hooks.routeMessage && g_hooks.routeMessage(w, msg, wParam, lParam, &result))
+            return result;
         return DefWindowProc(w, msg, wParam, lParam);
+    }
     }
 }

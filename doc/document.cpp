@@ -75,8 +75,8 @@ void call(void (*fn)(HWND), HWND w) { if (fn) fn(w); }
 
 void refreshMenusAndStatus(HWND mainWnd)
 {
-    call(g_hooks.refreshMenus, mainWnd);
-    call(g_hooks.refreshStatus, mainWnd);
+    DOC_RefreshMenus(mainWnd);
+    DOC_RefreshStatus(mainWnd);
 }
 
 // Built-in defaults of a new chart: an 11 by 8.5 inch landscape page with
@@ -348,7 +348,7 @@ int DOC_NewDocument(HWND chartWnd, bool usePreferences)
     return 0;
 }
 
-int DOC_CreateTopBox(ObjRef doc, ObjRef* out)
+int DOC_CreateBox(ObjRef doc, ObjRef styleFrom, ObjRef* out)
 {
     ObjRef box = NULL_REF, stem = NULL_REF, branch = NULL_REF;
     int err = OBJ_Create(doc, KIND_BOX, &box);
@@ -356,6 +356,14 @@ int DOC_CreateTopBox(ObjRef doc, ObjRef* out)
         err = OBJ_Create(doc, KIND_STEMLINE, &stem);
     if (!err)
         err = OBJ_Create(doc, KIND_BRANCHLINE, &branch);
+    if (!err && styleFrom) {
+        err = OBJ_CopyStyle(doc, styleFrom, box);
+        ObjRef fromStem = OBJ_Ref(styleFrom, OF_stemLine), fromBranch = OBJ_Ref(styleFrom, OF_branchLine);
+        if (!err && fromStem)
+            OBJ_CopyStyle(doc, fromStem, stem);
+        if (!err && fromBranch)
+            OBJ_CopyStyle(doc, fromBranch, branch);
+    }
     if (!err)
         err = FLD_ResetValues(box, FLD_Count(doc));
     if (!err && !OBJ_Ref(box, OF_layoutRef))
@@ -368,9 +376,10 @@ int DOC_CreateTopBox(ObjRef doc, ObjRef* out)
     }
     OBJ_Set(box, OF_siblingLink, 0);
     OBJ_Set(box, OF_firstChild, 0);
+    OBJ_Set(box, OF_subordinateCount, 0);
+    OBJ_Set(box, OF_assistantCount, 0);
     OBJ_SetStyleBits(box, SF_LASTSIBLING, true);
-    OBJ_SetStyleBits(box, SF_ISASSISTANT, false);
-    OBJ_Set(box, OF_level, 1);
+    OBJ_SetStyleBits(box, SF_ISASSISTANT | SF_LISTED, false);
     OBJ_Set(box, OF_stemLine, (long)stem);
     OBJ_Set(box, OF_branchLine, (long)branch);
     OBJ_Set(stem, OF_endAttach, (long)box);
@@ -378,9 +387,63 @@ int DOC_CreateTopBox(ObjRef doc, ObjRef* out)
     linkNew(doc, box);
     linkNew(doc, stem);
     linkNew(doc, branch);
+    *out = box;
+    return 0;
+}
+
+void DOC_DeleteNewBox(ObjRef doc, ObjRef* box)
+{
+    if (!*box)
+        return;
+    for (ObjField f : {OF_stemLine, OF_branchLine}) {
+        ObjRef line = OBJ_Ref(*box, f);
+        if (line) {
+            OBJ_Unlink(doc, line);
+            OBJ_Free(doc, &line);
+        }
+    }
+    OBJ_Unlink(doc, *box);
+    OBJ_Free(doc, box);
+}
+
+int DOC_CreateTopBox(ObjRef doc, ObjRef* out)
+{
+    ObjRef box = NULL_REF;
+    if (int err = DOC_CreateBox(doc, NULL_REF, &box))
+        return err;
+    OBJ_Set(box, OF_level, 1);
     DOC_Set(doc, DF_topBox, (long)box);
     *out = box;
     return 0;
+}
+
+void DOC_RaiseChangeLevel(ObjRef doc, int level)
+{
+    if (doc && DOC_Get(doc, DF_changeLevel) < level)
+        DOC_Set(doc, DF_changeLevel, level);
+}
+
+int DOC_RecordUndo(int kind, int textId)
+{
+    return g_hooks.recordUndo ? g_hooks.recordUndo(kind, textId) : 1;
+}
+
+void DOC_UndoNow(HWND mainWnd)
+{
+    if (g_hooks.undo)
+        g_hooks.undo(mainWnd);
+}
+
+void DOC_ShowSorry(HWND owner, int stringId) { sorry(owner, stringId); }
+
+void DOC_RefreshMenus(HWND mainWnd) { call(g_hooks.refreshMenus, mainWnd); }
+
+void DOC_RefreshStatus(HWND mainWnd) { call(g_hooks.refreshStatus, mainWnd); }
+
+void DOC_StatusText(const std::string& text)
+{
+    if (g_hooks.statusText)
+        g_hooks.statusText(text);
 }
 
 // ---- chart windows ----
@@ -467,6 +530,7 @@ int DOC_NewChart(HWND mainWnd)
     SetFocus(mainWnd);
     VIEW_ScrollToObject(w, DOC_Ref(doc, DF_topBox));
     ShowWindow(w, SW_SHOW);
+    call(g_hooks.chartShown, w);
     refreshMenusAndStatus(mainWnd);
     return 0;
 }
@@ -530,8 +594,7 @@ int DOC_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOn
         format = g_readers.recognize ? g_readers.recognize(path) : FORMAT_UNKNOWN;
     if (format != FORMAT_NORMAL && format != FORMAT_OUTLINE)
         return kErrFileFormat;
-    if (g_hooks.statusText)
-        g_hooks.statusText(RES_String(format == FORMAT_NORMAL ? kStrOpeningNormal : kStrOpeningOutline) + path);
+    DOC_StatusText(RES_String(format == FORMAT_NORMAL ? kStrOpeningNormal : kStrOpeningOutline) + path);
 
     HWND w = 0;
     bool partial = false;
@@ -553,6 +616,7 @@ int DOC_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOn
     DOC_CheckPrinterFonts(mainWnd, w);
     showChildren(w);
     ShowWindow(w, SW_SHOW);
+    call(g_hooks.chartShown, w);
     refreshMenusAndStatus(mainWnd);
     return 0;
 }
@@ -563,6 +627,16 @@ int DOC_UpdatePass(HWND chartWnd, int skipFlags)
 {
     ObjRef doc = DOC_OfWindow(chartWnd);
     return doc ? LAY_UpdatePass(doc, skipFlags) : 0;
+}
+
+int DOC_LayOutOrUndo(HWND mainWnd, HWND chartWnd)
+{
+    int err = DOC_UpdatePass(chartWnd, 0);
+    if (err) {
+        sorry(mainWnd, err);
+        DOC_UndoNow(mainWnd);
+    }
+    return err;
 }
 
 int DOC_RecomputeAll(HWND chartWnd)
@@ -601,13 +675,11 @@ void DOC_CheckPrinterFonts(HWND mainWnd, HWND chartWnd)
         return;
     if (!ask(mainWnd, kErrPrinterFonts, true) || !DOC_ConfirmManualChanges(mainWnd, chartWnd))
         return;
-    if (g_hooks.recordUndo)
-        g_hooks.recordUndo(kUndoTextOnly, kUndoBoxSizeText);
+    DOC_RecordUndo(kUndoTextOnly, kUndoBoxSizeText);
     int err = DOC_RecomputeAll(chartWnd);
     if (err) {
         sorry(mainWnd, err);
-        if (g_hooks.undo)
-            g_hooks.undo(mainWnd);
+        DOC_UndoNow(mainWnd);
     }
     call(g_hooks.resetUndo);
 }

@@ -48,6 +48,8 @@ struct DOC_Hooks {
     void (*refreshMenus)(HWND mainWnd) = nullptr;
     void (*refreshStatus)(HWND mainWnd) = nullptr;
     void (*statusText)(const std::string& text) = nullptr;
+    // A new or opened chart is shown.
+    void (*chartShown)(HWND chartWnd) = nullptr;
     // Subclassing the chart window's scroll bars (ids 4 and 5).
     void (*subclassScrollBars)(HWND chartWnd) = nullptr;
     // Messages: a warning question with Yes and No (true for Yes), and a
@@ -98,6 +100,13 @@ int DOC_NewDocument(HWND chartWnd, bool usePreferences = true);
 // Frees every object of the ring, the prototypes, the field lists and the
 // record; *doc becomes null. The chart window's selection and font table stay.
 void DOC_FreeDocument(ObjRef* doc);
+// A new box with its stem and branch lines, in the style of `styleFrom` (the
+// box prototype's when null: its lines keep the connector prototype's), with
+// empty values, linked into the ring but not into the tree. 0 or 3021 (nothing made).
+int DOC_CreateBox(ObjRef doc, ObjRef styleFrom, ObjRef* out);
+// Takes a box made by DOC_CreateBox that never entered the tree, and its two
+// lines, out of the ring and frees them; *box becomes null.
+void DOC_DeleteNewBox(ObjRef doc, ObjRef* box);
 // The first box of a new chart with its stem and branch lines: the top box.
 int DOC_CreateTopBox(ObjRef doc, ObjRef* out);
 // Where the preferences file is looked for.
@@ -126,11 +135,29 @@ int DOC_NewChart(HWND mainWnd);
 // caller shows the message.
 int DOC_OpenChart(HWND mainWnd, const std::string& path, int format = FORMAT_UNKNOWN, bool readOnly = false);
 
+// ---- What every edit ends with ----
+// changeLevel becomes at least `level`.
+void DOC_RaiseChangeLevel(ObjRef doc, int level);
+// The undo journal through the hooks: record an entry (1, or 0 when memory
+// ran out; 1 without a journal) and undo the last entry without redo.
+int DOC_RecordUndo(int kind, int textId);
+void DOC_UndoNow(HWND mainWnd);
+// A refusal ("Sorry! " and the string).
+void DOC_ShowSorry(HWND owner, int stringId);
+// Menus and status bar brought up to date; a text in the status bar.
+void DOC_RefreshMenus(HWND mainWnd);
+void DOC_RefreshStatus(HWND mainWnd);
+void DOC_StatusText(const std::string& text);
+
 // ---- Passes and confirmations ----
 // The chart update pass of the chart window's document (LAY_UpdatePass):
 // 0, or 3041 when the chart would exceed the maximum chart size (the caller
 // shows it and undoes its change), 3021.
 int DOC_UpdatePass(HWND chartWnd, int skipFlags);
+// The update pass that ends an edit; when it fails (3041: the chart would
+// exceed the maximum chart size) the message is shown and the edit undone at
+// once. Answers the pass's result.
+int DOC_LayOutOrUndo(HWND mainWnd, HWND chartWnd);
 // Text metrics of every box again, every box re-laid out upward, then the
 // full update pass (LAY_AutomaticRedraw); results as the pass.
 int DOC_RecomputeAll(HWND chartWnd);

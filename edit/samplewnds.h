@@ -1,13 +1,12 @@
 #pragma once
 // Sample and picture windows inside dialogs (classes "PadPixClass",
-// "SampleFillClass", "SampleArrowClass", "SampleTextClass", "metafile",
+// "SampleFillClass", "SampleArrowClass", "metafile",
 // "manbitmap", "PadClass").
 #include "platform/window.h"
 
 LRESULT DLG_PADPIXWNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT DLG_SAMPLEFILLWNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT DLG_SAMPLEARROWWNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam);
-LRESULT FLD_SAMPLETEXTWNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT DLG_METAFILEWNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT DLG_MANBITMAPWNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT DLG_PADCLASSWNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -3,12 +3,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QAbstractItemView>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QIcon>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -118,6 +121,19 @@ void sync(PLT_WindowRec& r);
 void fitDropDown(QComboBox* c, const PLT_ControlData& d, const PLT_WindowRec& r);
 void syncSelection(PLT_WindowRec& r);
 
+// An owner-drawn combo box shows each item's data as a colour swatch (RGB()).
+bool swatches(const PLT_WindowRec& r, const PLT_ControlData& d)
+{
+    return d.kind == CtlKind::Combo && (r.style & CBS_OWNERDRAWFIXED);
+}
+
+void showSwatch(QComboBox* c, int index, LONG colour)
+{
+    QPixmap px(24, 12);
+    px.fill(QColor(GetRValue((COLORREF)colour), GetGValue((COLORREF)colour), GetBValue((COLORREF)colour)));
+    c->setItemIcon(index, QIcon(px));
+}
+
 int insertItem(PLT_WindowRec& r, PLT_ControlData& d, int at, const std::string& text)
 {
     int n = (int)d.items.size();
@@ -219,6 +235,9 @@ void sync(PLT_WindowRec& r)
             c->clear();
             for (const std::string& s : d->items)
                 c->addItem(PLT_ToQt(s));
+            if (swatches(r, *d))
+                for (int i = 0; i < (int)d->itemData.size(); ++i)
+                    showSwatch(c, i, d->itemData[(size_t)i]);
             fitDropDown(c, *d, r);
             c->setCurrentIndex(d->cur);
             if (c->isEditable())
@@ -622,6 +641,11 @@ LRESULT listMessage(PLT_WindowRec& r, PLT_ControlData& d, UINT msg, WPARAM wp, L
         if (!valid((short)wp))
             return LB_ERR;
         d.itemData[(size_t)wp] = lp;
+        if (swatches(r, d) && r.qt)
+            if (auto* c = qobject_cast<QComboBox*>(r.qt->control)) {
+                QSignalBlocker block(c);
+                showSwatch(c, (int)wp, lp);
+            }
         return 0;
     case LB_SETSEL: {
         int i = (short)LOWORD((DWORD)lp);
@@ -807,6 +831,16 @@ void PLT_ControlScrollChanged(HWND w)
 {
     if (PLT_WindowRec* r = PLT_Window(w))
         sync(*r);
+}
+
+int PLT_ControlTextWidth(HWND w, const std::string& text)
+{
+    PLT_WindowRec* r = PLT_Window(w);
+    if (!r || !r->control)
+        return 0;
+    if (r->qt && r->qt->control)
+        return QFontMetrics(r->qt->control->font()).horizontalAdvance(PLT_ToQt(text));
+    return (int)text.size() * 7;   // without the toolkit: an average character
 }
 
 void PLT_ControlClick(HWND w)

@@ -64,7 +64,7 @@ constexpr DWORD LBS_STANDARD = 0x00A00003;
 constexpr DWORD CBS_SIMPLE = 0x0001;
 constexpr DWORD CBS_DROPDOWN = 0x0002;
 constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
-constexpr DWORD CBS_OWNERDRAWFIXED = 0x0010;
+constexpr DWORD CBS_OWNERDRAWFIXED = 0x0010;   // items drawn as colour swatches of their item data
 constexpr DWORD CBS_AUTOHSCROLL = 0x0040;
 constexpr DWORD CBS_SORT = 0x0100;
 constexpr DWORD CBS_HASSTRINGS = 0x0200;
@@ -159,6 +159,10 @@ constexpr UINT CBN_EDITUPDATE = 6;
 constexpr UINT CBN_DROPDOWN = 7;
 
 enum : UINT { BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2 };
+
+// Width in pixels of a text as the control shows it (its widget's font); 0
+// for a window that is no control.
+int PLT_ControlTextWidth(HWND control, const std::string& text);
 
 // Internal to platform/: a scroll bar control's values.
 PLT_ScrollInfo* PLT_ControlScrollInfo(HWND w);

@@ -163,6 +163,13 @@ HDC GetDC(HWND w)
     return h;
 }
 
+BOOL GdiFlush()
+{
+    for (auto& entry : contexts())
+        flush(entry.second);
+    return TRUE;
+}
+
 int ReleaseDC(HWND w, HDC dc)
 {
     DC_Context* c = DC_Get(dc);

@@ -1,5 +1,6 @@
 // Pixel work of the device contexts on RGB32 images.
 #include "platform/dcraster.h"
+#include "platform/linewalk.h"
 
 #include <QPainterPath>
 #include <QPainterPathStroker>
@@ -124,9 +125,6 @@ void RAS_CosmeticLine(RAS_Target& t, QPoint a, QPoint b, const RAS_Paint& on, co
         for (int v : *style)
             total += v;
     int dx = std::abs(b.x() - a.x()), dy = std::abs(b.y() - a.y());
-    int sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? 1 : -1;
-    int x = a.x(), y = a.y();
-    int err = dx - dy;
     int steps = std::max(dx, dy);
     // Wholly beside the image: only the pattern moves on.
     int w = t.image ? t.image->width() : 0, h = t.image ? t.image->height() : 0;
@@ -136,7 +134,7 @@ void RAS_CosmeticLine(RAS_Target& t, QPoint a, QPoint b, const RAS_Paint& on, co
             *phase += steps;
         return;
     }
-    for (int i = 0; i < steps; i++) {
+    PLT_WalkLine(a.x(), a.y(), b.x(), b.y(), [&](int x, int y) {
         bool drawOn = true;
         if (style && total > 0) {
             int pos = *phase % total, k = 0;
@@ -151,16 +149,7 @@ void RAS_CosmeticLine(RAS_Target& t, QPoint a, QPoint b, const RAS_Paint& on, co
             RAS_Pixel(t, x, y, on);
         else if (gap)
             RAS_Pixel(t, x, y, *gap);
-        int e2 = 2 * err;
-        if (e2 > -dy) {
-            err -= dy;
-            x += sx;
-        }
-        if (e2 < dx) {
-            err += dx;
-            y += sy;
-        }
-    }
+    });
 }
 
 void RAS_FillPolygons(RAS_Target& t, const std::vector<std::vector<QPointF>>& polys, bool winding,

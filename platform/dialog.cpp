@@ -368,8 +368,11 @@ BOOL IsDialogMessage(HWND dlg, MSG* msg)
         return FALSE;
     HWND focus = GetFocus();
     if (msg->message == WM_KEYDOWN) {
+        UINT wants = isChildOf(dlg, focus) ? (UINT)SendMessage(focus, WM_GETDLGCODE, msg->wParam, 0) : 0;
         switch (msg->wParam) {
         case VK_TAB: {
+            if (wants & (DLGC_WANTTAB | DLGC_WANTMESSAGE))
+                break;
             HWND next = GetNextDlgTabItem(dlg, isChildOf(dlg, focus) ? focus : 0, (GetKeyState(VK_SHIFT) & 0x8000) != 0);
             if (next)
                 SetFocus(next);

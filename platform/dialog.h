@@ -24,6 +24,13 @@ constexpr UINT DM_SETDEFID = WM_USER + 1;
 constexpr UINT MSGF_DIALOGBOX = 0;
 constexpr UINT MSGF_MENU = 2;
 
+// Answers of WM_GETDLGCODE (wParam the virtual key): what a control takes
+// from the dialog's keyboard handling. DLGC_WANTMESSAGE also brings the
+// control the keys its widget would otherwise keep (arrows, paging).
+constexpr UINT DLGC_WANTARROWS = 0x0001;
+constexpr UINT DLGC_WANTTAB = 0x0002;
+constexpr UINT DLGC_WANTMESSAGE = 0x0004;
+
 struct DLG_ControlTemplate {
     std::string className;   // "BUTTON", "EDIT", "STATIC", "LISTBOX", "COMBOBOX", "SCROLLBAR" or a registered class
     int id = 0;
@@ -61,7 +68,7 @@ BOOL EndDialog(HWND dlg, int result);
 // The dialog's template number, 0 when w is no dialog.
 int DLG_TemplateOf(HWND dlg);
 // Keyboard handling of a dialog for messages meant for it or its controls: Tab and
-// Shift+Tab move the focus, Enter chooses the default button, Esc cancels, Alt+letter
+// Shift+Tab move the focus (unless the focus control wants Tab: WM_GETDLGCODE), Enter chooses the default button, Esc cancels, Alt+letter
 // and arrow keys in radio groups. TRUE when the message was for the dialog.
 BOOL IsDialogMessage(HWND dlg, MSG* msg);
 

@@ -231,6 +231,10 @@ int FrameRect(HDC dc, const RECT* r, HBRUSH brush);
 void InvertRect(HDC dc, const RECT* r);
 void DrawFocusRect(HDC dc, const RECT* r);
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF c);
+// Calls proc for every point of the line from (x1, y1) to (x2, y2), the last
+// point excluded, as LineTo would set them.
+using LINEDDAPROC = void (*)(int x, int y, void* data);
+void LineDDA(int x1, int y1, int x2, int y2, LINEDDAPROC proc, void* data);
 // CLR_INVALID outside the surface or for a device without pixels.
 COLORREF GetPixel(HDC dc, int x, int y);
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
@@ -296,6 +300,9 @@ HDC PLT_CreateReferenceDC();
 HDC CreateIC(const char* driver, const char* device, const char* output, const void* init);
 // The window a context draws on (0 for other contexts).
 HWND WindowFromDC(HDC dc);
+// Drawing on window contexts that are kept across messages reaches the screen
+// now (it otherwise does on ReleaseDC).
+BOOL GdiFlush();
 int PLT_ContextCount();   // live contexts, for leak tests
 
 // ---- System colours ----------------------------------------------------------

@@ -29,6 +29,9 @@ enum : UINT {
     WM_CANCELMODE = 0x001F,
     WM_ACTIVATEAPP = 0x001C,
     WM_SETCURSOR = 0x0020,
+    // Sent to the window of a press when its top-level window was not the
+    // active one: wParam the window that was active (0 when the program was
+    // not the active application), lParam MAKELONG(hit area, button message).
     WM_MOUSEACTIVATE = 0x0021,
     WM_GETMINMAXINFO = 0x0024,
     WM_SETFONT = 0x0030,
@@ -36,6 +39,7 @@ enum : UINT {
     WM_NCCREATE = 0x0081,
     WM_NCDESTROY = 0x0082,
     WM_NCHITTEST = 0x0084,
+    WM_GETDLGCODE = 0x0087,
     WM_NCMOUSEMOVE = 0x00A0,
     WM_NCLBUTTONDOWN = 0x00A1,
     WM_NCLBUTTONUP = 0x00A2,

@@ -1,5 +1,6 @@
 // Qt input becomes queued messages, so the message loop sees it in order.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include "platform/dialog.h"
 #include "platform/msgqueue.h"
 #include "platform/qtwindow.h"
 #include "platform/syscmd.h"
@@ -116,6 +118,14 @@ bool takesInput(HWND w)
     return PLT_Window(w) != nullptr;
 }
 
+// A control whose procedure asks for a key (WM_GETDLGCODE answering
+// DLGC_WANTMESSAGE) gets it as a message instead of its widget.
+bool controlWantsKey(HWND control, int key)
+{
+    UINT vk = virtualKey(key);
+    return vk && (SendMessage(control, WM_GETDLGCODE, (WPARAM)vk, 0) & DLGC_WANTMESSAGE) != 0;
+}
+
 // Select all, copy, cut, paste and undo in an edit field stay with the field.
 bool editingKey(QObject* o, QKeyEvent* e)
 {
@@ -135,11 +145,54 @@ bool dialogKey(int key)
            key == Qt::Key_Backtab || key == Qt::Key_F1;
 }
 
+HWND topLevelOf(HWND w)
+{
+    while (w && (GetWindowStyle(w) & WS_CHILD))
+        w = GetParent(w);
+    return w;
+}
+
+// Which of the program's windows was active when a press came: the window
+// manager may activate the clicked window just before or just after the press.
+struct Activation {
+    QElapsedTimer clock;
+    bool appActive = true;
+    HWND before = 0;     // the active window before the last activation
+    qint64 at = -1000;   // when that activation came (clock ms)
+};
+Activation& activation()
+{
+    static Activation a;
+    if (!a.clock.isValid())
+        a.clock.start();
+    return a;
+}
+constexpr qint64 ActivationWindowMs = 500;
+
+HWND activeAtPress()
+{
+    Activation& a = activation();
+    if (a.clock.elapsed() - a.at < ActivationWindowMs)
+        return a.before;
+    return a.appActive ? GetActiveWindow() : 0;
+}
+
 class InputFilter : public QObject {
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         switch (e->type()) {
+        case QEvent::ApplicationActivate:
+        case QEvent::ApplicationDeactivate:
+            activation().appActive = e->type() == QEvent::ApplicationActivate;
+            return false;
+        case QEvent::WindowActivate:
+            if (qobject_cast<QWidget*>(o) && static_cast<QWidget*>(o)->isWindow()) {
+                Activation& a = activation();
+                a.before = a.appActive ? GetActiveWindow() : 0;
+                a.at = a.clock.elapsed();
+            }
+            return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease:
@@ -204,6 +257,13 @@ private:
             break;
         default:
             m.message = left ? WM_LBUTTONDOWN : right ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
+            // A press into a window of the program that was not active first
+            // asks the window whether it is an editing click.
+            if (!GetCapture()) {
+                HWND before = activeAtPress();
+                if (before != topLevelOf(w))
+                    SendMessage(w, WM_MOUSEACTIVATE, (WPARAM)before, MAKELONG(HTCLIENT, (WORD)m.message));
+            }
             break;
         }
         PLT_PostInput(m);
@@ -251,7 +311,8 @@ private:
         PLT_WindowRec* r = PLT_Window(owner);
         bool isControl = r && r->qt && r->qt->control && !qobject_cast<PLT_SurfaceWidget*>(o);
         if (isControl && !dialogKey(e->key()) &&
-            (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || editingKey(o, e)))
+            (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || editingKey(o, e)) &&
+            !controlWantsKey(owner, e->key()))
             return false;   // typing in a control stays with the control
         HWND target = GetFocus() ? GetFocus() : owner;
         return postKey(e, target);

@@ -344,6 +344,13 @@ void PLT_QtFocusChanged(HWND w)
         target->setFocus(Qt::OtherFocusReason);
 }
 
+void PLT_QtActivated(HWND w)
+{
+    PLT_WindowRec* r = PLT_Window(w);
+    if (r && !r->parent && r->qt && r->qt->outer && r->qt->outer->isVisible() && !r->qt->outer->isActiveWindow())
+        r->qt->outer->activateWindow();
+}
+
 void PLT_QtSurfaceChanged(HWND w, const RECT& rc)
 {
     PLT_WindowRec* r = PLT_Window(w);

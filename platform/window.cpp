@@ -381,11 +381,15 @@ BOOL DestroyWindow(HWND w)
     PLT_WindowRec* r = PLT_Window(w);
     if (!r || r->destroying)
         return FALSE;
-    HWND parent = r->parent;
+    HWND parent = r->parent, owner = r->owner;
+    bool wasActive = activeWindow == w;
     destroyTree(w);
     releaseTree(w);
     if (PLT_WindowRec* p = PLT_Window(parent))
         removeFrom(p->children, w);
+    // As the system does, the owner of a destroyed active window becomes active.
+    if (wasActive && !activeWindow && IsWindow(owner) && IsWindowVisible(owner) && IsWindowEnabled(owner))
+        SetActiveWindow(owner);
     return TRUE;
 }
 
@@ -517,8 +521,10 @@ BOOL ShowWindow(HWND w, int cmd)
             return wasVisible;
     }
     if (r->visible && !wasVisible && !r->parent && cmd != SW_SHOWNOACTIVATE && cmd != SW_SHOWNA &&
-        cmd != SW_SHOWMINNOACTIVE)
+        cmd != SW_SHOWMINNOACTIVE) {
         activeWindow = w;
+        PLT_QtActivated(w);
+    }
     return wasVisible;
 }
 
@@ -675,6 +681,7 @@ HWND SetActiveWindow(HWND w)
     if (PLT_Window(old))
         SendMessage(old, WM_ACTIVATE, 0, w);
     SendMessage(w, WM_ACTIVATE, 1, old);
+    PLT_QtActivated(w);
     return old;
 }
 

@@ -67,6 +67,8 @@ void PLT_QtGeometryChanged(PLT_WindowRec& r);
 void PLT_QtStateChanged(PLT_WindowRec& r);   // visibility, enabled, minimized, maximized
 void PLT_QtTextChanged(PLT_WindowRec& r);
 void PLT_QtFocusChanged(HWND w);
+// The window became the active one: its screen window takes the keyboard.
+void PLT_QtActivated(HWND w);
 void PLT_QueueForgetWindow(HWND w);          // posted messages and timers
 void PLT_MenuWindowDestroyed(HWND w);        // the window's menu bar
 void PLT_ControlDestroyed(PLT_WindowRec& r);

@@ -283,6 +283,7 @@ enum : int {
     IDS_ALIGN_RIGHT = 4719,
     IDS_LABELS_ITEM = 4720,          // "-labels-"
     IDS_ALIGN_JUSTIFY = 4721,
+    IDS_SAMPLE_FACE = 4722,          // "Sample Text": the Text dialog's sample without a font
     IDS_KEY_GRID = 4802,
     IDS_KEY_RULERS = 4803,
     IDS_KEY_STATUSBAR = 4804,

@@ -224,6 +224,7 @@ const RES_StringEntry RES_EditorStrings[] = {
     {4719, "Right"},
     {4720, "-labels-"},
     {4721, "Justify"},
+    {4722, "Sample Text"},
 
     // Settings keys, status texts and file formats
     {4802, "Grid"},

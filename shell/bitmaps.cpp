@@ -1,6 +1,7 @@
 // The pattern and indicator bitmaps of the whole run.
 #include "shell/bitmaps.h"
 
+#include "edit/icons.h"
 #include "platform/metrics.h"
 #include "render/boxdraw.h"
 
@@ -47,12 +48,14 @@ bool APP_LoadBitmaps()
     int ppi = displayPixelsPerInchY();
     for (int i = 0; i < IND_COUNT; ++i)
         all &= (g_indicators[i] = PLT_LoadBitmapByName(APP_IndicatorName(i, ppi))) != 0;
+    ICON_UseBitmaps(g_indicators);
     return all;
 }
 
 void APP_FreeBitmaps()
 {
     BOX_UsePatternTable(nullptr);
+    ICON_UseBitmaps(nullptr);
     for (HBITMAP& b : g_patterns) {
         if (b)
             DeleteObject(b);

@@ -8,6 +8,7 @@
 #include "edit/samplewnds.h"
 #include "edit/statusbar.h"
 #include "edit/toolwnd.h"
+#include "fields/textdlg.h"
 #include "platform/cursor.h"
 #include "platform/icon.h"
 #include "platform/window.h"
@@ -35,7 +36,7 @@ BOOL APP_RegisterClasses(HINSTANCE inst)
 {
     const ClassEntry classes[] = {
         {"MainClass", MDI_WNDPROC, 0, true, Arrow, 6},
-        {"ChartClass", CHRT_WNDPROC, 0, true, NoCursor, 20},
+        {"ChartClass", CHRT_WNDPROC, CS_DBLCLKS, true, NoCursor, 20},
         {"PictureClass", MDI_WNDPROCPICTURE, 0, true, Arrow, 0, "PictureMenu"},
         {"NoteClass", NOTE_WNDPROC, 0, false, NoCursor, 8},
         {"ChartJoystickClass", SCRL_JOYSTICKWNDPROC, 0, false, Arrow, 0},

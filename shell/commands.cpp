@@ -3,7 +3,9 @@
 #include "doc/document.h"
 #include "doc/viewmode.h"
 #include "edit/clipcmds.h"
+#include "edit/infocmd.h"
 #include "edit/selectall.h"
+#include "fields/textdlg.h"
 #include "files/opensave.h"
 #include "platform/cursor.h"
 #include "platform/dialog.h"
@@ -94,14 +96,14 @@ void MDI_Command(HWND w, int command)
     case IDM_GRID:
     case IDM_STATUSBAR: APP_ToggleViewSetting(w, command); break;
     case IDM_ARRANGEWORKGROUP: break;
-    case IDM_ENTERINFO: break;    // Enter Information
+    case IDM_ENTERINFO: EDIT_CmdEnterInformation(w); break;
     case IDM_DEFINEFIELDS: break; // Define Fields
     case IDM_ARRANGEFIELDS: break;
     case IDM_SPACING:
     case IDM_SIZE:
     case IDM_SHADOWFILLBORDER:
     case IDM_LINEARROW: break;    // box style commands
-    case IDM_TEXT: break;         // Text dialog
+    case IDM_TEXT: FTXT_Command(w); break;
     case IDM_PAGELAYOUT: PRNT_CmdPageLayout(w, DOC_ChartWindow()); break;
     case IDM_CHARTALIGNMENT: break;
     case IDM_AUTOBOXSIZING: break;

@@ -1,10 +1,16 @@
 // The hooks between the chart document, the view and the shell.
 #include "shell/connect.h"
 
+#include "doc/chartwnd.h"
 #include "doc/document.h"
 #include "doc/viewmode.h"
+#include "edit/icons.h"
 #include "edit/journalhooks.h"
+#include "edit/routes.h"
+#include "edit/routing.h"
 #include "edit/statusbar.h"
+#include "fields/infodlg.h"
+#include "layout/updatepass.h"
 #include "files/opensave.h"
 #include "platform/menu.h"
 #include "platform/paint.h"
@@ -27,6 +33,32 @@ void checkViewMenu(HWND, int mode)
     HMENU menu = GetMenu(APP_MainWindow());
     for (int item = IDM_ACTUALSIZE; item <= IDM_USEDPAGES; ++item)
         CheckMenuItem(menu, (UINT)item, MF_BYCOMMAND | (item - IDM_ACTUALSIZE == mode ? (UINT)MF_CHECKED : (UINT)MF_UNCHECKED));
+}
+
+ObjRef currentObject(HWND chartWnd) { return MOUSE_CurrentBox(DOC_OfWindow(chartWnd)); }
+
+void statusText(const std::string& text) { STAT_ShowText(text); }
+void standardStatus(HWND) { STAT_ShowStandard(); }
+
+int enterInformation(HWND mainWnd, HWND chartWnd, ObjRef box, int flags)
+{
+    return INFO_EnterInformation(mainWnd, chartWnd, box, (flags & ENTER_NEW_BOX) ? INFO_NEW_BOX : 0);
+}
+
+// The chart window's mouse and paint hooks go to the editing layer.
+void connectEditing()
+{
+    CHRT_Hooks chart = CHRT_GetHooks();
+    chart.drawSelectionMarks = MOUSE_PaintMarks;
+    chart.routeMessage = MOUSE_Route;
+    CHRT_SetHooks(chart);
+    SEL_Hooks sel = SEL_GetHooks();
+    sel.removeIndicators = ICON_Hide;
+    SEL_SetHooks(sel);
+    LAY_SetCurrentBoxSource(MOUSE_CurrentBox);
+    MOUSE_Routes routes = MOUSE_GetRoutes();
+    routes.enterInformation = enterInformation;
+    MOUSE_SetRoutes(routes);
 }
 
 void refreshMenus(HWND mainWnd) { APP_UpdateEditMenu(mainWnd ? mainWnd : APP_MainWindow(), false); }
@@ -57,11 +89,15 @@ void APP_ConnectParts()
     hooks.querySave = querySave;
     hooks.toolsShown = APP_ToolsShown;
     hooks.hideTools = hideTools;
+    hooks.statusText = statusText;
+    hooks.refreshStatus = standardStatus;
+    hooks.chartShown = MOUSE_ChartShown;
     hooks.resetUndo = UNDO_Reset;
     hooks.recordUndo = UNDO_Record;
     hooks.undo = undoWithoutRedo;
     hooks.refreshMenus = refreshMenus;
     DOC_SetHooks(hooks);
+    connectEditing();
     EDIT_ConnectJournal();
     UNDO_Hooks journal = UNDO_GetHooks();
     journal.setMenuText = APP_SetUndoItem;
@@ -72,6 +108,7 @@ void APP_ConnectParts()
     selection.menusChanged = selectionMenus;
     SEL_SetHooks(selection);
     VIEW_Hooks view;
+    view.currentObject = currentObject;
     view.checkViewMenu = checkViewMenu;
     view.repaintRulers = repaintRulers;
     VIEW_SetHooks(view);

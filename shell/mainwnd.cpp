@@ -6,6 +6,7 @@
 #include "doc/chartwnd.h"
 #include "doc/document.h"
 #include "doc/viewmode.h"
+#include "edit/iconhandler.h"
 #include "edit/statusbar.h"
 #include "files/opensave.h"
 #include "platform/menu.h"
@@ -119,7 +120,9 @@ LRESULT MDI_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_ACTIVATE:
-        // Add-box key mode, the status bar refresh and a waiting paste come with their parts.
+        if (LOWORD(wParam) == 0)
+            ICON_MainDeactivated(DOC_ChartWindow());
+        // The status bar refresh and a waiting paste come with their parts.
         if (LOWORD(wParam) != 0 && !IsIconic(w) && fontChangeOwed) {
             fontChangeOwed = false;
             PostMessage(w, WM_FONTCHANGE, 0, 0);
@@ -149,6 +152,13 @@ LRESULT MDI_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_KEYDOWN:
         onKeyDown(w, (UINT)wParam);
+        break;
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_KEYUP:
+        // Alt with an arrow key, Insert or Page Down adds boxes; Shift's release ends a multiple add.
+        if (ICON_KeyMessage(DOC_ChartWindow(), msg, (UINT)wParam) && msg != WM_KEYUP)
+            return 0;
         break;
     default:
         // Keys (next/previous object, paging, arrows, add-box keys), the F1

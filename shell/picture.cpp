@@ -4,6 +4,9 @@
 #include <algorithm>
 
 #include "doc/document.h"
+#include "fields/infodlg.h"
+#include "platform/dialog.h"
+#include "platform/metrics.h"
 #include "platform/syscmd.h"
 
 namespace {
@@ -20,7 +23,10 @@ void placeBesideChart(HWND w)
     POINT topRight{rc.right, 0};
     ClientToScreen(chart, &topRight);
     int width = std::max(1, rc.right / 3);
-    MoveWindow(w, topRight.x, topRight.y, width, std::max(1, rc.bottom / 3), FALSE);
+    // A chart window as wide as the screen leaves no room on its right: the
+    // window then stands inside the screen's right edge.
+    int x = std::min(topRight.x, GetSystemMetrics(SM_CXSCREEN) - width);
+    MoveWindow(w, std::max(0, x), topRight.y, width, std::max(1, rc.bottom / 3), FALSE);
 }
 
 }  // namespace
@@ -40,6 +46,8 @@ LRESULT MDI_WNDPROCPICTURE(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         if ((wParam & 0xFFF0) == SC_CLOSE) {
             // Closing only hides; the information dialog's check box follows.
             ShowWindow(w, SW_HIDE);
+            if (HWND dlg = GetOwner(w))
+                CheckDlgButton(dlg, INFO_ID_SHOWPICTURE, 0);
             return 0;
         }
         break;

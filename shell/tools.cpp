@@ -1,6 +1,8 @@
 // The Tools palette's show and hide; its tool state comes with the drawing tools.
 #include "shell/tools.h"
 
+#include "doc/document.h"
+#include "edit/toolstate.h"
 #include "edit/toolwnd.h"
 #include "platform/menu.h"
 #include "resources/ids.h"
@@ -17,4 +19,5 @@ void APP_ShowTools(HWND mainWnd, bool show)
         CheckMenuItem(menu, IDM_MANUALTOOLS, MF_BYCOMMAND | (show ? (UINT)MF_CHECKED : (UINT)MF_UNCHECKED));
     if (HWND palette = TOOL_Window())
         ShowWindow(palette, show ? SW_SHOWNOACTIVATE : SW_HIDE);
+    EDIT_ToolsShown(DOC_ChartWindow(), show);
 }

@@ -356,6 +356,18 @@ bool SEL_PointSelected(ObjRef line, int point)
     return on;
 }
 
+void SEL_SetPointFlag(ObjRef line, int point, bool on)
+{
+    int i = 0;
+    forEachPointFlag(line, [&](BYTE& f) {
+        if (i + 2 == point)
+            f = on ? 1 : 0;
+        ++i;
+    });
+}
+
+bool SEL_AnyPointFlag(ObjRef line) { return anyPointFlag(line); }
+
 void SEL_SetAllPointFlags(ObjRef line, bool on)
 {
     forEachPointFlag(line, [on](BYTE& f) { f = on ? 1 : 0; });

@@ -90,3 +90,6 @@ int SEL_SelectClass(HWND chartWnd, ObjRef doc, int cls);
 // Point flags of a line (points 2..pointCount); false for other points.
 bool SEL_PointSelected(ObjRef line, int point);
 void SEL_SetAllPointFlags(ObjRef line, bool on);
+// One point's flag (2..pointCount), and whether any point flag is set.
+void SEL_SetPointFlag(ObjRef line, int point, bool on);
+bool SEL_AnyPointFlag(ObjRef line);

@@ -41,17 +41,6 @@ protected:
         bob = add(NULL_REF, "Bob");
         layout();
     }
-    // The box whose first field reads `name`.
-    ObjRef find(const std::string& name)
-    {
-        ObjRef found = NULL_REF;
-        DOC_ForEachObject(doc, [&](ObjRef o) {
-            if (OBJ_Kind(o) == KIND_BOX && FLD_Value(o, 1) == name)
-                found = o;
-            return !found;
-        });
-        return found;
-    }
     ObjRef ann = 0, max = 0, sue = 0, sam = 0, mia = 0, bob = 0;
 };
 
@@ -163,8 +152,8 @@ TEST_F(UndoTest, TheTopBoxStaysUnlessOneBoxIsLeftToTakeItsPlace)
     // With everything but Bob selected, Bob becomes the top box. (The boxes
     // came back as new records.)
     std::string before = snapshot();
-    ObjRef b = find("Bob");
-    select({top(), find("Ann"), find("Max"), find("Sue"), find("Sam"), find("Mia")});
+    ObjRef b = box("Bob");
+    select({top(), box("Ann"), box("Max"), box("Sue"), box("Sam"), box("Mia")});
     ASSERT_TRUE(command(IDM_CLEAR));
     EXPECT_EQ(top(), b);
     EXPECT_EQ(OBJ_Get(b, OF_level), 1);

@@ -134,7 +134,8 @@ void layOutChildren(HWND w)
     place(CHART_ID_VRULER, -1, rulerH - 2, rulerW, cy - sbH - rulerH + 4);
 }
 
-// Stopgap scrolling by the scroll bars: lines, pages (window long 12) and the thumb.
+// Scrolling by steps of 40 units (the wheel), and the scroll bars when the
+// editing layer does not take their messages: lines, pages (window long 12), the thumb.
 void scroll(HWND w, int bar, int code, int thumb)
 {
     POINT pos = MAP_ScrollPos(w);
@@ -153,10 +154,12 @@ void scroll(HWND w, int bar, int code, int thumb)
     case SB_BOTTOM: next = 32767; break;
     default: return;
     }
-    if (bar == SB_HORZ)
-        MAP_SetScrollPos(w, next, pos.y);
-    else
-        MAP_SetScrollPos(w, pos.x, next);
+    int h = bar == SB_HORZ ? next : pos.x, v = bar == SB_HORZ ? pos.y : next;
+    if (g_hooks.scrollTo) {
+        g_hooks.scrollTo(w, h, v);
+        return;
+    }
+    MAP_SetScrollPos(w, h, v);
     POINT now = MAP_ScrollPos(w);
     if (now.x != pos.x || now.y != pos.y)
         InvalidateRect(w, nullptr, TRUE);
@@ -429,9 +432,13 @@ LRESULT CHRT_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
             DOC_GetHooks().hideTools();
         return 0;
     case WM_HSCROLL:
-    case WM_VSCROLL:
+    case WM_VSCROLL: {
+        LRESULT result = 0;
+        if (g_hooks.routeMessage && g_hooks.routeMessage(w, msg, wParam, lParam, &result))
+            return result;
         scroll(w, msg == WM_HSCROLL ? SB_HORZ : SB_VERT, wParam, LOWORD((DWORD)lParam));
         return 0;
+    }
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
         wheel(w, msg, wParam, lParam);

@@ -13,12 +13,15 @@ LRESULT CHRT_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam);
 void CHRT_SetUpView(HWND chartWnd);
 
 // What the editing layer supplies: drawing the selection marks after the
-// objects, and the mouse, activation, timer and key messages of the chart
-// window (true when it took the message, with *result set). Null hooks are
-// skipped.
+// objects, and the mouse, activation, timer, key and scroll messages of the
+// chart window (true when it took the message, with *result set). Null hooks
+// are skipped.
 struct CHRT_Hooks {
     void (*drawSelectionMarks)(HWND chartWnd, HDC dc) = nullptr;
     bool (*routeMessage)(HWND chartWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) = nullptr;
+    // Moving the view to scroll positions (the window and its rulers); true
+    // when it moved. Without it the window is only repainted.
+    bool (*scrollTo)(HWND chartWnd, int h, int v) = nullptr;
 };
 const CHRT_Hooks& CHRT_GetHooks();
 void CHRT_SetHooks(const CHRT_Hooks& hooks);

@@ -446,6 +446,12 @@ void DOC_StatusText(const std::string& text)
         g_hooks.statusText(text);
 }
 
+void DOC_StatusProgress(int prefixId, long done, long total)
+{
+    if (g_hooks.statusProgress)
+        g_hooks.statusProgress(RES_String(prefixId), done, total);
+}
+
 // ---- chart windows ----
 
 int DOC_CreateChartWindow(HWND mainWnd, const std::string& path, HWND* out)
@@ -594,7 +600,7 @@ int DOC_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOn
         format = g_readers.recognize ? g_readers.recognize(path) : FORMAT_UNKNOWN;
     if (format != FORMAT_NORMAL && format != FORMAT_OUTLINE)
         return kErrFileFormat;
-    DOC_StatusText(RES_String(format == FORMAT_NORMAL ? kStrOpeningNormal : kStrOpeningOutline) + path);
+    DOC_StatusProgress(format == FORMAT_NORMAL ? kStrOpeningNormal : kStrOpeningOutline, 0, 1);
 
     HWND w = 0;
     bool partial = false;

@@ -48,6 +48,8 @@ struct DOC_Hooks {
     void (*refreshMenus)(HWND mainWnd) = nullptr;
     void (*refreshStatus)(HWND mainWnd) = nullptr;
     void (*statusText)(const std::string& text) = nullptr;
+    // The progress of a long operation: prefix, done out of total.
+    void (*statusProgress)(const std::string& prefix, long done, long total) = nullptr;
     // A new or opened chart is shown.
     void (*chartShown)(HWND chartWnd) = nullptr;
     // Subclassing the chart window's scroll bars (ids 4 and 5).
@@ -148,6 +150,8 @@ void DOC_ShowSorry(HWND owner, int stringId);
 void DOC_RefreshMenus(HWND mainWnd);
 void DOC_RefreshStatus(HWND mainWnd);
 void DOC_StatusText(const std::string& text);
+// The progress of a long operation in the status bar (the prefix string, done out of total).
+void DOC_StatusProgress(int prefixId, long done, long total);
 
 // ---- Passes and confirmations ----
 // The chart update pass of the chart window's document (LAY_UpdatePass):

@@ -1,6 +1,7 @@
 // Tools palette window: creation; its buttons come with the drawing tools.
 #include "edit/toolwnd.h"
 
+#include "edit/help.h"
 #include "platform/metrics.h"
 
 namespace {
@@ -11,6 +12,9 @@ HWND palette = 0;
 
 LRESULT TOOL_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    LRESULT taken = 0;
+    if (HELP_Filter(w, msg, wParam, lParam, &taken, HELPAREA_TOOLS))
+        return taken;
     if (msg == WM_DESTROY && w == palette)
         palette = 0;
     return DefWindowProc(w, msg, wParam, lParam);

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "doc/document.h"
 #include "files/chartblocks.h"
 #include "files/chartcheck.h"
 #include "files/chartfonts.h"
 #include "files/chartnotes.h"
 #include "files/notering.h"
 #include "platform/memory.h"
+#include "resources/ids.h"
 #include "platform/window.h"
 #include "render/fonttable.h"
 #include "store/fields.h"
@@ -147,6 +149,7 @@ struct Loader {
             }
             if (err)
                 return err;
+            DOC_StatusProgress(IDS_OPENING_NORMAL, (long)i + 1, (long)ix.items.size());
         }
         return 0;
     }

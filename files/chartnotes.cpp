@@ -36,37 +36,19 @@ int CHF_NotesFromImage(const ChartImage& img, ObjRef* ring)
     *ring = NULL_REF;
     ObjRef saved = NRING_Detach();
     for (const NoteEntry& e : img.notes) {
+        // A note comes in closed, with no window and a text block of its own.
         ObjRef n = NULL_REF;
-        HGLOBAL text = GlobalAlloc(GHND, e.text.size() + 1);
-        if (!text || !HEAP_Alloc(&n, NOTE_RECORD_SIZE)) {
-            if (text)
-                GlobalFree(text);
+        std::string text(e.text.begin(), e.text.end());
+        if (NRING_Make(LE_Dword(e.rec.data() + NR_KEY), LE_Dword(e.rec.data() + NR_OWNERID), text, &n)) {
             NRING_FreeAll();
             NRING_Attach(saved);
             return 3021;
         }
-        BYTE* t = GlobalLock(text);
-        BYTE* p = HEAP_Lock(n);
-        if (!t || !p) {
-            if (t)
-                GlobalUnlock(text);
+        // What lies between the key and the owner stays as stored.
+        if (BYTE* p = HEAP_Lock(n)) {
+            std::memcpy(p + NR_KEY + 4, e.rec.data() + NR_KEY + 4, NR_OWNERID - (NR_KEY + 4));
             HEAP_Unlock(n);
-            HEAP_Free(&n);
-            GlobalFree(text);
-            NRING_FreeAll();
-            NRING_Attach(saved);
-            return 3021;
         }
-        if (!e.text.empty())
-            std::memcpy(t, e.text.data(), e.text.size());
-        t[e.text.size()] = 0;
-        GlobalUnlock(text);
-        std::memcpy(p, e.rec.data(), NOTE_RECORD_SIZE);
-        p[NR_OPENSTATE] = 0;
-        LE_PutWord(p + NR_WINDOW, 0);
-        LE_PutWord(p + NR_TEXT, text);
-        LE_PutWord(p + NR_LENGTH, (WORD)e.text.size());
-        HEAP_Unlock(n);
         NRING_Append(n);
     }
     *ring = NRING_Detach();

@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include "doc/document.h"
 #include "files/chartblocks.h"
 #include "files/chartfonts.h"
 #include "files/chartnotes.h"
 #include "platform/memory.h"
+#include "resources/ids.h"
 #include "store/heap.h"
 #include "store/objects.h"
 
@@ -261,6 +263,7 @@ int CHF_BuildImage(ObjRef doc, bool preferences, ChartImage* img)
 
     // Objects: boxes in pass 1, the rest (less the lines the boxes carry) in pass 2.
     long written = 0;
+    long total = DOC_Get(doc, DF_objectCount);
     DOC_ForEachObject(doc, [&](ObjRef o) {
         int kind = OBJ_Kind(o);
         if (KIND_IsConnector(kind) && kind != KIND_BARLINE)
@@ -271,6 +274,7 @@ int CHF_BuildImage(ObjRef doc, bool preferences, ChartImage* img)
         if (err)
             return false;
         written += counts;
+        DOC_StatusProgress(IDS_SAVING_NORMAL, written, total);
         (kind == KIND_BOX ? img->boxes : img->others).push_back(std::move(e));
         return true;
     });

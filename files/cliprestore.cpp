@@ -32,6 +32,10 @@ int makeBlock(const Bytes& v, ObjRef* out)
     if (!HEAP_Alloc(out, (int)v.size()))
         return kNoMemory;
     BYTE* p = HEAP_Lock(*out);
+    if (!p) {
+        HEAP_Free(out);
+        return kNoMemory;
+    }
     std::memcpy(p, v.data(), v.size());
     HEAP_Unlock(*out);
     return 0;

@@ -13,8 +13,8 @@ namespace {
 
 ObjRef head = NULL_REF;
 constexpr int MAX_NOTES = 65535;
-constexpr int NOTE_EDIT_ID = 8;
-constexpr size_t MAX_NOTE_TEXT = 0xFFFF;
+constexpr size_t MAX_NOTE_TEXT = NOTE_TEXT_LIMIT;
+constexpr int ErrNoMemoryForNote = 3025;
 
 } // namespace
 
@@ -167,6 +167,11 @@ int NRING_Make(DWORD key, DWORD ownerId, const std::string& text, ObjRef* out)
         return 3021;
     }
     BYTE* t = GlobalLock(block);
+    if (!t) {
+        GlobalFree(block);
+        HEAP_Free(&n);
+        return 3021;
+    }
     std::memcpy(t, text.data(), len);
     t[len] = 0;
     GlobalUnlock(block);
@@ -175,6 +180,27 @@ int NRING_Make(DWORD key, DWORD ownerId, const std::string& text, ObjRef* out)
     NRING_Set(n, NR_KEY, 4, (long)key);
     NRING_Set(n, NR_OWNERID, 4, (long)ownerId);
     *out = n;
+    return 0;
+}
+
+int NRING_SetText(ObjRef note, const std::string& text)
+{
+    size_t len = std::min(text.size(), MAX_NOTE_TEXT);
+    HGLOBAL old = (HGLOBAL)NRING_Get(note, NR_TEXT, 2);
+    HGLOBAL block = old ? GlobalReAlloc(old, (DWORD)len + 1, GMEM_MOVEABLE) : GlobalAlloc(GHND, (DWORD)len + 1);
+    if (!block)
+        return ErrNoMemoryForNote;
+    BYTE* t = GlobalLock(block);
+    if (!t) {
+        if (!old)
+            GlobalFree(block);
+        return ErrNoMemoryForNote;
+    }
+    std::memcpy(t, text.data(), len);
+    t[len] = 0;
+    GlobalUnlock(block);
+    NRING_Set(note, NR_TEXT, 2, block);
+    NRING_Set(note, NR_LENGTH, 2, (long)len);
     return 0;
 }
 

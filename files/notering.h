@@ -9,6 +9,8 @@
 #include "store/objref.h"
 
 constexpr int NOTE_SIZE = 79;
+constexpr int NOTE_EDIT_ID = 8;              // the note window's edit control
+constexpr size_t NOTE_TEXT_LIMIT = 0xFFFF;   // characters of a note
 enum : int {
     NR_OPENSTATE = 0,
     NR_WINDOW = 1,
@@ -42,6 +44,9 @@ std::string NRING_CurrentText(ObjRef note);
 // A new note record with its text (of at most 65535 bytes), not yet in the
 // ring. 0 with *out set, or 3021.
 int NRING_Make(DWORD key, DWORD ownerId, const std::string& text, ObjRef* out);
+// Replaces the stored text (cut to the limit) with a block of its length
+// and a NUL; 0, or 3025 with the old text kept when no block can be had.
+int NRING_SetText(ObjRef note, const std::string& text);
 // Frees a note record that is not in the ring, with its text.
 void NRING_FreeNote(ObjRef* note);
 

@@ -53,9 +53,18 @@ int FILE_ReadNormal(HWND chartWnd, const std::string& path)
     return CHF_ReadChart(doc, path);
 }
 
+namespace {
+
+void showImportProgress(void*, long done, long total) { DOC_StatusProgress(IDS_OPENING_OUTLINE, done, total); }
+void showOutlineProgress(void*, long done, long total) { DOC_StatusProgress(IDS_SAVING_OUTLINE, done, total); }
+
+}  // namespace
+
 int FILE_ImportOutline(HWND chartWnd, const std::string& path)
 {
-    lastImport = OUTL_ImportChart(chartWnd, path);
+    OUTL_Progress progress;
+    progress.show = showImportProgress;
+    lastImport = OUTL_ImportChart(chartWnd, path, &progress);
     if (lastImport.status == OUTL_INVALID)
         return lastImport.message ? lastImport.message : 3045;
     return 0;
@@ -87,8 +96,11 @@ int FILE_WriteDocument(ObjRef doc, const std::string& path, int format, OUTL_Wri
         *report = OUTL_WriteReport{};
     if (!DIR_IsValidFileName(path))
         return ERR_BADNAME;
-    if (format == FORMAT_OUTLINE)
-        return OUTL_Write(doc, path.c_str(), false, true, nullptr, report);
+    if (format == FORMAT_OUTLINE) {
+        OUTL_Progress progress;
+        progress.show = showOutlineProgress;
+        return OUTL_Write(doc, path.c_str(), false, true, &progress, report);
+    }
     return CHF_WriteChart(doc, path);
 }
 

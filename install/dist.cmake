@@ -1,6 +1,6 @@
 # The installer's script and the distribution folder (target dist): the
 # installer, the editor and the files the script lists, with "ExactBytes" and
-# "NumFiles" counted from the staged files.
+# "NumFiles" counted from the staged files (the help file among them).
 include(${CMAKE_SOURCE_DIR}/install/scriptsource.cmake)
 
 set(QLN_DIST_DIR ${CMAKE_BINARY_DIR}/dist)
@@ -12,14 +12,14 @@ set(QLN_HELP_FILE ${CMAKE_BINARY_DIR}/QUILLON.HLP)
 set(NEED_BYTES 0)
 set(EXACT_BYTES 0)
 set(NUM_FILES 0)
-set(FILE_LINES " quillon\n QUILLON.PRF\n DEFAULT.QLN\n SAMPLE.QLN\n SAMPLE.TXT\n quillon-0.png\n quillon-1.png\n")
+set(FILE_LINES " quillon\n QUILLON.PRF\n DEFAULT.QLN\n SAMPLE.QLN\n SAMPLE.TXT\n QUILLON.HLP\n quillon-0.png\n quillon-1.png\n")
 qln_write_script_source(${QLN_SCRIPT_TEMPLATE} ${QLN_SCRIPT_DIR}/script_build.cpp)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QLN_SCRIPT_TEMPLATE})
 target_sources(qln_installer PRIVATE ${QLN_SCRIPT_DIR}/script_build.cpp)
 
 # The distribution's installer carries the script of the staged files.
 set(qln_qlntool "")
-set(qln_stage_deps quillon)
+set(qln_stage_deps quillon quillon_help)
 if(TARGET qlntool)
   set(qln_qlntool $<TARGET_FILE:qlntool>)
   list(APPEND qln_stage_deps qlntool)

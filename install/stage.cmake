@@ -5,7 +5,7 @@
 #   QLNTOOL  the chart tool (empty when it is not built)
 #   STRIP    the strip program (may be empty)
 #   RES      resources/install of the source tree
-#   HELP     the help file (staged when it exists)
+#   HELP     the help file
 #   OUT      the generated C++ source holding the script
 file(MAKE_DIRECTORY ${DIST})
 file(COPY_FILE ${EDITOR} ${DIST}/quillon ONLY_IF_DIFFERENT)
@@ -39,10 +39,11 @@ endforeach()
 foreach(f SAMPLE.TXT README.TXT quillon-0.png quillon-1.png)
   file(COPY_FILE ${RES}/dist/${f} ${DIST}/${f} ONLY_IF_DIFFERENT)
 endforeach()
-if(HELP AND EXISTS ${HELP})
-  file(COPY_FILE ${HELP} ${DIST}/QUILLON.HLP ONLY_IF_DIFFERENT)
-  list(APPEND files QUILLON.HLP)
+if(NOT HELP OR NOT EXISTS ${HELP})
+  message(FATAL_ERROR "The help file ${HELP} is missing")
 endif()
+file(COPY_FILE ${HELP} ${DIST}/QUILLON.HLP ONLY_IF_DIFFERENT)
+list(APPEND files QUILLON.HLP)
 list(APPEND files quillon-0.png quillon-1.png)
 
 set(EXACT_BYTES 0)

@@ -408,6 +408,15 @@ QWidget* makeWidget(PLT_WindowRec& r, PLT_ControlData& d)
             UINT msg = (rr->style & SBS_VERT) ? WM_VSCROLL : WM_HSCROLL;
             PostMessage(rr->parent, msg, (WPARAM)code, MAKELONG((WORD)s->sliderPosition(), w));
         });
+        // Letting go of the thumb tells where it was left, then the end of scrolling.
+        QObject::connect(s, &QAbstractSlider::sliderReleased, s, [w, s] {
+            PLT_WindowRec* rr = PLT_Window(w);
+            if (!rr || !rr->parent)
+                return;
+            UINT msg = (rr->style & SBS_VERT) ? WM_VSCROLL : WM_HSCROLL;
+            PostMessage(rr->parent, msg, (WPARAM)SB_THUMBPOSITION, MAKELONG((WORD)s->sliderPosition(), w));
+            PostMessage(rr->parent, msg, (WPARAM)SB_ENDSCROLL, MAKELONG(0, w));
+        });
         return s;
     }
     }

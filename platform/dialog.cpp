@@ -307,11 +307,38 @@ int DialogBox(HINSTANCE inst, int templateId, HWND owner, DLGPROC proc)
     return DialogBoxParam(inst, templateId, owner, proc, 0, nullptr);
 }
 
+namespace {
+
+void (*g_dialogOpening)(HWND, int) = nullptr;
+void (*g_dialogClosed)(HWND, int) = nullptr;
+
+int runDialogBox(int templateId, HWND owner, DLGPROC proc, LPARAM initParam, void* data);
+
+}  // namespace
+
+void DLG_SetRunHooks(void (*opening)(HWND, int), void (*closed)(HWND, int))
+{
+    g_dialogOpening = opening;
+    g_dialogClosed = closed;
+}
+
 int DialogBoxParam(HINSTANCE, int templateId, HWND owner, DLGPROC proc, LPARAM initParam, void* data)
 {
-    const DLG_Template* t = DLG_FindTemplate(templateId);
-    if (!t)
+    if (!DLG_FindTemplate(templateId))
         return -1;
+    if (g_dialogOpening)
+        g_dialogOpening(owner, templateId);
+    int result = runDialogBox(templateId, owner, proc, initParam, data);
+    if (g_dialogClosed)
+        g_dialogClosed(owner, templateId);
+    return result;
+}
+
+namespace {
+
+int runDialogBox(int templateId, HWND owner, DLGPROC proc, LPARAM initParam, void* data)
+{
+    const DLG_Template* t = DLG_FindTemplate(templateId);
     TS_Entry e{'D', templateId, t->caption, 0, 0};
     if (TS_Scripted()) {
         std::function<int(HWND)> answer;
@@ -331,6 +358,8 @@ int DialogBoxParam(HINSTANCE, int templateId, HWND owner, DLGPROC proc, LPARAM i
     TS_Record(e);
     return e.result;
 }
+
+}  // namespace
 
 HWND CreateDialog(HINSTANCE inst, int templateId, HWND owner, DLGPROC proc)
 {

@@ -59,6 +59,9 @@ using DLGPROC = BOOL (*)(HWND, UINT, WPARAM, LPARAM);
 int DialogBox(HINSTANCE inst, int templateId, HWND owner, DLGPROC proc);
 int DialogBoxParam(HINSTANCE inst, int templateId, HWND owner, DLGPROC proc, LPARAM initParam,
                    void* data = nullptr);
+// Called around every modal dialog with its template number (help context
+// and status bar line).
+void DLG_SetRunHooks(void (*opening)(HWND owner, int templateId), void (*closed)(HWND owner, int templateId));
 // A modeless dialog: shown at once, messages reach it through IsDialogMessage.
 HWND CreateDialog(HINSTANCE inst, int templateId, HWND owner, DLGPROC proc);
 HWND CreateDialogParam(HINSTANCE inst, int templateId, HWND owner, DLGPROC proc, LPARAM initParam,

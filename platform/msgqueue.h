@@ -11,8 +11,14 @@ struct MSG {
     DWORD time = 0;
     POINT pt;
     WORD ch = 0;      // key presses: the character typed (Windows-1252), for TranslateMessage
-    WORD mods = 0;    // MK_SHIFT | MK_CONTROL, and 0x8000 for Alt, when the input happened
+    WORD mods = 0;    // MK_SHIFT | MK_CONTROL, and 0x8000 for Alt, when the input happened;
+                      // PLT_LOCKS_KNOWN with the lock keys' states when the screen tells them
 };
+
+// Bits of MSG::mods: the screen told the states of Caps Lock and Num Lock.
+constexpr WORD PLT_LOCKS_KNOWN = 0x0100;
+constexpr WORD PLT_CAPS_ON = 0x0200;
+constexpr WORD PLT_NUM_ON = 0x0400;
 
 enum : UINT { PM_NOREMOVE = 0x0000, PM_REMOVE = 0x0001, PM_NOYIELD = 0x0002 };
 
@@ -29,6 +35,11 @@ LRESULT DispatchMessage(const MSG* msg);
 void WaitMessage();
 // Key state as of the last message taken: bit 15 down, bit 0 toggled.
 short GetKeyState(int vk);
+// Bit 15: the key is down as of the last message taken; bit 0: it was pressed
+// since the last call for it (which clears that bit).
+short GetAsyncKeyState(int vk);
+// A key press that reached the program outside the queue (an open menu's keys).
+void PLT_NoteKeyPress(int vk);
 DWORD GetMessageTime();
 DWORD GetTickCount();
 void MessageBeep(UINT type);

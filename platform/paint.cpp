@@ -137,6 +137,69 @@ void PLT_SurfaceChanged(HWND w, const RECT& rc)
         PLT_QtSurfaceChanged(w, rc);
 }
 
+void PLT_RepaintNow(HWND w)
+{
+    if (PLT_Window(w))
+        PLT_QtRepaintNow(w);
+}
+
+BOOL ScrollWindow(HWND w, int dx, int dy, const RECT* scroll, const RECT* clip)
+{
+    PLT_WindowRec* r = PLT_Window(w);
+    if (!r)
+        return FALSE;
+    RECT area = clientRect(*r);
+    if (scroll && !IntersectRect(&area, &area, scroll))
+        return TRUE;
+    if (clip && !IntersectRect(&area, &area, clip))
+        return TRUE;
+    if (dx == 0 && dy == 0)
+        return TRUE;
+    QImage* img = PLT_WindowSurface(w);
+    RECT moved = area;
+    OffsetRect(&moved, dx, dy);
+    RECT kept;
+    if (img && IntersectRect(&kept, &moved, &area)) {
+        // The part of the area that stays visible, copied from where it was.
+        QImage source = img->copy(kept.left - dx, kept.top - dy, kept.right - kept.left, kept.bottom - kept.top);
+        QPainter p(img);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(kept.left, kept.top, source);
+    } else {
+        SetRectEmpty(&kept);
+    }
+    // A pending invalid area inside moves with the pixels.
+    if (r->invalid) {
+        RECT pending;
+        if (IntersectRect(&pending, &r->update, &area)) {
+            OffsetRect(&pending, dx, dy);
+            if (IntersectRect(&pending, &pending, &area))
+                InvalidateRect(w, &pending, r->erase);
+        }
+    }
+    // The uncovered strips.
+    if (IsRectEmpty(&kept)) {
+        InvalidateRect(w, &area, TRUE);
+    } else {
+        RECT strip = area;
+        if (dx > 0)
+            strip.right = kept.left;
+        else if (dx < 0)
+            strip.left = kept.right;
+        if (dx != 0)
+            InvalidateRect(w, &strip, TRUE);
+        strip = area;
+        if (dy > 0)
+            strip.bottom = kept.top;
+        else if (dy < 0)
+            strip.top = kept.bottom;
+        if (dy != 0)
+            InvalidateRect(w, &strip, TRUE);
+    }
+    PLT_SurfaceChanged(w, area);
+    return TRUE;
+}
+
 void UpdateWindow(HWND w)
 {
     PLT_WindowRec* r = PLT_Window(w);

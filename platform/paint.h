@@ -9,6 +9,14 @@ BOOL ValidateRect(HWND w, const RECT* r);
 BOOL GetUpdateRect(HWND w, RECT* r, BOOL erase);
 // Sends WM_PAINT at once when the window has an invalid area.
 void UpdateWindow(HWND w);
+// Puts what the window's surface holds on the screen before returning (a
+// status line during a long operation, when no message is taken).
+void PLT_RepaintNow(HWND w);
+// Moves the pixels of the client area inside `scroll` (the whole client area
+// when nullptr) by (dx, dy), within `clip` when given; what is uncovered
+// becomes invalid, and a pending invalid area there moves along. Child
+// windows stay where they are.
+BOOL ScrollWindow(HWND w, int dx, int dy, const RECT* scroll, const RECT* clip);
 
 // Rectangle helpers.
 BOOL IsRectEmpty(const RECT* r);

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "platform/dialog.h"
+#include "platform/menuview.h"
 #include "platform/msgqueue.h"
 #include "platform/qtwindow.h"
 #include "platform/syscmd.h"
@@ -44,8 +45,8 @@ UINT virtualKey(int key)
     case Qt::Key_Down: return VK_DOWN;
     case Qt::Key_Insert: return VK_INSERT;
     case Qt::Key_Delete: return VK_DELETE;
-    case Qt::Key_CapsLock: return 0x14;
-    case Qt::Key_NumLock: return 0x90;
+    case Qt::Key_CapsLock: return VK_CAPITAL;
+    case Qt::Key_NumLock: return VK_NUMLOCK;
     default: return 0;
     }
 }
@@ -78,6 +79,16 @@ WPARAM buttonsOf(Qt::MouseButtons b, Qt::KeyboardModifiers m)
     return w;
 }
 
+// On X11 a key event carries the lock keys' states as they were before it.
+WORD lockStates(const QKeyEvent* k)
+{
+    constexpr quint32 X11LockMask = 0x02, X11NumMask = 0x10;
+    if (QGuiApplication::platformName() != "xcb")
+        return 0;
+    quint32 state = k->nativeModifiers();
+    return (WORD)(PLT_LOCKS_KNOWN | ((state & X11LockMask) ? PLT_CAPS_ON : 0) | ((state & X11NumMask) ? PLT_NUM_ON : 0));
+}
+
 bool postKey(QKeyEvent* k, HWND target)
 {
     UINT vk = virtualKey(k->key());
@@ -97,7 +108,7 @@ bool postKey(QKeyEvent* k, HWND target)
     if (!press)
         flags |= 1u << 31;
     m.lParam = (LPARAM)flags;
-    m.mods = modsOf(k->modifiers());
+    m.mods = modsOf(k->modifiers()) | lockStates(k);
     if (press && !k->text().isEmpty()) {
         QChar c = k->text().at(0);
         if (c.unicode() >= 0x20 && c.unicode() < 0x100 && c.unicode() != 0x7F)
@@ -200,6 +211,9 @@ protected:
             return mouse(o, static_cast<QMouseEvent*>(e));
         case QEvent::Wheel:
             return wheel(o, static_cast<QWheelEvent*>(e));
+        case QEvent::Leave:
+            left(o);
+            return false;
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             return key(o, static_cast<QKeyEvent*>(e));
@@ -212,6 +226,19 @@ protected:
     }
 
 private:
+    // The pointer left a window's client area: it hears a move outside it.
+    void left(QObject* o)
+    {
+        auto* s = qobject_cast<PLT_SurfaceWidget*>(o);
+        if (!s || !PLT_Window(s->hwnd()) || GetCapture())
+            return;
+        MSG m;
+        m.hwnd = s->hwnd();
+        m.message = WM_NCMOUSEMOVE;
+        m.wParam = HTNOWHERE;
+        PLT_PostInput(m);
+    }
+
     // A control the user clicked or tabbed into becomes the focus window.
     void focusIn(QObject* o)
     {
@@ -299,6 +326,18 @@ private:
 
     bool key(QObject* o, QKeyEvent* e)
     {
+        // F1 in an open menu is the program's: the menu's window hears of it
+        // as its menu loop would tell it, with F1 pressed.
+        if (e->key() == Qt::Key_F1 && (QApplication::activePopupWidget() || qobject_cast<QMenu*>(o))) {
+            HWND menuWindow = PLT_QtOpenMenuWindow();
+            if (!menuWindow)
+                return false;
+            if (e->type() == QEvent::KeyPress && !e->isAutoRepeat()) {
+                PLT_NoteKeyPress(VK_F1);
+                SendMessage(menuWindow, WM_ENTERIDLE, MSGF_MENU, 0);
+            }
+            return true;
+        }
         // An open menu or drop-down list takes its own keys (letters, arrows,
         // Enter, Esc), also the rest of a key that closed it.
         auto* widget = qobject_cast<QWidget*>(o);
@@ -310,7 +349,9 @@ private:
             return false;
         PLT_WindowRec* r = PLT_Window(owner);
         bool isControl = r && r->qt && r->qt->control && !qobject_cast<PLT_SurfaceWidget*>(o);
-        if (isControl && !dialogKey(e->key()) &&
+        // Outside dialogs (a note window's edit) a control keeps Enter, Tab and Esc too.
+        bool inDialog = DLG_TemplateOf(topLevelOf(owner)) != 0;
+        if (isControl && (!inDialog || !dialogKey(e->key())) &&
             (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || editingKey(o, e)) &&
             !controlWantsKey(owner, e->key()))
             return false;   // typing in a control stays with the control

@@ -1,6 +1,7 @@
 // The menu model shown on a window's Qt menu bar (no Qt shortcuts: the
 // accelerator table is matched in the message loop).
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -192,4 +193,70 @@ void PLT_QtMenuChanged(HMENU m)
         fillMenu(w, open->second, m);
     if ((PLT_MenuParent(m) == 0 || PLT_MenuParent(PLT_MenuParent(m)) == 0) && barDirty.insert(w).second)
         scheduleBar(w);
+}
+
+HWND PLT_QtOpenMenuWindow()
+{
+    if (!popupOpen())
+        return 0;
+    auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return open ? PLT_WindowOfWidget(open) : 0;
+}
+
+BOOL PLT_QtChooseHighlighted()
+{
+    auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!popupOpen() || !open || !open->activeAction())
+        return FALSE;
+    // The menu takes the Enter key itself: it closes and chooses the item.
+    QCoreApplication::postEvent(open, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+    return TRUE;
+}
+
+BOOL PLT_QtOpenMenuAt(HWND w, UINT id)
+{
+    QMenuBar* bar = barOf(w);
+    HMENU m = GetMenu(w);
+    int pos = 0;
+    HMENU owner = m ? PLT_MenuOwningCommand(m, id, &pos) : 0;
+    if (!bar || !owner || owner == m)
+        return FALSE;
+    for (QAction* top : bar->actions()) {
+        QMenu* popup = top->menu();
+        if (!popup)
+            continue;
+        popup->popup(bar->mapToGlobal(bar->actionGeometry(top).bottomLeft()));
+        if (shown.count(owner) && shown[owner] == popup) {
+            for (QAction* a : popup->actions())
+                if (!a->menu() && a->property("plt_id").toUInt() == id) {
+                    popup->setActiveAction(a);
+                    return TRUE;
+                }
+            return FALSE;
+        }
+        popup->hide();
+    }
+    return FALSE;
+}
+
+BOOL PLT_QtKeyToOpenMenu(int qtKey)
+{
+    QWidget* open = QApplication::activePopupWidget();
+    if (!open)
+        return FALSE;
+    QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier);
+    QApplication::sendEvent(open, &press);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier);
+    QApplication::sendEvent(open, &release);
+    return TRUE;
+}
+
+void PLT_QtCloseMenus()
+{
+    for (int guard = 0; guard < 16; ++guard) {
+        QWidget* open = QApplication::activePopupWidget();
+        if (!open)
+            break;
+        open->close();
+    }
 }

@@ -357,3 +357,10 @@ void PLT_QtSurfaceChanged(HWND w, const RECT& rc)
     if (r && r->qt && r->qt->client)
         r->qt->client->update(PLT_PointRectCovering(rc));
 }
+
+void PLT_QtRepaintNow(HWND w)
+{
+    PLT_WindowRec* r = PLT_Window(w);
+    if (r && r->qt && r->qt->client && r->qt->client->isVisible())
+        r->qt->client->repaint();
+}

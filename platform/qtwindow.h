@@ -58,6 +58,8 @@ void PLT_QtScrollChanged(HWND w);
 void PLT_QtConnectScrollBars(HWND w);
 // Copies a changed part of the surface to the screen.
 void PLT_QtSurfaceChanged(HWND w, const RECT& r);
+// Copies the surface to the screen before returning.
+void PLT_QtRepaintNow(HWND w);
 // Drops the window's surface (paint.cpp).
 void PLT_ForgetSurface(HWND w);
 // Qt input becomes queued messages (qtinput.cpp).

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <deque>
 
+#include "platform/dialog.h"
+#include "platform/menuview.h"
 #include "platform/qtwindow.h"
 #include "platform/timerqueue.h"
 #include "platform/wintable.h"
@@ -20,6 +22,7 @@ std::deque<MSG> posted;
 bool quitPending = false;
 int quitCode = 0;
 BYTE keyState[256];
+bool pressedSinceLook[256];
 DWORD lastMessageTime = 0;
 int beeps = 0;
 
@@ -50,11 +53,16 @@ void noteKeys(const MSG& m)
     }
     if (!key)
         return;
+    if (m.mods & PLT_LOCKS_KNOWN) {
+        keyState[VK_CAPITAL] = (BYTE)((keyState[VK_CAPITAL] & 0x80) | ((m.mods & PLT_CAPS_ON) ? 1 : 0));
+        keyState[VK_NUMLOCK] = (BYTE)((keyState[VK_NUMLOCK] & 0x80) | ((m.mods & PLT_NUM_ON) ? 1 : 0));
+    }
     BYTE vk = (BYTE)m.wParam;
     if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) {
         if (!(keyState[vk] & 0x80))
             keyState[vk] ^= 1;
         keyState[vk] |= 0x80;
+        pressedSinceLook[vk] = true;
     } else {
         keyState[vk] &= ~0x80;
     }
@@ -152,6 +160,7 @@ void WaitMessage()
 
 BOOL GetMessage(MSG* msg, HWND filter, UINT first, UINT last)
 {
+    bool idleSent = false;
     for (;;) {
         MSG m;
         pumpQt();
@@ -160,7 +169,16 @@ BOOL GetMessage(MSG* msg, HWND filter, UINT first, UINT last)
                 *msg = m;
             return m.message == WM_QUIT ? FALSE : TRUE;
         }
+        // With a menu open the loop is the menu's: its window hears when it
+        // runs out of messages, once each time.
+        if (!idleSent)
+            if (HWND menuWindow = PLT_QtOpenMenuWindow()) {
+                idleSent = true;
+                SendMessage(menuWindow, WM_ENTERIDLE, MSGF_MENU, 0);
+                continue;
+            }
         WaitMessage();
+        idleSent = false;
     }
 }
 
@@ -168,6 +186,9 @@ BOOL PostMessage(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (w && !PLT_Window(w))
         return FALSE;
+    // Enter posted while a menu is open chooses its highlighted item.
+    if (msg == WM_KEYDOWN && wParam == VK_RETURN && PLT_QtChooseHighlighted())
+        return TRUE;
     MSG m;
     m.hwnd = w;
     m.message = msg;
@@ -276,6 +297,8 @@ void PLT_ResetQueue()
     quitCode = 0;
     for (BYTE& b : keyState)
         b = 0;
+    for (bool& b : pressedSinceLook)
+        b = false;
     lastPress = LastPress{};
 }
 
@@ -295,6 +318,21 @@ short GetKeyState(int vk)
         return 0;
     BYTE s = keyState[vk];
     return (short)(((s & 0x80) ? 0x8000 : 0) | (s & 1));
+}
+
+short GetAsyncKeyState(int vk)
+{
+    if (vk < 0 || vk > 255)
+        return 0;
+    short s = (short)(((keyState[vk] & 0x80) ? 0x8000 : 0) | (pressedSinceLook[vk] ? 1 : 0));
+    pressedSinceLook[vk] = false;
+    return s;
+}
+
+void PLT_NoteKeyPress(int vk)
+{
+    if (vk >= 0 && vk < 256)
+        pressedSinceLook[vk] = true;
 }
 
 void PLT_SetKeyDown(int vk, bool down)

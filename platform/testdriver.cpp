@@ -7,6 +7,7 @@
 
 #include "platform/dialogrun.h"
 #include "platform/menu.h"
+#include "platform/menuview.h"
 #include "platform/metrics.h"
 #include "platform/surface.h"
 #include "platform/testscript.h"
@@ -102,6 +103,7 @@ void TD_Begin()
 
 void TD_End()
 {
+    PLT_QtCloseMenus();
     std::vector<HWND> tops = PLT_TopLevelWindows();
     for (auto it = tops.rbegin(); it != tops.rend(); ++it)
         if (IsWindow(*it) && std::find(windowsBefore.begin(), windowsBefore.end(), *it) == windowsBefore.end())
@@ -157,6 +159,26 @@ void TD_Click(HWND w, int x, int y, WPARAM keys)
 }
 
 BOOL TD_Command(HWND w, UINT id) { return PLT_ChooseMenuCommand(w, id); }
+
+BOOL TD_OpenMenu(HWND w, UINT id) { return PLT_QtOpenMenuAt(w, id); }
+
+BOOL TD_MenuKey(UINT vk)
+{
+    int key = 0;
+    switch (vk) {
+    case VK_F1: key = Qt::Key_F1; break;
+    case VK_RETURN: key = Qt::Key_Return; break;
+    case VK_ESCAPE: key = Qt::Key_Escape; break;
+    case VK_UP: key = Qt::Key_Up; break;
+    case VK_DOWN: key = Qt::Key_Down; break;
+    default: return FALSE;
+    }
+    return PLT_QtKeyToOpenMenu(key);
+}
+
+BOOL TD_MenuOpen() { return PLT_QtOpenMenuWindow() != 0; }
+
+void TD_CloseMenus() { PLT_QtCloseMenus(); }
 
 int TD_Pump() { return PLT_PumpUntilIdle(); }
 

@@ -22,6 +22,14 @@ void TD_Mouse(HWND w, UINT message, int x, int y, WPARAM keys = 0);
 void TD_Click(HWND w, int x, int y, WPARAM keys = 0);
 // The user chooses a menu command (see PLT_ChooseMenuCommand); FALSE when it cannot be chosen.
 BOOL TD_Command(HWND w, UINT id);
+// The on-screen menu: opens the pop-up of w's menu bar that holds command id
+// with that item highlighted (FALSE when it cannot be shown); a key (VK_F1,
+// VK_RETURN, VK_ESCAPE, VK_UP, VK_DOWN) pressed into the open menu; whether a
+// menu is open; every open menu closed.
+BOOL TD_OpenMenu(HWND w, UINT id);
+BOOL TD_MenuKey(UINT vk);
+BOOL TD_MenuOpen();
+void TD_CloseMenus();
 // Runs the queue until idle; answers the number of messages dispatched.
 int TD_Pump();
 // Moves the virtual clock and pumps.

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::map<int, std::deque<int>> messageAnswers;
+std::map<int, std::deque<std::function<int()>>> messageAnswers;
 std::map<int, std::deque<std::function<int(HWND)>>> dialogAnswers;
 std::vector<TS_Entry> journal;
 std::vector<std::string> failures;
@@ -24,7 +24,15 @@ void TS_Reset()
     failures.clear();
 }
 
-void TS_AnswerMessage(int stringNumber, int button) { messageAnswers[stringNumber].push_back(button); }
+void TS_AnswerMessage(int stringNumber, int button)
+{
+    messageAnswers[stringNumber].push_back([button] { return button; });
+}
+
+void TS_AnswerMessageThen(int stringNumber, std::function<int()> whileShown)
+{
+    messageAnswers[stringNumber].push_back(std::move(whileShown));
+}
 
 void TS_AnswerDialog(int templateNumber, std::function<int(HWND)> answer)
 {
@@ -52,8 +60,9 @@ bool TS_TakeMessageAnswer(int number, int* button)
     auto it = messageAnswers.find(number);
     if (it == messageAnswers.end() || it->second.empty())
         return false;
-    *button = it->second.front();
+    std::function<int()> answer = std::move(it->second.front());
     it->second.pop_front();
+    *button = answer();
     return true;
 }
 

@@ -22,6 +22,9 @@ void TS_Reset();
 // Queues the answer for the next message box with this string number (0: a box
 // shown with a given text).
 void TS_AnswerMessage(int stringNumber, int button);
+// The same, running `whileShown` while the box is up (it may post input and
+// pump); its answer is the button.
+void TS_AnswerMessageThen(int stringNumber, std::function<int()> whileShown);
 // Queues the answer for the next modal dialog of this template number. The
 // callback gets the dialog after WM_INITDIALOG, may set controls and send it
 // messages, and answers the id to end it with (unless it called EndDialog).

@@ -128,6 +128,12 @@ enum : int {
     IDS_KEY_FILE = 1061,             // "File"
     IDS_VIEWINFO_HELP = 1062,
     IDS_HELPFILE = 1099,             // "QUILLON.HLP"
+    IDS_HELP_CAPTION = 1100,         // the help viewer's texts
+    IDS_HELP_CONTENTS = 1101,
+    IDS_HELP_BACK = 1102,
+    IDS_HELP_NOFILE = 1103,
+    IDS_HELP_NOTOPIC = 1104,
+    IDS_KEY_HELPPATH = 1105,         // "HelpPath"
     IDS_PROTECT_ITEM = 1121,
     IDS_UNPROTECT_ITEM = 1122,
     IDS_EXTENSION_KEY = 4501,        // "qln"

@@ -3,8 +3,10 @@
 #include "doc/document.h"
 #include "doc/viewmode.h"
 #include "edit/clipcmds.h"
+#include "edit/help.h"
 #include "edit/infocmd.h"
 #include "edit/selectall.h"
+#include "edit/statusbar.h"
 #include "fields/textdlg.h"
 #include "files/opensave.h"
 #include "platform/cursor.h"
@@ -45,7 +47,10 @@ void about(HWND w)
 
 void MDI_Command(HWND w, int command)
 {
-    // Context-help mode and a waiting paste come with their parts.
+    // In context-help mode the command shows its topic instead.
+    if (HELP_For(command))
+        return;
+    // A waiting paste comes with its part.
     HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
     // The menu states are brought up to date by the menu-state part.
     if (itemUnavailable(w, command)) {
@@ -117,10 +122,12 @@ void MDI_Command(HWND w, int command)
     case IDM_HELPCOMMANDS:
     case IDM_HELPPROCEDURES:
     case IDM_HELPUSING:
-    case IDM_HELPCONTEXT: break;  // help engine and context help
+    case IDM_HELPCONTEXT: HELP_Command(command); break;
     case IDM_ABOUT: about(w); break;
     default: break;
     }
-    // The status bar refresh comes with the status bar's display.
-    SetCursor(old);
+    STAT_ShowStandard();
+    // Context-help mode keeps its own cursor.
+    if (!HELP_ModeOn())
+        SetCursor(old);
 }

@@ -4,18 +4,25 @@
 #include "doc/chartwnd.h"
 #include "doc/document.h"
 #include "doc/viewmode.h"
+#include "edit/help.h"
 #include "edit/icons.h"
 #include "edit/journalhooks.h"
+#include "edit/noteinfo.h"
 #include "edit/routes.h"
 #include "edit/routing.h"
+#include "edit/rulers.h"
+#include "edit/scrolling.h"
 #include "edit/statusbar.h"
 #include "fields/infodlg.h"
-#include "layout/updatepass.h"
 #include "files/opensave.h"
+#include "layout/updatepass.h"
+#include "platform/dialog.h"
 #include "platform/menu.h"
+#include "platform/msgbox.h"
 #include "platform/paint.h"
 #include "resources/ids.h"
 #include "shell/editmenu.h"
+#include "shell/msgloop.h"
 #include "shell/startup.h"
 #include "shell/tools.h"
 #include "store/selection.h"
@@ -38,6 +45,7 @@ void checkViewMenu(HWND, int mode)
 ObjRef currentObject(HWND chartWnd) { return MOUSE_CurrentBox(DOC_OfWindow(chartWnd)); }
 
 void statusText(const std::string& text) { STAT_ShowText(text); }
+void statusProgress(const std::string& prefix, long done, long total) { STAT_Progress(prefix, done, total); }
 void standardStatus(HWND) { STAT_ShowStandard(); }
 
 int enterInformation(HWND mainWnd, HWND chartWnd, ObjRef box, int flags)
@@ -45,19 +53,67 @@ int enterInformation(HWND mainWnd, HWND chartWnd, ObjRef box, int flags)
     return INFO_EnterInformation(mainWnd, chartWnd, box, (flags & ENTER_NEW_BOX) ? INFO_NEW_BOX : 0);
 }
 
-// The chart window's mouse and paint hooks go to the editing layer.
+// Enter Information's note window is the notes' own.
+bool infoNoteWindow(HWND dlg, ObjRef box, int action, RECT* rect)
+{
+    switch (action) {
+    case INFO_NOTE_OPEN: return NOTE_InfoWindow(dlg, box, NOTEINFO_OPEN, rect);
+    case INFO_NOTE_SHOW: return NOTE_InfoWindow(dlg, box, NOTEINFO_SHOW, rect);
+    case INFO_NOTE_HIDE: return NOTE_InfoWindow(dlg, box, NOTEINFO_HIDE, rect);
+    case INFO_NOTE_KEEP: return NOTE_InfoWindow(dlg, box, NOTEINFO_KEEP, rect);
+    case INFO_NOTE_DROP: return NOTE_InfoWindow(dlg, box, NOTEINFO_DROP, rect);
+    default: return false;
+    }
+}
+
+// The chart window's messages: context help first, the scroll bars' requests
+// (in context-help mode a click on them asks for their topic), then the
+// mouse editing.
+bool chartMessage(HWND chartWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (HELP_Filter(chartWnd, msg, wParam, lParam, result))
+        return true;
+    *result = 0;
+    switch (msg) {
+    case WM_NCMOUSEMOVE:
+        // The pointer left the chart: no mouse position, no marks.
+        SetWindowLong(chartWnd, CHART_LONG_MOUSE, MAKELONG((WORD)CHART_NO_MOUSE, (WORD)CHART_NO_MOUSE));
+        RULE_Track(chartWnd, POINT{CHART_NO_MOUSE, CHART_NO_MOUSE});
+        return MOUSE_Route(chartWnd, msg, wParam, lParam, result);
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        if (!HELP_For(HELPAREA_SCROLLBAR))
+            SCRL_Request(chartWnd, msg == WM_HSCROLL ? SB_HORZ : SB_VERT, wParam, (short)LOWORD((DWORD)lParam));
+        return true;
+    default:
+        return MOUSE_Route(chartWnd, msg, wParam, lParam, result);
+    }
+}
+
+void showHelp(int topic) { HELP_For(topic); }
+
+// The chart window's mouse, scroll and paint hooks go to the editing layer.
 void connectEditing()
 {
     CHRT_Hooks chart = CHRT_GetHooks();
     chart.drawSelectionMarks = MOUSE_PaintMarks;
-    chart.routeMessage = MOUSE_Route;
+    chart.routeMessage = chartMessage;
+    chart.scrollTo = SCRL_ScrollTo;
     CHRT_SetHooks(chart);
+    INFO_SetNoteHook(infoNoteWindow);
+    MSG_SetBoxHooks(HELP_BoxOpening, HELP_BoxClosed);
+    DLG_SetRunHooks(HELP_DialogOpening, HELP_DialogClosed);
+    APP_SetKeyFilter(HELP_KeyFilter);
     SEL_Hooks sel = SEL_GetHooks();
     sel.removeIndicators = ICON_Hide;
     SEL_SetHooks(sel);
     LAY_SetCurrentBoxSource(MOUSE_CurrentBox);
     MOUSE_Routes routes = MOUSE_GetRoutes();
     routes.enterInformation = enterInformation;
+    routes.autoscrollStep = SCRL_AutoscrollStep;
+    routes.trackRulers = RULE_Track;
+    routes.contextHelpMode = HELP_ModeOn;
+    routes.showHelp = showHelp;
     MOUSE_SetRoutes(routes);
 }
 
@@ -91,6 +147,8 @@ void APP_ConnectParts()
     hooks.hideTools = hideTools;
     hooks.statusText = statusText;
     hooks.refreshStatus = standardStatus;
+    hooks.statusProgress = statusProgress;
+    hooks.subclassScrollBars = SCRL_SubclassScrollBars;
     hooks.chartShown = MOUSE_ChartShown;
     hooks.resetUndo = UNDO_Reset;
     hooks.recordUndo = UNDO_Record;

@@ -6,7 +6,9 @@
 #include "doc/chartwnd.h"
 #include "doc/document.h"
 #include "doc/viewmode.h"
+#include "edit/help.h"
 #include "edit/iconhandler.h"
+#include "edit/scrolling.h"
 #include "edit/statusbar.h"
 #include "files/opensave.h"
 #include "platform/menu.h"
@@ -35,12 +37,12 @@ void onDestroy(HWND w)
     APP_WriteViewSettings(w);
     UNDO_Record(UNDO_FREE, IDS_UNDO_NOTHING);
     PRNT_RefContext(REF_DELETE);
-    // The recent-file list and the help engine are released by their own
-    // parts; the clipboard carries its items whole, so nothing of them dies
-    // with the program.
+    // The recent-file list is released by its own part; the clipboard
+    // carries its items whole, so nothing of them dies with the program.
     HEAP_Destroy(w);
     CHRT_FreeDrawingObjects();
     APP_ReleaseStartupResources();
+    HELP_Quit();
     PostQuitMessage(0);
 }
 
@@ -78,8 +80,37 @@ void onKeyDown(HWND, UINT key)
     bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
     if (chart && control && (key == VK_HOME || key == VK_END))
         VIEW_ScrollToCorner(chart, key == VK_END);
-    // Tab, Esc, paging and the arrow keys come with keyboard navigation,
-    // the drawing tools, paste and scrolling.
+    if (chart && (key == VK_PRIOR || key == VK_NEXT))
+        SCRL_PageKey(chart, key, control);
+    // Tab, Esc and the arrow keys come with keyboard navigation, the drawing
+    // tools and paste.
+}
+
+// Menu help: a highlighted item's help line; a closing menu brings the
+// standard display back.
+void onMenuSelect(WPARAM item, LPARAM lParam)
+{
+    UINT flags = LOWORD((DWORD)lParam);
+    if (flags == 0xFFFF && HIWORD((DWORD)lParam) == 0) {
+        STAT_ShowStandard();
+        return;
+    }
+    if (flags & MF_POPUP)
+        return;   // a pop-up's help comes when it opens
+    STAT_MenuHelp((int)item);
+}
+
+// A pop-up of the menu bar (or the system menu) opens: its help line.
+void onPopupOpening(HWND w, HMENU popup, LPARAM lParam)
+{
+    if (HIWORD((DWORD)lParam)) {
+        STAT_PopupHelp(-1);
+        return;
+    }
+    int index = LOWORD((DWORD)lParam);
+    HMENU bar = GetMenu(w);
+    if (bar && GetSubMenu(bar, index) == popup)
+        STAT_PopupHelp(index);
 }
 
 }  // namespace
@@ -105,7 +136,9 @@ void MDI_LayoutChildren(HWND w)
 
 LRESULT MDI_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    // Every message is first offered to context help once it is built.
+    LRESULT taken = 0;
+    if (HELP_Filter(w, msg, wParam, lParam, &taken))
+        return taken;
     switch (msg) {
     case WM_DESTROY:
         onDestroy(w);
@@ -122,7 +155,9 @@ LRESULT MDI_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ACTIVATE:
         if (LOWORD(wParam) == 0)
             ICON_MainDeactivated(DOC_ChartWindow());
-        // The status bar refresh and a waiting paste come with their parts.
+        else
+            STAT_ShowStandard();
+        // A waiting paste comes with its part.
         if (LOWORD(wParam) != 0 && !IsIconic(w) && fontChangeOwed) {
             fontChangeOwed = false;
             PostMessage(w, WM_FONTCHANGE, 0, 0);
@@ -147,6 +182,18 @@ LRESULT MDI_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_INITMENU:
         APP_UpdateEditMenu(w, true);
         break;
+    case WM_INITMENUPOPUP:
+        onPopupOpening(w, (HMENU)wParam, lParam);
+        break;
+    case WM_MENUSELECT:
+        onMenuSelect(wParam, lParam);
+        break;
+    case WM_TIMER:
+        if (wParam == HELP_BOX_TIMER) {
+            HELP_BoxTimer();
+            return 0;
+        }
+        break;
     case WM_COMMAND:
         MDI_Command(w, (int)wParam);
         return 0;
@@ -159,10 +206,11 @@ LRESULT MDI_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         // Alt with an arrow key, Insert or Page Down adds boxes; Shift's release ends a multiple add.
         if (ICON_KeyMessage(DOC_ChartWindow(), msg, (UINT)wParam) && msg != WM_KEYUP)
             return 0;
+        if (msg == WM_KEYUP && (wParam == VK_CAPITAL || wParam == VK_NUMLOCK))
+            STAT_Refresh((int)wParam);
         break;
     default:
-        // Keys (next/previous object, paging, arrows, add-box keys), the F1
-        // timer, menu help and pop-up states are handled by their parts.
+        // Keys (next and previous object, arrows) come with keyboard navigation.
         break;
     }
     return DefWindowProc(w, msg, wParam, lParam);

@@ -7,6 +7,8 @@
 #include "doc/chartwnd.h"
 #include "doc/document.h"
 #include "edit/clipcmds.h"
+#include "edit/help.h"
+#include "edit/rulers.h"
 #include "edit/statusbar.h"
 #include "edit/toolwnd.h"
 #include "files/fileread.h"
@@ -102,6 +104,7 @@ bool createHelvFont()
     lf.lfHeight = scrollBarSize / 2;
     std::strncpy(lf.lfFaceName, "Helv", sizeof lf.lfFaceName - 1);
     helvFont = CreateFontIndirect(&lf);
+    RULE_SetFont(helvFont);
     return helvFont != 0;
 }
 
@@ -129,6 +132,8 @@ int buildProgram(HINSTANCE inst, BOOL previousInstance, int show, HWND* splash)
         DestroyMenu(menu);
         return ErrNoMemoryToRun;
     }
+    HELP_SetMainWindow(mainWindow);
+    HELP_InstallTexts();
     if (!STAT_Create(mainWindow))
         return ErrNoMemoryToRun;
     APP_ReadViewSettings(mainWindow);
@@ -229,6 +234,7 @@ UINT APP_BoxFormatClipboardFormat() { return boxFormat; }
 
 void APP_ReleaseStartupResources()
 {
+    RULE_SetFont(0);
     if (helvFont)
         DeleteObject(helvFont);
     helvFont = 0;

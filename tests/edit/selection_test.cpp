@@ -2,6 +2,8 @@
 // click, the right-button tool toggle, activation clicks and feedback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "doc/document.h"
 #include "doc/mapping.h"
 #include "doc/viewmode.h"
@@ -12,6 +14,7 @@
 #include "edit/feedback.h"
 #include "edit/hittest.h"
 #include "edit/interaction.h"
+#include "edit/scrolling.h"
 #include "edit/routes.h"
 #include "edit/toolstate.h"
 #include "edit/toolwnd.h"
@@ -312,8 +315,9 @@ TEST_F(SelectTest, ABandDraggedOutOfTheWindowScrollsWhileOutside)
     POINT before = MAP_ScrollPos(chart);
     TD_Wait(AUTOSCROLL_MS);
     POINT after = MAP_ScrollPos(chart);
-    EXPECT_EQ(after.x, before.x + 1);
-    EXPECT_EQ(after.y, before.y + 1);
+    // A tenth of a page on each axis while the band owns the mouse.
+    EXPECT_EQ(after.x, before.x + std::max(1, SCRL_PageSteps(chart, SB_HORZ) / 10));
+    EXPECT_EQ(after.y, before.y + std::max(1, SCRL_PageSteps(chart, SB_VERT) / 10));
     TD_Mouse(chart, WM_MOUSEMOVE, client.right / 2, client.bottom / 2, MK_LBUTTON);
     TD_Pump();
     EXPECT_FALSE(EDIT_State().autoscrollRunning);

@@ -46,3 +46,5 @@ std::string TEST_ReadmeOutlineExample()
     }
     return "";
 }
+
+std::string TEST_SourcePath(const std::string& relative) { return std::string(QLN_SOURCE_DIR) + "/" + relative; }

@@ -45,8 +45,6 @@ constexpr int kStrOpeningNormal = 4868;
 constexpr int kStrOpeningOutline = 4869;
 constexpr int kUndoTextOnly = 10;
 constexpr int kUndoBoxSizeText = 4618;
-constexpr int kPrefPathLimit = 127;
-constexpr int kPrefNameLimit = 128;
 
 DOC_Hooks g_hooks;
 DOC_FileReaders g_readers;
@@ -307,8 +305,6 @@ std::string DOC_PreferencesPath()
 {
     std::string dir;
     GetProfileString(RES_String(kStrAppName), RES_String(kStrPrefPathKey), "", &dir);
-    if (dir.size() > (size_t)kPrefPathLimit)
-        dir.resize((size_t)kPrefPathLimit);
     if (dir.empty()) {
         std::error_code ec;
         std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -316,16 +312,15 @@ std::string DOC_PreferencesPath()
     }
     if (dir.back() != '/')
         dir += '/';
-    std::string name = dir + RES_String(kStrPrefFile);
-    return name.size() < (size_t)kPrefNameLimit ? name : dir;
+    return dir + RES_String(kStrPrefFile);
 }
 
-int DOC_NewDocument(HWND chartWnd, bool usePreferences)
+int DOC_PreferencesDocument(HWND holder, ObjRef* out, bool usePreferences)
 {
-    if (FONT_CreateTable(chartWnd, FONT_TABLE_CAPACITY))
+    if (FONT_CreateTable(holder, FONT_TABLE_CAPACITY))
         return kNoChart;
     ObjRef doc = NULL_REF;
-    int err = DOC_CreateDefault(&doc, chartWnd);
+    int err = DOC_CreateDefault(&doc, holder);
     if (err)
         return err;
 #ifdef DOC_HAVE_PREFERENCES_READER
@@ -333,16 +328,26 @@ int DOC_NewDocument(HWND chartWnd, bool usePreferences)
     // whole file could be read.
     if (usePreferences && CHF_ReadPreferences(doc, DOC_PreferencesPath()) != 0) {
         DOC_FreeDocument(&doc);
-        if (FONT_CreateTable(chartWnd, FONT_TABLE_CAPACITY))
+        if (FONT_CreateTable(holder, FONT_TABLE_CAPACITY))
             return kNoChart;
-        err = DOC_CreateDefault(&doc, chartWnd);
+        err = DOC_CreateDefault(&doc, holder);
         if (err)
             return err;
     }
 #endif
-    DOC_Set(doc, DF_chartWindow, chartWnd);
+    DOC_Set(doc, DF_chartWindow, holder);
     DOC_Set(doc, DF_changeLevel, 0);
     DOC_Set(doc, DF_readOnly, 0);
+    *out = doc;
+    return 0;
+}
+
+int DOC_NewDocument(HWND chartWnd, bool usePreferences)
+{
+    ObjRef doc = NULL_REF;
+    int err = DOC_PreferencesDocument(chartWnd, &doc, usePreferences);
+    if (err)
+        return err;
     SetWindowLong(chartWnd, CHART_LONG_DOCUMENT, (LONG)doc);
     g_fileName.clear();
     return 0;

@@ -95,6 +95,11 @@ std::string DOC_TitleFor(const std::string& path);
 // field blocks. chartWnd (may be 0) is stored in the record, so font uses
 // reach its table. 0, 3022 (no record) or 3021.
 int DOC_CreateDefault(ObjRef* out, HWND chartWnd = 0);
+// A document from the preferences file when the whole file can be read
+// (and usePreferences), else with the built-in defaults; its font table (made first) in the
+// holder window's long 8, which the document names as its chart window.
+// Nothing else of the open chart is touched. 0, 3022 or 3021.
+int DOC_PreferencesDocument(HWND holder, ObjRef* out, bool usePreferences = true);
 // The chart window's document: from the preferences file when the whole file
 // can be read (and usePreferences), else the built-in defaults; an empty font
 // table first. Stores the record in long 0. 0, 3022 or 3021.
@@ -111,7 +116,9 @@ int DOC_CreateBox(ObjRef doc, ObjRef styleFrom, ObjRef* out);
 void DOC_DeleteNewBox(ObjRef doc, ObjRef* box);
 // The first box of a new chart with its stem and branch lines: the top box.
 int DOC_CreateTopBox(ObjRef doc, ObjRef* out);
-// Where the preferences file is looked for.
+// Where the preferences file is looked for: "PrefPath" of the settings file
+// (kept whole, "/" added when missing), else the program's folder, then
+// "QUILLON.PRF".
 std::string DOC_PreferencesPath();
 
 // ---- Chart windows ----

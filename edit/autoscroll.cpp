@@ -7,6 +7,7 @@
 #include "edit/chartdc.h"
 #include "edit/dispatch.h"
 #include "edit/feedback.h"
+#include "edit/gestures.h"
 #include "edit/hittest.h"
 #include "edit/interaction.h"
 #include "edit/routes.h"
@@ -81,15 +82,11 @@ void AUTO_Step(HWND chartWnd)
         AUTO_Stop(chartWnd);
         return;
     }
-    // The band's outline is redrawn by the move that follows the scroll.
-    bool band = s.dragMode == DRAG_BAND && s.captureDC;
-    if (band)
-        FEED_DrawTrackRect();
+    // The gesture's outline goes before the view moves and comes back after.
+    EDIT_DrawGestureOutline(chartWnd);
     bool moved = scrollBy(chartWnd, d);
-    if (band) {
-        FEED_RemapOutline(chartWnd);
-        FEED_DrawTrackRect();
-    }
+    FEED_RemapOutline(chartWnd);
+    EDIT_DrawGestureOutline(chartWnd);
     if (moved)
         MOUSE_Dispatch(chartWnd, WM_MOUSEMOVE, 0, s.lastPixel);
     else

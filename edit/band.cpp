@@ -50,42 +50,48 @@ void BAND_SelectInside(HWND chartWnd, const RECT& band)
     DOC_RefreshMenus(EDIT_MainWindow(chartWnd));
 }
 
-void BAND_Message(HWND chartWnd, UINT msg, POINT pt)
+bool BAND_Track(HWND chartWnd, UINT msg, POINT pt)
 {
     InteractionState& s = EDIT_State();
     switch (msg) {
-    case WM_LBUTTONDOWN: {
+    case WM_LBUTTONDOWN:
         FEED_BeginOutline(chartWnd);
         s.anchor = AREA_ClampPoint(pt);
         s.trackRect = corners(s.anchor, s.anchor);
         s.lastPoint = s.anchor;
         s.dragMode = DRAG_BAND;
         FEED_DrawTrackRect();
-        s.currentBox = NULL_REF;
-        break;
-    }
+        return false;
     case WM_MOUSEMOVE:
         if (s.dragMode != DRAG_BAND || (pt.x == s.lastPoint.x && pt.y == s.lastPoint.y))
-            break;
+            return false;
         s.lastPoint = pt;
         AUTO_Check(chartWnd, pt);
         FEED_DrawTrackRect();
         s.trackRect = corners(s.anchor, AREA_ClampPoint(pt));
         FEED_DrawTrackRect();
-        break;
-    case WM_LBUTTONUP: {
+        return false;
+    case WM_LBUTTONUP:
         if (s.dragMode != DRAG_BAND)
-            break;
+            return false;
         AUTO_Stop(chartWnd);
         FEED_DrawTrackRect();
         s.dragMode = DRAG_IDLE;
         FEED_EndOutline(chartWnd);
-        RECT band = MAP_NormalizeRect(s.trackRect);
-        BAND_SelectInside(chartWnd, band);
-        FEED_Show(chartWnd);
-        break;
-    }
+        s.trackRect = MAP_NormalizeRect(s.trackRect);
+        return true;
     default:
-        break;
+        return false;
+    }
+}
+
+void BAND_Message(HWND chartWnd, UINT msg, POINT pt)
+{
+    InteractionState& s = EDIT_State();
+    if (msg == WM_LBUTTONDOWN)
+        s.currentBox = NULL_REF;
+    if (BAND_Track(chartWnd, msg, pt)) {
+        BAND_SelectInside(chartWnd, s.trackRect);
+        FEED_Show(chartWnd);
     }
 }

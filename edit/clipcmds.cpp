@@ -201,18 +201,20 @@ void EDIT_CutCopy(HWND mainWnd, int command)
         sorry(mainWnd, kCannotOpenClipboard);
         return;
     }
-    HGLOBAL item = 0, picture = 0;
+    HGLOBAL item = 0, picture = 0, metafile = 0;
     int err = CLIP_SerializeSelection(chart, &item, CLIP_MODE_CLIPBOARD, 0);
     if (!err && !(picture = selectionPicture(doc, itemBounds(item))))
         err = kNoMemory;
+    if (!err && g_hooks.metafilePicture)
+        err = g_hooks.metafilePicture(chart, itemBounds(item), &metafile);
     if (err) {
-        if (item)
-            GlobalFree(item);
+        for (HGLOBAL h : {item, picture, metafile})
+            if (h)
+                GlobalFree(h);
         CloseClipboard();
         sorry(mainWnd, err);
         return;
     }
-    HGLOBAL metafile = g_hooks.metafilePicture ? g_hooks.metafilePicture(chart, itemBounds(item)) : 0;
     if (cut) {
         CloseClipboard();
         // Without its undo entry the cut does not happen.
@@ -377,6 +379,11 @@ void EDIT_PasteFormat(HWND mainWnd)
     }
     InvalidateRect(chart, nullptr, TRUE);
     refreshMenus(mainWnd);
+}
+
+int EDIT_ReadClipboardObjects(HWND owner, CLIP_Stream* out)
+{
+    return readItem(owner, g_objectsFormat, [&](const BYTE* p, size_t n) { return CLIP_Parse(p, n, out); });
 }
 
 WORD EDIT_ClipboardFlags()

@@ -6,8 +6,10 @@
 // Cut and Copy put one item on the system clipboard with the selection as
 // "QLN Objects" (the object stream inline), a picture of it as a PNG image
 // (drawn by the chart's paint code at 96 pixels per inch on white, with 40
-// units of border), and, once its writer exists, as a metafile picture.
+// units of border), and as a metafile picture ("image/x-wmf").
 #include "platform/types.h"
+
+struct CLIP_Stream;
 
 // MIME types the program's clipboard formats travel under.
 constexpr const char* EDIT_OBJECTS_TYPE = "application/x-qln-objects";
@@ -27,6 +29,10 @@ void EDIT_Clear(HWND mainWnd);
 void EDIT_CopyFormat(HWND mainWnd);
 void EDIT_PasteFormat(HWND mainWnd);
 
+// The clipboard's "QLN Objects" item parsed; 0, 3004 (the clipboard cannot
+// be opened), 3009 (none, or malformed) or 3021.
+int EDIT_ReadClipboardObjects(HWND owner, CLIP_Stream* out);
+
 // Class flags of what the clipboard holds: those of the "QLN Objects" entries
 // (as the selection's), and 0x0040 when a "QLN Box Format" item is there.
 // 0 when the clipboard cannot be opened or its item is malformed.
@@ -38,9 +44,11 @@ struct EDIT_ClipHooks {
     // Box placement: Paste of boxes waits for the user to pick the box they
     // go under (the moving part). Without it such a paste does nothing.
     void (*enterBoxPlacement)(HWND mainWnd) = nullptr;
-    // The metafile picture of the selection for Cut and Copy: a memory block
-    // in the platform's metafile-picture form, or 0.
-    HGLOBAL (*metafilePicture)(HWND chartWnd, const RECT& bounds) = nullptr;
+    // The metafile picture of the selection for Cut and Copy: *out a memory
+    // block in the platform's metafile-picture form, or 0 when the picture is
+    // left out (too large). 0, or 3021 when memory ran out (Cut and Copy then
+    // fail as for any allocation).
+    int (*metafilePicture)(HWND chartWnd, const RECT& bounds, HGLOBAL* out) = nullptr;
 };
 void EDIT_SetClipHooks(const EDIT_ClipHooks& hooks);
 const EDIT_ClipHooks& EDIT_GetClipHooks();

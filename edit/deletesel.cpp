@@ -98,6 +98,49 @@ void recountAttachments(ObjRef doc, const RefSet& touched)
 
 } // namespace
 
+void EDIT_DeleteBoxes(HWND chartWnd, const std::vector<ObjRef>& boxes)
+{
+    ObjRef doc = DOC_OfChart(chartWnd);
+    if (!doc)
+        return;
+    SEL_Clear(chartWnd, true);
+    RefSet going(boxes.begin(), boxes.end());
+    ObjRef top = DOC_Ref(doc, DF_topBox);
+    long bound = TREE_WalkBound(doc);
+    std::unordered_set<ObjRef> managers;
+    for (ObjRef b : boxes)
+        if (b != top)
+            if (ObjRef m = survivor(b, going, bound))
+                managers.insert(m);
+    // Work-group frames: a head's own goes, a listed box leaves its list's.
+    for (ObjRef b : boxes)
+        if (LAY_GroupFrameOf(doc, b))
+            LAY_DeleteGroupFrame(doc, b);
+    std::vector<ObjRef> groupFrames;
+    DOC_ForEachObject(doc, [&](ObjRef o) {
+        if (OBJ_Kind(o) == KIND_GROUPFRAME)
+            groupFrames.push_back(o);
+        return true;
+    });
+    for (ObjRef f : groupFrames) {
+        std::vector<ObjRef> kept;
+        for (ObjRef m : FRAME_Members(f))
+            if (!going.count(m))
+                kept.push_back(m);
+        if (kept.empty())
+            freeGroupFrame(doc, f);
+        else
+            FRAME_SetMembers(f, kept);
+    }
+    for (ObjRef b : boxes)
+        if (b != top && TREE_Remove(doc, b))
+            freeBox(doc, b);
+    TREE_SetLevels(doc, DOC_Ref(doc, DF_topBox));
+    for (ObjRef m : managers)
+        TREE_Recount(m);
+    LAY_RelayoutSet(doc, managers);
+}
+
 void EDIT_DeleteSelection(HWND chartWnd)
 {
     ObjRef doc = DOC_OfChart(chartWnd);

@@ -129,6 +129,7 @@ void leftDown(HWND chartWnd, WPARAM keys, POINT px, POINT pt)
     if (s.captured && !shift)
         return;
     s.hitSegment = 0;
+    s.justSelected = false;
     bool prot = EDIT_Protected(chartWnd);
     const MOUSE_Routes& r = MOUSE_GetRoutes();
     if (!prot && drawingTool(s.currentTool)) {

@@ -21,6 +21,7 @@ struct PointSearch {
     POINT press;
     SIZE half;
     bool found = false;
+    POINT at{};   // the line's pixel that was found
 };
 
 bool isFrame(int kind) { return kind == KIND_FRAME || kind == KIND_GROUPFRAME; }
@@ -55,8 +56,10 @@ bool HIT_RectHolds(const RECT& r, POINT p) { return r.left <= p.x && p.x < r.rig
 void LINE_FINDPT(int x, int y, void* data)
 {
     auto* s = static_cast<PointSearch*>(data);
-    if (!s->found && squareHolds(POINT{x, y}, s->half, s->press))
+    if (!s->found && squareHolds(POINT{x, y}, s->half, s->press)) {
         s->found = true;
+        s->at = POINT{x, y};
+    }
 }
 
 bool HIT_Test(HWND chartWnd, POINT pt, bool preferSelected, HIT_Found* out)
@@ -97,6 +100,7 @@ bool HIT_Test(HWND chartWnd, POINT pt, bool preferSelected, HIT_Found* out)
             if (int seg = lineSegmentAt(map, o, pt, &s)) {
                 f.obj = o;
                 f.segment = seg;
+                f.linePoint = map.toChart(s.at);
                 return false;
             }
             return true;
@@ -109,6 +113,19 @@ bool HIT_Test(HWND chartWnd, POINT pt, bool preferSelected, HIT_Found* out)
     if (out)
         *out = f;
     return f.obj != NULL_REF;
+}
+
+bool HIT_NearSegment(HWND chartWnd, POINT a, POINT b, POINT pt, POINT* at)
+{
+    ChartDC map(chartWnd);
+    PointSearch s;
+    s.press = map.toPixels(pt);
+    s.half = FEED_HandleHalfSize(chartWnd);
+    if (!segmentNear(map.toPixels(a), map.toPixels(b), &s))
+        return false;
+    if (at)
+        *at = map.toChart(s.at);
+    return true;
 }
 
 int HIT_Handle(HWND chartWnd, POINT pt)

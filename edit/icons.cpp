@@ -167,11 +167,9 @@ void ICON_Erase(HWND chartWnd)
     s.iconsSuppressed = false;
 }
 
-void ICON_Hide(HWND chartWnd)
+void ICON_Forget()
 {
     InteractionState& s = EDIT_State();
-    if (s.iconsShown)
-        ICON_Erase(chartWnd);
     s.iconsShown = false;
     s.iconsActive = false;
     s.currentBox = NULL_REF;
@@ -179,6 +177,13 @@ void ICON_Hide(HWND chartWnd)
     for (RECT& r : s.iconRects)
         r = RECT{};
     s.iconZone = RECT{};
+}
+
+void ICON_Hide(HWND chartWnd)
+{
+    if (EDIT_State().iconsShown)
+        ICON_Erase(chartWnd);
+    ICON_Forget();
 }
 
 int ICON_AtPoint(HWND chartWnd, POINT px)

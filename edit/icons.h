@@ -22,6 +22,9 @@ void ICON_DrawOn(HWND chartWnd, HDC paintDC, ObjRef box);
 void ICON_Erase(HWND chartWnd);
 // When icons are shown: erases them, clears icons-shown, icons-active and CurrentBox.
 void ICON_Hide(HWND chartWnd);
+// The same without drawing: no icons shown or active, no CurrentBox, no
+// rectangles, no zone.
+void ICON_Forget();
 // The icon whose rectangle holds the pixel (index order), ICON_NONE on a
 // protected chart or outside every icon.
 int ICON_AtPoint(HWND chartWnd, POINT px);

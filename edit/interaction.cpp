@@ -52,6 +52,12 @@ HWND EDIT_MainWindow(HWND chartWnd)
     return p ? p : chartWnd;
 }
 
+bool EDIT_IsKeyMessage(UINT msg)
+{
+    return msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP || msg == WM_CHAR ||
+           msg == WM_SYSCHAR;
+}
+
 void EDIT_ReleaseForModal()
 {
     if (GetCapture())

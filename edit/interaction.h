@@ -44,6 +44,47 @@ constexpr UINT AUTOSCROLL_MS = 80;
 constexpr UINT PENDINGMOVE_MS = 300;
 constexpr UINT HOVER_MS = 100;
 
+// The Line tool's line while it is drawn (chart units).
+constexpr int LINE_MAX_POINTS = 65;   // 64 segments
+struct LineDrawing {
+    POINT points[LINE_MAX_POINTS] = {};
+    int count = 0;
+    ObjRef start = NULL_REF;      // the object the line starts on
+    int startSegment = 0;         // its segment when it is a line
+    bool constrain = false;       // Shift at the last click
+    bool ready = true;            // the next press starts a new line
+    POINT rubber{};               // far end of the rubber segment
+};
+
+// The Pointer's move of the selection: the outline, its first top-left,
+// whether the drag is still pending, and the press that began it.
+struct SelectionMove {
+    RECT outline{};
+    POINT startCorner{};
+    bool pending = false;
+    bool degenerate = false;      // drawn as one line (zero width or height)
+    POINT press{};
+    bool pressShift = false;
+};
+
+// Resizing shaped objects by a handle.
+struct ShapeResize {
+    RECT start{};                 // the object's or group's rectangle
+    RECT outline{};
+    SIZE minimum{};
+    bool single = true;
+    int handle = 0;               // 1..8
+};
+
+// Dragging a vertex of an attached line.
+struct VertexMove {
+    ObjRef line = NULL_REF;
+    int vertex = 0;               // 1-based
+    POINT point{};                // where the vertex goes
+    int segment = 0;              // an attached end on a line: its segment
+    bool marked = false;          // the end mark is drawn
+};
+
 struct InteractionState {
     int currentTool = TOOL_NONE;
     int previousTool = TOOL_POINTER;
@@ -84,6 +125,14 @@ struct InteractionState {
     POINT stickPoint = {};        // where the pointer was when the rectangle met the edge
     SIZE handleHalfSize = {};     // measured once
     bool feedbackShown = false;   // the selection marks are on the window
+
+    // The manual drawing gestures.
+    LineDrawing line;
+    SelectionMove move;
+    ShapeResize resize;
+    VertexMove vertex;
+    // Moving boxes onto another box: the box whose icons were last shown.
+    ObjRef hoverBox = NULL_REF;
 };
 
 InteractionState& EDIT_State();
@@ -97,6 +146,8 @@ bool EDIT_Protected(HWND chartWnd);
 bool EDIT_IsBox(ObjRef obj);
 // The main window (the chart window's parent).
 HWND EDIT_MainWindow(HWND chartWnd);
+// Key-down, key-up and character messages (plain and system).
+bool EDIT_IsKeyMessage(UINT msg);
 // The mouse is released for a message box or dialog inside a gesture; the
 // gesture's state stays.
 void EDIT_ReleaseForModal();

@@ -1,7 +1,10 @@
 #include "edit/journalhooks.h"
 
 #include "doc/document.h"
+#include "edit/boxmove.h"
 #include "edit/deletesel.h"
+#include "edit/icons.h"
+#include "edit/interaction.h"
 #include "files/clipstream.h"
 #include "layout/arrange.h"
 #include "layout/connectors.h"
@@ -20,8 +23,12 @@ int serialize(HWND chart, int mode, bool withDeletion, HGLOBAL* out)
 
 int restore(HWND chart, HGLOBAL copy, int mode) { return CLIP_RestoreStream(chart, copy, mode); }
 
+// After an undo: the objects the editing state named may be gone.
 void repaint(HWND chart)
 {
+    InteractionState& s = EDIT_State();
+    ICON_Forget();
+    s.hitObject = s.hoverBox = s.iconBox = NULL_REF;
     if (chart && IsWindow(chart))
         InvalidateRect(chart, nullptr, TRUE);
 }
@@ -42,6 +49,7 @@ void EDIT_ConnectJournal()
     h.restore = restore;
     h.copyIds = CLIP_StreamIds;
     h.deleteSelection = EDIT_DeleteSelection;
+    h.restoreMovedBoxes = BOXMOVE_RestoreMoved;
     h.updatePass = DOC_UpdatePass;
     h.relayoutAll = LAY_RelayoutAll;
     h.relayoutUpward = LAY_RelayoutUpward;

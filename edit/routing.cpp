@@ -171,17 +171,12 @@ bool MOUSE_Route(HWND chartWnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT*
     case WM_TIMER:
         timer(chartWnd, (UINT)wParam);
         return true;
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP:
-    case WM_CHAR:
-    case WM_SYSCHAR:
+    default:
         // Keys belong to the main window, which has them when the chart was clicked into.
+        if (!EDIT_IsKeyMessage(msg))
+            return false;
         *result = SendMessage(EDIT_MainWindow(chartWnd), msg, wParam, lParam);
         return true;
-    default:
-        return false;
     }
 }
 

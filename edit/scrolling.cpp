@@ -8,6 +8,7 @@
 #include "edit/autoscroll.h"
 #include "edit/dispatch.h"
 #include "edit/feedback.h"
+#include "edit/gestures.h"
 #include "edit/help.h"
 #include "edit/interaction.h"
 #include "edit/rulers.h"
@@ -165,15 +166,12 @@ void SCRL_AutoscrollStep(HWND chartWnd, POINT pt)
         AUTO_Stop(chartWnd);
         return;
     }
-    // The band's outline goes before the view moves and comes back after.
-    bool band = s.dragMode == DRAG_BAND && s.captureDC;
-    if (band)
-        FEED_DrawTrackRect();
+    // The running gesture's outline (band, label square, move or resize
+    // outline, rubber lines) goes before the view moves and comes back after.
+    EDIT_DrawGestureOutline(chartWnd);
     bool moved = SCRL_Step(chartWnd, direction, s.dragMode != DRAG_IDLE);
-    if (band) {
-        FEED_RemapOutline(chartWnd);
-        FEED_DrawTrackRect();
-    }
+    FEED_RemapOutline(chartWnd);
+    EDIT_DrawGestureOutline(chartWnd);
     if (moved) {
         // The gesture follows the pointer into the newly shown part.
         MOUSE_Dispatch(chartWnd, WM_MOUSEMOVE, 0, s.lastPixel);

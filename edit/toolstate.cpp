@@ -5,6 +5,7 @@
 #include "edit/feedback.h"
 #include "edit/icons.h"
 #include "edit/interaction.h"
+#include "edit/linetool.h"
 #include "edit/routes.h"
 #include "platform/cursor.h"
 #include "resources/ids.h"
@@ -36,6 +37,8 @@ void EDIT_SelectTool(int tool)
     InteractionState& s = EDIT_State();
     if (tool == s.currentTool || tool < 0 || tool >= TOOL_COUNT)
         return;
+    if (HWND chart = DOC_ChartWindow())
+        LINETOOL_Cancel(chart);
     s.currentTool = tool;
     if (const auto changed = MOUSE_GetRoutes().toolChanged)
         changed(tool);

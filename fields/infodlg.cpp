@@ -321,6 +321,8 @@ void openWindows(HWND dlg, InfoState* st)
     RECT saved = st->block.rect(RECT_PICTURE);
     st->picture = CreateWindow("PictureClass", RES_String(IDS_PICTURE), WS_POPUP | WS_CAPTION | WS_SYSMENU |
                                WS_THICKFRAME, 0, 0, 0, 0, dlg, 0, 0, &saved);
+    if (st->picture)
+        SendMessageText(st->picture, INFO_PICTURE_SHOW, 0, st->block.pictureName());
     if (g_note) {
         RECT note = st->block.rect(RECT_NOTE);
         g_note(dlg, st->box, INFO_NOTE_OPEN, &note);
@@ -531,6 +533,12 @@ BOOL FLD_ENTERINFO(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         if (id >= INFO_ID_EDIT && id < INFO_ID_EDIT + INFO_LINES && code == EN_KILLFOCUS) {
             storeLines(dlg, st);
+            return TRUE;
+        }
+        // A picture name typed in: the picture window shows it on leaving the box.
+        if (id == INFO_ID_PICTURENAME && code == EN_KILLFOCUS && st->picture &&
+            SendMessage((HWND)LOWORD((DWORD)lParam), EM_GETMODIFY, 0, 0)) {
+            SendMessageText(st->picture, INFO_PICTURE_SHOW, 0, GetDlgItemText(dlg, INFO_ID_PICTURENAME));
             return TRUE;
         }
         return FALSE;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "platform/messages.h"
 #include "platform/window.h"
 #include "store/objref.h"
 
@@ -20,6 +21,14 @@ enum : int {
     INFO_ID_PICTURENAME = 295,
 };
 constexpr int INFO_LINES = 10;
+// Private messages of the picture window beside the dialog (class
+// "PictureClass"): show the picture of a name (the text travels with the
+// message), clear the name and drop the bitmap, drop the bitmap only. The
+// window's "&Load!" and "&Clear!" put the name into the dialog's picture
+// name box (INFO_ID_PICTURENAME), marked as changed.
+constexpr UINT INFO_PICTURE_SHOW = WM_USER + 0x40;
+constexpr UINT INFO_PICTURE_CLEAR = WM_USER + 0x41;
+constexpr UINT INFO_PICTURE_DROP = WM_USER + 0x42;
 constexpr int INFO_VALUE_SLOT = 257;    // a value of at most 256 characters and its NUL
 constexpr int INFO_NAME_SLOT = 129;     // a picture name of at most 128 characters
 constexpr int INFO_BLOCK_EXTRA = 151;   // the block beyond the value slots

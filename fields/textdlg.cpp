@@ -17,6 +17,8 @@
 #include "render/boxtext.h"
 #include "render/fontlists.h"
 #include "render/fonttable.h"
+#include "render/styleitems.h"
+#include "render/stylelists.h"
 #include "resources/ids.h"
 #include "store/fields.h"
 #include "store/records.h"
@@ -410,6 +412,10 @@ BOOL FLD_FIELDTEXT(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
     TextState* st = stateOf(dlg);
     if (!st)
         return FALSE;
+    // The colour list shows swatches.
+    static const StyleList kColorList[] = {{TEXT_ID_COLOR, STYLE_LIST_COLOR, OF_fillColor, PART_COLOR}};
+    if (STYLE_ListMessage(msg, lParam, kColorList, 1))
+        return TRUE;
     switch (msg) {
     case WM_INITDIALOG:
         initDialog(dlg, st);
@@ -436,14 +442,10 @@ LRESULT FLD_SAMPLETEXTWNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
     if (msg != WM_PAINT)
         return DefWindowProc(w, msg, wParam, lParam);
     PAINTSTRUCT ps;
-    HDC dc = BeginPaint(w, &ps);
+    RECT rc;
+    HDC dc = STYLE_BeginSample(w, &ps, &rc);
     if (!dc)
         return 0;
-    RECT rc;
-    GetClientRect(w, &rc);
-    HBRUSH white = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
-    FillRect(dc, &rc, white);
-    DeleteObject(white);
     HWND dlg = GetParent(w);
     TextState* st = DLG_TemplateOf(dlg) == IDD_TEXT ? stateOf(dlg) : nullptr;
     std::vector<int> rows = st ? selectedItems(dlg, st) : std::vector<int>{};

@@ -4,6 +4,7 @@
 
 #include "files/chartblocks.h"
 #include "files/notering.h"
+#include "store/password.h"
 
 namespace {
 
@@ -61,7 +62,10 @@ int checkDocument(ChartImage* img)
     int fields = (int)IMG_DocGet(d, DF_fieldCount);
     if (fields < 1 || stringCount(img->fieldNames) != fields || stringCount(img->fieldExtras) != fields)
         return ERR;
-    d[DOC_FIELDS[DF_password].offset + 8] = 0;
+    // A legacy password ends at its ninth byte at the latest; the hashed form fills all nine.
+    BYTE* password = &d[DOC_FIELDS[DF_password].offset];
+    if (password[0] != PW_HASHED_MARK)
+        password[PW_STORED_SIZE - 1] = 0;
     for (DocField f : {DF_chartWindow, DF_ringHead, DF_fieldNames, DF_fieldExtras, DF_boxPrototype,
                        DF_labelPrototype, DF_framePrototype, DF_connectorPrototype, DF_auxLinePrototype})
         IMG_DocSet(d, f, 0);

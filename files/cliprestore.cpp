@@ -124,7 +124,15 @@ struct Restorer {
     std::unordered_map<DWORD, DWORD> newIds;   // clipboard: old id to new
     std::vector<ObjRef> restored;
 
-    bool pasting() const { return mode == CLIP_MODE_CLIPBOARD; }
+    CLIP_RefMap* made = nullptr;   // box placement: the boxes made, by their ids in the stream
+    bool keepIds = false;          // box placement of a move: the boxes keep their ids
+
+    // New objects with new ids and notes (Paste, and box placement of a paste).
+    bool pasting() const { return placing() ? !keepIds : mode == CLIP_MODE_CLIPBOARD; }
+    // Box placement: only the boxes, made anew, their links among themselves.
+    bool placing() const { return made != nullptr; }
+    // References resolve through the ids the restored objects took.
+    bool mapsIds() const { return pasting() || placing(); }
 
     void fail()
     {
@@ -171,8 +179,10 @@ struct Restorer {
     bool wanted(const CLIP_Entry& e) const
     {
         if (e.line)
-            return !pasting();
+            return !mapsIds();
         int kind = IMG_Kind(e.rec);
+        if (placing())
+            return kind == KIND_BOX;
         return !pasting() || kind == KIND_LABEL || kind == KIND_ATTACHEDLINE;
     }
 
@@ -181,7 +191,7 @@ struct Restorer {
         const CLIP_Entry& e = *p.e;
         int kind = IMG_Kind(e.rec);
         DWORD id = (DWORD)IMG_Get(e.rec, OF_objectId);
-        ObjRef existing = pasting() ? NULL_REF : DOC_Indexed(ids, id);
+        ObjRef existing = mapsIds() ? NULL_REF : DOC_Indexed(ids, id);
         if (existing && OBJ_Kind(existing) != kind)
             return -1;
         p.target = existing;
@@ -332,7 +342,7 @@ struct Restorer {
         writeRecord(line, r);
         applyStyle(line, style);
         OBJ_Set(line, kind == KIND_STEMLINE ? OF_endAttach : OF_startAttach, (long)box);
-        linkMade(line, idFor(wantedId));
+        linkMade(line, pasting() ? takeId() : idFor(wantedId));
     }
 
     void commitCreated(Prep& p)
@@ -352,7 +362,7 @@ struct Restorer {
             for (ObjField f : {OF_startAttach, OF_endAttach, OF_morePoints, OF_barLine})
                 IMG_Set(r, f, 0);
         }
-        if (pasting())
+        if (mode == CLIP_MODE_CLIPBOARD && !placing())
             moveImage(r, kind);
         if (kind == KIND_LABEL)
             IMG_Set(r, OF_styleFlags, (IMG_Get(r, OF_styleFlags) & 0xFF) | ((long)fontMap[(IMG_Get(r, OF_styleFlags) >> 8) & 0xFF] << 8));
@@ -453,7 +463,7 @@ struct Restorer {
 
     ObjRef resolve(DWORD oldId) const
     {
-        if (pasting()) {
+        if (mapsIds()) {
             auto it = newIds.find(oldId);
             return it == newIds.end() ? NULL_REF : DOC_Indexed(ids, it->second);
         }
@@ -536,6 +546,16 @@ struct Restorer {
                     applyStyle(line, e.style);
     }
 
+    // The id in the stream of an object made from it.
+    DWORD idOfMade(ObjRef o) const
+    {
+        DWORD now = (DWORD)OBJ_Get(o, OF_objectId);
+        for (const auto& [old, id] : newIds)
+            if (id == now)
+                return old;
+        return now;
+    }
+
     // A paste whose objects cannot all be selected is taken back whole.
     void takeBackPaste(DWORD nextId, DWORD nextNote)
     {
@@ -546,6 +566,23 @@ struct Restorer {
         restored.clear();
         DOC_Set(doc, DF_nextObjectId, (long)nextId);
         DOC_Set(doc, DF_nextNoteId, (long)nextNote);
+    }
+
+    // The whole restore into the chart window's document: fonts, every
+    // block allocated, then the objects made or replaced.
+    int run(HWND chartWnd, const CLIP_Stream& stream)
+    {
+        chart = chartWnd;
+        doc = DOC_OfChart(chartWnd);
+        s = &stream;
+        if (!doc)
+            return kNoMemory;
+        ids = DOC_IndexById(doc);
+        if (int err = mapFonts())
+            return err;
+        if (int err = prepareAll())
+            return err;
+        return commit();
     }
 
     int commit()
@@ -561,7 +598,7 @@ struct Restorer {
         }
         for (const Prep& p : preps)
             linkReferences(p);
-        if (!pasting()) {
+        if (!mapsIds()) {
             restyleLines();
             for (Prep& p : lines)
                 commitLine(p);
@@ -570,6 +607,11 @@ struct Restorer {
             releasePrep(p);
         lines.clear();
         preps.clear();
+        if (placing()) {
+            for (ObjRef o : restored)
+                made->push_back(CLIP_RefPair{idOfMade(o), o});
+            return 0;
+        }
         SEL_Clear(chart, true);
         for (ObjRef o : restored)
             if (!SEL_Add(chart, o, SEL_ADD)) {
@@ -596,21 +638,21 @@ bool offsetFits(const CLIP_Stream& s, POINT offset)
 int CLIP_RestoreParsed(HWND chartWnd, const CLIP_Stream& s, int mode, POINT offset)
 {
     Restorer r;
-    r.chart = chartWnd;
-    r.doc = DOC_OfChart(chartWnd);
-    r.s = &s;
     r.mode = mode;
     r.offset = mode == CLIP_MODE_CLIPBOARD ? offset : POINT{};
-    if (!r.doc)
-        return kNoMemory;
     if (!offsetFits(s, r.offset))
         return kMalformed;
-    r.ids = DOC_IndexById(r.doc);
-    if (int err = r.mapFonts())
-        return err;
-    if (int err = r.prepareAll())
-        return err;
-    return r.commit();
+    return r.run(chartWnd, s);
+}
+
+int CLIP_RestoreBoxes(HWND chartWnd, const CLIP_Stream& s, bool keepIds, CLIP_RefMap* made)
+{
+    made->clear();
+    Restorer r;
+    r.mode = CLIP_MODE_CLIPBOARD;
+    r.made = made;
+    r.keepIds = keepIds;
+    return r.run(chartWnd, s);
 }
 
 int CLIP_RestoreStream(HWND chartWnd, HGLOBAL item, int mode, POINT offset)

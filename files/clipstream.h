@@ -109,4 +109,19 @@ int CLIP_StreamIds(HGLOBAL item, std::vector<DWORD>* ids);
 // the item is malformed (3009) or memory runs out before anything is
 // changed (3021).
 int CLIP_RestoreStream(HWND chartWnd, HGLOBAL item, int mode, POINT offset = POINT{});
+
+// Box placement: the reference map of the boxes made, each with its id in
+// the stream, in stream order.
+struct CLIP_RefPair {
+    DWORD id;
+    ObjRef obj;
+};
+using CLIP_RefMap = std::vector<CLIP_RefPair>;
+// Makes every box entry of the stream a new box of the chart (other entries
+// are passed over), with its values, layout (fonts mapped into the chart's
+// table), picture name, note, and stem and branch line in the stream's
+// styles; their tree links among themselves are restored, the rest is the
+// caller's. A paste gives them new ids and notes; with keepIds (a move) each
+// keeps its id where it is free. Nothing is selected. 0, or 3021 (nothing made).
+int CLIP_RestoreBoxes(HWND chartWnd, const CLIP_Stream& s, bool keepIds, CLIP_RefMap* made);
 int CLIP_RestoreParsed(HWND chartWnd, const CLIP_Stream& s, int mode, POINT offset);

@@ -15,13 +15,43 @@ const char* const FDLG_HOME_ENTRY = "[-~-]";
 
 namespace {
 
-constexpr int STR_EXT_NORMAL = 1023;
-constexpr int STR_EXT_OUTLINE = 1029;
-constexpr int STR_NORMAL = 4818;
-constexpr int STR_OUTLINE = 4819;
 constexpr int NAME_LIMIT = 128;
-// Combo index to format code: "Normal" 2, "ASCII Outline" 1.
-constexpr int FORMAT_OF_INDEX[2] = {2, 1};
+
+// One entry of a dialog's format combo: its name, its format code and the
+// file pattern ("*.EXT") whose extension it adds.
+struct FormatEntry {
+    int name;
+    int code;
+    int pattern;
+};
+
+struct KindInfo {
+    FileDlgKind kind;
+    int title;                          // caption string; 0: the template's own
+    std::vector<FormatEntry> formats;
+    int noChoiceCode;                   // the code when nothing is chosen
+    size_t noChoiceEntry;               // whose extension is added then
+    int startPattern;
+};
+
+const FormatEntry NORMAL{4818, 2, 4508};
+const FormatEntry OUTLINE{4819, 1, 4509};
+
+const KindInfo& infoOf(FileDlgKind kind)
+{
+    static const KindInfo kinds[] = {
+        {FDLG_OPEN, 0, {NORMAL, OUTLINE}, 0, 0, 4508},
+        {FDLG_SAVEAS, 0, {NORMAL, OUTLINE}, 2, 0, 4508},
+        {FDLG_LOADPICTURE, 4826, {{4828, 0, 4507}}, 0, 0, 4507},
+        {FDLG_COPYTO, 4827, {{4812, 0, 4509}, {4813, 1, 4509}, {4814, 2, 4509}, {4820, 3, 4510}}, 0, 0, 4509},
+    };
+    for (const KindInfo& k : kinds)
+        if (k.kind == kind)
+            return k;
+    return kinds[0];
+}
+
+bool opens(FileDlgKind kind) { return kind == FDLG_OPEN || kind == FDLG_LOADPICTURE; }
 
 std::string folder;
 
@@ -32,12 +62,28 @@ struct DialogState {
 };
 DialogState state;
 
-std::string extensionOf(int format) { return RES_String(format == 1 ? STR_EXT_OUTLINE : STR_EXT_NORMAL); }
+// ".EXT" of a pattern string "*.EXT".
+std::string extensionOfPattern(int pattern) { return RES_String(pattern).substr(1); }
+
+// The chosen combo entry, or -1.
+int chosenEntry(HWND dlg)
+{
+    LRESULT i = SendDlgItemMessage(dlg, FDLG_ID_FORMAT, CB_GETCURSEL, 0, 0);
+    return i >= 0 && (size_t)i < infoOf(state.kind).formats.size() ? (int)i : -1;
+}
 
 int chosenFormat(HWND dlg)
 {
-    LRESULT i = SendDlgItemMessage(dlg, FDLG_ID_FORMAT, CB_GETCURSEL, 0, 0);
-    return i == 0 || i == 1 ? FORMAT_OF_INDEX[i] : 0;
+    int i = chosenEntry(dlg);
+    const KindInfo& k = infoOf(state.kind);
+    return i < 0 ? k.noChoiceCode : k.formats[(size_t)i].code;
+}
+
+std::string chosenExtension(HWND dlg)
+{
+    int i = chosenEntry(dlg);
+    const KindInfo& k = infoOf(state.kind);
+    return extensionOfPattern(k.formats[i < 0 ? k.noChoiceEntry : (size_t)i].pattern);
 }
 
 std::string bracketed(const std::string& name) { return "[" + name + "]"; }
@@ -60,7 +106,7 @@ bool relist(HWND dlg)
     dropHidden(&folders);
     SetDlgItemText(dlg, FDLG_ID_CURRENT, folder);
     SendDlgItemMessage(dlg, FDLG_ID_FOLDERS, LB_RESETCONTENT, 0, 0);
-    if (state.kind == FDLG_OPEN) {
+    if (opens(state.kind)) {
         SendDlgItemMessage(dlg, FDLG_ID_FILES, LB_RESETCONTENT, 0, 0);
         for (const std::string& f : files)
             SendDlgItemMessageText(dlg, FDLG_ID_FILES, LB_ADDSTRING, 0, f);
@@ -145,7 +191,7 @@ void onOk(HWND dlg)
     if (text.empty())
         return;
     if (tryFolder(dlg, text)) {
-        setName(dlg, state.kind == FDLG_OPEN ? state.pattern : "");
+        setName(dlg, opens(state.kind) ? state.pattern : "");
         enableOk(dlg);
         return;
     }
@@ -153,32 +199,39 @@ void onOk(HWND dlg)
         MessageBeep(0);
         return;
     }
-    int format = chosenFormat(dlg);
     std::string path = DIR_Normalize(DIR_Join(folder, text));
     // A name without extension gets the format's, unless Open finds the file as it is.
-    bool existsAsIs = state.kind == FDLG_OPEN && FILE_Exists(DIR_DiskCase(path));
+    bool existsAsIs = opens(state.kind) && FILE_Exists(DIR_DiskCase(path));
     if (DIR_Extension(path).empty() && !existsAsIs)
-        path += extensionOf(state.kind == FDLG_SAVEAS && format == 0 ? 2 : format);
+        path += chosenExtension(dlg);
     state.data->name = DIR_DiskCase(path);
-    state.data->format = state.kind == FDLG_SAVEAS && format == 0 ? 2 : format;
+    state.data->format = chosenFormat(dlg);
     state.data->readOnly = state.kind == FDLG_OPEN && IsDlgButtonChecked(dlg, FDLG_ID_READONLY) == BST_CHECKED;
     EndDialog(dlg, IDOK);
 }
 
 void initDialog(HWND dlg)
 {
-    SendDlgItemMessageText(dlg, FDLG_ID_FORMAT, CB_ADDSTRING, 0, RES_String(STR_NORMAL));
-    SendDlgItemMessageText(dlg, FDLG_ID_FORMAT, CB_ADDSTRING, 0, RES_String(STR_OUTLINE));
+    const KindInfo& k = infoOf(state.kind);
+    if (k.title)
+        SetWindowText(dlg, RES_String(k.title));
+    for (const FormatEntry& f : k.formats)
+        SendDlgItemMessageText(dlg, FDLG_ID_FORMAT, CB_ADDSTRING, 0, RES_String(f.name));
     SendDlgItemMessage(dlg, FDLG_ID_NAME, EM_LIMITTEXT, NAME_LIMIT, 0);
     if (folder.empty())
         folder = DIR_Current();
-    state.pattern = "*" + RES_String(STR_EXT_NORMAL);
-    if (state.kind == FDLG_OPEN) {
+    state.pattern = RES_String(k.startPattern);
+    if (opens(state.kind)) {
         SendDlgItemMessage(dlg, FDLG_ID_FORMAT, CB_SETCURSEL, (WPARAM)-1, 0);
         setName(dlg, state.pattern);
+        if (state.kind == FDLG_LOADPICTURE)
+            ShowWindow(GetDlgItem(dlg, FDLG_ID_READONLY), SW_HIDE);
     } else {
-        int format = state.data->format == 1 ? 1 : 2;
-        SendDlgItemMessage(dlg, FDLG_ID_FORMAT, CB_SETCURSEL, format == 2 ? 0 : 1, 0);
+        size_t entry = 0;
+        for (size_t i = 0; i < k.formats.size(); i++)
+            if (k.formats[i].code == state.data->format)
+                entry = i;
+        SendDlgItemMessage(dlg, FDLG_ID_FORMAT, CB_SETCURSEL, (WPARAM)entry, 0);
         std::string name = state.data->name;
         if (!name.empty()) {
             std::string where = DIR_FolderOf(name);
@@ -197,10 +250,9 @@ void initDialog(HWND dlg)
 
 void onFormatChange(HWND dlg)
 {
-    int format = chosenFormat(dlg);
-    if (!format)
+    if (chosenEntry(dlg) < 0)
         return;
-    std::string ext = extensionOf(format);
+    std::string ext = chosenExtension(dlg);
     std::string text = GetDlgItemText(dlg, FDLG_ID_NAME);
     setName(dlg, text.empty() ? "*" + ext : DIR_ReplaceExtension(text, ext));
     state.pattern = "*" + ext;
@@ -225,9 +277,9 @@ void onFolderList(HWND dlg, UINT code)
     }
     if (code == LBN_DBLCLK) {
         changeFolder(dlg, to);
-        if (state.kind == FDLG_OPEN)
+        if (opens(state.kind))
             setName(dlg, state.pattern);
-    } else if (code == LBN_SELCHANGE && state.kind == FDLG_OPEN) {
+    } else if (code == LBN_SELCHANGE && opens(state.kind)) {
         std::string shown = entry == FDLG_ROOT_ENTRY ? "/" : entry == FDLG_HOME_ENTRY ? "~/" : entry.substr(1, entry.size() - 2) + "/";
         setName(dlg, shown + state.pattern);
     }
@@ -339,6 +391,12 @@ void FDLG_RegisterTemplates()
         control("BUTTON", IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 152, 4, 42, 14),
         control("BUTTON", IDCANCEL, "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 152, 22, 42, 14),
     };
+    DLG_RegisterTemplate(save);
+
+    // The two aliases: the same dialogs under their own numbers.
+    open.id = FDLG_LOADPICTURE;
+    DLG_RegisterTemplate(open);
+    save.id = FDLG_COPYTO;
     DLG_RegisterTemplate(save);
 }
 

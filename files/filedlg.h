@@ -1,11 +1,13 @@
 #pragma once
 // The Open (template 7000) and Save As (template 7004) dialogs: a name box,
 // the current folder, a file list (Open), a folder list that also offers the
-// filesystem root and the home folder, and the format combo.
+// filesystem root and the home folder, and the format combo. Load Picture
+// (7047) is the Open dialog for bitmaps, Copy To (7054) the Save As dialog
+// for the Copy To formats.
 #include <string>
 #include "platform/types.h"
 
-enum FileDlgKind : int { FDLG_OPEN = 7000, FDLG_SAVEAS = 7004 };
+enum FileDlgKind : int { FDLG_OPEN = 7000, FDLG_SAVEAS = 7004, FDLG_LOADPICTURE = 7047, FDLG_COPYTO = 7054 };
 
 // Control ids.
 enum : int {
@@ -18,15 +20,16 @@ enum : int {
 };
 
 // What the dialog is given and gives back: the full path (in the case it has
-// on disk), the format code (Open: 0 recognise, 1 ASCII Outline, 2 Normal) and
-// the read-only choice.
+// on disk), the format code (Open: 0 recognise, 1 ASCII Outline, 2 Normal;
+// Copy To: 0 ASCII Delimited, 1 ASCII Fixed Length, 2 ASCII Tab Delimited,
+// 3 Windows Metafile) and the read-only choice.
 struct FileDlgData {
     std::string name;
     int format = 0;
     bool readOnly = false;
 };
 
-// Registers the two templates (done by FDLG_Run when needed).
+// Registers the four templates (done by FDLG_Run when needed).
 void FDLG_RegisterTemplates();
 // Runs a dialog; IDOK with `data` filled, or IDCANCEL.
 int FDLG_Run(FileDlgKind kind, HWND owner, FileDlgData* data);

@@ -7,8 +7,13 @@
 
 int FILE_ReadAll(const std::string& path, std::vector<BYTE>* out)
 {
+    return FILE_ReadAllLimited(path, FILE_READ_LIMIT, out);
+}
+
+int FILE_ReadAllLimited(const std::string& path, size_t limit, std::vector<BYTE>* out)
+{
     out->clear();
-    int fd = ::open(path.c_str(), O_RDONLY);
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return 3005;
     struct stat st;
@@ -16,7 +21,7 @@ int FILE_ReadAll(const std::string& path, std::vector<BYTE>* out)
         ::close(fd);
         return 3005;
     }
-    if ((unsigned long long)st.st_size > FILE_READ_LIMIT) {
+    if ((unsigned long long)st.st_size > limit) {
         ::close(fd);
         return 3044;
     }

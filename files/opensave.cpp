@@ -140,6 +140,8 @@ int FILE_SaveTo(HWND mainWnd, const std::string& path, int format)
         DOC_Set(doc, DF_fileFormat, format);
         DOC_Set(doc, DF_changeLevel, 0);
         DOC_SetFileName(mainWnd, path);
+        if (DOC_GetHooks().addRecentFile)
+            DOC_GetHooks().addRecentFile(path);
     }
     return 0;
 }

@@ -417,6 +417,45 @@ POINT LAY_PointOnLine(ObjRef line, int segment, int fraction)
                  (int)(p.y + ((long)q.y - p.y) * fraction / 200)};
 }
 
+int LAY_FractionOnLine(ObjRef line, int segment, POINT p)
+{
+    std::vector<POINT> pts = LINE_Points(line);
+    int segments = (int)pts.size() - 1;
+    if (segments < 1)
+        return 0;
+    segment = std::clamp(segment, 1, segments);
+    const POINT& a = pts[segment - 1];
+    const POINT& b = pts[segment];
+    long dx = (long)b.x - a.x, dy = (long)b.y - a.y;
+    long len2 = dx * dx + dy * dy;
+    if (len2 == 0)
+        return 0;
+    long along = ((long)p.x - a.x) * dx + ((long)p.y - a.y) * dy;
+    long f = (along * 200 + len2 / 2) / len2;
+    return (int)std::clamp(f, 0L, 200L);
+}
+
+int LAY_FollowLine(ObjRef doc, ObjRef line)
+{
+    std::vector<ObjRef> lines;
+    DOC_ForEachObject(doc, [&](ObjRef o) {
+        if (o != line && OBJ_Kind(o) == KIND_ATTACHEDLINE &&
+            (OBJ_Ref(o, OF_startAttach) == line || OBJ_Ref(o, OF_endAttach) == line))
+            lines.push_back(o);
+        return true;
+    });
+    for (ObjRef l : lines) {
+        std::vector<POINT> pts = LINE_Points(l);
+        if (OBJ_Ref(l, OF_startAttach) == line)
+            pts.front() = LAY_PointOnLine(line, (int)OBJ_Get(l, OF_startRatio, 0), (int)OBJ_Get(l, OF_startRatio, 1));
+        if (OBJ_Ref(l, OF_endAttach) == line)
+            pts.back() = LAY_PointOnLine(line, (int)OBJ_Get(l, OF_endRatio, 0), (int)OBJ_Get(l, OF_endRatio, 1));
+        if (int err = LINE_SetPoints(l, pts))
+            return err;
+    }
+    return 0;
+}
+
 int LAY_FollowAttachments(ObjRef doc, const std::vector<LineFollow>& moved)
 {
     std::unordered_map<ObjRef, LineFollow> by;

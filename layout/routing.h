@@ -37,3 +37,9 @@ int LAY_FollowAttachments(ObjRef doc, const std::vector<LineFollow>& moved);
 // Point of an end attached to a line: segment n (1-based, clamped to the
 // line's segments) at fraction f / 200 (clamped to 200).
 POINT LAY_PointOnLine(ObjRef line, int segment, int fraction);
+// The fraction (0..200) of a point projected onto segment n of a line, the
+// inverse of LAY_PointOnLine.
+int LAY_FractionOnLine(ObjRef line, int segment, POINT p);
+// Every attached line with an end on `line` takes that end from the line
+// again (after the line's points changed); 0 or 3021.
+int LAY_FollowLine(ObjRef doc, ObjRef line);

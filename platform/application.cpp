@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPalette>
 #include <QWindow>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,17 @@ public:
 
 Application* g_app = nullptr;
 
+// Grayed texts in the dark grey of the classic desktop, readable on the
+// light grey of dialogs.
+void setGrayText(QApplication* app)
+{
+    QPalette p = app->palette();
+    const QColor gray(128, 128, 128);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, gray);
+    app->setPalette(p);
+}
+
 void criticalOnly(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
     if (type == QtCriticalMsg || type == QtFatalMsg)
@@ -47,6 +59,8 @@ int PLT_InitApplication(int* argc, char** argv)
         return 0;
     // Kept until the process ends: windows and fonts outlive main's locals.
     g_app = new (std::nothrow) Application(*argc, argv);
+    if (g_app)
+        setGrayText(g_app);
     return g_app ? 1 : 0;
 }
 

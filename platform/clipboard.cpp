@@ -23,6 +23,7 @@ std::vector<std::string> g_formats;
 std::map<UINT, std::string> g_types;
 
 constexpr const char* kPngType = "image/png";
+constexpr const char* kMetafileType = "image/x-wmf";
 
 struct OpenState {
     bool open = false;
@@ -108,6 +109,8 @@ std::string PLT_ClipboardFormatType(UINT format)
 {
     if (format == CF_PNG)
         return kPngType;
+    if (format == CF_METAFILEPICT)
+        return kMetafileType;
     auto it = g_types.find(format);
     return it == g_types.end() ? std::string() : it->second;
 }

@@ -10,8 +10,6 @@
 #include <QAbstractItemView>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QIcon>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -20,6 +18,7 @@
 
 #include "platform/icon.h"
 #include "platform/msgqueue.h"
+#include "platform/ownerdraw.h"
 #include "platform/qttext.h"
 #include "platform/qtwindow.h"
 #include "platform/surface.h"
@@ -120,19 +119,6 @@ int findString(const PLT_ControlData& d, int after, const std::string& text, boo
 void sync(PLT_WindowRec& r);
 void fitDropDown(QComboBox* c, const PLT_ControlData& d, const PLT_WindowRec& r);
 void syncSelection(PLT_WindowRec& r);
-
-// An owner-drawn combo box shows each item's data as a colour swatch (RGB()).
-bool swatches(const PLT_WindowRec& r, const PLT_ControlData& d)
-{
-    return d.kind == CtlKind::Combo && (r.style & CBS_OWNERDRAWFIXED);
-}
-
-void showSwatch(QComboBox* c, int index, LONG colour)
-{
-    QPixmap px(24, 12);
-    px.fill(QColor(GetRValue((COLORREF)colour), GetGValue((COLORREF)colour), GetBValue((COLORREF)colour)));
-    c->setItemIcon(index, QIcon(px));
-}
 
 int insertItem(PLT_WindowRec& r, PLT_ControlData& d, int at, const std::string& text)
 {
@@ -235,9 +221,6 @@ void sync(PLT_WindowRec& r)
             c->clear();
             for (const std::string& s : d->items)
                 c->addItem(PLT_ToQt(s));
-            if (swatches(r, *d))
-                for (int i = 0; i < (int)d->itemData.size(); ++i)
-                    showSwatch(c, i, d->itemData[(size_t)i]);
             fitDropDown(c, *d, r);
             c->setCurrentIndex(d->cur);
             if (c->isEditable())
@@ -379,9 +362,9 @@ QWidget* makeWidget(PLT_WindowRec& r, PLT_ControlData& d)
         return l;
     }
     case CtlKind::Combo: {
-        auto* c = new QComboBox;
         HWND w = r.hwnd;
         UINT t = r.style & 0x03;
+        QComboBox* c = (r.style & CBS_OWNERDRAWFIXED) && t == CBS_DROPDOWNLIST ? PLT_MakeOwnerDrawCombo(w) : new QComboBox;
         c->setEditable(t == CBS_SIMPLE || t == CBS_DROPDOWN);
         c->setInsertPolicy(QComboBox::NoInsert);
         QObject::connect(c, QOverload<int>::of(&QComboBox::activated), c, [w](int i) { PLT_ControlChoose(w, i, FALSE); });
@@ -650,11 +633,8 @@ LRESULT listMessage(PLT_WindowRec& r, PLT_ControlData& d, UINT msg, WPARAM wp, L
         if (!valid((short)wp))
             return LB_ERR;
         d.itemData[(size_t)wp] = lp;
-        if (swatches(r, d) && r.qt)
-            if (auto* c = qobject_cast<QComboBox*>(r.qt->control)) {
-                QSignalBlocker block(c);
-                showSwatch(c, (int)wp, lp);
-            }
+        if (r.qt && r.qt->control && (r.style & CBS_OWNERDRAWFIXED))
+            r.qt->control->update();
         return 0;
     case LB_SETSEL: {
         int i = (short)LOWORD((DWORD)lp);
@@ -778,6 +758,8 @@ LRESULT controlProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     case WM_PAINT: {
         RECT u;
         PLT_TakeUpdateRect(w, &u, nullptr);
+        if (r->qt && r->qt->control)
+            r->qt->control->update();
         return 0;
     }
     case WM_SETFOCUS:
@@ -826,6 +808,7 @@ void PLT_RegisterControlClasses()
 
 void PLT_ControlDestroyed(PLT_WindowRec& r)
 {
+    PLT_ForgetOwnerDraw(r.hwnd);
     delete r.control;
     r.control = nullptr;
 }

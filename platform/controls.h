@@ -4,6 +4,7 @@
 // values a user would. Notifications reach the parent as WM_COMMAND with the
 // control id in wParam and MAKELONG(control, code) in lParam.
 #include <string>
+#include "platform/gdi.h"
 #include "platform/types.h"
 
 struct PLT_ScrollInfo;
@@ -64,7 +65,7 @@ constexpr DWORD LBS_STANDARD = 0x00A00003;
 constexpr DWORD CBS_SIMPLE = 0x0001;
 constexpr DWORD CBS_DROPDOWN = 0x0002;
 constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
-constexpr DWORD CBS_OWNERDRAWFIXED = 0x0010;   // items drawn as colour swatches of their item data
+constexpr DWORD CBS_OWNERDRAWFIXED = 0x0010;   // the parent draws the items (WM_DRAWITEM)
 constexpr DWORD CBS_AUTOHSCROLL = 0x0040;
 constexpr DWORD CBS_SORT = 0x0100;
 constexpr DWORD CBS_HASSTRINGS = 0x0200;
@@ -159,6 +160,44 @@ constexpr UINT CBN_EDITUPDATE = 6;
 constexpr UINT CBN_DROPDOWN = 7;
 
 enum : UINT { BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2 };
+
+// Owner-drawn combo boxes (CBS_OWNERDRAWFIXED): the parent draws each row of
+// the dropped list and the closed box's item, on a context over an image the
+// size of the item, filled with the window colour (WM_DRAWITEM), and tells
+// the height of a row (WM_MEASUREITEM, asked once). A parent that does not
+// answer gets the item's text drawn.
+constexpr UINT ODT_COMBOBOX = 3;
+constexpr UINT ODA_DRAWENTIRE = 0x0001;
+constexpr UINT ODA_SELECT = 0x0002;
+constexpr UINT ODA_FOCUS = 0x0004;
+constexpr UINT ODS_SELECTED = 0x0001;     // the highlighted row, or the closed box of the focused control
+constexpr UINT ODS_DISABLED = 0x0004;
+constexpr UINT ODS_FOCUS = 0x0010;        // the row or box that has the keyboard
+constexpr UINT ODS_COMBOBOXEDIT = 0x1000; // the closed box's item
+
+struct DRAWITEMSTRUCT {
+    UINT CtlType = ODT_COMBOBOX;
+    UINT CtlID = 0;
+    int itemID = -1;        // the row; -1 when the closed box shows none
+    UINT itemAction = ODA_DRAWENTIRE;
+    UINT itemState = 0;
+    HWND hwndItem = 0;
+    HDC hDC = 0;
+    RECT rcItem;            // the whole image: 0, 0 - width, height
+    DWORD itemData = 0;
+};
+struct MEASUREITEMSTRUCT {
+    UINT CtlType = ODT_COMBOBOX;
+    UINT CtlID = 0;
+    int itemID = 0;
+    UINT itemWidth = 0;
+    UINT itemHeight = 0;    // pixels; preset to the font's line height plus 4
+    DWORD itemData = 0;
+};
+// The structure a WM_DRAWITEM or WM_MEASUREITEM being sent names in its
+// lParam; nullptr for any other lParam.
+DRAWITEMSTRUCT* PLT_DrawItemOf(LPARAM lParam);
+MEASUREITEMSTRUCT* PLT_MeasureItemOf(LPARAM lParam);
 
 // Width in pixels of a text as the control shows it (its widget's font); 0
 // for a window that is no control.

@@ -107,6 +107,15 @@ QRect deviceBounds(DC_Context& c)
 
 }  // namespace
 
+HDC DC_Create(DC_Kind kind, int dpiX, int dpiY, int technology) { return create(kind, dpiX, dpiY, technology); }
+
+void DC_NotifyDeleted(HGDIOBJ h)
+{
+    for (auto& [dc, c] : contexts())
+        if (c.kind == DCK_METAFILE && c.metafile)
+            MF_ObjectDeleted(c, h);
+}
+
 DC_Context* DC_Get(HDC dc)
 {
     auto& m = contexts();
@@ -473,6 +482,8 @@ int SaveDC(HDC dc)
     c->saved.push_back(c->s);
     if (c->kind == DCK_RECORD)
         DC_Log(*c, DCR_SAVEDC);
+    if (c->kind == DCK_METAFILE)
+        MF_SaveDC(*c);
     return (int)c->saved.size();
 }
 
@@ -489,6 +500,8 @@ BOOL RestoreDC(HDC dc, int level)
     c->saved.resize(target - 1);
     if (c->kind == DCK_RECORD)
         DC_Log(*c, DCR_RESTOREDC);
+    if (c->kind == DCK_METAFILE)
+        MF_RestoreDC(*c, n - target + 1);
     return TRUE;
 }
 
@@ -536,6 +549,8 @@ int changeClip(HDC dc, int left, int top, int right, int bottom, bool exclude)
         rec.rect = RECT{left, top, right, bottom};
         rec.options = exclude ? 1 : 0;
     }
+    if (c->kind == DCK_METAFILE)
+        MF_Clip(*c, RECT{left, top, right, bottom}, exclude);
     return clipType(c->s);
 }
 

@@ -2,6 +2,7 @@
 // Device context records and drawing objects (internal to platform/).
 #include <QImage>
 #include <QRect>
+#include <memory>
 #include <vector>
 #include "platform/dcrecord.h"
 #include "platform/gdi.h"
@@ -13,7 +14,10 @@ enum DC_Kind {
     DCK_INFO,        // the screen's information context
     DCK_RECORD,      // logs calls
     DCK_DEVICE,      // an image handed in by another module (the printer's page)
+    DCK_METAFILE,    // writes metafile records (dcmetafile.cpp)
 };
+
+struct MF_Recorder;
 
 struct GDI_Pen {
     LOGPEN lp;
@@ -75,6 +79,7 @@ struct DC_Context {
     int technology = DT_RASDISPLAY;
     SIZE pixels;             // device size of contexts without pixels (printers); 0 when unset
     std::vector<DC_Record> log;
+    std::shared_ptr<MF_Recorder> metafile;   // DCK_METAFILE
 };
 
 DC_Context* DC_Get(HDC dc);
@@ -105,3 +110,31 @@ void DC_InitialState(DC_State& s);
 
 // Recording (dcrecord.cpp): appends a record with the current state.
 DC_Record& DC_Log(DC_Context& c, DC_RecordOp op);
+
+// Metafile device (dcmetafile.cpp): each writes the records of one call, the
+// objects and state it needs first. Coordinates are logical.
+void MF_Line(DC_Context& c, POINT from, POINT to);
+// META_POLYLINE or META_POLYGON.
+void MF_Points(DC_Context& c, WORD function, const POINT* pts, int count);
+// META_RECTANGLE or META_ELLIPSE.
+void MF_Shape(DC_Context& c, WORD function, const RECT& r);
+// FillRect and FrameRect with a given brush.
+void MF_BrushRect(DC_Context& c, const RECT& r, HBRUSH brush, bool frame);
+void MF_PatBlt(DC_Context& c, int x, int y, int width, int height, DWORD rop);
+void MF_Pixel(DC_Context& c, int x, int y, COLORREF colour);
+void MF_Text(DC_Context& c, int x, int y, UINT options, const RECT* r, const char* text, int count,
+             const int* dx);
+// A blit: the source pixels (device rectangle of the source image) as a
+// 24-bit bitmap stretched onto the logical rectangle; a monochrome source
+// takes the text (black) and background (white) colours.
+void MF_Image(DC_Context& c, int x, int y, int width, int height, const QImage& src, const QRect& from,
+              bool mono, DWORD rop);
+void MF_SaveDC(DC_Context& c);
+// Back to the state saved `levels` saves ago (1 the last one).
+void MF_RestoreDC(DC_Context& c, int levels);
+void MF_Clip(DC_Context& c, const RECT& r, bool exclude);
+// META_SETMAPMODE (x the mode) and the window and viewport calls.
+void MF_Mapping(DC_Context& c, WORD function, int x, int y);
+// An object is being deleted: its slots are freed in every metafile context.
+void MF_ObjectDeleted(DC_Context& c, HGDIOBJ h);
+void DC_NotifyDeleted(HGDIOBJ h);

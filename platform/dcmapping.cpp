@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "platform/dcinternal.h"
+#include "platform/metafile.h"
 
 namespace {
 
@@ -116,6 +117,10 @@ int SetMapMode(HDC dc, int mode)
     if (!c || mode < MM_TEXT || mode > MM_ANISOTROPIC)
         return 0;
     int old = c->s.mapMode;
+    if (c->kind == DCK_METAFILE) {
+        MF_Mapping(*c, META_SETMAPMODE, mode, 0);
+        return old;
+    }
     c->s.mapMode = mode;
     if (mode == MM_TEXT) {
         c->s.winExt = SIZE{1, 1};
@@ -142,6 +147,8 @@ DWORD setOrg(HDC dc, POINT DC_State::*org, int x, int y)
     DC_Context* c = DC_Get(dc);
     if (!c)
         return 0;
+    if (c->kind == DCK_METAFILE)
+        MF_Mapping(*c, org == &DC_State::winOrg ? META_SETWINDOWORG : META_SETVIEWPORTORG, x, y);
     POINT& o = c->s.*org;
     DWORD old = pack(o.x, o.y);
     o = POINT{x, y};
@@ -156,6 +163,8 @@ DWORD setExt(HDC dc, SIZE DC_State::*ext, int x, int y)
         return 0;
     SIZE& e = c->s.*ext;
     DWORD old = pack(e.cx, e.cy);
+    if (c->kind == DCK_METAFILE && x != 0 && y != 0)
+        MF_Mapping(*c, ext == &DC_State::winExt ? META_SETWINDOWEXT : META_SETVIEWPORTEXT, x, y);
     if (c->s.mapMode != MM_ISOTROPIC && c->s.mapMode != MM_ANISOTROPIC)
         return old;
     if (x == 0 || y == 0)

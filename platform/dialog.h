@@ -30,6 +30,7 @@ constexpr UINT MSGF_MENU = 2;
 constexpr UINT DLGC_WANTARROWS = 0x0001;
 constexpr UINT DLGC_WANTTAB = 0x0002;
 constexpr UINT DLGC_WANTMESSAGE = 0x0004;
+constexpr UINT DLGC_WANTCHARS = 0x0080;
 
 struct DLG_ControlTemplate {
     std::string className;   // "BUTTON", "EDIT", "STATIC", "LISTBOX", "COMBOBOX", "SCROLLBAR" or a registered class

@@ -274,6 +274,9 @@ DWORD GetTextExtent(HDC dc, const char* text, int count);
 BOOL GetTextExtentPoint(HDC dc, const char* text, int count, SIZE* size);
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* tm);
 int GetTextFace(HDC dc, int size, char* face);
+// A font for the program's own windows: Helv of that many points on the
+// context's pixels (delete it after use); 0 when it cannot be made.
+HFONT PLT_CreateScreenFont(HDC dc, int points);
 
 // ---- Contexts -----------------------------------------------------------------
 struct PAINTSTRUCT {

@@ -5,12 +5,13 @@
 
 #include "platform/dcinternal.h"
 #include "platform/dcraster.h"
+#include "platform/metafile.h"
 
 void DC_NoteChanged(DC_Context& c, const QRect& deviceRect);
 
 namespace {
 
-enum class Mode { Draw, Record, Skip, Fail };
+enum class Mode { Draw, Record, Metafile, Skip, Fail };
 
 struct Target {
     DC_Context* c = nullptr;
@@ -26,6 +27,7 @@ Target open(HDC dc)
         return g;
     switch (g.c->kind) {
     case DCK_RECORD: g.mode = Mode::Record; return g;
+    case DCK_METAFILE: g.mode = Mode::Metafile; return g;
     case DCK_REFERENCE:
     case DCK_INFO: g.mode = Mode::Skip; return g;
     default: break;
@@ -206,6 +208,8 @@ BOOL LineTo(HDC dc, int x, int y)
     if (g.mode == Mode::Record) {
         POINT pts[2] = {from, to};
         record(g, DCR_LINETO, pts, 2);
+    } else if (g.mode == Mode::Metafile) {
+        MF_Line(*g.c, from, to);
     } else if (g.mode == Mode::Draw) {
         POINT pts[2] = {from, to};
         strokeDevice(g, toDevice(g.c->s, pts, 2), false, false);
@@ -222,6 +226,8 @@ BOOL Polyline(HDC dc, const POINT* pts, int count)
     Target g = open(dc);
     if (g.mode == Mode::Record)
         record(g, DCR_POLYLINE, pts, count);
+    else if (g.mode == Mode::Metafile)
+        MF_Points(*g.c, META_POLYLINE, pts, count);
     else if (g.mode == Mode::Draw) {
         strokeFresh(g, toDevice(g.c->s, pts, count), false, false);
     }
@@ -236,6 +242,8 @@ BOOL Polygon(HDC dc, const POINT* pts, int count)
     Target g = open(dc);
     if (g.mode == Mode::Record)
         record(g, DCR_POLYGON, pts, count);
+    else if (g.mode == Mode::Metafile)
+        MF_Points(*g.c, META_POLYGON, pts, count);
     else if (g.mode == Mode::Draw) {
         std::vector<QPoint> d = toDevice(g.c->s, pts, count);
         if (hasBrush(*g.c) && count >= 3 && g.c->s.rop2 != R2_NOP) {
@@ -254,6 +262,8 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
     if (g.mode == Mode::Record) {
         RECT r{left, top, right, bottom};
         record(g, DCR_RECTANGLE, nullptr, 0, &r);
+    } else if (g.mode == Mode::Metafile) {
+        MF_Shape(*g.c, META_RECTANGLE, RECT{left, top, right, bottom});
     } else if (g.mode == Mode::Draw && g.c->s.rop2 != R2_NOP) {
         QRect r = DC_RectToDevice(g.c->s, left, top, right, bottom);
         const LOGPEN& lp = penOf(*g.c);
@@ -293,6 +303,8 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
     if (g.mode == Mode::Record) {
         RECT r{left, top, right, bottom};
         record(g, DCR_ELLIPSE, nullptr, 0, &r);
+    } else if (g.mode == Mode::Metafile) {
+        MF_Shape(*g.c, META_ELLIPSE, RECT{left, top, right, bottom});
     } else if (g.mode == Mode::Draw && g.c->s.rop2 != R2_NOP) {
         QRect r = DC_RectToDevice(g.c->s, left, top, right, bottom);
         if (r.width() > 0 && r.height() > 0) {
@@ -337,6 +349,9 @@ int brushRect(HDC dc, const RECT* r, HBRUSH brush, DC_RecordOp op)
         g.c->s.brush = brush;
         record(g, op, nullptr, 0, r);
         g.c->s.brush = keep;
+    } else if (g.mode == Mode::Metafile) {
+        if (b->brush.lb.lbStyle != BS_NULL)
+            MF_BrushRect(*g.c, *r, brush, op == DCR_FRAMERECT);
     } else if (g.mode == Mode::Draw && b->brush.lb.lbStyle != BS_NULL) {
         QRect d = DC_RectToDevice(g.c->s, r->left, r->top, r->right, r->bottom);
         if (op == DCR_FILLRECT) {
@@ -365,6 +380,8 @@ void InvertRect(HDC dc, const RECT* r)
     Target g = open(dc);
     if (g.mode == Mode::Record)
         record(g, DCR_INVERTRECT, nullptr, 0, r);
+    else if (g.mode == Mode::Metafile)
+        MF_PatBlt(*g.c, r->left, r->top, r->right - r->left, r->bottom - r->top, DSTINVERT);
     else if (g.mode == Mode::Draw) {
         RAS_Paint p;
         p.rop2 = R2_NOT;
@@ -409,6 +426,10 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour)
         rec.textColor = colour;
         return colour;
     }
+    if (g.mode == Mode::Metafile) {
+        MF_Pixel(*g.c, x, y, colour);
+        return colour & 0xFFFFFF;
+    }
     if (g.mode != Mode::Draw)
         return CLR_INVALID;
     POINT d = DC_ToDevice(g.c->s, POINT{x, y});
@@ -441,6 +462,8 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop)
         RECT r{x, y, x + width, y + height};
         record(g, DCR_PATBLT, nullptr, 0, &r);
         g.c->log.back().rop = rop;
+    } else if (g.mode == Mode::Metafile) {
+        MF_PatBlt(*g.c, x, y, width, height, rop);
     } else if (g.mode == Mode::Draw) {
         QRect d = DC_RectToDevice(g.c->s, x, y, x + width, y + height);
         RAS_Paint p;
@@ -492,6 +515,11 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, i
     // A monochrome source takes the destination's text (0) and background (1) colours.
     GDI_Object* sb = GDI_GetTyped(sc->bitmap, OBJ_BITMAP);
     bool mono = sb && sb->bitmap.mono && &sb->bitmap.image == simg;
+    if (g.mode == Mode::Metafile) {
+        MF_Image(*g.c, x, y, width, height, *simg, DC_RectToDevice(sc->s, sx, sy, sx + swidth, sy + sheight),
+                 mono, rop);
+        return TRUE;
+    }
     uint32_t fg = RAS_Colour(g.c->s.textColor) & 0xFFFFFF, bg = RAS_Colour(g.c->s.bkColor) & 0xFFFFFF;
     QRect d = DC_RectToDevice(g.c->s, x, y, x + width, y + height);
     QRect sr = DC_RectToDevice(sc->s, sx, sy, sx + swidth, sy + sheight);

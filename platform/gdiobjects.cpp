@@ -272,8 +272,9 @@ bool DC_ObjectSelected(HGDIOBJ h);
 BOOL DeleteObject(HGDIOBJ h)
 {
     if (PLT_IsFont(h)) {
-        if (h == GetStockObject(SYSTEM_FONT) || DC_ObjectSelected(h))
+        if (h == GetStockObject(SYSTEM_FONT) || DC_ObjectSelected(h) || !PLT_IsFont(h))
             return FALSE;
+        DC_NotifyDeleted(h);
         return PLT_DeleteFont(h);
     }
     GDI_Object* o = GDI_Get(h);
@@ -283,6 +284,8 @@ BOOL DeleteObject(HGDIOBJ h)
         return FALSE;
     if (DC_ObjectSelected(h))
         return FALSE;
+    DC_NotifyDeleted(h);
+    o = GDI_Get(h);
     *o = GDI_Object();
     return TRUE;
 }

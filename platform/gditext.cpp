@@ -101,6 +101,10 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* r, const char* t
             rec.rect = *r;
         return TRUE;
     }
+    if (c->kind == DCK_METAFILE) {
+        MF_Text(*c, x, y, options, r, text, count, dx);
+        return TRUE;
+    }
     if (c->kind == DCK_REFERENCE || c->kind == DCK_INFO)
         return TRUE;
     QImage* img = DC_Image(*c);
@@ -210,4 +214,12 @@ int GetTextFace(HDC dc, int size, char* face)
     fontOf(*c, &lf);
     PLT_DeviceFace(lf.lfFaceName, face, size);
     return (int)std::strlen(face);
+}
+
+HFONT PLT_CreateScreenFont(HDC dc, int points)
+{
+    LOGFONT lf;
+    lf.lfHeight = -(points * GetDeviceCaps(dc, LOGPIXELSY) + 36) / 72;
+    std::strncpy(lf.lfFaceName, "Helv", sizeof lf.lfFaceName - 1);
+    return CreateFontIndirect(&lf);
 }

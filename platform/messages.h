@@ -34,6 +34,11 @@ enum : UINT {
     // not the active application), lParam MAKELONG(hit area, button message).
     WM_MOUSEACTIVATE = 0x0021,
     WM_GETMINMAXINFO = 0x0024,
+    // Owner-drawn controls: lParam names the structure (PLT_DrawItemOf,
+    // PLT_MeasureItemOf of platform/controls.h); the parent answers TRUE when
+    // it drew or measured.
+    WM_DRAWITEM = 0x002B,
+    WM_MEASUREITEM = 0x002C,
     WM_SETFONT = 0x0030,
     WM_GETFONT = 0x0031,
     WM_NCCREATE = 0x0081,

@@ -149,6 +149,15 @@ bool editingKey(QObject* o, QKeyEvent* e)
     return false;
 }
 
+// Enter in a multi-line edit with ES_WANTRETURN starts a new line there.
+bool returnStaysInEdit(HWND control, QKeyEvent* e)
+{
+    bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    DWORD style = GetWindowStyle(control);
+    return enter && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && GetClassName(control) == "EDIT" &&
+           (style & ES_MULTILINE) && (style & ES_WANTRETURN);
+}
+
 // Keys that a dialog handles itself even inside a Qt control.
 bool dialogKey(int key)
 {
@@ -349,6 +358,8 @@ private:
             return false;
         PLT_WindowRec* r = PLT_Window(owner);
         bool isControl = r && r->qt && r->qt->control && !qobject_cast<PLT_SurfaceWidget*>(o);
+        if (isControl && returnStaysInEdit(owner, e))
+            return false;   // a new line in a multi-line edit that takes Enter
         // Outside dialogs (a note window's edit) a control keeps Enter, Tab and Esc too.
         bool inDialog = DLG_TemplateOf(topLevelOf(owner)) != 0;
         if (isControl && (!inDialog || !dialogKey(e->key())) &&

@@ -219,7 +219,11 @@ void PLT_QtWindowCreated(PLT_WindowRec& r)
         QWidget* ownerWidget = nullptr;
         if (PLT_WindowRec* o = PLT_Window(r.owner))
             ownerWidget = o->qt ? o->qt->outer : nullptr;
-        q->outer = new Frame(r.hwnd, ownerWidget, r.className == "PLT_DialogClass");
+        bool dialog = r.className == "PLT_DialogClass";
+        q->outer = new Frame(r.hwnd, ownerWidget, dialog);
+        // A dialog without a caption is a bare pop-up.
+        if (dialog && (r.style & WS_CAPTION) != WS_CAPTION)
+            q->outer->setWindowFlag(Qt::FramelessWindowHint, true);
         q->client = new PLT_SurfaceWidget(r.hwnd, q->outer);
         q->outer->setWindowTitle(PLT_ToQt(r.text));
         if (r.icon)

@@ -1,7 +1,11 @@
 // In-process test driver.
 #include "platform/testdriver.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QImage>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <algorithm>
 #include <vector>
 
@@ -9,6 +13,7 @@
 #include "platform/menu.h"
 #include "platform/menuview.h"
 #include "platform/metrics.h"
+#include "platform/qtwindow.h"
 #include "platform/surface.h"
 #include "platform/testscript.h"
 #include "platform/timer.h"
@@ -209,6 +214,54 @@ COLORREF TD_Pixel(HWND w, int x, int y)
         return 0xFFFFFFFF;
     QRgb p = s->pixel(x, y);
     return RGB(qRed(p), qGreen(p), qBlue(p));
+}
+
+namespace {
+
+COLORREF pixelOf(const QImage& img, int x, int y)
+{
+    if (img.isNull() || x < 0 || y < 0 || x >= img.width() || y >= img.height())
+        return 0xFFFFFFFF;
+    QRgb p = img.pixel(x, y);
+    return RGB(qRed(p), qGreen(p), qBlue(p));
+}
+
+QWidget* widgetOf(HWND w)
+{
+    PLT_WindowRec* r = PLT_Window(w);
+    return r && r->qt ? r->qt->control : nullptr;
+}
+
+}  // namespace
+
+COLORREF TD_ControlPixel(HWND control, int x, int y)
+{
+    QWidget* q = widgetOf(control);
+    if (!q)
+        return 0xFFFFFFFF;
+    QImage img(q->size(), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    q->render(&img);
+    return pixelOf(img, x, y);
+}
+
+COLORREF TD_ComboRowPixel(HWND combo, int row, bool highlighted, int width, int height, int x, int y)
+{
+    auto* c = qobject_cast<QComboBox*>(widgetOf(combo));
+    if (!c || row < 0 || row >= c->count() || width <= 0 || height <= 0)
+        return 0xFFFFFFFF;
+    QImage img(width, height, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QStyleOptionViewItem opt;
+    opt.initFrom(c->view());
+    opt.rect = QRect(0, 0, width, height);
+    opt.state |= QStyle::State_Enabled;
+    if (highlighted)
+        opt.state |= QStyle::State_Selected;
+    QPainter p(&img);
+    c->itemDelegate()->paint(&p, opt, c->model()->index(row, 0));
+    p.end();
+    return pixelOf(img, x, y);
 }
 
 BOOL TD_PressButton(HWND dlg, int id)

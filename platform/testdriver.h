@@ -40,6 +40,12 @@ HWND TD_FindWindow(const std::string& className);
 UINT TD_MenuState(HWND w, UINT id);
 // A pixel of w's surface as RGB(), 0xFFFFFFFF outside.
 COLORREF TD_Pixel(HWND w, int x, int y);
+// A control as its widget shows it: the colour at x, y of the rendered
+// widget (0xFFFFFFFF outside, or without a widget).
+COLORREF TD_ControlPixel(HWND control, int x, int y);
+// A row of a combo box's dropped list as its list paints it (highlighted
+// or not), in a row width x height: the colour at x, y.
+COLORREF TD_ComboRowPixel(HWND combo, int row, bool highlighted, int width, int height, int x, int y);
 // Presses a dialog's button from a scripted dialog callback and pumps; TRUE when
 // the dialog ended.
 BOOL TD_PressButton(HWND dlg, int id);

@@ -376,6 +376,9 @@ void PRNT_CmdPageLayout(HWND mainWnd, HWND chartWnd)
     } else if (DOC_Get(doc, DF_changeLevel) < 2) {
         DOC_Set(doc, DF_changeLevel, 2);
     }
+    // No entry is recorded; the one there was would restore places made on other pages.
+    if (DOC_GetHooks().resetUndo)
+        DOC_GetHooks().resetUndo();
     for (int id : {CHART_ID_HRULER, CHART_ID_VRULER})
         if (HWND ruler = GetDlgItem(chartWnd, id))
             InvalidateRect(ruler, nullptr, TRUE);

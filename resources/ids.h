@@ -209,6 +209,14 @@ enum : int {
     IDS_WARN_OUTLINE_QUOTES = 3062,
     IDS_WARN_OUTLINE_UNSAVED = 3063,
 
+    // Why a box picture is not shown
+    IDS_PIC_OPEN = 3070,
+    IDS_PIC_NOTBITMAP = 3071,
+    IDS_PIC_FORM = 3072,
+    IDS_PIC_DAMAGED = 3073,
+    IDS_PIC_NOTSHOWN = 3074,       // "Picture not shown: ", then the name and the reason
+    IDS_PIC_TOOLARGE = 3075,
+
     // Undo texts; the redo text of undo text n is n + IDS_REDO_OFFSET
     IDS_REDO_OFFSET = 50,
     IDS_UNDO_NOTHING = 4600,
@@ -279,6 +287,9 @@ enum : int {
     IDS_BOX_WORD = 1133,             // " box "
     IDS_OF_WORD = 1134,              // " of "
     IDS_ON_THE = 1135,               // " on the "
+    IDS_PROTECT_PROMPT = 1140,
+    IDS_UNPROTECT_PROMPT = 1141,
+    IDS_ABOUT_VERSION = 1142,        // "USA Version 1.01"
     IDS_ARROW_SMALL = 4503,
     IDS_ARROW_MEDIUM = 4504,
     IDS_ARROW_LARGE = 4505,
@@ -383,5 +394,6 @@ enum : int {
     IDB_ALIGNMENTPAGE = 5009,
     IDB_ABOUTFIGURE = 5042,
     IDB_ABOUTFIGUREMONO = 5043,
+    IDB_GRAYED = 5044,               // washed over disabled style samples
     IDB_GREEKING = 9000,
 };

@@ -668,6 +668,14 @@ constexpr const char* kGreek[] = {
     ".#.#.#.#",
 };
 
+// Half the pixels white: washed over a drawn sample, it shows greyed.
+constexpr const char* kGrayed[] = {
+    "#.#.#.#.#.#.#.#.", ".#.#.#.#.#.#.#.#", "#.#.#.#.#.#.#.#.", ".#.#.#.#.#.#.#.#",
+    "#.#.#.#.#.#.#.#.", ".#.#.#.#.#.#.#.#", "#.#.#.#.#.#.#.#.", ".#.#.#.#.#.#.#.#",
+    "#.#.#.#.#.#.#.#.", ".#.#.#.#.#.#.#.#", "#.#.#.#.#.#.#.#.", ".#.#.#.#.#.#.#.#",
+    "#.#.#.#.#.#.#.#.", ".#.#.#.#.#.#.#.#", "#.#.#.#.#.#.#.#.", ".#.#.#.#.#.#.#.#",
+};
+
 template <int W, int H>
 constexpr auto AndOf(const char* const (&rows)[H])
 {
@@ -697,6 +705,7 @@ constexpr auto kArrange7Bits = Mono<44, 26>(kArrange7);
 constexpr auto kArrange8Bits = Mono<44, 26>(kArrange8);
 constexpr auto kPageBits = Mono<30, 20>(kPage);
 constexpr auto kGreekBits = Mono<8, 8>(kGreek);
+constexpr auto kGrayedBits = Mono<16, 16>(kGrayed);
 
 } // namespace
 
@@ -722,6 +731,7 @@ const RES_BitmapEntry RES_PictureBitmaps[RES_PICTURE_BITMAP_COUNT] = {
     {IDB_ARRANGE_FIRST + 8, nullptr, 44, 26, 1, kArrange8Bits.data()},
     {IDB_ALIGNMENTPAGE, nullptr, 30, 20, 1, kPageBits.data()},
     {IDB_GREEKING, nullptr, 8, 8, 1, kGreekBits.data()},
+    {IDB_GRAYED, nullptr, 16, 16, 1, kGrayedBits.data()},
 };
 
 const RES_IconEntry RES_EditorIcons[RES_ICON_COUNT] = {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include "platform/resource.h"
 
-constexpr int RES_PICTURE_BITMAP_COUNT = 21;
+constexpr int RES_PICTURE_BITMAP_COUNT = 22;
 extern const RES_BitmapEntry RES_PictureBitmaps[RES_PICTURE_BITMAP_COUNT];
 
 constexpr int RES_ICON_COUNT = 1;

@@ -46,6 +46,9 @@ const RES_StringEntry RES_EditorStrings[] = {
     {1133, " box "},
     {1134, " of "},
     {1135, " on the "},
+    {1140, "Password (up to 8 characters, may be left empty):"},
+    {1141, "Type the password to unprotect the chart:"},
+    {1142, "USA Version 1.01"},
 
     // Menu help lines, one per command
     {2001, "Creates a new chart"},
@@ -166,6 +169,14 @@ const RES_StringEntry RES_EditorStrings[] = {
     {3061, "Line breaks in box information were saved as blanks."},
     {3062, "Box information holds double quotes, which an ASCII outline cannot read back."},
     {3063, "The chart is still marked as changed; save it in Normal format to keep it whole."},
+
+    // Why a box picture is not shown
+    {3070, "The picture file cannot be opened."},
+    {3071, "The picture file is not a Windows bitmap."},
+    {3072, "Only uncompressed bitmaps of 1, 4, 8 or 24 bits per pixel can be shown."},
+    {3073, "The picture file is damaged."},
+    {3074, "Picture not shown: "},
+    {3075, "The picture is too large to show."},
 
     // Settings keys, list entries and style names
     {4501, "qln"},

@@ -2,6 +2,7 @@
 #include "shell/bitmaps.h"
 
 #include "edit/icons.h"
+#include "edit/toolwnd.h"
 #include "platform/metrics.h"
 #include "render/boxdraw.h"
 
@@ -9,6 +10,7 @@ namespace {
 
 HBITMAP g_patterns[FILL_PATTERN_COUNT] = {};
 HBITMAP g_indicators[IND_COUNT] = {};
+HBITMAP g_toolButtons[TOOL_BITMAP_COUNT] = {};
 
 // Screens of more than this many pixels per inch take the finer indicators.
 constexpr int LowResolutionPpi = 72;
@@ -49,6 +51,9 @@ bool APP_LoadBitmaps()
     for (int i = 0; i < IND_COUNT; ++i)
         all &= (g_indicators[i] = PLT_LoadBitmapByName(APP_IndicatorName(i, ppi))) != 0;
     ICON_UseBitmaps(g_indicators);
+    for (int i = 0; i < TOOL_BITMAP_COUNT; ++i)
+        all &= (g_toolButtons[i] = PLT_LoadBitmapByName(TOOL_BitmapName(i / 3, i % 3, ppi))) != 0;
+    TOOL_UseBitmaps(g_toolButtons);
     return all;
 }
 
@@ -56,6 +61,12 @@ void APP_FreeBitmaps()
 {
     BOX_UsePatternTable(nullptr);
     ICON_UseBitmaps(nullptr);
+    TOOL_UseBitmaps(nullptr);
+    for (HBITMAP& b : g_toolButtons) {
+        if (b)
+            DeleteObject(b);
+        b = 0;
+    }
     for (HBITMAP& b : g_patterns) {
         if (b)
             DeleteObject(b);

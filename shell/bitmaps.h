@@ -1,6 +1,7 @@
 #pragma once
 // Bitmaps loaded at startup and kept until the main window is destroyed: the
-// 32 fill patterns (indexed by fill pattern) and the add-box indicators.
+// 32 fill patterns (indexed by fill pattern), the add-box indicators and
+// the Tools palette's button pictures.
 #include "platform/gdi.h"
 
 // Indicators in load order: manager up/down, peer up/down, assistant up/down,
@@ -14,7 +15,8 @@ enum : int {
 // inch: above 72 "indmu"..., else the same name with an "e" in front.
 const char* APP_IndicatorName(int indicator, int pixelsPerInchY);
 // Loads the patterns (handing the table to the box drawing) and the
-// indicators for the display. False when a bitmap is missing; what did load is kept.
+// indicators and tool buttons for the display. False when a bitmap is
+// missing; what did load is kept.
 bool APP_LoadBitmaps();
 // Deletes them all; the box drawing goes back to its own loading.
 void APP_FreeBitmaps();

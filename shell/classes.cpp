@@ -2,16 +2,19 @@
 #include "shell/classes.h"
 
 #include "doc/chartwnd.h"
+#include "doc/document.h"
+#include "edit/aboutpictures.h"
 #include "edit/joystick.h"
 #include "edit/notewnd.h"
 #include "edit/rulers.h"
-#include "edit/samplewnds.h"
 #include "edit/statusbar.h"
 #include "edit/toolwnd.h"
 #include "fields/textdlg.h"
 #include "platform/cursor.h"
 #include "platform/icon.h"
 #include "platform/window.h"
+#include "render/pad.h"
+#include "render/styledlgs.h"
 #include "resources/ids.h"
 #include "shell/mainwnd.h"
 #include "shell/picture.h"
@@ -50,6 +53,8 @@ BOOL APP_RegisterClasses(HINSTANCE inst)
         {"metafile", DLG_METAFILEWNDPROC, CS_HREDRAW | CS_VREDRAW, false, Arrow, 0},
         {"manbitmap", DLG_MANBITMAPWNDPROC, CS_HREDRAW | CS_VREDRAW, false, Arrow, 0},
         {"StatusBarClass", STAT_WNDPROC, 0, false, Arrow, 0},
+        // Holds the font table of the preferences document while it is written.
+        {"PreferencesClass", DefWindowProc, 0, false, Arrow, CHART_WINDOW_EXTRA},
         {"PadClass", DLG_PADCLASSWNDPROC, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, false, OwnArrow, 0},
     };
     HICON icon = LoadIcon(inst, "QUIL");

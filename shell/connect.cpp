@@ -4,6 +4,8 @@
 #include "doc/chartwnd.h"
 #include "doc/document.h"
 #include "doc/viewmode.h"
+#include "edit/clipcmds.h"
+#include "edit/gestures.h"
 #include "edit/help.h"
 #include "edit/icons.h"
 #include "edit/journalhooks.h"
@@ -14,15 +16,19 @@
 #include "edit/scrolling.h"
 #include "edit/statusbar.h"
 #include "fields/infodlg.h"
+#include "files/boxpicture.h"
+#include "files/metafile.h"
 #include "files/opensave.h"
 #include "layout/updatepass.h"
 #include "platform/dialog.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
 #include "platform/paint.h"
+#include "print/printinfo.h"
 #include "resources/ids.h"
-#include "shell/editmenu.h"
+#include "shell/menustate.h"
 #include "shell/msgloop.h"
+#include "shell/recentfiles.h"
 #include "shell/startup.h"
 #include "shell/tools.h"
 #include "store/selection.h"
@@ -115,11 +121,11 @@ void connectEditing()
     routes.contextHelpMode = HELP_ModeOn;
     routes.showHelp = showHelp;
     MOUSE_SetRoutes(routes);
+    EDIT_ConnectGestures();
 }
 
-void refreshMenus(HWND mainWnd) { APP_UpdateEditMenu(mainWnd ? mainWnd : APP_MainWindow(), false); }
-void selectionMenus(HWND) { APP_UpdateEditMenu(APP_MainWindow(), false); }
-void journalMenus(HWND) { APP_UpdateEditMenu(APP_MainWindow(), false); }
+void refreshMenus(HWND mainWnd) { APP_UpdateMenus(mainWnd ? mainWnd : APP_MainWindow(), false); }
+void otherMenus(HWND) { APP_UpdateMenus(APP_MainWindow(), false); }
 
 void statusChanged(HWND)
 {
@@ -154,17 +160,24 @@ void APP_ConnectParts()
     hooks.recordUndo = UNDO_Record;
     hooks.undo = undoWithoutRedo;
     hooks.refreshMenus = refreshMenus;
+    hooks.addRecentFile = APP_AddRecentFile;
     DOC_SetHooks(hooks);
     connectEditing();
     EDIT_ConnectJournal();
     UNDO_Hooks journal = UNDO_GetHooks();
     journal.setMenuText = APP_SetUndoItem;
-    journal.refreshMenus = journalMenus;
+    journal.refreshMenus = otherMenus;
     UNDO_SetHooks(journal);
     SEL_Hooks selection = SEL_GetHooks();
     selection.statusChanged = statusChanged;
-    selection.menusChanged = selectionMenus;
+    selection.menusChanged = otherMenus;
     SEL_SetHooks(selection);
+    PRNT_InfoSources printed;
+    printed.picture = PIC_PrintPicture;
+    PRNT_SetInfoSources(printed);
+    EDIT_ClipHooks clip = EDIT_GetClipHooks();
+    clip.metafilePicture = WMF_ClipboardPicture;
+    EDIT_SetClipHooks(clip);
     VIEW_Hooks view;
     view.currentObject = currentObject;
     view.checkViewMenu = checkViewMenu;

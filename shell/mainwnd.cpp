@@ -8,6 +8,10 @@
 #include "doc/viewmode.h"
 #include "edit/help.h"
 #include "edit/iconhandler.h"
+#include "edit/interaction.h"
+#include "edit/keynav.h"
+#include "edit/linetool.h"
+#include "edit/pastemode.h"
 #include "edit/scrolling.h"
 #include "edit/statusbar.h"
 #include "files/opensave.h"
@@ -18,7 +22,8 @@
 #include "print/refcontext.h"
 #include "render/fonttable.h"
 #include "resources/ids.h"
-#include "shell/editmenu.h"
+#include "shell/menustate.h"
+#include "shell/recentfiles.h"
 #include "shell/startup.h"
 #include "shell/viewsettings.h"
 #include "store/heap.h"
@@ -35,10 +40,11 @@ void onDestroy(HWND w)
 {
     DOC_DestroyChart();
     APP_WriteViewSettings(w);
+    APP_FreeRecentFiles();
     UNDO_Record(UNDO_FREE, IDS_UNDO_NOTHING);
     PRNT_RefContext(REF_DELETE);
-    // The recent-file list is released by its own part; the clipboard
-    // carries its items whole, so nothing of them dies with the program.
+    // The recent-file list is freed above; the clipboard carries its items
+    // whole, so nothing of them dies with the program.
     HEAP_Destroy(w);
     CHRT_FreeDrawingObjects();
     APP_ReleaseStartupResources();
@@ -77,13 +83,27 @@ void onSettingsChange(HWND w)
 void onKeyDown(HWND, UINT key)
 {
     HWND chart = DOC_ChartWindow();
+    if (!chart)
+        return;
     bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-    if (chart && control && (key == VK_HOME || key == VK_END))
+    bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    if (control && (key == VK_HOME || key == VK_END)) {
         VIEW_ScrollToCorner(chart, key == VK_END);
-    if (chart && (key == VK_PRIOR || key == VK_NEXT))
+        return;
+    }
+    if (key == VK_PRIOR || key == VK_NEXT) {
         SCRL_PageKey(chart, key, control);
-    // Tab, Esc and the arrow keys come with keyboard navigation, the drawing
-    // tools and paste.
+        return;
+    }
+    if (key == VK_ESCAPE) {
+        if (!LINETOOL_Cancel(chart))
+            PASTE_LeaveMode(chart);
+        return;
+    }
+    // The keyboard walks the chart while no gesture holds the mouse.
+    const InteractionState& s = EDIT_State();
+    if (!control && !s.captured && s.dragMode == DRAG_IDLE)
+        KEYNAV_Key(chart, key, shift);
 }
 
 // Menu help: a highlighted item's help line; a closing menu brings the
@@ -109,8 +129,12 @@ void onPopupOpening(HWND w, HMENU popup, LPARAM lParam)
     }
     int index = LOWORD((DWORD)lParam);
     HMENU bar = GetMenu(w);
-    if (bar && GetSubMenu(bar, index) == popup)
-        STAT_PopupHelp(index);
+    if (!bar || GetSubMenu(bar, index) != popup)
+        return;
+    STAT_PopupHelp(index);
+    // The Edit pop-up, the second of the bar, reads the clipboard as it is now.
+    if (index == 1)
+        APP_UpdateEditMenu(w);
 }
 
 }  // namespace
@@ -153,11 +177,12 @@ LRESULT MDI_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_ACTIVATE:
-        if (LOWORD(wParam) == 0)
+        if (LOWORD(wParam) == 0) {
             ICON_MainDeactivated(DOC_ChartWindow());
-        else
+        } else {
             STAT_ShowStandard();
-        // A waiting paste comes with its part.
+            PASTE_MainActivated(DOC_ChartWindow());
+        }
         if (LOWORD(wParam) != 0 && !IsIconic(w) && fontChangeOwed) {
             fontChangeOwed = false;
             PostMessage(w, WM_FONTCHANGE, 0, 0);
@@ -180,7 +205,7 @@ LRESULT MDI_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         onFontChange(w);
         break;
     case WM_INITMENU:
-        APP_UpdateEditMenu(w, true);
+        APP_UpdateMenus(w, true);
         break;
     case WM_INITMENUPOPUP:
         onPopupOpening(w, (HMENU)wParam, lParam);

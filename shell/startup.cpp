@@ -32,6 +32,7 @@
 #include "shell/classes.h"
 #include "shell/connect.h"
 #include "shell/msgloop.h"
+#include "shell/recentfiles.h"
 #include "shell/viewsettings.h"
 #include "store/heap.h"
 #include "store/undo.h"
@@ -137,6 +138,7 @@ int buildProgram(HINSTANCE inst, BOOL previousInstance, int show, HWND* splash)
     if (!STAT_Create(mainWindow))
         return ErrNoMemoryToRun;
     APP_ReadViewSettings(mainWindow);
+    APP_LoadRecentFiles(mainWindow);
     ShowWindow(mainWindow, showStateFor(show));
     UpdateWindow(mainWindow);
     if (!TOOL_Create(mainWindow))
@@ -154,7 +156,6 @@ int buildProgram(HINSTANCE inst, BOOL previousInstance, int show, HWND* splash)
     }
     if (!HEAP_Alloc(&scratch, ScratchRecordSize))
         return ErrNoMemoryToRun;
-    // The recent-file list is prepared by its own part.
     PRNT_RefContext(REF_REBUILD);
     // A missing bitmap only leaves its picture out.
     APP_LoadBitmaps();

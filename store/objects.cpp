@@ -385,8 +385,10 @@ int OBJ_CopyStyle(ObjRef doc, ObjRef src, ObjRef dst, int flags)
         for (int i = 0; i < 5; ++i)
             OBJ_Set(dst, OF_spacing, OBJ_Get(src, OF_spacing, i), i);
         WORD s = OBJ_Style(src), d = OBJ_Style(dst);
+        // A label's high byte is its font: only other shapes take the sizing bits.
         const WORD autoBits = SF_AUTOWIDTH | SF_AUTOHEIGHT;
-        d = (WORD)((d & ~autoBits) | (s & autoBits));
+        if (dk != KIND_LABEL && sk != KIND_LABEL)
+            d = (WORD)((d & ~autoBits) | (s & autoBits));
         if (sk == KIND_BOX && dk == KIND_BOX) {
             d = (WORD)((d & ~SF_OWNARRANGEMENT) | (s & SF_OWNARRANGEMENT));
             RECT b = OBJ_Bounds(src);

@@ -92,13 +92,17 @@ int indexOf(HWND w, ObjRef obj)
     return -1;
 }
 
-bool isHiddenConnector(ObjRef o)
+} // namespace
+
+bool SEL_IsHiddenConnector(ObjRef o)
 {
     if (!KIND_IsConnector(OBJ_Kind(o)))
         return false;
     POINT a = OBJ_Point(o, OF_endOffset), b = OBJ_Point(o, OF_relOffset);
     return a.x == b.x && a.y == b.y;
 }
+
+namespace {
 
 bool inClass(ObjRef o, int cls)
 {
@@ -332,7 +336,7 @@ int SEL_SelectClass(HWND w, ObjRef doc, int cls)
 {
     int ok = 1;
     DOC_ForEachObject(doc, [&](ObjRef o) {
-        if (!inClass(o, cls) || isHiddenConnector(o))
+        if (!inClass(o, cls) || SEL_IsHiddenConnector(o))
             return true;
         if (!SEL_Add(w, o, SEL_ADD)) {
             ok = 0;

@@ -82,6 +82,9 @@ enum : int {
     SELCLASS_CONNECTORS = 6,
     SELCLASS_AUXLINES = 7,
 };
+// A connector line collapsed to a point (endOffset equal to relOffset): the
+// select commands never add it.
+bool SEL_IsHiddenConnector(ObjRef obj);
 // Adds every object of the class in ring order, without clearing first;
 // hidden connector lines are skipped, added lines get every point flag.
 // 1, or 0 when the list could not grow (what was added stays).

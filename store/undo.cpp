@@ -438,6 +438,9 @@ int undoChange(Undoing& u, int kind)
     if ((err = restoreCopy(u, kind == UNDO_FORMAT ? UNDO_COPY_STYLES : UNDO_COPY_PLAIN)))
         return err;
     if (isWorkGroupText(u.old.menuText) && g_hooks.relayoutUpward) {
+        // The restored managers are laid out with their children: linked first.
+        relinkFromEntries(u);
+        repairTree(u.doc);
         DOC_IdIndex m = DOC_IndexById(u.doc);
         for (DWORD id : ids)
             if (ObjRef b = DOC_Indexed(m, id))
@@ -461,6 +464,11 @@ int undoBoxMove(Undoing& u)
         UNDO_Record(UNDO_BOXMOVE, u.counter);
         if (!selectIds(u.chart, u.doc, ids))
             return kNoMemory;
+    }
+    if (g_hooks.restoreMovedBoxes) {
+        if (u.old.copy && g_hooks.restoreMovedBoxes(u.chart, u.old.copy))
+            return kNoMemory;
+        return relinkAndLayOut(u);
     }
     if (g_hooks.deleteSelection)
         g_hooks.deleteSelection(u.chart);

@@ -67,6 +67,11 @@ struct UNDO_Hooks {
     int (*copyIds)(HGLOBAL copy, std::vector<DWORD>* ids) = nullptr;
     // Deletes the selected objects (the Clear command's work without an entry).
     void (*deleteSelection)(HWND chartWnd) = nullptr;
+    // Kind 11: the moved boxes (selected) leave their places and are made
+    // again from the copy with their ids; lines and frames that named them
+    // name them again. Without it they are deleted as the selection is and
+    // the copy restored. 0 or 3021.
+    int (*restoreMovedBoxes)(HWND chartWnd, HGLOBAL copy) = nullptr;
     // The chart update pass with skip flags; 0, 3041 or 3021.
     int (*updatePass)(HWND chartWnd, int skipFlags) = nullptr;
     // Every box's work group arranged again, bottom up, with its connectors.

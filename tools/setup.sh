@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 mode="${1:-run}"
 
 PACKAGES="cmake g++ make qt6-base-dev libgl-dev fonts-liberation2 libgtest-dev libgmock-dev \
-libbenchmark-dev desktop-file-utils shared-mime-info xdg-utils poppler-utils"
+libbenchmark-dev desktop-file-utils shared-mime-info xdg-utils poppler-utils libwmf-bin fonts-urw-base35"
 
 # shellcheck disable=SC2086
 sh tools/packages.sh $PACKAGES

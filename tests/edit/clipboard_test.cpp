@@ -35,19 +35,6 @@
 
 namespace {
 
-std::vector<BYTE> clipboardBytes(HWND owner, UINT format)
-{
-    std::vector<BYTE> v;
-    if (!OpenClipboard(owner))
-        return v;
-    if (HGLOBAL h = GetClipboardData(format)) {
-        const BYTE* p = MEM_Address(h);
-        v.assign(p, p + GlobalSize(h));
-    }
-    CloseClipboard();
-    return v;
-}
-
 void putOnClipboard(HWND owner, UINT format, const std::vector<BYTE>& bytes)
 {
     ASSERT_TRUE(OpenClipboard(owner));
@@ -98,7 +85,7 @@ TEST_F(ClipboardTest, CopyPutsTheObjectsAndAPictureOfThemOnTheClipboard)
     EXPECT_EQ(snapshot(), before);   // copying changes nothing, not even the change level
 
     CLIP_Stream s;
-    std::vector<BYTE> item = clipboardBytes(main, EDIT_ObjectsFormat());
+    std::vector<BYTE> item = EDT_ClipboardBytes(main, EDIT_ObjectsFormat());
     ASSERT_EQ(CLIP_Parse(item.data(), item.size(), &s), 0);
     ASSERT_EQ(s.entries.size(), 2u);
     EXPECT_EQ(IMG_Kind(s.entries[0].rec), KIND_BOX);
@@ -106,7 +93,7 @@ TEST_F(ClipboardTest, CopyPutsTheObjectsAndAPictureOfThemOnTheClipboard)
     EXPECT_EQ(PLT_ClipboardFormatType(EDIT_ObjectsFormat()), "application/x-qln-objects");
 
     // The picture: the selection's rectangle with 40 units more on each side at 96 dpi.
-    std::vector<BYTE> png = clipboardBytes(main, CF_PNG);
+    std::vector<BYTE> png = EDT_ClipboardBytes(main, CF_PNG);
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(png[1], 'P');
     std::string path = TEST_MakeDir("picture") + "/copy.png";
@@ -187,7 +174,7 @@ TEST_F(ClipboardTest, CutPutsTheBoxesOnTheClipboardAndCopyFormatTheOneBoxStyle)
     ASSERT_TRUE(command(IDM_CUT));
     EXPECT_EQ(DOC_Get(doc, DF_changeLevel), 1);
     CLIP_Stream s;
-    std::vector<BYTE> item = clipboardBytes(main, EDIT_ObjectsFormat());
+    std::vector<BYTE> item = EDT_ClipboardBytes(main, EDIT_ObjectsFormat());
     ASSERT_EQ(CLIP_Parse(item.data(), item.size(), &s), 0);
     EXPECT_TRUE(CLIP_OnlyBoxes(s));
     EXPECT_EQ(EDIT_ClipboardFlags(), CF_SHAPED | CF_BOX);
@@ -362,7 +349,7 @@ TEST_P(DamagedItems, SayTheClipboardIsEmptyAndChangeNothing)
     buildChart();
     select({bob, left, line});
     ASSERT_TRUE(command(IDM_COPY));
-    std::vector<BYTE> item = clipboardBytes(main, EDIT_ObjectsFormat());
+    std::vector<BYTE> item = EDT_ClipboardBytes(main, EDIT_ObjectsFormat());
     CLIP_Stream intact;
     ASSERT_EQ(CLIP_Parse(item.data(), item.size(), &intact), 0);
     GetParam().apply(item);
@@ -424,7 +411,7 @@ TEST_P(OutOfMemory, AtEachStepLeavesTheChartAsItWas)
     int cmd = GetParam().command;
     prepare(cmd);
     std::string before = snapshot();
-    std::vector<BYTE> clip = clipboardBytes(main, EDIT_ObjectsFormat());
+    std::vector<BYTE> clip = EDT_ClipboardBytes(main, EDIT_ObjectsFormat());
     long start = MEM_AllocCount();
     run(cmd);
     long steps = MEM_AllocCount() - start;

@@ -1,6 +1,11 @@
 #include "tests/edit/editfixture.h"
 
+#include <climits>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <sstream>
+#include <unistd.h>
 #include <set>
 
 #include "doc/document.h"
@@ -13,6 +18,7 @@
 #include "platform/clipboard.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "platform/memory.h"
 #include "platform/menu.h"
 #include "platform/msgqueue.h"
 #include "platform/testdriver.h"
@@ -26,6 +32,7 @@
 #include "store/records.h"
 #include "store/selection.h"
 #include "store/tree.h"
+#include "tests/testchart/editor.h"
 
 namespace {
 
@@ -36,19 +43,11 @@ constexpr DWORD DoubleClickGapMs = 600;
 void EditTest::SetUp()
 {
     DrivenTest::SetUp();
-    RES_UseEditorResources();
-    main = APP_Startup(1, GetClassInfo("MainClass", nullptr), nullptr, SW_SHOWNORMAL);
+    main = TC_StartEditor(tc);
     ASSERT_NE(main, 0);
-    TD_Pump();
     chart = DOC_ChartWindow();
     doc = DOC_Current();
     ASSERT_NE(doc, NULL_REF);
-    tc.adopt(chart, doc);
-    // Each test starts from an empty clipboard.
-    if (OpenClipboard(main)) {
-        EmptyClipboard();
-        CloseClipboard();
-    }
 }
 
 void EditTest::TearDown()
@@ -129,6 +128,23 @@ UndoSpy::~UndoSpy()
     g_spy = nullptr;
 }
 
+std::string EDT_QlntoolDump(const std::string& file)
+{
+    char exe[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    exe[n > 0 ? n : 0] = 0;
+    std::string dir = exe;
+    dir = dir.substr(0, dir.find_last_of('/'));
+    std::string out = file + ".dump";
+    std::string cmd = "'" + dir + "/../tools/qlntool' dump '" + file + "' > '" + out + "' 2>&1";
+    if (std::system(cmd.c_str()) != 0)
+        return "qlntool failed";
+    std::ifstream f(out);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
 std::vector<DWORD> EDT_Ids(ObjRef doc)
 {
     std::vector<DWORD> ids;
@@ -167,6 +183,14 @@ void EditTest::buildFixture()
     layout();
     SEL_Clear(chart, true);
     TD_Pump();
+}
+
+void EditTest::buildFixtureWithUndo()
+{
+    buildFixture();
+    select({box("B")});
+    ASSERT_TRUE(command(IDM_CLEAR));
+    DOC_Set(doc, DF_changeLevel, 0);
 }
 
 ObjRef EditTest::box(const std::string& name)
@@ -260,3 +284,16 @@ void EditTest::runLoop()
 }
 
 std::string EditTest::status() { return STAT_Text(); }
+
+std::vector<BYTE> EDT_ClipboardBytes(HWND owner, UINT format)
+{
+    std::vector<BYTE> v;
+    if (!OpenClipboard(owner))
+        return v;
+    if (HGLOBAL h = GetClipboardData(format)) {
+        const BYTE* p = MEM_Address(h);
+        v.assign(p, p + GlobalSize(h));
+    }
+    CloseClipboard();
+    return v;
+}

@@ -37,6 +37,9 @@ protected:
     // out, nothing selected.
     void buildFixture();
     ObjRef box(const std::string& name);   // by its field 1
+    // The fixture with box B cleared, so that the journal holds an action,
+    // and the chart marked unchanged again.
+    void buildFixtureWithUndo();
     // The tree as text: T{S*,A{A1,A2},B,C{C1}} (* an assistant); nameless
     // boxes show as "?".
     std::string shape();
@@ -77,6 +80,11 @@ struct UndoSpy {
     std::vector<std::pair<int, int>> entries;
 };
 
+// What `qlntool dump` prints for a chart file ("qlntool failed" when it fails).
+std::string EDT_QlntoolDump(const std::string& file);
+
 // The object ids of the chart in ring order; every id unique.
 std::vector<DWORD> EDT_Ids(ObjRef doc);
 bool EDT_IdsUnique(ObjRef doc);
+// The bytes the clipboard holds under a format; empty when none.
+std::vector<BYTE> EDT_ClipboardBytes(HWND owner, UINT format);

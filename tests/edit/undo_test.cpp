@@ -2,11 +2,7 @@
 // undone and redone, the menu texts, and failures.
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 #include "doc/document.h"
 #include "files/chartfile.h"
@@ -283,23 +279,6 @@ TEST_F(UndoTest, NothingToUndoIsGrayed)
 
 namespace {
 
-std::string qlntoolDump(const std::string& file)
-{
-    char exe[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    exe[n > 0 ? n : 0] = 0;
-    std::string dir = exe;
-    dir = dir.substr(0, dir.find_last_of('/'));
-    std::string out = file + ".dump";
-    std::string cmd = "'" + dir + "/../tools/qlntool' dump '" + file + "' > '" + out + "' 2>&1";
-    if (std::system(cmd.c_str()) != 0)
-        return "qlntool failed";
-    std::ifstream f(out);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 TEST_F(UndoTest, ACutUndoneAndSavedDumpsAsTheChartBeforeTheCut)
 {
     buildStaff();
@@ -312,9 +291,9 @@ TEST_F(UndoTest, ACutUndoneAndSavedDumpsAsTheChartBeforeTheCut)
     ASSERT_TRUE(command(IDM_CUT));
     ASSERT_TRUE(command(IDM_UNDO));
     ASSERT_EQ(CHF_WriteChart(doc, dir + "/after.qln"), 0);
-    std::string before = qlntoolDump(dir + "/before.qln");
+    std::string before = EDT_QlntoolDump(dir + "/before.qln");
     EXPECT_NE(before.find("box id="), std::string::npos);
-    EXPECT_EQ(qlntoolDump(dir + "/after.qln"), before);
+    EXPECT_EQ(EDT_QlntoolDump(dir + "/after.qln"), before);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "render/fonttable.h"
 #include "store/fields.h"
 #include "store/objects.h"
+#include "store/password.h"
 #include "store/tree.h"
 #include "tests/testchart/sample.h"
 #include "tests/testchart/snapshot.h"
@@ -529,4 +530,34 @@ TEST_F(ChartFile, ManualPlacementsSurviveLoading)
     EXPECT_EQ(mp.y + rel.y, bp.y);
     EXPECT_EQ(topRel.x, OBJ_Point(DOC_Ref(dst.doc, DF_topBox), OF_relOffset).x);
     EXPECT_EQ(1, DOC_Get(dst.doc, DF_toolChange));
+}
+
+// The hashed password keeps all nine bytes; a legacy one still ends at the ninth.
+TEST_F(ChartFile, BothPasswordFormsSurviveAFile)
+{
+    struct Case {
+        PW_Stored stored;
+        PW_Stored read;
+    };
+    PW_Stored legacy{'s' - 1, 'e' - 2, 'c' - 3, 0, 0, 0, 0, 0, 0x55};
+    PW_Stored legacyRead = legacy;
+    legacyRead[8] = 0;
+    PW_Stored hashed = PW_MakeSalted("Secret", 0xA5A5);
+    bool first = true;
+    for (const Case& c : {Case{hashed, hashed}, Case{legacy, legacyRead}}) {
+        if (!first) {
+            ASSERT_TRUE(src.open(TC_FILE_CHART));   // the round trip closed it
+        }
+        first = false;
+        src.top();
+        DOC_Set(src.doc, DF_protectedFlag, 1);
+        PW_SetDocument(src.doc, c.stored);
+        std::vector<BYTE> bytes;
+        std::string before;
+        ASSERT_EQ(0, roundTrip(&bytes, &before));
+        EXPECT_EQ(DOC_Get(dst.doc, DF_protectedFlag), 1);
+        EXPECT_EQ(PW_OfDocument(dst.doc), c.read);
+        dst.close();
+    }
+    EXPECT_TRUE(PW_Matches(hashed, "Secret"));
 }

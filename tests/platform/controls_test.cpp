@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 
 #include <string>
@@ -8,12 +9,14 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/dialog.h"
 #include "platform/metrics.h"
 #include "platform/module.h"
 #include "platform/paint.h"
 #include "platform/qtwindow.h"
 #include "platform/scroll.h"
 #include "platform/window.h"
+#include "platform/wintable.h"
 #include "tests/platform/scriptguard.h"
 
 namespace {
@@ -194,6 +197,59 @@ TEST(ModuleTest, OwnPathAndFreshTemporaryFiles)
     remove(a.c_str());
     remove(b.c_str());
     EXPECT_EQ(GetTempFileName("../x", 0, &a), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+class ButtonsTest : public ControlsTest {
+protected:
+    QAbstractButton* widget(HWND b)
+    {
+        PLT_WindowRec* r = PLT_Window(b);
+        return r && r->qt ? qobject_cast<QAbstractButton*>(r->qt->control) : nullptr;
+    }
+};
+
+TEST_F(ButtonsTest, AThreeStateBoxShowsGreyAndItsOwnerDecides)
+{
+    HWND box = make("BUTTON", BS_3STATE, 8);
+    CheckDlgButton(parent, 8, BST_INDETERMINATE);
+    EXPECT_EQ(IsDlgButtonChecked(parent, 8), (UINT)BST_INDETERMINATE);
+    auto* q = qobject_cast<QCheckBox*>(widget(box));
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->checkState(), Qt::PartiallyChecked);
+    PLT_ControlClick(box);   // not automatic: the click is only told
+    TD_Pump();
+    EXPECT_EQ(IsDlgButtonChecked(parent, 8), (UINT)BST_INDETERMINATE);
+    EXPECT_EQ(notes, (std::vector<std::string>{"8:0"}));
+    HWND automatic = make("BUTTON", BS_AUTO3STATE, 9);
+    PLT_ControlClick(automatic);
+    EXPECT_EQ(IsDlgButtonChecked(parent, 9), (UINT)BST_CHECKED);
+    PLT_ControlClick(automatic);
+    EXPECT_EQ(IsDlgButtonChecked(parent, 9), (UINT)BST_INDETERMINATE);
+}
+
+TEST_F(ButtonsTest, ARadioGroupCanShowNeither)
+{
+    HWND a = make("BUTTON", BS_AUTORADIOBUTTON | WS_GROUP, 10);
+    HWND b = make("BUTTON", BS_AUTORADIOBUTTON, 11);
+    make("EDIT", WS_GROUP, 12);
+    EXPECT_EQ(IsDlgButtonChecked(parent, 10), 0u);
+    EXPECT_EQ(IsDlgButtonChecked(parent, 11), 0u);
+    ASSERT_NE(widget(a), nullptr);
+    EXPECT_FALSE(widget(a)->isChecked());
+    EXPECT_FALSE(widget(b)->isChecked());
+    PLT_ControlClick(b);
+    EXPECT_EQ(IsDlgButtonChecked(parent, 11), 1u);
+    EXPECT_TRUE(widget(b)->isChecked());
+    PLT_ControlClick(a);
+    EXPECT_EQ(IsDlgButtonChecked(parent, 10), 1u);
+    EXPECT_EQ(IsDlgButtonChecked(parent, 11), 0u);
+    CheckDlgButton(parent, 10, BST_UNCHECKED);
+    EXPECT_FALSE(widget(a)->isChecked());
+    EXPECT_FALSE(widget(b)->isChecked());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // validation messages, Match Printer from each source and the command.
 #include <gtest/gtest.h>
 
+#include "doc/document.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/testscript.h"
@@ -290,6 +291,25 @@ TEST_F(PageLayoutTest, OkMakesTheSettingsTheChartsAndMarksItChanged)
     EXPECT_EQ(DOC_Get(tc.doc, DF_pageHeight), 3742);
     EXPECT_EQ(DOC_Get(tc.doc, DF_landscape), 0);
     EXPECT_EQ(DOC_Get(tc.doc, DF_changeLevel), 2);
+}
+
+int g_resets = 0;
+void countReset() { ++g_resets; }
+
+// Page Layout records no undo entry: the journal is reset after OK, not after Cancel.
+TEST_F(PageLayoutTest, OkResetsTheJournal)
+{
+    DOC_Hooks saved = DOC_GetHooks();
+    DOC_Hooks hooks = saved;
+    hooks.resetUndo = countReset;
+    DOC_SetHooks(hooks);
+    g_resets = 0;
+    withDialog([](HWND) {});
+    EXPECT_EQ(g_resets, 0);
+    TS_AnswerDialog(IDD_PAGELAYOUT, [](HWND) { return IDOK; });
+    PRNT_CmdPageLayout(tc.owner, tc.chart);
+    EXPECT_EQ(g_resets, 1);
+    DOC_SetHooks(saved);
 }
 
 TEST_F(PageLayoutTest, CancelChangesNothing)

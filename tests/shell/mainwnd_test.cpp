@@ -197,6 +197,20 @@ TEST_F(MainWindowTest, PictureWindowSitsBesideTheChartAndOnlyHidesOnClose)
     DestroyWindow(pic);
 }
 
+// The picture window of a protected chart shows the picture only.
+TEST_F(MainWindowTest, PictureMenuIsGrayedOnAProtectedChart)
+{
+    for (bool locked : {false, true}) {
+        DOC_Set(DOC_Current(), DF_protectedFlag, locked ? 1 : 0);
+        HWND pic = CreateWindow("PictureClass", "Picture", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, main, 0);
+        ASSERT_NE(pic, 0);
+        for (UINT id : {(UINT)IDM_PICTURELOAD, (UINT)IDM_PICTURECLEAR})
+            EXPECT_EQ((TD_MenuState(pic, id) & MF_GRAYED) != 0, locked) << id;
+        DestroyWindow(pic);
+    }
+    DOC_Set(DOC_Current(), DF_protectedFlag, 0);
+}
+
 class PrintingMainWindowTest : public MainWindowTest {
 protected:
     void SetUp() override

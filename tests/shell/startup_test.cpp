@@ -7,6 +7,7 @@
 
 #include "doc/document.h"
 #include "files/opensave.h"
+#include "platform/clipboard.h"
 #include "platform/dialog.h"
 #include "platform/memory.h"
 #include "platform/menu.h"
@@ -265,13 +266,33 @@ TEST_F(StartupTest, AboutCommandRunsTemplate7021)
     EXPECT_NE(caption.find("Quillon"), std::string::npos);
 }
 
+// The menu states are brought up to date before the command runs, so the
+// item is grayed by its rule (Paste with an empty clipboard), not by hand.
 TEST_F(StartupTest, GrayedCommandDoesNothing)
 {
     ASSERT_NE(start(nullptr, SW_SHOWNORMAL), 0);
-    EnableMenuItem(GetMenu(main), IDM_ABOUT, MF_BYCOMMAND | MF_GRAYED);
-    PostMessage(main, WM_COMMAND, IDM_ABOUT, MAKELONG(0, 1));   // as an accelerator would
+    ASSERT_TRUE(OpenClipboard(main));
+    EmptyClipboard();
+    CloseClipboard();
+    SendMessage(main, WM_INITMENU, GetMenu(main), 0);
+    ASSERT_TRUE(GetMenuState(GetMenu(main), IDM_PASTE, MF_BYCOMMAND) & MF_GRAYED);
+    size_t before = TS_Journal().size();
+    PostMessage(main, WM_COMMAND, IDM_PASTE, MAKELONG(0, 1));   // as an accelerator would
     TD_Pump();
-    EXPECT_EQ(journalCount('D', IDD_ABOUT), 0);
+    EXPECT_EQ(TS_Journal().size(), before);   // no "clipboard is empty" message
+}
+
+// An item the menu does not hold does nothing: a recent file beyond the list.
+TEST_F(StartupTest, CommandOfAnAbsentItemDoesNothing)
+{
+    ASSERT_NE(start(nullptr, SW_SHOWNORMAL), 0);
+    ASSERT_EQ(GetMenuState(GetMenu(main), IDM_RECENT4, MF_BYCOMMAND), (UINT)-1);
+    HWND chart = DOC_ChartWindow();
+    size_t before = TS_Journal().size();
+    PostMessage(main, WM_COMMAND, IDM_RECENT4, 0);
+    TD_Pump();
+    EXPECT_EQ(DOC_ChartWindow(), chart);
+    EXPECT_EQ(TS_Journal().size(), before);
 }
 
 }  // namespace

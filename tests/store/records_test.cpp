@@ -191,6 +191,23 @@ TEST_F(RecordsTest, BoxStyleCopyTakesBoundsAndResetsBranch)
     EXPECT_EQ(KIND_BOX, OBJ_Kind(dst));
 }
 
+TEST_F(RecordsTest, ALabelKeepsItsFontWhenItTakesABoxStyle)
+{
+    ObjRef box = fx.boxRecord(1);
+    OBJ_Set(box, OF_styleFlags, SF_AUTOWIDTH | SF_AUTOHEIGHT | SF_LASTSIBLING);
+    OBJ_Set(box, OF_fillPattern, 9);
+    ObjRef label = fx.record(KIND_LABEL, 2);
+    OBJ_Set(label, OF_styleFlags, 0x0102);   // font 1
+    ASSERT_EQ(0, OBJ_CopyStyle(fx.doc, box, label, STYLE_NO_LAYOUT));
+    EXPECT_EQ(0x0102, OBJ_Style(label));
+    EXPECT_EQ(9, OBJ_Get(label, OF_fillPattern));
+    // And a label's font bits are no sizing flags for a box.
+    OBJ_Set(label, OF_styleFlags, 0x1800);   // font 24
+    OBJ_Set(box, OF_styleFlags, SF_LASTSIBLING);
+    ASSERT_EQ(0, OBJ_CopyStyle(fx.doc, label, box, STYLE_NO_LAYOUT));
+    EXPECT_EQ(SF_LASTSIBLING, OBJ_Style(box));
+}
+
 TEST_F(RecordsTest, FreeReleasesPointBlockWhateverThePointCount)
 {
     ObjRef line = fx.record(KIND_AUXLINE, 1);

@@ -28,13 +28,7 @@ void TC_BuildSample(TestChart& tc, bool highIds)
     FLD_SetEntryByte(s3, 2, LE_FONT, f7);
     FONT_ChangeCount(tc.chart, f3, 1);
     FONT_ChangeCount(tc.chart, f7, 1);
-    const char* pic = "/tmp/pictures/face.bmp";
-    ObjRef name = NULL_REF;
-    HEAP_Alloc(&name, (int)std::strlen(pic) + 1);
-    std::memcpy(HEAP_Lock(name), pic, std::strlen(pic) + 1);
-    HEAP_Unlock(name);
-    OBJ_Set(a1, OF_pictureName, (long)name);
-    OBJ_Set(a1, OF_pictureNameLength, (long)std::strlen(pic) + 1);
+    tc.pictureName(a1, "/tmp/pictures/face.bmp");
     tc.label("Draft", RECT{50, 60, 530, 220});
     tc.frame(KIND_FRAME, {s1, s2});
     tc.frame(KIND_GROUPFRAME, {s3});

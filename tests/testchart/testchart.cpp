@@ -319,6 +319,17 @@ ObjRef TestChart::picture()
     return pic;
 }
 
+void TestChart::pictureName(ObjRef box, const std::string& name)
+{
+    ObjRef block = NULL_REF;
+    if (!HEAP_Alloc(&block, (int)name.size() + 1))
+        return;
+    std::memcpy(HEAP_Lock(block), name.c_str(), name.size() + 1);
+    HEAP_Unlock(block);
+    OBJ_Set(box, OF_pictureName, (long)block);
+    OBJ_Set(box, OF_pictureNameLength, (long)name.size() + 1);
+}
+
 DWORD TestChart::note(ObjRef b, const std::string& text)
 {
     DWORD key = (DWORD)DOC_Get(doc, DF_nextNoteId);

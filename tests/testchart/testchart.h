@@ -112,6 +112,8 @@ struct TestChart {
     // A line of kind 0x05 or 0x06 through the points, attached at its ends.
     ObjRef line(int kind, const std::vector<POINT>& points, ObjRef from, ObjRef to);
     ObjRef picture();
+    // The name of a box's picture file, as Enter Information stores it.
+    void pictureName(ObjRef box, const std::string& name);
     // A note on a box; returns its key.
     DWORD note(ObjRef box, const std::string& text);
 

@@ -7,6 +7,7 @@
 #include "doc/document.h"
 #include "layout/updatepass.h"
 #include "tools/qlntool/dump.h"
+#include "tools/qlntool/export.h"
 #include "tools/qlntool/print.h"
 #include "tools/qlntool/session.h"
 #if __has_include("tools/qlntool/render.h")
@@ -21,7 +22,8 @@ const char USAGE[] =
     "       qlntool convert IN OUT\n"
     "       qlntool dump [--redraw] FILE\n"
     "       qlntool render FILE OUT.png [--dpi N]\n"
-    "       qlntool print FILE OUT.pdf [--info]\n";
+    "       qlntool print FILE OUT.pdf [--info]\n"
+    "       qlntool export FILE OUT --as delimited|fixed|tab|wmf\n";
 
 int usage()
 {
@@ -86,6 +88,8 @@ int main(int argc, char** argv)
         rc = cmdConvert(argc, argv);
     else if (cmd == "dump")
         rc = cmdDump(argc, argv);
+    else if (cmd == "export")
+        rc = QLT_Export(argc, argv);
     else if (cmd == "render")
 #ifdef QLT_HAVE_RENDER
         rc = QLT_Render(argc, argv);

@@ -96,8 +96,9 @@ std::string DOC_TitleFor(const std::string& path);
 // reach its table. 0, 3022 (no record) or 3021.
 int DOC_CreateDefault(ObjRef* out, HWND chartWnd = 0);
 // A document from the preferences file when the whole file can be read
-// (and usePreferences), else with the built-in defaults; its font table (made first) in the
-// holder window's long 8, which the document names as its chart window.
+// (and usePreferences), else with the built-in defaults; its font table
+// (made first) in the holder window's long 8, which the document names as
+// its chart window.
 // Nothing else of the open chart is touched. 0, 3022 or 3021.
 int DOC_PreferencesDocument(HWND holder, ObjRef* out, bool usePreferences = true);
 // The chart window's document: from the preferences file when the whole file

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -80,9 +81,12 @@ int main(int argc, char** argv)
             return 1;
         }
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // In a block of exactly its size, so that the sanitizers see a read past its end.
+        std::unique_ptr<uint8_t[]> exact(new uint8_t[bytes.size() ? bytes.size() : 1]);
+        std::copy(bytes.begin(), bytes.end(), exact.get());
         g_current = path.c_str();
         alarm(timeout);
-        LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+        LLVMFuzzerTestOneInput(exact.get(), bytes.size());
         alarm(0);
     }
     std::printf("fuzz driver: %zu inputs ran\n", files.size());

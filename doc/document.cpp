@@ -12,11 +12,13 @@
 #include "doc/mapping.h"
 #include "files/notering.h"
 #include "doc/viewmode.h"
+#include "layout/fit.h"
 #include "layout/updatepass.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
 #include "platform/msgbox.h"
 #include "render/fonttable.h"
+#include "resources/ids.h"
 #include "store/fields.h"
 #include "store/heap.h"
 #include "store/objects.h"
@@ -48,6 +50,8 @@ constexpr int kUndoBoxSizeText = 4618;
 
 DOC_Hooks g_hooks;
 DOC_FileReaders g_readers;
+int g_fitPolicy = DOC_FIT_ASK;
+std::string g_fitReport;
 HWND g_chart = 0;
 std::string g_fileName;
 
@@ -548,6 +552,33 @@ int DOC_NewChart(HWND mainWnd)
 
 namespace {
 
+// The line of what fitting changed.
+std::string fitReport(const LAY_FitResult& r)
+{
+    std::string lists = std::to_string(r.listGroups), groups = std::to_string(r.columnGroups);
+    if (r.levels == 0)
+        return RES_FormatString(IDS_FIT_LISTS, {lists});
+    if (r.levels == 1)
+        return RES_FormatString(IDS_FIT_COLUMNS_ONE, {lists, groups});
+    return RES_FormatString(IDS_FIT_COLUMNS, {lists, groups, std::to_string(r.levels)});
+}
+
+// An imported chart too large for the extent: fitted when the policy (or the
+// user) says so. 0 when it fits now, else the update pass's message.
+int offerFit(HWND mainWnd, HWND chartWnd)
+{
+    if (g_fitPolicy == DOC_FIT_NEVER)
+        return IDS_ERR_CHARTSIZE;
+    if (g_fitPolicy == DOC_FIT_ASK &&
+        MSG_Box(mainWnd, IDS_FIT_QUESTION, nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return IDS_ERR_CHARTSIZE;
+    LAY_FitResult r;
+    int err = LAY_FitToExtent(DOC_OfWindow(chartWnd), &r);
+    if (!err)
+        g_fitReport = fitReport(r);
+    return err;
+}
+
 // Reads the file into a new, hidden chart window while the shown chart stays
 // as it was; its notes are kept aside meanwhile. 0 and *out, or the message
 // with nothing left of the new chart.
@@ -558,14 +589,17 @@ int readIntoStagingChart(HWND mainWnd, const std::string& path, int format, HWND
     ObjRef shownNotes = NRING_Detach();
     HWND w = 0;
     int err = DOC_CreateChartWindow(mainWnd, format == FORMAT_NORMAL ? path : "", &w);
-    if (!err && format == FORMAT_OUTLINE) {
+    if (!err && (format == FORMAT_OUTLINE || format == FORMAT_DELIMITED)) {
         ObjRef doc = DOC_OfWindow(w);
         OBJ_Set(DOC_Ref(doc, DF_boxPrototype), OF_showFlags, 0);
         OBJ_Set(DOC_Ref(doc, DF_topBox), OF_showFlags, 0);
-        err = g_readers.importOutline ? g_readers.importOutline(w, path) : kErrFileFormat;
+        auto import = format == FORMAT_OUTLINE ? g_readers.importOutline : g_readers.importDelimited;
+        err = import ? import(w, path) : kErrFileFormat;
         if (!err) {
             DOC_Set(DOC_OfWindow(w), DF_viewMode, 0);
             err = DOC_RecomputeAll(w);
+            if (err == IDS_ERR_CHARTSIZE)
+                err = offerFit(mainWnd, w);
         }
         if (err) {
             DOC_CloseChart(w);
@@ -591,6 +625,7 @@ int readIntoStagingChart(HWND mainWnd, const std::string& path, int format, HWND
 
 int DOC_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOnly)
 {
+    g_fitReport.clear();
     HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
     struct RestoreCursor {
         HCURSOR c;
@@ -603,9 +638,12 @@ int DOC_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOn
         return kErrOpenFile;
     if (format == FORMAT_UNKNOWN)
         format = g_readers.recognize ? g_readers.recognize(path) : FORMAT_UNKNOWN;
-    if (format != FORMAT_NORMAL && format != FORMAT_OUTLINE)
+    if (format != FORMAT_NORMAL && format != FORMAT_OUTLINE && format != FORMAT_DELIMITED)
         return kErrFileFormat;
-    DOC_StatusProgress(format == FORMAT_NORMAL ? kStrOpeningNormal : kStrOpeningOutline, 0, 1);
+    DOC_StatusProgress(format == FORMAT_NORMAL    ? kStrOpeningNormal
+                       : format == FORMAT_OUTLINE ? kStrOpeningOutline
+                                                  : IDS_OPENING_DELIMITED,
+                       0, 1);
 
     HWND w = 0;
     bool partial = false;
@@ -616,13 +654,17 @@ int DOC_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOn
     }
     call(g_hooks.resetUndo);
     ObjRef doc = DOC_OfWindow(w);
-    DOC_Set(doc, DF_fileFormat, format);
-    DOC_Set(doc, DF_changeLevel, 0);
+    // Delimited text is not written back: its chart is a new one, to be saved.
+    // Arrangements chosen to fit are kept only by a chart file.
+    bool delimited = format == FORMAT_DELIMITED;
+    DOC_Set(doc, DF_fileFormat, delimited ? FORMAT_NORMAL : format);
+    DOC_Set(doc, DF_changeLevel, delimited || !g_fitReport.empty() ? FORMAT_NORMAL : 0);
     DOC_Set(doc, DF_readOnly, readOnly ? 1 : 0);
     applyViewMode(w);
     // A partly imported outline must never be saved over the outline.
-    DOC_SetFileName(mainWnd, partial ? "" : path);
-    if (g_hooks.addRecentFile && !partial)
+    bool untitled = partial || delimited;
+    DOC_SetFileName(mainWnd, untitled ? "" : path);
+    if (g_hooks.addRecentFile && !untitled)
         g_hooks.addRecentFile(path);
     DOC_CheckPrinterFonts(mainWnd, w);
     showChildren(w);
@@ -633,6 +675,10 @@ int DOC_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOn
 }
 
 // ---- passes and confirmations ----
+
+void DOC_SetFitPolicy(int policy) { g_fitPolicy = policy; }
+
+const std::string& DOC_LastFitReport() { return g_fitReport; }
 
 int DOC_UpdatePass(HWND chartWnd, int skipFlags)
 {

@@ -28,8 +28,8 @@ enum : int {
     CHART_ID_VRULER = 10,
 };
 
-// File formats.
-enum : int { FORMAT_UNKNOWN = 0, FORMAT_OUTLINE = 1, FORMAT_NORMAL = 2 };
+// File formats. Delimited text is only read: its chart opens untitled.
+enum : int { FORMAT_UNKNOWN = 0, FORMAT_OUTLINE = 1, FORMAT_NORMAL = 2, FORMAT_DELIMITED = 3 };
 
 // What the other parts of the program do for the chart's life. Every hook
 // may be null; a null hook is skipped.
@@ -73,6 +73,8 @@ struct DOC_FileReaders {
     int (*readNormal)(HWND chartWnd, const std::string& path) = nullptr;
     // Imports an outline into the new chart of the chart window; 0 or a message number.
     int (*importOutline)(HWND chartWnd, const std::string& path) = nullptr;
+    // Imports delimited text into the new chart of the chart window; 0 or a message number.
+    int (*importDelimited)(HWND chartWnd, const std::string& path) = nullptr;
     // Whether the last import stopped at an error: the chart then opens untitled.
     bool (*importStopped)() = nullptr;
 };
@@ -160,6 +162,16 @@ void DOC_RefreshStatus(HWND mainWnd);
 void DOC_StatusText(const std::string& text);
 // The progress of a long operation in the status bar (the prefix string, done out of total).
 void DOC_StatusProgress(int prefixId, long done, long total);
+
+// ---- Fit to the chart extent ----
+// An imported file (outline or delimited text) whose chart is larger than
+// the chart extent: the editor asks whether to arrange the lowest work
+// groups vertically so that it fits (Yes fits, No refuses the chart as too
+// large); qlntool convert --fit fits without asking, and without it refuses.
+enum : int { DOC_FIT_ASK = 0, DOC_FIT_ALWAYS = 1, DOC_FIT_NEVER = 2 };
+void DOC_SetFitPolicy(int policy);
+// The line saying what the last open changed to fit; empty when it changed nothing.
+const std::string& DOC_LastFitReport();
 
 // ---- Passes and confirmations ----
 // The chart update pass of the chart window's document (LAY_UpdatePass):

@@ -57,21 +57,6 @@ void raiseChangeLevel(ObjRef doc, int level)
 
 bool isProtected(ObjRef doc) { return DOC_Get(doc, DF_protectedFlag) != 0; }
 
-// A memory block with the bytes.
-HGLOBAL blockOf(const std::vector<BYTE>& bytes)
-{
-    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, (DWORD)bytes.size());
-    BYTE* p = h ? GlobalLock(h) : nullptr;
-    if (!p) {
-        if (h)
-            GlobalFree(h);
-        return 0;
-    }
-    std::memcpy(p, bytes.data(), bytes.size());
-    GlobalUnlock(h);
-    return h;
-}
-
 RECT itemBounds(HGLOBAL item)
 {
     const BYTE* p = MEM_Address(item);
@@ -102,7 +87,7 @@ HGLOBAL selectionPicture(ObjRef doc, const RECT& bounds)
     std::vector<BYTE> png;
     int err = PLT_DCImagePNGBytes(dc, &png);
     DeleteDC(dc);
-    return err ? 0 : blockOf(png);
+    return err ? 0 : MEM_BlockOf(png.data(), png.size());
 }
 
 // The paste offset: the copied rectangle's top-left 160 units right of and
@@ -201,14 +186,16 @@ void EDIT_CutCopy(HWND mainWnd, int command)
         sorry(mainWnd, kCannotOpenClipboard);
         return;
     }
-    HGLOBAL item = 0, picture = 0, metafile = 0;
+    HGLOBAL item = 0, picture = 0, svg = 0, metafile = 0;
     int err = CLIP_SerializeSelection(chart, &item, CLIP_MODE_CLIPBOARD, 0);
     if (!err && !(picture = selectionPicture(doc, itemBounds(item))))
         err = kNoMemory;
+    if (!err && g_hooks.vectorPicture)
+        err = g_hooks.vectorPicture(chart, itemBounds(item), &svg);
     if (!err && g_hooks.metafilePicture)
         err = g_hooks.metafilePicture(chart, itemBounds(item), &metafile);
     if (err) {
-        for (HGLOBAL h : {item, picture, metafile})
+        for (HGLOBAL h : {item, picture, svg, metafile})
             if (h)
                 GlobalFree(h);
         CloseClipboard();
@@ -224,7 +211,7 @@ void EDIT_CutCopy(HWND mainWnd, int command)
             recorded = finishChange(mainWnd, chart, 0);
         }
         if (!recorded || !OpenClipboard(mainWnd)) {
-            for (HGLOBAL h : {item, picture, metafile})
+            for (HGLOBAL h : {item, picture, svg, metafile})
                 if (h)
                     GlobalFree(h);
             if (recorded)
@@ -236,6 +223,8 @@ void EDIT_CutCopy(HWND mainWnd, int command)
     EmptyClipboard();
     SetClipboardData(g_objectsFormat, item);
     SetClipboardData(CF_PNG, picture);
+    if (svg)
+        SetClipboardData(CF_SVG, svg);
     if (metafile)
         SetClipboardData(CF_METAFILEPICT, metafile);
     CloseClipboard();

@@ -6,7 +6,8 @@
 // Cut and Copy put one item on the system clipboard with the selection as
 // "QLN Objects" (the object stream inline), a picture of it as a PNG image
 // (drawn by the chart's paint code at 96 pixels per inch on white, with 40
-// units of border), and as a metafile picture ("image/x-wmf").
+// units of border), as an SVG document ("image/svg+xml", for programs that
+// paste vectors) and as a metafile picture ("image/x-wmf").
 #include "platform/types.h"
 
 struct CLIP_Stream;
@@ -49,6 +50,10 @@ struct EDIT_ClipHooks {
     // left out (too large). 0, or 3021 when memory ran out (Cut and Copy then
     // fail as for any allocation).
     int (*metafilePicture)(HWND chartWnd, const RECT& bounds, HGLOBAL* out) = nullptr;
+    // The vector picture of the selection for Cut and Copy: *out a memory
+    // block holding an SVG document, or 0 when there is none. 0, or 3021
+    // when memory ran out (Cut and Copy then fail as for any allocation).
+    int (*vectorPicture)(HWND chartWnd, const RECT& bounds, HGLOBAL* out) = nullptr;
 };
 void EDIT_SetClipHooks(const EDIT_ClipHooks& hooks);
 const EDIT_ClipHooks& EDIT_GetClipHooks();

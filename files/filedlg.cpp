@@ -9,6 +9,7 @@
 #include "platform/resource.h"
 #include "platform/msgqueue.h"
 #include "files/fileread.h"
+#include "resources/ids.h"
 
 const char* const FDLG_ROOT_ENTRY = "[-/-]";
 const char* const FDLG_HOME_ENTRY = "[-~-]";
@@ -36,11 +37,12 @@ struct KindInfo {
 
 const FormatEntry NORMAL{4818, 2, 4508};
 const FormatEntry OUTLINE{4819, 1, 4509};
+const FormatEntry DELIMITED_TEXT{IDS_FORMAT_DELIMITEDTEXT, 3, IDS_FILTER_CSV};
 
 const KindInfo& infoOf(FileDlgKind kind)
 {
     static const KindInfo kinds[] = {
-        {FDLG_OPEN, 0, {NORMAL, OUTLINE}, 0, 0, 4508},
+        {FDLG_OPEN, 0, {NORMAL, OUTLINE, DELIMITED_TEXT}, 0, 0, 4508},
         {FDLG_SAVEAS, 0, {NORMAL, OUTLINE}, 2, 0, 4508},
         {FDLG_LOADPICTURE, 4826, {{4828, 0, 4507}}, 0, 0, 4507},
         {FDLG_COPYTO, 4827, {{4812, 0, 4509}, {4813, 1, 4509}, {4814, 2, 4509}, {4820, 3, 4510}}, 0, 0, 4509},

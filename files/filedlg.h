@@ -20,7 +20,8 @@ enum : int {
 };
 
 // What the dialog is given and gives back: the full path (in the case it has
-// on disk), the format code (Open: 0 recognise, 1 ASCII Outline, 2 Normal;
+// on disk), the format code (Open: 0 recognise, 1 ASCII Outline, 2 Normal,
+// 3 delimited text;
 // Copy To: 0 ASCII Delimited, 1 ASCII Fixed Length, 2 ASCII Tab Delimited,
 // 3 Windows Metafile) and the read-only choice.
 struct FileDlgData {

@@ -138,15 +138,6 @@ int WMF_ClipboardPicture(HWND chartWnd, const RECT&, HGLOBAL* out)
         return 0;
     if (err)
         return err;
-    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, (DWORD)file.size());
-    BYTE* p = h ? GlobalLock(h) : nullptr;
-    if (!p) {
-        if (h)
-            GlobalFree(h);
-        return IDS_ERR_MEMORY;
-    }
-    std::copy(file.begin(), file.end(), p);
-    GlobalUnlock(h);
-    *out = h;
-    return 0;
+    *out = MEM_BlockOf(file.data(), file.size());
+    return *out ? 0 : IDS_ERR_MEMORY;
 }

@@ -2,6 +2,7 @@
 
 #include "doc/document.h"
 #include "files/chartfile.h"
+#include "files/delimited.h"
 #include "files/dirlist.h"
 #include "files/filedlg.h"
 #include "files/fileread.h"
@@ -25,6 +26,7 @@ constexpr int ERR_BADNAME = 3018;
 constexpr int ERR_NEWCHART = 3022;
 
 OUTL_ImportResult lastImport;
+DLM_Result lastDelimited;
 
 void sorry(HWND owner, int number) { MSG_Box(owner, number, nullptr, MSG_SORRY); }
 
@@ -36,6 +38,8 @@ int FILE_Recognize(const std::string& path)
 {
     if (CHF_IsChartFile(path))
         return FORMAT_NORMAL;
+    if (DLM_Recognize(path))
+        return FORMAT_DELIMITED;
     if (OUTL_RecognizeFile(path.c_str()))
         return FORMAT_OUTLINE;
     return FORMAT_UNKNOWN;
@@ -72,6 +76,14 @@ int FILE_ImportOutline(HWND chartWnd, const std::string& path)
 
 const OUTL_ImportResult& FILE_LastImport() { return lastImport; }
 
+int FILE_ImportDelimited(HWND chartWnd, const std::string& path)
+{
+    lastDelimited = DLM_Import(chartWnd, DOC_OfWindow(chartWnd), path);
+    return lastDelimited.message;
+}
+
+const DLM_Result& FILE_LastDelimited() { return lastDelimited; }
+
 bool FILE_ImportStopped() { return lastImport.status == OUTL_STOPPED; }
 
 void FILE_InstallReaders()
@@ -80,6 +92,7 @@ void FILE_InstallReaders()
     r.recognize = FILE_Recognize;
     r.readNormal = FILE_ReadNormal;
     r.importOutline = FILE_ImportOutline;
+    r.importDelimited = FILE_ImportDelimited;
     r.importStopped = FILE_ImportStopped;
     DOC_SetFileReaders(r);
 }
@@ -230,11 +243,14 @@ int FILE_CmdNew(HWND mainWnd)
 int FILE_Open(HWND mainWnd, const std::string& path, int format, bool readOnly)
 {
     lastImport = OUTL_ImportResult{};
+    lastDelimited = DLM_Result{};
     int err = DOC_OpenChart(mainWnd, path, format, readOnly);
     if (err) {
-        // An outline refused at its heading names the line.
+        // An outline refused at its heading names the line; delimited text every row it cannot place.
         if (lastImport.status == OUTL_INVALID && lastImport.message == err && lastImport.line)
             MSG_Box(mainWnd, 0, OUTL_ImportMessageText(lastImport).c_str(), MSG_SORRY);
+        else if (lastDelimited.message == err && !lastDelimited.text.empty())
+            MSG_Box(mainWnd, 0, lastDelimited.text.c_str(), MSG_SORRY);
         else
             sorry(mainWnd, err);
         // The chart that was shown stays; at startup there is none yet.
@@ -242,6 +258,11 @@ int FILE_Open(HWND mainWnd, const std::string& path, int format, bool readOnly)
             DOC_NewChart(mainWnd);
         return err;
     }
+    // What the import changed to read the file, and to fit the chart.
+    if (!lastDelimited.warnings.empty())
+        MSG_Box(mainWnd, 0, lastDelimited.warnings.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    if (!DOC_LastFitReport().empty())
+        MSG_Box(mainWnd, 0, DOC_LastFitReport().c_str(), MB_OK | MB_ICONINFORMATION);
     if (lastImport.status == OUTL_STOPPED) {
         // The chart holds only part of the outline and was opened untitled.
         std::string text = OUTL_ImportMessageText(lastImport);

@@ -8,8 +8,10 @@
 #include "store/objref.h"
 
 // ---- Readers the document code calls (installed by FILE_InstallReaders) ----
-// FORMAT_NORMAL when the file starts with a chart header, else FORMAT_OUTLINE
-// when its first line is an outline heading, else FORMAT_UNKNOWN.
+// FORMAT_NORMAL when the file starts with a chart header, else
+// FORMAT_DELIMITED for delimited text with a manager column (DLM_Recognize),
+// else FORMAT_OUTLINE when its first line is an outline heading, else
+// FORMAT_UNKNOWN.
 int FILE_Recognize(const std::string& path);
 // Reads a Normal chart into the chart window, making its document when it has none.
 // 0, 3005 (cannot be opened), 3021, 3022 or 3044.
@@ -19,6 +21,11 @@ int FILE_ReadNormal(HWND chartWnd, const std::string& path);
 // chart opens untitled; an outline with nothing usable answers its message.
 int FILE_ImportOutline(HWND chartWnd, const std::string& path);
 const OUTL_ImportResult& FILE_LastImport();
+// Imports delimited text into the chart window's new chart: 0, or the
+// message of its refusal (FILE_LastDelimited holds its whole text).
+int FILE_ImportDelimited(HWND chartWnd, const std::string& path);
+struct DLM_Result;
+const DLM_Result& FILE_LastDelimited();
 // Whether the last outline import stopped at an error.
 bool FILE_ImportStopped();
 void FILE_InstallReaders();
@@ -49,7 +56,8 @@ int FILE_CmdSaveAs(HWND mainWnd);
 int FILE_OpenRecent(HWND mainWnd, const std::string& path);
 // Opens a file; a failure is shown and the chart that was shown stays (a new
 // chart is made only when none is shown, as at startup). A stopped outline
-// import shows its message and leaves the chart untitled.
+// import shows its message and leaves the chart untitled; what an import
+// changed (to read delimited text, to fit the chart) is told afterwards.
 int FILE_Open(HWND mainWnd, const std::string& path, int format, bool readOnly);
 // Whether a chosen name may be written: a read-only chart may not replace a
 // file (3008); replacing asks first. True to go on.

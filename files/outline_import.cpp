@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "doc/document.h"
+#include "files/importboxes.h"
 #include "files/outline_reader.h"
-#include "layout/lines.h"
 #include "resources/ids.h"
 #include "store/fields.h"
 #include "store/objects.h"
@@ -31,45 +31,6 @@ OUTL_ImportResult Invalid(int message, long line)
     return r;
 }
 
-// Field number whose name equals `name` exactly; 0 when none.
-int FindFieldExact(ObjRef doc, const std::string& name)
-{
-    const int count = FLD_Count(doc);
-    for (int field = 1; field <= count; ++field)
-        if (FLD_Name(doc, field) == name)
-            return field;
-    return 0;
-}
-
-// Maps every heading column to a chart field, adding the fields the chart
-// lacks. A name is taken as the chart keeps names: up to a NUL byte. 0 or a
-// message number.
-int MapColumns(ObjRef doc, const std::vector<std::string>& headings, std::vector<int>* map)
-{
-    std::vector<std::string> names;
-    for (const std::string& heading : headings)
-        names.emplace_back(heading.c_str());
-    // Fields to add: names the chart lacks, each once.
-    std::vector<std::string> missing;
-    for (const std::string& name : names)
-        if (!FindFieldExact(doc, name) && std::find(missing.begin(), missing.end(), name) == missing.end())
-            missing.push_back(name);
-    if (FLD_Count(doc) + (int)missing.size() > FLD_MAX_FIELDS)
-        return IDS_ERR_IMPORTLINE;
-    map->clear();
-    for (const std::string& name : names) {
-        int field = FindFieldExact(doc, name);
-        if (!field) {
-            int err = FLD_Add(doc, name.c_str(), "");
-            if (err)
-                return err > 0 ? err : IDS_ERR_MEMORY;
-            field = FLD_Count(doc);
-        }
-        map->push_back(field);
-    }
-    return 0;
-}
-
 // Reads one value per column; false when an item is in error or missing.
 bool ReadValues(const std::string& line, size_t cursor, size_t columns,
                 std::vector<std::string>* values)
@@ -83,69 +44,6 @@ bool ReadValues(const std::string& line, size_t cursor, size_t columns,
             return false;
     }
     return true;
-}
-
-int StoreValues(ObjRef box, const std::vector<int>& map, const std::vector<std::string>& values)
-{
-    for (size_t i = 0; i < map.size(); ++i) {
-        int err = FLD_SetValue(box, map[i], values[i].c_str());
-        if (err)
-            return err > 0 ? err : IDS_ERR_MEMORY;
-    }
-    return 0;
-}
-
-void DiscardBox(ObjRef doc, ObjRef box)
-{
-    ObjRef stem = OBJ_Ref(box, OF_stemLine);
-    ObjRef branch = OBJ_Ref(box, OF_branchLine);
-    if (stem)
-        LINE_Delete(doc, &stem);
-    if (branch)
-        LINE_Delete(doc, &branch);
-    OBJ_Unlink(doc, box);
-    OBJ_Free(doc, &box);
-}
-
-// A new box in the ring, with its stem and branch lines, styled like `model`
-// and with empty values. 0 or a message number.
-int CreateBoxLike(ObjRef doc, ObjRef model, ObjRef* out)
-{
-    ObjRef box = NULL_REF;
-    int err = OBJ_Create(doc, KIND_BOX, &box);
-    if (err)
-        return err;
-    err = OBJ_CopyStyle(doc, model, box);
-    if (!err)
-        err = FLD_EnsureBlocks(doc, box);
-    if (!err)
-        err = FLD_ResetValues(box, FLD_Count(doc));
-    if (err) {
-        OBJ_Free(doc, &box);
-        return err > 0 ? err : IDS_ERR_MEMORY;
-    }
-    long id = DOC_Get(doc, DF_nextObjectId);
-    OBJ_Set(box, OF_objectId, id);
-    DOC_Set(doc, DF_nextObjectId, id + 1);
-    OBJ_Link(doc, box);
-
-    ObjRef stem = NULL_REF, branch = NULL_REF;
-    err = LINE_Create(doc, KIND_STEMLINE, OBJ_Ref(model, OF_stemLine), &stem);
-    if (!err) {
-        OBJ_Set(box, OF_stemLine, (long)stem);
-        OBJ_Set(stem, OF_endAttach, (long)box);
-        err = LINE_Create(doc, KIND_BRANCHLINE, OBJ_Ref(model, OF_branchLine), &branch);
-    }
-    if (!err) {
-        OBJ_Set(box, OF_branchLine, (long)branch);
-        OBJ_Set(branch, OF_startAttach, (long)box);
-    }
-    if (err) {
-        DiscardBox(doc, box);
-        return err;
-    }
-    *out = box;
-    return 0;
 }
 
 long CountLines(std::FILE* f)
@@ -229,7 +127,7 @@ int ImportLine(ImportState* st, const std::string& line, const std::vector<int>&
 
     if (st->first) {
         st->first = false;
-        return StoreValues(st->path[0].box, map, values);
+        return IMP_StoreValues(st->path[0].box, map, values);
     }
 
     // The box reached by going up from the previous line's box to this level
@@ -238,14 +136,14 @@ int ImportLine(ImportState* st, const std::string& line, const std::vector<int>&
     PathBox& manager = st->path[(size_t)level - 2];
 
     ObjRef box = NULL_REF;
-    int err = CreateBoxLike(st->doc, reached, &box);
+    int err = IMP_CreateBoxLike(st->doc, reached, &box);
     if (err)
         return err;
-    err = StoreValues(box, map, values);
+    err = IMP_StoreValues(box, map, values);
     if (!err && !AppendChild(&manager, box, assistant))
         err = IDS_ERR_MEMORY;
     if (err) {
-        DiscardBox(st->doc, box);
+        IMP_DiscardBox(st->doc, box);
         return err;
     }
     OBJ_Set(box, OF_level, level);
@@ -274,7 +172,7 @@ OUTL_ImportResult OUTL_Import(HWND chartWnd, ObjRef doc, const char* path,
         std::fclose(f);
         return Invalid(IDS_ERR_IMPORTLINE, 1);
     }
-    int err = MapColumns(doc, names, &map);
+    int err = IMP_MapColumns(doc, names, &map);
     if (err) {
         std::fclose(f);
         return Invalid(err, err == IDS_ERR_IMPORTLINE ? 1 : 0);

@@ -24,6 +24,7 @@ std::map<UINT, std::string> g_types;
 
 constexpr const char* kPngType = "image/png";
 constexpr const char* kMetafileType = "image/x-wmf";
+constexpr const char* kSvgType = "image/svg+xml";
 
 struct OpenState {
     bool open = false;
@@ -111,6 +112,8 @@ std::string PLT_ClipboardFormatType(UINT format)
         return kPngType;
     if (format == CF_METAFILEPICT)
         return kMetafileType;
+    if (format == CF_SVG)
+        return kSvgType;
     auto it = g_types.find(format);
     return it == g_types.end() ? std::string() : it->second;
 }

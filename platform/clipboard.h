@@ -2,8 +2,9 @@
 // The clipboard: registered formats, and data on the system clipboard.
 //
 // A format travels on the system clipboard under a MIME type: CF_PNG as
-// "image/png", CF_METAFILEPICT as "image/x-wmf" (a placeable metafile, whose
-// header gives the picture's size), a registered format under the type given to it with
+// "image/png", CF_SVG as "image/svg+xml", CF_METAFILEPICT as "image/x-wmf" (a
+// placeable metafile, whose header gives the picture's size), a registered
+// format under the type given to it with
 // PLT_SetClipboardFormatType (a format without a type stays out). Data are
 // given and taken as memory blocks, between OpenClipboard and CloseClipboard;
 // what is set becomes the system clipboard's content when the clipboard is
@@ -13,6 +14,7 @@
 
 constexpr UINT CF_METAFILEPICT = 3;   // the platform's metafile picture ("image/x-wmf")
 constexpr UINT CF_PNG = 0x0300;       // a PNG image
+constexpr UINT CF_SVG = 0x0301;       // an SVG document
 constexpr UINT CF_FIRST_REGISTERED = 0xC000;
 constexpr UINT CF_LAST_REGISTERED = 0xFFFF;
 

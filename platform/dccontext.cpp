@@ -102,6 +102,8 @@ QRect deviceBounds(DC_Context& c)
 {
     if (QImage* img = DC_Image(c))
         return QRect(0, 0, img->width(), img->height());
+    if (c.kind == DCK_VECTOR)
+        return QRect(0, 0, c.pixels.cx, c.pixels.cy);
     return QRect(-0x3FFFFFF, -0x3FFFFFF, 0x7FFFFFE, 0x7FFFFFE);
 }
 

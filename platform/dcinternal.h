@@ -15,9 +15,11 @@ enum DC_Kind {
     DCK_RECORD,      // logs calls
     DCK_DEVICE,      // an image handed in by another module (the printer's page)
     DCK_METAFILE,    // writes metafile records (dcmetafile.cpp)
+    DCK_VECTOR,      // keeps shapes, text and images (dcvector.h)
 };
 
 struct MF_Recorder;
+struct VEC_Picture;
 
 struct GDI_Pen {
     LOGPEN lp;
@@ -80,6 +82,7 @@ struct DC_Context {
     SIZE pixels;             // device size of contexts without pixels (printers); 0 when unset
     std::vector<DC_Record> log;
     std::shared_ptr<MF_Recorder> metafile;   // DCK_METAFILE
+    std::shared_ptr<VEC_Picture> vector;     // DCK_VECTOR
 };
 
 DC_Context* DC_Get(HDC dc);
@@ -107,6 +110,9 @@ int DC_LengthToLogical(const DC_State& s, int len);
 double DC_ScaleX(const DC_State& s);   // device pixels per logical unit
 double DC_ScaleY(const DC_State& s);
 void DC_InitialState(DC_State& s);
+
+// A new context of a kind (its defaults selected); 0 when no handle is free.
+HDC DC_Create(DC_Kind kind, int dpiX, int dpiY, int technology);
 
 // Recording (dcrecord.cpp): appends a record with the current state.
 DC_Record& DC_Log(DC_Context& c, DC_RecordOp op);

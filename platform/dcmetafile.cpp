@@ -284,8 +284,6 @@ void forgetSlot(MF_Player& p, int slot)
 
 }  // namespace
 
-HDC DC_Create(DC_Kind kind, int dpiX, int dpiY, int technology);
-
 HDC PLT_CreateMetafileDC()
 {
     HDC h = DC_Create(DCK_METAFILE, PLT_REFERENCE_PPI, PLT_REFERENCE_PPI, DT_METAFILE);

@@ -205,16 +205,25 @@ void RAS_FillPolygons(RAS_Target& t, const std::vector<std::vector<QPointF>>& po
     }
 }
 
+QPainterPath RAS_CentrePath(const std::vector<QPoint>& pts, bool closed)
+{
+    QPainterPath path;
+    if (pts.empty())
+        return path;
+    path.moveTo(pts[0].x() + 0.5, pts[0].y() + 0.5);
+    for (size_t i = 1; i < pts.size(); i++)
+        path.lineTo(pts[i].x() + 0.5, pts[i].y() + 0.5);
+    if (closed)
+        path.closeSubpath();
+    return path;
+}
+
 void RAS_WideStroke(RAS_Target& t, const std::vector<QPoint>& pts, bool closed, int width,
                     const RAS_Paint& p)
 {
     if (pts.empty())
         return;
-    QPainterPath path(QPointF(pts[0].x() + 0.5, pts[0].y() + 0.5));
-    for (size_t i = 1; i < pts.size(); i++)
-        path.lineTo(pts[i].x() + 0.5, pts[i].y() + 0.5);
-    if (closed)
-        path.closeSubpath();
+    QPainterPath path = RAS_CentrePath(pts, closed);
     std::vector<std::vector<QPointF>> polys;
     if (pts.size() == 1 || path.length() == 0) {
         // A dot: a round blob of the pen's width.

@@ -3,6 +3,7 @@
 // spans with raster operations, solid and 8x8 pattern paints, clipping to a
 // list of rectangles, cosmetic styled lines, polygon fills and wide strokes.
 #include <QImage>
+#include <QPainterPath>
 #include <QPointF>
 #include <QRect>
 #include <vector>
@@ -47,6 +48,8 @@ void RAS_CosmeticLine(RAS_Target& t, QPoint a, QPoint b, const RAS_Paint& on, co
 // centre is (winding or alternate rule).
 void RAS_FillPolygons(RAS_Target& t, const std::vector<std::vector<QPointF>>& polys, bool winding,
                       const RAS_Paint& p);
+// The path through the pixel centres of pts (a wide pen's middle).
+QPainterPath RAS_CentrePath(const std::vector<QPoint>& pts, bool closed);
 // A wide pen along pixel centres of pts: round caps and joins.
 void RAS_WideStroke(RAS_Target& t, const std::vector<QPoint>& pts, bool closed, int width,
                     const RAS_Paint& p);

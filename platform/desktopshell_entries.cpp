@@ -204,7 +204,30 @@ std::string MimeTypeName(const std::string& program, const std::string& ext)
     return "application/x-" + DESK_NameId(StripExe(program)) + "-" + ext;
 }
 
-// Registers the document type with shared-mime-info.
+// A thumbnailer's field codes: input file, output file, size, input URI.
+bool IsThumbnailerCode(const std::string& arg) { return arg == "%i" || arg == "%o" || arg == "%s" || arg == "%u"; }
+
+// The file managers' thumbnailer of the document type, when the settings
+// file's "Thumbnailers" section gives a command for the extension.
+void RegisterThumbnailer(const std::string& program, const std::string& ext, const std::string& type)
+{
+    std::string command;
+    GetPrivateProfileString("Thumbnailers", ext, "", &command, PROF_SettingsFilePath());
+    std::vector<std::string> args = DESK_SplitCommandLine(command);
+    if (args.empty())
+        return;
+    std::string exec;
+    for (const std::string& a : args)
+        exec += (exec.empty() ? "" : " ") + (IsThumbnailerCode(a) ? a : DESK_ExecArgument(a));
+    std::string entry =
+        "[Thumbnailer Entry]\n"
+        "TryExec=" + EntryValue(args[0]) + "\n"
+        "Exec=" + exec + "\n"
+        "MimeType=" + type + ";\n";
+    WriteFileIn(DESK_DataHome() + "/thumbnailers", DESK_NameId(StripExe(program)) + "-" + ext + ".thumbnailer", entry);
+}
+
+// Registers the document type with shared-mime-info, and its thumbnailer.
 bool RegisterMimeType(const std::string& program, const std::string& ext, const std::string& itemName)
 {
     std::string type = MimeTypeName(program, ext);
@@ -220,6 +243,7 @@ bool RegisterMimeType(const std::string& program, const std::string& ext, const 
     std::string file = DESK_NameId(StripExe(program)) + "-" + ext + ".xml";
     if (!WriteFileIn(mime + "/packages", file, xml))
         return false;
+    RegisterThumbnailer(program, ext, type);
     int status = 0;
     DESK_StartProgram({"update-mime-database", mime}, true, &status);   // absent: nothing to update
     return true;

@@ -5,9 +5,11 @@
 //   $XDG_CONFIG_HOME/menus/applications-merged/<group>.menu  the group's submenu
 //   $XDG_DATA_HOME/icons/hicolor/<size>/apps/<icon>.png      the items' icons
 //   $XDG_DATA_HOME/mime/packages/<program>-<ext>.xml         document types
+//   $XDG_DATA_HOME/thumbnailers/<program>-<ext>.thumbnailer  their thumbnailers
 // A document type comes from the settings file's "Extensions" section
 // ("ext=program ^.ext"): the item that starts that program alone declares it
-// and takes the file to open.
+// and takes the file to open. Its thumbnailer comes from the "Thumbnailers"
+// section ("ext=command line" with the field codes %i, %o, %s and %u).
 #include <string>
 #include <vector>
 

@@ -138,6 +138,22 @@ const PLT_FontFile& PLT_FontFileFor(const LOGFONT& lf)
     return FileOf(family, style);
 }
 
+PLT_FontStyle PLT_FontStyleFor(const LOGFONT& lf)
+{
+    static const char* const FAMILY_NAME[FAMILY_COUNT] = {"Liberation Sans", "Liberation Serif", "Liberation Mono"};
+    static const char* const GENERIC[FAMILY_COUNT] = {"Arial, Helvetica, sans-serif",
+                                                      "'Times New Roman', Times, serif",
+                                                      "'Courier New', Courier, monospace"};
+    const CatalogueFace* face = FindFace(lf.lfFaceName);
+    Family family = face ? face->family : SANS;
+    PLT_FontStyle s;
+    s.family = FAMILY_NAME[family];
+    s.fallbacks = GENERIC[family];
+    s.italic = lf.lfItalic || (face && face->italic);
+    s.bold = lf.lfWeight >= 600;
+    return s;
+}
+
 int PLT_FontCatalogueCount() { return FACE_COUNT; }
 
 const char* PLT_FontCatalogueFace(int i)

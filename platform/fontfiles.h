@@ -20,6 +20,15 @@ struct PLT_FontFile {
 // The file a logical font is drawn and measured with: the face's family,
 // bold for weights of 600 and above, italic by the italic flag or the face.
 const PLT_FontFile& PLT_FontFileFor(const LOGFONT& lf);
+// The family and style of the file a logical font is drawn with, as a
+// document that names fonts (SVG) spells them, with look-alike fallbacks.
+struct PLT_FontStyle {
+    const char* family = "";
+    const char* fallbacks = "";
+    bool italic = false;
+    bool bold = false;
+};
+PLT_FontStyle PLT_FontStyleFor(const LOGFONT& lf);
 // Whether the face is one of the catalogue's (case-insensitive); the
 // catalogue's spelling into out when it is.
 bool PLT_FindCatalogueFace(const char* face, const char** spelling);

@@ -19,6 +19,14 @@ inline double PLT_PixelsPerUnitAt(int ppi) { return ppi / (double)PLT_REFERENCE_
 // underline and strikeout flags from the logical font. Empty when the font
 // file is not available.
 QGlyphRun PLT_QtGlyphRun(const LOGFONT& lf, double pixelsPerUnit, const char* text, int len);
+// The same face from the system's font database, whose file a document (a
+// PDF file) can embed, so that its text stays text; invalid when the system
+// has not that family.
+QRawFont PLT_QtEmbeddableRawFont(const LOGFONT& lf, double pixelsPerUnit);
+// Windows-1252 text as one glyph run of the embeddable face (else of the
+// program's own file) with the glyphs at the given positions.
+QGlyphRun PLT_QtDocumentGlyphRun(const LOGFONT& lf, double pixelsPerUnit, const char* text, int len,
+                                 const QVector<QPointF>& positions);
 // Horizontal stretch of a logical font with a width (1 for lfWidth 0): glyph
 // shapes may be scaled by it; the positions above already are.
 double PLT_WidthScale(const LOGFONT& lf);

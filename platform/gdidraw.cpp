@@ -1,23 +1,29 @@
 // Drawing calls: lines, polygons, rectangles, ellipses, fills and blits. Each
-// maps its logical coordinates to device pixels and rasterises them itself.
+// maps its logical coordinates to device pixels and rasterises them itself,
+// or on the vector device keeps the same pixels as shapes.
 #include <QPainterPath>
 #include <cmath>
 
 #include "platform/dcinternal.h"
 #include "platform/dcraster.h"
+#include "platform/dcvector.h"
 #include "platform/metafile.h"
 
 void DC_NoteChanged(DC_Context& c, const QRect& deviceRect);
 
 namespace {
 
-enum class Mode { Draw, Record, Metafile, Skip, Fail };
+enum class Mode { Draw, Vector, Record, Metafile, Skip, Fail };
 
 struct Target {
     DC_Context* c = nullptr;
     RAS_Target t;
+    VEC_Target v;
     Mode mode = Mode::Fail;
 };
+
+// Whether the call puts pixels (or the vector device's shapes) down.
+bool paints(const Target& g) { return g.mode == Mode::Draw || g.mode == Mode::Vector; }
 
 Target open(HDC dc)
 {
@@ -30,6 +36,14 @@ Target open(HDC dc)
     case DCK_METAFILE: g.mode = Mode::Metafile; return g;
     case DCK_REFERENCE:
     case DCK_INFO: g.mode = Mode::Skip; return g;
+    case DCK_VECTOR:
+        if (!g.c->vector)
+            return g;
+        g.v.picture = g.c->vector.get();
+        g.v.clipped = g.c->s.clipped;
+        g.v.clip = &g.c->s.clip;
+        g.mode = Mode::Vector;
+        return g;
     default: break;
     }
     g.t.image = DC_Image(*g.c);
@@ -102,6 +116,48 @@ bool hasBrush(const DC_Context& c)
     return b && b->lb.lbStyle != BS_NULL;
 }
 
+// The pixel work, on the raster or as the vector device's shapes.
+void paintRect(Target& g, const QRect& r, const RAS_Paint& p)
+{
+    if (g.mode == Mode::Vector)
+        VEC_FillRect(g.v, r, p);
+    else
+        RAS_FillRect(g.t, r, p);
+}
+
+void paintPixel(Target& g, int x, int y, const RAS_Paint& p)
+{
+    if (g.mode == Mode::Vector)
+        VEC_Pixel(g.v, x, y, p);
+    else
+        RAS_Pixel(g.t, x, y, p);
+}
+
+void paintLine(Target& g, QPoint a, QPoint b, const RAS_Paint& on, const RAS_Paint* gap,
+               const std::vector<int>* style, int* phase)
+{
+    if (g.mode == Mode::Vector)
+        VEC_CosmeticLine(g.v, a, b, on, gap, style, phase);
+    else
+        RAS_CosmeticLine(g.t, a, b, on, gap, style, phase);
+}
+
+void paintPolygons(Target& g, const std::vector<std::vector<QPointF>>& polys, bool winding, const RAS_Paint& p)
+{
+    if (g.mode == Mode::Vector)
+        VEC_FillPolygons(g.v, polys, winding, p);
+    else
+        RAS_FillPolygons(g.t, polys, winding, p);
+}
+
+void paintWide(Target& g, const std::vector<QPoint>& pts, bool closed, int width, const RAS_Paint& p)
+{
+    if (g.mode == Mode::Vector)
+        VEC_WideStroke(g.v, pts, closed, width, p);
+    else
+        RAS_WideStroke(g.t, pts, closed, width, p);
+}
+
 // Strokes a device polyline with the selected pen; one pattern runs along it.
 void strokeDevice(Target& g, const std::vector<QPoint>& pts, bool closed, bool lastPixel)
 {
@@ -111,7 +167,7 @@ void strokeDevice(Target& g, const std::vector<QPoint>& pts, bool closed, bool l
         return;
     RAS_Paint on = solid(lp.lopnColor, g.c->s.rop2);
     if (width > 1) {
-        RAS_WideStroke(g.t, pts, closed, width, on);
+        paintWide(g, pts, closed, width, on);
         return;
     }
     const std::vector<int>* style = RAS_StylePattern(lp.lopnStyle);
@@ -119,11 +175,11 @@ void strokeDevice(Target& g, const std::vector<QPoint>& pts, bool closed, bool l
     const RAS_Paint* gapPaint = style && g.c->s.bkMode == OPAQUE ? &gap : nullptr;
     int* phase = &g.c->s.styleRun;
     for (size_t i = 1; i < pts.size(); i++)
-        RAS_CosmeticLine(g.t, pts[i - 1], pts[i], on, gapPaint, style, phase);
+        paintLine(g, pts[i - 1], pts[i], on, gapPaint, style, phase);
     if (closed && pts.size() > 1)
-        RAS_CosmeticLine(g.t, pts.back(), pts.front(), on, gapPaint, style, phase);
+        paintLine(g, pts.back(), pts.front(), on, gapPaint, style, phase);
     if (lastPixel)
-        RAS_Pixel(g.t, pts.back().x(), pts.back().y(), on);
+        paintPixel(g, pts.back().x(), pts.back().y(), on);
 }
 
 // Strokes with the pen's pattern starting afresh; the running phase is kept for later lines.
@@ -160,10 +216,45 @@ void fillDevice(Target& g, const QRect& r, const GDI_Brush& b, int rop2)
 {
     RAS_Paint p = brushPaint(*g.c, b);
     p.rop2 = rop2;
-    RAS_FillRect(g.t, r, p);
+    paintRect(g, r, p);
 }
 
 int rop3Index(DWORD rop) { return (int)((rop >> 16) & 0xFF); }
+
+constexpr int ROP3_NOTSRCCOPY = 0x33;
+
+// A blit on the vector device: the source pixels (a monochrome source in the
+// text and background colours, NOTSRCCOPY inverted) as an image. Other raster
+// operations are taken as SRCCOPY: on paper the picture is what shows.
+void vectorImage(Target& g, const QImage& source, const QRect& from, const QRect& to, uint32_t fg, uint32_t bg,
+                 bool mono, bool flipX, bool flipY, int index)
+{
+    QRect a = from.intersected(source.rect());
+    if (a.isEmpty())
+        return;
+    QImage part = source.copy(a).convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < part.height(); y++) {
+        QRgb* line = (QRgb*)part.scanLine(y);
+        for (int x = 0; x < part.width(); x++) {
+            uint32_t p = line[x] & 0xFFFFFF;
+            if (mono)
+                p = p == 0xFFFFFF ? bg : fg;
+            if (index == ROP3_NOTSRCCOPY)
+                p = ~p & 0xFFFFFF;
+            line[x] = 0xFF000000 | p;
+        }
+    }
+    if (flipX || flipY)
+        part = part.mirrored(flipX, flipY);
+    // The part of the target the clipped source covers.
+    QRect target = to;
+    if (a != from && from.width() > 0 && from.height() > 0) {
+        auto scaleX = [&](int v) { return to.left() + (int)((int64_t)(v - from.left()) * to.width() / from.width()); };
+        auto scaleY = [&](int v) { return to.top() + (int)((int64_t)(v - from.top()) * to.height() / from.height()); };
+        target = QRect(QPoint(scaleX(a.left()), scaleY(a.top())), QPoint(scaleX(a.right() + 1) - 1, scaleY(a.bottom() + 1) - 1));
+    }
+    VEC_Image(g.v, part, target);
+}
 bool ropUsesSource(int index) { return ((index >> 2) & 0x33) != (index & 0x33); }
 bool ropUsesPattern(int index) { return ((index >> 4) & 0x0F) != (index & 0x0F); }
 
@@ -210,7 +301,7 @@ BOOL LineTo(HDC dc, int x, int y)
         record(g, DCR_LINETO, pts, 2);
     } else if (g.mode == Mode::Metafile) {
         MF_Line(*g.c, from, to);
-    } else if (g.mode == Mode::Draw) {
+    } else if (paints(g)) {
         POINT pts[2] = {from, to};
         strokeDevice(g, toDevice(g.c->s, pts, 2), false, false);
     }
@@ -228,7 +319,7 @@ BOOL Polyline(HDC dc, const POINT* pts, int count)
         record(g, DCR_POLYLINE, pts, count);
     else if (g.mode == Mode::Metafile)
         MF_Points(*g.c, META_POLYLINE, pts, count);
-    else if (g.mode == Mode::Draw) {
+    else if (paints(g)) {
         strokeFresh(g, toDevice(g.c->s, pts, count), false, false);
     }
     close(g);
@@ -244,11 +335,11 @@ BOOL Polygon(HDC dc, const POINT* pts, int count)
         record(g, DCR_POLYGON, pts, count);
     else if (g.mode == Mode::Metafile)
         MF_Points(*g.c, META_POLYGON, pts, count);
-    else if (g.mode == Mode::Draw) {
+    else if (paints(g)) {
         std::vector<QPoint> d = toDevice(g.c->s, pts, count);
         if (hasBrush(*g.c) && count >= 3 && g.c->s.rop2 != R2_NOP) {
             std::vector<QPointF> poly(d.begin(), d.end());
-            RAS_FillPolygons(g.t, {poly}, g.c->s.polyFillMode == WINDING, brushPaint(*g.c, *brushOf(*g.c)));
+            paintPolygons(g, {poly}, g.c->s.polyFillMode == WINDING, brushPaint(*g.c, *brushOf(*g.c)));
         }
         strokeFresh(g, d, true, false);
     }
@@ -264,7 +355,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
         record(g, DCR_RECTANGLE, nullptr, 0, &r);
     } else if (g.mode == Mode::Metafile) {
         MF_Shape(*g.c, META_RECTANGLE, RECT{left, top, right, bottom});
-    } else if (g.mode == Mode::Draw && g.c->s.rop2 != R2_NOP) {
+    } else if (paints(g) && g.c->s.rop2 != R2_NOP) {
         QRect r = DC_RectToDevice(g.c->s, left, top, right, bottom);
         const LOGPEN& lp = penOf(*g.c);
         int w = penWidth(*g.c, lp);
@@ -305,7 +396,7 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
         record(g, DCR_ELLIPSE, nullptr, 0, &r);
     } else if (g.mode == Mode::Metafile) {
         MF_Shape(*g.c, META_ELLIPSE, RECT{left, top, right, bottom});
-    } else if (g.mode == Mode::Draw && g.c->s.rop2 != R2_NOP) {
+    } else if (paints(g) && g.c->s.rop2 != R2_NOP) {
         QRect r = DC_RectToDevice(g.c->s, left, top, right, bottom);
         if (r.width() > 0 && r.height() > 0) {
             if (hasBrush(*g.c)) {
@@ -314,7 +405,7 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
                 std::vector<std::vector<QPointF>> polys;
                 for (const QPolygonF& p : path.toFillPolygons())
                     polys.emplace_back(p.begin(), p.end());
-                RAS_FillPolygons(g.t, polys, true, brushPaint(*g.c, *brushOf(*g.c)));
+                paintPolygons(g, polys, true, brushPaint(*g.c, *brushOf(*g.c)));
             }
             const LOGPEN& lp = penOf(*g.c);
             int w = penWidth(*g.c, lp);
@@ -352,7 +443,7 @@ int brushRect(HDC dc, const RECT* r, HBRUSH brush, DC_RecordOp op)
     } else if (g.mode == Mode::Metafile) {
         if (b->brush.lb.lbStyle != BS_NULL)
             MF_BrushRect(*g.c, *r, brush, op == DCR_FRAMERECT);
-    } else if (g.mode == Mode::Draw && b->brush.lb.lbStyle != BS_NULL) {
+    } else if (paints(g) && b->brush.lb.lbStyle != BS_NULL) {
         QRect d = DC_RectToDevice(g.c->s, r->left, r->top, r->right, r->bottom);
         if (op == DCR_FILLRECT) {
             fillDevice(g, d, b->brush, R2_COPYPEN);
@@ -382,10 +473,10 @@ void InvertRect(HDC dc, const RECT* r)
         record(g, DCR_INVERTRECT, nullptr, 0, r);
     else if (g.mode == Mode::Metafile)
         MF_PatBlt(*g.c, r->left, r->top, r->right - r->left, r->bottom - r->top, DSTINVERT);
-    else if (g.mode == Mode::Draw) {
+    else if (paints(g)) {
         RAS_Paint p;
         p.rop2 = R2_NOT;
-        RAS_FillRect(g.t, DC_RectToDevice(g.c->s, r->left, r->top, r->right, r->bottom), p);
+        paintRect(g, DC_RectToDevice(g.c->s, r->left, r->top, r->right, r->bottom), p);
     }
     close(g);
 }
@@ -398,6 +489,7 @@ void DrawFocusRect(HDC dc, const RECT* r)
     if (g.mode == Mode::Record)
         record(g, DCR_FRAMERECT, nullptr, 0, r);
     else if (g.mode == Mode::Draw) {
+        // Inverting feedback: the vector device keeps none.
         QRect d = DC_RectToDevice(g.c->s, r->left, r->top, r->right, r->bottom);
         RAS_Paint p = solid(RGB(255, 255, 255), R2_XORPEN);
         for (int x = d.left(); x <= d.right(); x++) {
@@ -430,12 +522,14 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour)
         MF_Pixel(*g.c, x, y, colour);
         return colour & 0xFFFFFF;
     }
-    if (g.mode != Mode::Draw)
+    if (!paints(g))
         return CLR_INVALID;
     POINT d = DC_ToDevice(g.c->s, POINT{x, y});
-    if (!g.t.image->rect().contains(d.x, d.y))
+    QRect area = g.mode == Mode::Vector ? QRect(0, 0, g.v.picture->pixels.cx, g.v.picture->pixels.cy)
+                                        : g.t.image->rect();
+    if (!area.contains(d.x, d.y))
         return CLR_INVALID;
-    RAS_Pixel(g.t, d.x, d.y, solid(colour, R2_COPYPEN));
+    paintPixel(g, d.x, d.y, solid(colour, R2_COPYPEN));
     close(g);
     return colour & 0xFFFFFF;
 }
@@ -464,7 +558,7 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop)
         g.c->log.back().rop = rop;
     } else if (g.mode == Mode::Metafile) {
         MF_PatBlt(*g.c, x, y, width, height, rop);
-    } else if (g.mode == Mode::Draw) {
+    } else if (paints(g)) {
         QRect d = DC_RectToDevice(g.c->s, x, y, x + width, y + height);
         RAS_Paint p;
         if (ropUsesPattern(index)) {
@@ -475,7 +569,7 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop)
                 p = brushPaint(*g.c, *b);
         }
         p.rop3 = index;
-        RAS_FillRect(g.t, d, p);
+        paintRect(g, d, p);
     }
     close(g);
     return result(g);
@@ -526,6 +620,10 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, i
     if (d.isEmpty() || sr.isEmpty())
         return TRUE;
     bool flipX = (width < 0) != (swidth < 0), flipY = (height < 0) != (sheight < 0);
+    if (g.mode == Mode::Vector) {
+        vectorImage(g, *simg, sr, d, mono ? fg : 0, mono ? bg : 0, mono, flipX, flipY, index);
+        return TRUE;
+    }
     const GDI_Brush* b = brushOf(*g.c);
     RAS_Paint pat;
     if (b && b->lb.lbStyle != BS_NULL)

@@ -9,6 +9,7 @@
 
 #include "platform/dcinternal.h"
 #include "platform/dcraster.h"
+#include "platform/dcvector.h"
 #include "platform/fontqt.h"
 
 void DC_NoteChanged(DC_Context& c, const QRect& deviceRect);
@@ -84,6 +85,78 @@ void fillBackground(DC_Context& c, RAS_Target& t, const QRect& r)
     RAS_FillRect(t, r, p);
 }
 
+// Where a text call puts its cell, background and glyphs, device pixels.
+struct TextPlace {
+    LOGFONT lf;
+    TEXTMETRIC tm;
+    SIZE ext;
+    POINT origin;     // the cell's top-left, logical
+    QRect optRect;    // the call's rectangle (empty when it has none)
+    QRect cell;
+};
+
+TextPlace placeText(DC_Context& c, int x, int y, UINT options, const RECT* r, const char* text, int count,
+                    const int* dx)
+{
+    TextPlace t;
+    fontOf(c, &t.lf);
+    PLT_FontMetrics(t.lf, &t.tm);
+    t.ext = extentOf(c, t.lf, text, count);
+    if (dx) {
+        t.ext.cx = 0;
+        for (int i = 0; i < count; i++)
+            t.ext.cx += dx[i];
+    }
+    t.origin = cellOrigin(c, x, y, t.ext, t.tm);
+    if (r)
+        t.optRect = DC_RectToDevice(c.s, r->left, r->top, r->right, r->bottom);
+    t.cell = DC_RectToDevice(c.s, t.origin.x, t.origin.y, t.origin.x + t.ext.cx, t.origin.y + t.tm.tmHeight);
+    if ((options & ETO_CLIPPED) && r)
+        t.cell = t.cell.intersected(t.optRect);
+    return t;
+}
+
+// The text on the vector device: the same background and glyph places as on
+// the raster, the glyphs kept as text.
+void vectorText(DC_Context& c, const TextPlace& t, UINT options, const RECT* r, const char* text, int count,
+                const int* dx)
+{
+    VEC_Target v;
+    v.picture = c.vector.get();
+    v.clipped = c.s.clipped;
+    v.clip = &c.s.clip;
+    RAS_Paint background;
+    background.color = RAS_Colour(c.s.bkColor);
+    if ((options & ETO_OPAQUE) && r)
+        VEC_FillRect(v, t.optRect, background);
+    if (c.s.bkMode == OPAQUE && !(options & ETO_OPAQUE))
+        VEC_FillRect(v, t.cell, background);
+    if (count <= 0)
+        return;
+    double ppu = scaleOf(c);
+    POINT base = DC_ToDevice(c.s, POINT{t.origin.x, t.origin.y + t.tm.tmAscent});
+    std::vector<double> xs((size_t)count);
+    if (!dx) {
+        std::vector<int> advances((size_t)count);
+        PLT_TextAdvances(t.lf, text, count, advances.data());
+        long at = 0;
+        for (int i = 0; i < count; i++) {
+            xs[(size_t)i] = base.x + at * ppu;
+            at += advances[(size_t)i];
+        }
+    } else {
+        int lx = t.origin.x;
+        for (int i = 0; i < count; i++) {
+            xs[(size_t)i] = DC_ToDevice(c.s, POINT{lx, t.origin.y}).x;
+            lx += dx[i];
+        }
+    }
+    QRect extra = (options & ETO_CLIPPED) && r ? t.optRect : QRect();
+    if ((options & ETO_CLIPPED) && r && extra.isEmpty())
+        return;
+    VEC_Text(v, text, count, xs, base.y, t.lf, ppu, c.s.textColor, extra);
+}
+
 }  // namespace
 
 BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* r, const char* text, int count,
@@ -107,32 +180,31 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* r, const char* t
     }
     if (c->kind == DCK_REFERENCE || c->kind == DCK_INFO)
         return TRUE;
+    if (c->kind == DCK_VECTOR) {
+        if (!c->vector)
+            return FALSE;
+        TextPlace place = placeText(*c, x, y, options, r, text, count, dx);
+        vectorText(*c, place, options, r, text, count, dx);
+        if (c->s.textAlign & TA_UPDATECP)
+            c->s.pos.x += place.ext.cx;
+        return TRUE;
+    }
     QImage* img = DC_Image(*c);
     if (!img)
         return FALSE;
-    LOGFONT lf;
-    fontOf(*c, &lf);
-    TEXTMETRIC tm;
-    PLT_FontMetrics(lf, &tm);
-    SIZE ext = extentOf(*c, lf, text, count);
-    if (dx) {
-        ext.cx = 0;
-        for (int i = 0; i < count; i++)
-            ext.cx += dx[i];
-    }
-    POINT o = cellOrigin(*c, x, y, ext, tm);
+    TextPlace place = placeText(*c, x, y, options, r, text, count, dx);
+    const LOGFONT& lf = place.lf;
+    const TEXTMETRIC& tm = place.tm;
+    const SIZE& ext = place.ext;
+    const POINT& o = place.origin;
+    const QRect& optRect = place.optRect;
+    const QRect& cell = place.cell;
     RAS_Target t;
     t.image = img;
     t.clipped = c->s.clipped;
     t.clip = &c->s.clip;
-    QRect optRect;
-    if (r)
-        optRect = DC_RectToDevice(c->s, r->left, r->top, r->right, r->bottom);
     if ((options & ETO_OPAQUE) && r)
         fillBackground(*c, t, optRect);
-    QRect cell = DC_RectToDevice(c->s, o.x, o.y, o.x + ext.cx, o.y + tm.tmHeight);
-    if ((options & ETO_CLIPPED) && r)
-        cell = cell.intersected(optRect);
     if (c->s.bkMode == OPAQUE && !(options & ETO_OPAQUE))
         fillBackground(*c, t, cell);
     if (count > 0) {

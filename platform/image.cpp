@@ -41,11 +41,19 @@ int PLT_SaveDCImagePNG(HDC dc, const char* path)
     return w.write(out) ? 0 : 2;
 }
 
-int PLT_DCImagePNGBytes(HDC dc, std::vector<BYTE>* out)
+int PLT_DCImagePNGBytes(HDC dc, std::vector<BYTE>* out, int width, int height)
 {
     QImage img;
     if (!out || !imageOf(dc, &img))
         return 1;
+    if (width > 0 && height > 0 && (width != img.width() || height != img.height())) {
+        // Resampled smoothly; the resolution follows the width.
+        int dpm = img.dotsPerMeterX();
+        double factor = (double)width / img.width();
+        img = img.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        img.setDotsPerMeterX((int)(dpm * factor + 0.5));
+        img.setDotsPerMeterY((int)(dpm * factor + 0.5));
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::WriteOnly) || !img.save(&buffer, "png"))

@@ -8,9 +8,10 @@
 // 0 on success; 1 when the context has no pixels; 2 when the file could not
 // be written.
 int PLT_SaveDCImagePNG(HDC dc, const char* path);
-// The same image as the bytes of a PNG file; 0 on success, 1 when the context
-// has no pixels, 2 when the image could not be encoded.
-int PLT_DCImagePNGBytes(HDC dc, std::vector<BYTE>* out);
+// The same image as the bytes of a PNG file, resampled smoothly to width x
+// height pixels when both are given; 0 on success, 1 when the context has no
+// pixels, 2 when the image could not be encoded.
+int PLT_DCImagePNGBytes(HDC dc, std::vector<BYTE>* out, int width = 0, int height = 0);
 // A memory context over the pixels of a PNG file, reporting the file's
 // resolution (96 pixels per inch when it has none); 0 when the file cannot
 // be read or is larger than 32767 pixels on a side.

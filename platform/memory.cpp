@@ -117,6 +117,21 @@ UINT GlobalLockCount(HGLOBAL h)
     return blk ? blk->locks : 0;
 }
 
+HGLOBAL MEM_BlockOf(const void* bytes, size_t count)
+{
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, (DWORD)count);
+    BYTE* p = h ? GlobalLock(h) : nullptr;
+    if (!p) {
+        if (h)
+            GlobalFree(h);
+        return 0;
+    }
+    if (count)
+        std::memcpy(p, bytes, count);
+    GlobalUnlock(h);
+    return h;
+}
+
 size_t MEM_LiveBlocks()
 {
     return blocks().size() - 1 - freeSlots().size();

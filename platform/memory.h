@@ -25,6 +25,8 @@ DWORD GlobalSize(HGLOBAL h);
 HGLOBAL GlobalFree(HGLOBAL h);
 // Lock count of a block, 0 for a bad handle.
 UINT GlobalLockCount(HGLOBAL h);
+// A new movable block holding a copy of the bytes; 0 when it cannot be had.
+HGLOBAL MEM_BlockOf(const void* bytes, size_t count);
 // Number of live blocks (tests).
 size_t MEM_LiveBlocks();
 

@@ -1,6 +1,7 @@
-// Print jobs of the CUPS and PDF drivers: pages drawn on a raster at the
-// device mode's resolution go into a PDF file written beside its target and
-// moved into place when the document ends, or handed to a CUPS queue.
+// Print jobs of the CUPS and PDF drivers: pages drawn on the vector device at
+// the device mode's resolution (shapes, and text as text) go into a PDF file
+// written beside its target and moved into place when the document ends, or
+// handed to a CUPS queue.
 //
 // Qt starts a page when painting begins, where the program ends one with
 // NEWFRAME: painting begins with the first finished page and each later page
@@ -13,7 +14,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -21,9 +21,11 @@
 #include <unistd.h>
 
 #include "platform/dcinternal.h"
+#include "platform/dcvector.h"
 #include "platform/module.h"
 #include "platform/printdialogs.h"
 #include "platform/printdriver.h"
+#include "platform/vector.h"
 #include "platform/window.h"
 
 namespace {
@@ -101,11 +103,7 @@ public:
             dc_ = PLT_CreatePrinterInfoDC(geo_.logicalDpi, geo_.logicalDpi, geo_.pixels);
             return;
         }
-        page_ = QImage(geo_.pixels.cx, geo_.pixels.cy, QImage::Format_RGB32);
-        if (page_.isNull())
-            return;
-        page_.fill(Qt::white);
-        dc_ = PLT_CreateDeviceDC(&page_, geo_.logicalDpi, geo_.logicalDpi, DT_RASPRINTER);
+        dc_ = PLT_CreateVectorDC(geo_.logicalDpi, geo_.pixels, DT_RASPRINTER);
     }
 
     ~PdfJob() override
@@ -119,7 +117,7 @@ public:
 
     int startDoc(const std::string& name) override
     {
-        if (page_.isNull())
+        if (!PLT_IsVectorDC(dc_))
             return SP_OUTOFMEMORY;
         std::string file = target_;
         if (queue_.empty()) {
@@ -162,7 +160,7 @@ public:
             return SP_ERROR;
         }
         sendPage();
-        page_.fill(Qt::white);
+        PLT_ClearVector(dc_);
         pages_++;
         return 1;
     }
@@ -194,7 +192,7 @@ public:
             painter_.end();
         printer_.reset();
         dropTemp();
-        page_.fill(Qt::white);
+        PLT_ClearVector(dc_);
     }
 
     POINT physicalPageSize() override { return POINT{geo_.pixels.cx, geo_.pixels.cy}; }
@@ -212,66 +210,17 @@ public:
     }
 
 private:
-    // The inked part of the page as one image (a chart page is mostly
-    // paper; one image keeps viewers from resampling pieces apart), one bit
-    // a pixel when it holds nothing but black and white.
+    // The page's shapes, in the raster's device pixels from the paper's corner.
     void sendPage()
     {
-        QRect full = printer_->pageLayout().fullRectPixels(printer_->resolution());
-        bool colour = false;
-        QRect inked = inkedArea(&colour);
-        if (inked.isEmpty())
+        DC_Context* c = DC_Get(dc_);
+        if (!c || !c->vector)
             return;
-        QRect target = inked.translated(full.topLeft());
-        if (colour)
-            painter_.drawImage(target, page_, inked);
-        else
-            painter_.drawImage(target, monoImage(inked));
-    }
-
-    // The bounding rectangle of every pixel that is not white.
-    QRect inkedArea(bool* colour) const
-    {
-        const int w = page_.width(), h = page_.height();
-        int left = w, right = -1, top = -1, bottom = -1;
-        for (int y = 0; y < h; y++) {
-            const QRgb* line = (const QRgb*)page_.constScanLine(y);
-            int first = -1, last = -1;
-            for (int x = 0; x < w; x++) {
-                QRgb p = line[x] | 0xFF000000;
-                if (p == 0xFFFFFFFF)
-                    continue;
-                if (p != 0xFF000000)
-                    *colour = true;
-                if (first < 0)
-                    first = x;
-                last = x;
-            }
-            if (first < 0)
-                continue;
-            if (top < 0)
-                top = y;
-            bottom = y;
-            left = std::min(left, first);
-            right = std::max(right, last);
-        }
-        return top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-    }
-
-    // Bit 0 black, 1 white: the form the PDF writer takes as a bitmap.
-    QImage monoImage(const QRect& t) const
-    {
-        QImage m(t.size(), QImage::Format_Mono);
-        m.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-        for (int y = 0; y < t.height(); y++) {
-            const QRgb* line = (const QRgb*)page_.constScanLine(t.top() + y) + t.left();
-            uchar* bits = m.scanLine(y);
-            std::memset(bits, 0, (size_t)m.bytesPerLine());
-            for (int x = 0; x < t.width(); x++)
-                if ((line[x] & 0xFFFFFF) == 0xFFFFFF)
-                    bits[x >> 3] |= (uchar)(0x80 >> (x & 7));
-        }
-        return m;
+        QRect full = printer_->pageLayout().fullRectPixels(printer_->resolution());
+        painter_.save();
+        painter_.translate(full.topLeft());
+        VEC_Paint(*c->vector, painter_);
+        painter_.restore();
     }
 
     // The temporary file beside the output (or in the temporary folder for a queue).
@@ -311,7 +260,6 @@ private:
 
     std::string target_, queue_, output_, name_, temp_;
     PageGeometry geo_;
-    QImage page_;
     HDC dc_ = 0;
     std::unique_ptr<QPrinter> printer_;
     QPainter painter_;

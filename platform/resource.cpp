@@ -65,6 +65,27 @@ const std::string& RES_String(int id)
     return it == index.end() ? empty : it->second;
 }
 
+std::string RES_FormatString(int id, const std::vector<std::string>& args)
+{
+    const std::string& f = RES_String(id);
+    std::string out;
+    for (size_t i = 0; i < f.size(); i++) {
+        if (f[i] != '%' || i + 1 == f.size()) {
+            out += f[i];
+            continue;
+        }
+        char c = f[++i];
+        if (c >= '1' && c <= '9') {
+            size_t n = (size_t)(c - '1');
+            if (n < args.size())
+                out += args[n];
+        } else {
+            out += c == '%' ? "%" : std::string("%") + c;
+        }
+    }
+    return out;
+}
+
 int LoadString(HINSTANCE, int id, char* buf, int size)
 {
     if (!buf || size <= 0)

@@ -5,6 +5,7 @@
 // resources/install/). All text is Windows-1252.
 #include <cstddef>
 #include <string>
+#include <vector>
 #include "platform/types.h"
 
 struct RES_StringEntry {
@@ -117,6 +118,9 @@ const RES_Tables* RES_GetTables();
 
 // The string with this number, or "" when there is none.
 const std::string& RES_String(int id);
+// The string with %1 to %9 replaced by the arguments (a missing one by
+// nothing); "%%" stands for one "%".
+std::string RES_FormatString(int id, const std::vector<std::string>& args);
 // Copies into buf (at most size − 1 characters and a NUL); returns the count copied.
 int LoadString(HINSTANCE inst, int id, char* buf, int size);
 // Lookups by number, or by name compared without regard to letter case;

@@ -217,6 +217,39 @@ enum : int {
     IDS_PIC_NOTSHOWN = 3074,       // "Picture not shown: ", then the name and the reason
     IDS_PIC_TOOLARGE = 3075,
 
+    // Fit to the chart extent
+    IDS_FIT_QUESTION = 3100,
+    IDS_FIT_LISTS = 3101,             // %1 groups of leaves
+    IDS_FIT_COLUMNS_ONE = 3102,       // %1 groups of leaves, %2 groups on the one level above
+    IDS_FIT_COLUMNS = 3103,           // %1 groups of leaves, %2 groups on %3 levels above
+
+    // Delimited text (CSV) import
+    IDS_CSV_NOHEADING = 3110,
+    IDS_CSV_NOMANAGER = 3111,
+    IDS_CSV_NOCOLUMN = 3112,          // %1 the column asked for
+    IDS_CSV_FAULTS = 3113,            // the first line of the faults, one a line after it
+    IDS_CSV_COUNT = 3114,             // %1 line, %2 values, %3 columns
+    IDS_CSV_QUOTE = 3115,
+    IDS_CSV_MISSING = 3116,           // %1 line, %2 manager
+    IDS_CSV_AMBIGUOUS = 3117,         // %1 line, %2 manager, %3 the lines it names
+    IDS_CSV_CYCLE = 3118,             // %1 the lines of the circle
+    IDS_CSV_SECONDTOP = 3119,         // %1 line, %2 the first line without a manager
+    IDS_CSV_DUPLICATEID = 3121,       // %1 line, %2 id, %3 the other line
+    IDS_CSV_MORE = 3122,
+    IDS_CSV_REPLACED = 3123,          // %1 lines
+    IDS_CSV_CUT = 3124,
+    IDS_CSV_LINEBREAKS = 3125,
+    IDS_CSV_HEADING = 3126,           // %1 the column's number
+    IDS_CSV_TOOMANY = 3127,
+    IDS_CSV_NOROWS = 3128,
+    IDS_CSV_ZERO = 3129,
+    IDS_OPENING_DELIMITED = 3130,     // "Opening ASCII Delimited: "
+    IDS_CSV_LONEQUOTE = 3131,
+    IDS_CSV_SELF = 3132,
+    IDS_CSV_NOFIELDS = 3133,
+    IDS_FORMAT_DELIMITEDTEXT = 3134,  // "Delimited Text", in the Open dialog's formats
+    IDS_FILTER_CSV = 3135,            // "*.CSV"
+
     // Undo texts; the redo text of undo text n is n + IDS_REDO_OFFSET
     IDS_REDO_OFFSET = 50,
     IDS_UNDO_NOTHING = 4600,

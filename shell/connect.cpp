@@ -19,6 +19,7 @@
 #include "files/boxpicture.h"
 #include "files/metafile.h"
 #include "files/opensave.h"
+#include "files/vectorexport.h"
 #include "layout/updatepass.h"
 #include "platform/dialog.h"
 #include "platform/menu.h"
@@ -177,6 +178,7 @@ void APP_ConnectParts()
     PRNT_SetInfoSources(printed);
     EDIT_ClipHooks clip = EDIT_GetClipHooks();
     clip.metafilePicture = WMF_ClipboardPicture;
+    clip.vectorPicture = VEX_ClipboardSvg;
     EDIT_SetClipHooks(clip);
     VIEW_Hooks view;
     view.currentObject = currentObject;

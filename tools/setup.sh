@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 mode="${1:-run}"
 
 PACKAGES="cmake g++ make qt6-base-dev libgl-dev fonts-liberation2 libgtest-dev libgmock-dev \
-libbenchmark-dev desktop-file-utils shared-mime-info xdg-utils poppler-utils libwmf-bin fonts-urw-base35"
+libbenchmark-dev desktop-file-utils shared-mime-info xdg-utils poppler-utils libwmf-bin fonts-urw-base35 \
+libxml2-utils"
 
 # shellcheck disable=SC2086
 sh tools/packages.sh $PACKAGES

@@ -113,6 +113,30 @@ TEST_F(ClipboardTest, CopyPutsTheObjectsAndAPictureOfThemOnTheClipboard)
     DeleteDC(dc);
 }
 
+TEST_F(ClipboardTest, CopyPutsAnSvgPictureOfTheSelectionBesideThePng)
+{
+    buildChart();
+    select({max, left});
+    ASSERT_TRUE(command(IDM_COPY));
+    CLIP_Stream s;
+    std::vector<BYTE> item = EDT_ClipboardBytes(main, EDIT_ObjectsFormat());
+    ASSERT_EQ(CLIP_Parse(item.data(), item.size(), &s), 0);
+    std::vector<BYTE> bytes = EDT_ClipboardBytes(main, CF_SVG);
+    std::string svg(bytes.begin(), bytes.end());
+    EXPECT_EQ(PLT_ClipboardFormatType(CF_SVG), "image/svg+xml");
+    ASSERT_EQ(svg.rfind("<?xml", 0), 0u) << svg;
+    // The selection's rectangle with 40 units more on each side, at 96 dpi, as the PNG.
+    RECT r = s.bounds;
+    std::string box = "viewBox=\"0 0 " + std::to_string((r.right - r.left + 80) * 96 / 320) + " " +
+                      std::to_string((r.bottom - r.top + 80) * 96 / 320) + "\"";
+    EXPECT_NE(svg.find(box), std::string::npos) << svg.substr(0, 400);
+    // The selected box and label as text; the others are not drawn.
+    EXPECT_NE(svg.find(">Max</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">Left</text>"), std::string::npos);
+    EXPECT_EQ(svg.find(">Sue</text>"), std::string::npos);
+    EXPECT_EQ(svg.find(">Right</text>"), std::string::npos);
+}
+
 TEST_F(ClipboardTest, PastingLabelsTwiceGivesTwoSetsWithTheirOwnIdsAndLines)
 {
     buildChart();

@@ -12,6 +12,7 @@
 #include "platform/messages.h"
 #include "platform/testdriver.h"
 #include "platform/window.h"
+#include "resources/editor.h"
 #include "resources/ids.h"
 #include "tests/edit/editfixture.h"
 
@@ -70,6 +71,8 @@ TEST(ToolButtons, HitTestPlacesFourButtonsInOneRow)
 
 TEST(ToolButtons, TheLowResolutionSetIsUsedAt72DotsPerInchAndBothSetsExist)
 {
+    // The bitmaps are the editor's resources, whichever test ran before.
+    RES_UseEditorResources();
     EXPECT_STREQ(TOOL_BitmapName(0, TOOL_FACE_RELEASED, 96), "vtoolmu");
     EXPECT_STREQ(TOOL_BitmapName(3, TOOL_FACE_SELECTED, 96), "vtoolts");
     EXPECT_STREQ(TOOL_BitmapName(1, TOOL_FACE_PRESSED, 72), "etoolbd");

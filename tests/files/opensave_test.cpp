@@ -23,6 +23,8 @@
 #include "store/fields.h"
 #include "store/objects.h"
 #include "store/records.h"
+#include "resources/ids.h"
+#include "tests/testchart/organization.h"
 #include "tests/testchart/testchart.h"
 #include "tests/testmain/testenv.h"
 
@@ -404,6 +406,98 @@ TEST_F(OpenSave, ReadmeOutlineExampleOpens)
         return true;
     });
     EXPECT_EQ(1, assistants);
+}
+
+// An outline too large for the pages: the question, and No keeps the chart shown.
+TEST_F(OpenSave, AnOutlineTooLargeAsksAndNoRefusesItAsToday)
+{
+    write("big.txt", TC_OrganizationOutline(TC_Organization(600, 3)));
+    HWND shown = DOC_ChartWindow();
+    TS_AnswerMessage(IDS_FIT_QUESTION, IDNO);
+    TS_AnswerMessage(IDS_ERR_CHARTSIZE, IDOK);
+    EXPECT_EQ(IDS_ERR_CHARTSIZE, FILE_Open(main, path("big.txt"), FORMAT_UNKNOWN, false));
+    EXPECT_EQ(shown, DOC_ChartWindow());
+    EXPECT_EQ(1, DOC_Get(doc(), DF_boxCount));
+    EXPECT_EQ("", DOC_FileName());
+    EXPECT_EQ("Sorry! Unable to complete operation. Resulting chart would exceed maximum chart size.",
+              TS_Journal().back().text);
+}
+
+TEST_F(OpenSave, YesFitsTheOutlineAndSaysWhatChanged)
+{
+    write("big.txt", TC_OrganizationOutline(TC_Organization(600, 3)));
+    TS_AnswerMessage(IDS_FIT_QUESTION, IDYES);
+    TS_AnswerMessage(0, IDOK);
+    EXPECT_EQ(0, FILE_Open(main, path("big.txt"), FORMAT_UNKNOWN, false));
+    EXPECT_EQ(600, DOC_Get(doc(), DF_boxCount));
+    EXPECT_EQ(path("big.txt"), DOC_FileName());
+    const TS_Entry& said = TS_Journal().back();
+    EXPECT_EQ(0u, said.text.rfind("To fit the chart, ", 0)) << said.text;
+    EXPECT_EQ(std::string::npos, said.text.find('\n'));
+    EXPECT_EQ(said.text, DOC_LastFitReport());
+    // The arrangements are kept only by a chart file: Save asks for one.
+    EXPECT_EQ(FORMAT_NORMAL, FILE_NeededLevel(doc()));
+}
+
+// Delimited text opens as a new, untitled chart to be saved; what the import
+// changed is told, and a file with rows that cannot be placed is refused with them.
+TEST_F(OpenSave, DelimitedTextOpensUntitledAndTellsWhatItChanged)
+{
+    write("people.csv", "Name,Title,Manager\nAnn,Boss,\nJ\xC5\x82ody,Dev,Ann\n");
+    TS_AnswerMessage(0, IDOK);
+    EXPECT_EQ(0, FILE_Open(main, path("people.csv"), FORMAT_UNKNOWN, false));
+    EXPECT_EQ(2, DOC_Get(doc(), DF_boxCount));
+    EXPECT_EQ("", DOC_FileName());
+    EXPECT_NE(0, DOC_Get(doc(), DF_changeLevel));
+    EXPECT_EQ(FORMAT_NORMAL, DOC_Get(doc(), DF_fileFormat));
+    EXPECT_NE(std::string::npos, TS_Journal().back().text.find("(lines 3)")) << TS_Journal().back().text;
+
+    write("bad.csv", "Name,Title,Manager\nAnn,Boss,\nBo,Dev,Zed\n");
+    HWND shown = DOC_ChartWindow();
+    TS_AnswerMessage(0, IDOK);
+    EXPECT_EQ(IDS_CSV_FAULTS, FILE_Open(main, path("bad.csv"), FORMAT_UNKNOWN, false));
+    EXPECT_EQ("Sorry! Unable to complete import. These rows cannot be placed:\n"
+              "Line 3: the manager \"Zed\" is not in the file.",
+              TS_Journal().back().text);
+    EXPECT_EQ(shown, DOC_ChartWindow());
+    EXPECT_EQ(2, DOC_Get(doc(), DF_boxCount));
+}
+
+// The Open dialog offers delimited text among its formats: chosen, it lists
+// the .CSV files and opens the one picked as delimited text.
+TEST_F(OpenSave, OpenDialogListsAndOpensDelimitedText)
+{
+    write("staff.csv", "Name,Title,Manager\nAnn,Boss,\nBo,Dev,Ann\n");
+    write("chart.qln", "x");
+    std::vector<std::string> formats, files;
+    TS_AnswerDialog(FDLG_OPEN, [&](HWND dlg) {
+        int n = (int)SendDlgItemMessage(dlg, FDLG_ID_FORMAT, CB_GETCOUNT, 0, 0);
+        for (int i = 0; i < n; ++i)
+            formats.push_back(SendDlgItemMessageGetText(dlg, FDLG_ID_FORMAT, CB_GETLBTEXT, (WPARAM)i));
+        SendDlgItemMessage(dlg, FDLG_ID_FORMAT, CB_SETCURSEL, 2, 0);
+        SendMessage(dlg, WM_COMMAND, FDLG_ID_FORMAT, MAKELONG(GetDlgItem(dlg, FDLG_ID_FORMAT), CBN_SELCHANGE));
+        for (int i = 0; i < (int)SendDlgItemMessage(dlg, FDLG_ID_FILES, LB_GETCOUNT, 0, 0); ++i)
+            files.push_back(SendDlgItemMessageGetText(dlg, FDLG_ID_FILES, LB_GETTEXT, (WPARAM)i));
+        SetDlgItemText(dlg, FDLG_ID_NAME, "staff");
+        SendMessage(dlg, WM_COMMAND, IDOK, 0);
+        return IDCANCEL;
+    });
+    FILE_CmdOpen(main);
+    EXPECT_EQ(formats, (std::vector<std::string>{"Normal", "ASCII Outline", "Delimited Text"}));
+    EXPECT_EQ(files, std::vector<std::string>{"staff.csv"});
+    ASSERT_NE(NULL_REF, doc());
+    EXPECT_EQ(2, DOC_Get(doc(), DF_boxCount));
+    EXPECT_EQ("", DOC_FileName());
+}
+
+TEST_F(OpenSave, AFiveHundredRowSpreadsheetFileFitsOnYes)
+{
+    write("staff.csv", "\xEF\xBB\xBF" + TC_OrganizationDelimited(TC_Organization(500, 9), ',', true));
+    TS_AnswerMessage(IDS_FIT_QUESTION, IDYES);
+    TS_AnswerMessage(0, IDOK);
+    EXPECT_EQ(0, FILE_Open(main, path("staff.csv"), FORMAT_UNKNOWN, false));
+    EXPECT_EQ(500, DOC_Get(doc(), DF_boxCount));
+    EXPECT_EQ(0u, TS_Journal().back().text.rfind("To fit the chart, ", 0));
 }
 
 TEST(DirList, PatternsMatchWithoutRegardToCase)

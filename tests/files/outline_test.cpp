@@ -39,10 +39,8 @@ protected:
     void openFresh()
     {
         tc.close();
-        ASSERT_TRUE(tc.open(TC_FILE_CHART));
+        ASSERT_TRUE(tc.openForImport());
         doc = tc.doc;
-        ObjRef top = NULL_REF;
-        ASSERT_EQ(DOC_CreateTopBox(doc, &top), 0);
     }
 
     void TearDown() override { tc.close(); }

@@ -192,6 +192,30 @@ TEST_F(StandInTest, GroupAndItemsBecomeValidMenuEntries)
     }
 }
 
+// A document type whose extension has a thumbnailer command in the settings
+// gets the file managers' thumbnailer entry beside its package.
+TEST_F(StandInTest, TheDocumentTypeGetsItsThumbnailer)
+{
+    std::string dest = TEST_MakeDir("Quillon thumbs") + "/";
+    std::ofstream(dest + "quillon") << "program";
+    std::ofstream(dest + "qlntool") << "tool";
+    WriteProfileString("Extensions", "qln", "quillon.exe ^.qln");
+    WriteProfileString("Thumbnailers", "qln", (dest + "qlntool render %i %o --format png --size %s").c_str());
+    DDE_BroadcastInitiate(client, "PROGMAN", "PROGMAN");
+    EXPECT_EQ(Execute("[CreateGroup(Quillon)]"), DDE_FACK);
+    EXPECT_EQ(Execute("[AddItem(" + dest + "quillon,Quillon)]"), DDE_FACK);
+    PROF_DeleteSection("Thumbnailers", PROF_SettingsFilePath());
+    std::string entry = ReadAll(data + "/thumbnailers/quillon-qln.thumbnailer");
+    EXPECT_EQ(entry, "[Thumbnailer Entry]\n"
+                     "TryExec=" + dest + "qlntool\n"
+                     "Exec=\"" + dest + "qlntool\" render %i %o --format png --size %s\n"
+                     "MimeType=application/x-quillon-qln;\n");
+    // Without a command there is none.
+    fs::remove(data + "/thumbnailers/quillon-qln.thumbnailer");
+    EXPECT_EQ(Execute("[AddItem(" + dest + "quillon,Quillon)]"), DDE_FACK);
+    EXPECT_FALSE(fs::exists(data + "/thumbnailers/quillon-qln.thumbnailer"));
+}
+
 TEST_F(StandInTest, ItemWithoutAGroupOrUnknownCommandIsRefused)
 {
     EXPECT_EQ(Execute("[AddItem(/bin/true,True)]"), 0);

@@ -41,6 +41,16 @@ HWND TC_ProgramHeapOwner()
     return owner;
 }
 
+bool TestChart::openForImport()
+{
+    ObjRef top = NULL_REF;
+    if (!open(TC_FILE_CHART) || DOC_CreateTopBox(doc, &top) != 0)
+        return false;
+    OBJ_Set(DOC_Ref(doc, DF_boxPrototype), OF_showFlags, 0);
+    OBJ_Set(top, OF_showFlags, 0);
+    return true;
+}
+
 bool TestChart::open(const TC_Kind& kind)
 {
     *this = TestChart{};

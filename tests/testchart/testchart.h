@@ -75,6 +75,10 @@ struct TestChart {
 
     // False when a part could not be made (what was made is closed again).
     bool open(const TC_Kind& kind);
+    // The new chart an import fills, as Open prepares it: a file chart with
+    // the fields Name and Title and a top box, no field shown by the
+    // prototype or the top box yet. False when a part could not be made.
+    bool openForImport();
     // Frees the document, notes and font table and the windows (and the heap
     // unless it is the program's).
     void close();

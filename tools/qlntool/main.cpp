@@ -4,7 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include <vector>
+
 #include "doc/document.h"
+#include "files/delimited.h"
 #include "layout/updatepass.h"
 #include "tools/qlntool/dump.h"
 #include "tools/qlntool/export.h"
@@ -19,9 +22,9 @@ namespace {
 
 const char USAGE[] =
     "usage: qlntool new OUT.qln\n"
-    "       qlntool convert IN OUT\n"
+    "       qlntool convert [--fit] [--manager-column NAME] IN OUT\n"
     "       qlntool dump [--redraw] FILE\n"
-    "       qlntool render FILE OUT.png [--dpi N]\n"
+    "       qlntool render FILE OUT.png|OUT.svg|OUT.pdf [--dpi N] [--size N] [--pages all] [--page-lines]\n"
     "       qlntool print FILE OUT.pdf [--info]\n"
     "       qlntool export FILE OUT --as delimited|fixed|tab|wmf\n";
 
@@ -43,13 +46,26 @@ int cmdNew(int argc, char** argv)
 
 int cmdConvert(int argc, char** argv)
 {
-    if (argc != 4)
+    std::vector<const char*> files;
+    DLM_Options options;
+    for (int i = 2; i < argc; i++) {
+        if (std::strcmp(argv[i], "--fit") == 0)
+            DOC_SetFitPolicy(DOC_FIT_ALWAYS);
+        else if (std::strcmp(argv[i], "--manager-column") == 0 && i + 1 < argc && argv[i + 1][0])
+            options.managerColumn = argv[++i];
+        else if (argv[i][0] == '-' && argv[i][1] == '-')
+            return usage();
+        else
+            files.push_back(argv[i]);
+    }
+    if (files.size() != 2)
         return usage();
+    DLM_SetOptions(options);
     std::string text;
-    if (QLT_OpenChart(argv[2], &text))
-        return QLT_Fail("convert", argv[2], text);
-    if (QLT_WriteChart(argv[3], &text))
-        return QLT_Fail("convert", argv[3], text);
+    if (QLT_OpenChart(files[0], &text))
+        return QLT_Fail("convert", files[0], text);
+    if (QLT_WriteChart(files[1], &text))
+        return QLT_Fail("convert", files[1], text);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "doc/document.h"
+#include "files/delimited.h"
 #include "files/dirlist.h"
 #include "files/opensave.h"
 #include "layout/updatepass.h"
@@ -57,6 +58,8 @@ bool QLT_StartSession()
     if (!mainWnd || !HEAP_Create(mainWnd))
         return false;
     FILE_InstallReaders();
+    // Nobody to ask: a chart too large is refused unless convert --fit says otherwise.
+    DOC_SetFitPolicy(DOC_FIT_NEVER);
     return true;
 }
 
@@ -66,12 +69,22 @@ int QLT_OpenChart(const std::string& path, std::string* text)
 {
     int err = DOC_OpenChart(mainWnd, path, FORMAT_UNKNOWN, false);
     const OUTL_ImportResult& r = FILE_LastImport();
+    const DLM_Result& d = FILE_LastDelimited();
     if (err && r.status == OUTL_INVALID && r.message == err && r.line) {
         *text = OUTL_ImportMessageText(r);
         return err;
     }
+    if (err && d.message == err && !d.text.empty()) {
+        *text = d.text;
+        return err;
+    }
     if (err)
         return fail(err, text);
+    // What the import changed: on the error output, the fitting on the output.
+    if (!d.warnings.empty())
+        std::fprintf(stderr, "qlntool: %s: %s\n", path.c_str(), d.warnings.c_str());
+    if (!DOC_LastFitReport().empty())
+        std::printf("%s\n", DOC_LastFitReport().c_str());
     if (r.status == OUTL_STOPPED && DOC_Get(DOC_Current(), DF_fileFormat) == FORMAT_OUTLINE) {
         *text = OUTL_ImportMessageText(r);
         return r.message ? r.message : 3044;

@@ -1,14 +1,14 @@
 #!/bin/sh
 # Longer fuzz runs with libFuzzer (clang, AddressSanitizer, UndefinedBehaviorSanitizer).
-#   tools/fuzz.sh TARGET [SECONDS]     TARGET: chart, outline, preferences, settings, script, clipboard, bmp or all
+#   tools/fuzz.sh TARGET [SECONDS]     TARGET: chart, outline, preferences, settings, script, clipboard, bmp, csv or all
 # Extra libFuzzer options go in FUZZ_ARGS (FUZZ_ARGS=-runs=1000000 tools/fuzz.sh chart 0).
 # Each target works on its own copy of the seed corpus in build-fuzz/corpus/TARGET;
 # what it finds lands in build-fuzz/findings/TARGET/. A finding, once mended, goes to
 # tests/fuzz/regressions/TARGET/, where the test suite replays it.
 set -e
 cd "$(dirname "$0")/.."
-all="chart outline preferences settings script clipboard bmp"
-target="${1:?usage: tools/fuzz.sh chart|outline|preferences|settings|script|clipboard|bmp|all [seconds]}"
+all="chart outline preferences settings script clipboard bmp csv"
+target="${1:?usage: tools/fuzz.sh chart|outline|preferences|settings|script|clipboard|bmp|csv|all [seconds]}"
 seconds="${2:-600}"
 [ "$target" = all ] && targets="$all" || targets="$target"
 

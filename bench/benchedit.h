@@ -39,8 +39,8 @@ struct Editor {
         TS_SetScripted(true);
         main = APP_Startup(1, FALSE, nullptr, SW_SHOWNORMAL);
         MoveWindow(main, 0, 0, 1280, 1024, TRUE);
-        chart = DOC_ChartWindow();
-        doc = DOC_Current();
+        chart = CHART_ChartWindow();
+        doc = CHART_Current();
         MOUSE_Routes routes = MOUSE_GetRoutes();
         routes.enterInformation = nullptr;   // no dialog: the add is confirmed at once
         MOUSE_SetRoutes(routes);
@@ -52,7 +52,7 @@ struct Editor {
             for (int i = 0; i < kPerManager; ++i)
                 make(manager, ("Person " + std::to_string(m * kPerManager + i)).c_str());
         }
-        DOC_RecomputeAll(chart);
+        CHART_RecomputeAll(chart);
         SEL_Clear(chart, true);
         PLT_PumpUntilIdle();
         first = TREE_NextOf(OBJ_Ref(top, OF_firstChild));
@@ -62,7 +62,7 @@ struct Editor {
     ObjRef make(ObjRef manager, const char* name)
     {
         ObjRef b = NULL_REF;
-        DOC_CreateBox(doc, manager, &b);
+        CHART_CreateBox(doc, manager, &b);
         FLD_SetValue(b, 1, name);
         TREE_Insert(b, manager, INSERT_SUBORDINATE);
         TREE_SetLevels(doc, b);
@@ -92,7 +92,7 @@ struct Editor {
         }
         OBJ_Free(doc, &n);
         LAY_RelayoutUpward(doc, manager);
-        DOC_UpdatePass(chart, 0);
+        CHART_UpdatePass(chart, 0);
         PLT_PumpUntilIdle();
     }
 };

@@ -38,9 +38,9 @@ void BM_OpenSiblingsOutline(benchmark::State& state)
     std::string path = writeSiblings((int)state.range(0));
     int result = 0;
     for (auto _ : state) {
-        result = DOC_OpenChart(mainWnd, path, FORMAT_OUTLINE);
+        result = CHART_OpenChart(mainWnd, path, FORMAT_OUTLINE);
         state.PauseTiming();
-        DOC_DestroyChart();
+        CHART_DestroyChart();
         state.ResumeTiming();
     }
     unlink(path.c_str());
@@ -53,13 +53,13 @@ void BM_RedrawSiblings(benchmark::State& state)
 {
     std::string path = writeSiblings((int)state.range(0));
     HWND chart = 0;
-    if (!path.empty() && DOC_CreateChartWindow(mainWnd, "", &chart) == 0)
+    if (!path.empty() && CHART_CreateChartWindow(mainWnd, "", &chart) == 0)
         OUTL_ImportChart(chart, path);
     unlink(path.c_str());
     int result = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(result = LAY_AutomaticRedraw(DOC_Current()));
-    DOC_DestroyChart();
+        benchmark::DoNotOptimize(result = LAY_AutomaticRedraw(CHART_Current()));
+    CHART_DestroyChart();
     state.counters["result"] = result;
     state.SetComplexityN(state.range(0));
 }

@@ -14,6 +14,7 @@
 #include "files/chartfile.h"
 #include "files/opensave.h"
 #include "layout/updatepass.h"
+#include "shell/connect.h"
 #include "store/objects.h"
 #include "platform/window.h"
 #include "resources/editor.h"
@@ -53,14 +54,14 @@ bool prepare()
         return false;
     close(fd);
     HWND chart = 0;
-    if (DOC_CreateChartWindow(mainWnd, "", &chart))
+    if (CHART_CreateChartWindow(mainWnd, "", &chart))
         return false;
     OUTL_ImportResult r = OUTL_ImportChart(chart, name);
     unlink(name);
     if (r.status != OUTL_IMPORTED)
         return false;
     // Directors in two columns, each department as a list, so the chart fits the chart extent.
-    ObjRef doc = DOC_Current();
+    ObjRef doc = CHART_Current();
     DOC_ForEachObject(doc, [](ObjRef o) {
         if (OBJ_Kind(o) != KIND_BOX)
             return true;
@@ -75,14 +76,14 @@ bool prepare()
         std::fprintf(stderr, "layout: %d\n", err);
         return false;
     }
-    std::fprintf(stderr, "boxes %ld, objects %ld\n", DOC_Get(DOC_Current(), DF_boxCount),
-                 DOC_Get(DOC_Current(), DF_objectCount));
-    return CHF_WriteChartBytes(DOC_Current(), false, &chartBytes) == 0;
+    std::fprintf(stderr, "boxes %ld, objects %ld\n", DOC_Get(CHART_Current(), DF_boxCount),
+                 DOC_Get(CHART_Current(), DF_objectCount));
+    return CHF_WriteChartBytes(CHART_Current(), false, &chartBytes) == 0;
 }
 
 void BM_ReadAndLayOut2000Boxes(benchmark::State& state)
 {
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     for (auto _ : state) {
         state.PauseTiming();
         ObjRef doc = NULL_REF;
@@ -93,7 +94,7 @@ void BM_ReadAndLayOut2000Boxes(benchmark::State& state)
         state.PauseTiming();
         if (err)
             state.SkipWithError("read failed");
-        DOC_FreeDocument(&doc);
+        CHART_FreeDocument(&doc);
         state.ResumeTiming();
     }
     state.counters["bytes"] = (double)chartBytes.size();
@@ -117,7 +118,7 @@ BENCHMARK(BM_DecodeAndCheck2000Boxes)->Unit(benchmark::kMillisecond);
 void BM_AfterLoadLayout2000Boxes(benchmark::State& state)
 {
     for (auto _ : state)
-        LAY_AfterLoad(DOC_Current());
+        LAY_AfterLoad(CHART_Current());
 }
 BENCHMARK(BM_AfterLoadLayout2000Boxes)->Unit(benchmark::kMillisecond);
 
@@ -125,7 +126,7 @@ void BM_Write2000Boxes(benchmark::State& state)
 {
     std::vector<BYTE> out;
     for (auto _ : state)
-        CHF_WriteChartBytes(DOC_Current(), false, &out);
+        CHF_WriteChartBytes(CHART_Current(), false, &out);
 }
 BENCHMARK(BM_Write2000Boxes)->Unit(benchmark::kMillisecond);
 
@@ -135,6 +136,7 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     PLT_InitApplication(&argc, argv);
+    APP_ConnectLayers();
     if (!prepare()) {
         std::fprintf(stderr, "could not build the chart\n");
         return 1;

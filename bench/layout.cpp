@@ -14,6 +14,7 @@
 #include "layout/updatepass.h"
 #include "platform/application.h"
 #include "platform/window.h"
+#include "shell/connect.h"
 #include "store/heap.h"
 #include "store/objects.h"
 #include "store/tree.h"
@@ -81,7 +82,7 @@ struct LayoutChart {
         ObjRef t = box(160, 80);
         OBJ_SetStyleBits(t, SF_LASTSIBLING, true);
         OBJ_Set(t, OF_level, 1);
-        DOC_Set(doc, DF_topBox, (long)t);
+        DOC_SetRef(doc, DF_topBox, t);
         boxes.push_back(t);
         return t;
     }
@@ -232,6 +233,7 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     PLT_InitApplication(&argc, argv);
+    APP_ConnectLayers();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

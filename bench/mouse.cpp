@@ -137,7 +137,7 @@ void BM_UpdatePassOfTheChart(benchmark::State& state)
 {
     Editor& e = editor();
     for (auto _ : state) {
-        DOC_UpdatePass(e.chart, 0);
+        CHART_UpdatePass(e.chart, 0);
         UpdateWindow(e.chart);
     }
 }

@@ -10,6 +10,7 @@
 #include "bench/benchchart.h"
 #include "doc/chartwnd.h"
 #include "doc/mapping.h"
+#include "shell/connect.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     PLT_InitApplication(&argc, argv);
+    APP_ConnectLayers();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -10,12 +10,14 @@
 #include "doc/viewmode.h"
 #include "layout/pagegrid.h"
 #include "platform/metrics.h"
+#include "platform/muldiv.h"
 #include "platform/paint.h"
 #include "platform/scroll.h"
 #include "render/boxdraw.h"
 #include "render/linedraw.h"
 #include "render/textdraw.h"
 #include "store/heap.h"
+#include "store/objects.h"
 #include "store/records.h"
 
 namespace {
@@ -203,7 +205,7 @@ const CHRT_Hooks& CHRT_GetHooks() { return g_hooks; }
 
 void CHRT_SetUpView(HWND chartWnd)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     if (!doc)
         return;
     POINT saved{(int)DOC_Get(doc, DF_scrollPos, 0), (int)DOC_Get(doc, DF_scrollPos, 1)};
@@ -265,7 +267,7 @@ bool CHRT_DrawObjects(HDC dc, ObjRef doc, const RECT& u, bool onlySelected, bool
     ObjRef o = first;
     for (long i = 0; i < count && o && readHead(o, &h); i++) {
         if (KIND_IsLine(h.kind) && !(h.first.x == h.end.x && h.first.y == h.end.y) && wanted(h, u, onlySelected))
-            drew = LINE_Draw(dc, o, ARROWS_BOTH) || drew;
+            drew = LDRAW_Line(dc, o, ARROWS_BOTH) || drew;
         o = h.next;
         if (o == first)
             break;
@@ -338,7 +340,7 @@ void CHRT_DrawGrid(HDC dc, ObjRef doc, const RECT& u, bool fine)
     // Positions along one axis within [lo, hi).
     auto positions = [&](int32_t lo, int32_t hi, bool halves) {
         std::vector<int32_t> out;
-        int32_t i = (int32_t)PAGE_RoundScale(lo, d, 32000);
+        int32_t i = (int32_t)PLT_MulDiv(lo, d, 32000);
         if (i > 0)
             i--;
         for (;; i++) {
@@ -384,7 +386,7 @@ bool CHRT_DrawChart(HDC dc, ObjRef doc, const RECT& update, bool drawText, bool 
 
 void CHRT_PaintPass(HWND chartWnd, HDC dc, const RECT& updatePixels)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     if (!doc)
         return;
     MAP_ApplyDisplayMapping(dc, chartWnd);
@@ -413,11 +415,11 @@ LRESULT CHRT_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         LRESULT ignored = 0;
         if (g_hooks.routeMessage)
             g_hooks.routeMessage(w, WM_DESTROY, wParam, lParam, &ignored);
-        DOC_CloseChart(w);
+        CHART_CloseChart(w);
         return 0;
     }
     case WM_SIZE:
-        if (w == DOC_ChartWindow()) {
+        if (w == CHART_ChartWindow()) {
             layOutChildren(w);
             VIEW_ReapplyViewMode(w);
         }
@@ -428,8 +430,8 @@ LRESULT CHRT_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return 1;   // the paint pass erases inside the update area
     case WM_CLOSE:
-        if (DOC_GetHooks().hideTools)
-            DOC_GetHooks().hideTools();
+        if (CHART_GetHooks().hideTools)
+            CHART_GetHooks().hideTools();
         return 0;
     case WM_HSCROLL:
     case WM_VSCROLL: {

@@ -10,13 +10,13 @@
 #include "platform/resource.h"
 #include "platform/window.h"
 #include "doc/mapping.h"
-#include "files/notering.h"
 #include "doc/viewmode.h"
 #include "layout/fit.h"
 #include "layout/updatepass.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
 #include "platform/msgbox.h"
+#include "render/fieldmeasure.h"
 #include "render/fonttable.h"
 #include "resources/ids.h"
 #include "store/fields.h"
@@ -24,33 +24,16 @@
 #include "store/objects.h"
 #include "store/records.h"
 #include "store/selection.h"
-#if __has_include("files/chartfile.h")
-#include "files/chartfile.h"
-#define DOC_HAVE_PREFERENCES_READER 1
-#endif
 
 namespace {
 
 // Message strings.
-constexpr int kErrOpenFile = 3005;
-constexpr int kErrManualChanges = 3016;
-constexpr int kNoMemory = 3021;
-constexpr int kNoChart = 3022;
-constexpr int kErrPrinterFonts = 3033;
-constexpr int kErrFileFormat = 3045;
-constexpr int kStrAppName = 1000;
-constexpr int kStrUntitled = 1002;
-constexpr int kStrTitleJoin = 1050;
-constexpr int kStrPrefFile = 4805;
-constexpr int kStrPrefPathKey = 4817;
-constexpr int kStrOpeningNormal = 4868;
-constexpr int kStrOpeningOutline = 4869;
 constexpr int kUndoTextOnly = 10;
-constexpr int kUndoBoxSizeText = 4618;
 
-DOC_Hooks g_hooks;
-DOC_FileReaders g_readers;
-int g_fitPolicy = DOC_FIT_ASK;
+CHART_Hooks g_hooks;
+CHART_FileReaders g_readers;
+CHART_FileHooks g_fileHooks;
+int g_fitPolicy = CHART_FIT_ASK;
 std::string g_fitReport;
 HWND g_chart = 0;
 std::string g_fileName;
@@ -73,12 +56,19 @@ void sorry(HWND owner, int id)
 }
 
 void call(void (*fn)()) { if (fn) fn(); }
+
+ObjRef detachNotes() { return g_fileHooks.detachNotes ? g_fileHooks.detachNotes() : NULL_REF; }
+void attachNotes(ObjRef notes)
+{
+    if (g_fileHooks.attachNotes)
+        g_fileHooks.attachNotes(notes);
+}
 void call(void (*fn)(HWND), HWND w) { if (fn) fn(w); }
 
 void refreshMenusAndStatus(HWND mainWnd)
 {
-    DOC_RefreshMenus(mainWnd);
-    DOC_RefreshStatus(mainWnd);
+    CHART_RefreshMenus(mainWnd);
+    CHART_RefreshStatus(mainWnd);
 }
 
 // Built-in defaults of a new chart: an 11 by 8.5 inch landscape page with
@@ -173,7 +163,7 @@ int createChildren(HWND chartWnd)
     };
     for (const auto& c : kChildren)
         if (!CreateWindow(c.cls, "", WS_CHILD | c.style, 0, 0, 0, 0, chartWnd, (UINT)c.id))
-            return kNoChart;
+            return IDS_ERR_MEMORYNEWCHART;
     return 0;
 }
 
@@ -189,7 +179,7 @@ void showChildren(HWND chartWnd)
 // Scroll positions and ranges from the document, and the children laid out.
 void setUpView(HWND chartWnd)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     call(g_hooks.subclassScrollBars, chartWnd);
     MAP_SetScrollRanges(chartWnd);
     MAP_SetScrollPos(chartWnd, (int)DOC_Get(doc, DF_scrollPos, 0), (int)DOC_Get(doc, DF_scrollPos, 1));
@@ -201,20 +191,20 @@ void setUpView(HWND chartWnd)
 
 void applyViewMode(HWND chartWnd)
 {
-    VIEW_SetViewMode(chartWnd, (int)DOC_Get(DOC_OfWindow(chartWnd), DF_viewMode), true);
+    VIEW_SetViewMode(chartWnd, (int)DOC_Get(DOC_OfChart(chartWnd), DF_viewMode), true);
 }
 
 // The document and its first box, selected.
 int makeNewChartContents(HWND chartWnd, bool usePreferences)
 {
-    int err = DOC_NewDocument(chartWnd, usePreferences);
+    int err = CHART_NewDocument(chartWnd, usePreferences);
     if (err)
-        return kNoChart;
-    ObjRef doc = DOC_OfWindow(chartWnd);
+        return IDS_ERR_MEMORYNEWCHART;
+    ObjRef doc = DOC_OfChart(chartWnd);
     ObjRef top = NULL_REF;
-    if (DOC_CreateTopBox(doc, &top) || !SEL_Add(chartWnd, top, SEL_ONLY_QUIET))
-        return kNoChart;
-    FLD_StoreTextMetrics(top, FLD_MeasureBox(doc, top));
+    if (CHART_CreateTopBox(doc, &top) || !SEL_Add(chartWnd, top, SEL_ONLY_QUIET))
+        return IDS_ERR_MEMORYNEWCHART;
+    FLD_StoreTextMetrics(top, TEXT_BoxMetrics(doc, top));
     return 0;
 }
 
@@ -223,13 +213,30 @@ int makeNewChartContents(HWND chartWnd, bool usePreferences)
 int makeNewChart(HWND chartWnd)
 {
     int err = makeNewChartContents(chartWnd, true);
-    if (err || LAY_AutomaticRedraw(DOC_OfWindow(chartWnd)) == 0)
+    if (err || LAY_AutomaticRedraw(DOC_OfChart(chartWnd)) == 0)
         return err;
     SEL_Clear(chartWnd);
-    ObjRef doc = DOC_OfWindow(chartWnd);
-    DOC_FreeDocument(&doc);
+    ObjRef doc = DOC_OfChart(chartWnd);
+    CHART_FreeDocument(&doc);
     SetWindowLong(chartWnd, CHART_LONG_DOCUMENT, 0);
     return makeNewChartContents(chartWnd, false);
+}
+
+// Reads a normal chart into the window. The reader ends with the after-load
+// pass; the window then shows the top box, follows the pages and repaints.
+int readChart(HWND chartWnd, const std::string& path)
+{
+    if (!g_readers.readNormal)
+        return IDS_ERR_FILEFORMAT;
+    int err = g_readers.readNormal(chartWnd, path);
+    if (!err) {
+        if (ObjRef top = DOC_Ref(DOC_OfChart(chartWnd), DF_topBox))
+            VIEW_ScrollToObject(chartWnd, top);
+        LAY_PassReport shown;
+        shown.followPages = shown.invalidate = true;
+        VIEW_ApplyPassReport(chartWnd, shown);
+    }
+    return err;
 }
 
 bool sameMetrics(ObjRef box, const FLD_TextMetrics& m)
@@ -241,48 +248,48 @@ bool sameMetrics(ObjRef box, const FLD_TextMetrics& m)
 
 } // namespace
 
-void DOC_SetHooks(const DOC_Hooks& hooks) { g_hooks = hooks; }
-const DOC_Hooks& DOC_GetHooks() { return g_hooks; }
-void DOC_SetFileReaders(const DOC_FileReaders& readers) { g_readers = readers; }
+void CHART_SetHooks(const CHART_Hooks& hooks) { g_hooks = hooks; }
+const CHART_Hooks& CHART_GetHooks() { return g_hooks; }
+void CHART_SetFileReaders(const CHART_FileReaders& readers) { g_readers = readers; }
+void CHART_SetFileHooks(const CHART_FileHooks& hooks) { g_fileHooks = hooks; }
 
-HWND DOC_ChartWindow() { return g_chart; }
-ObjRef DOC_Current() { return g_chart ? DOC_OfWindow(g_chart) : NULL_REF; }
-ObjRef DOC_OfWindow(HWND chartWnd) { return chartWnd ? (ObjRef)GetWindowLong(chartWnd, CHART_LONG_DOCUMENT) : NULL_REF; }
-const std::string& DOC_FileName() { return g_fileName; }
+HWND CHART_ChartWindow() { return g_chart; }
+ObjRef CHART_Current() { return g_chart ? DOC_OfChart(g_chart) : NULL_REF; }
+const std::string& CHART_FileName() { return g_fileName; }
 
-std::string DOC_TitleFor(const std::string& path)
+std::string CHART_TitleFor(const std::string& path)
 {
-    return RES_String(kStrAppName) + RES_String(kStrTitleJoin) +
-           (path.empty() ? RES_String(kStrUntitled) : path);
+    return RES_String(IDS_APPNAME) + RES_String(IDS_TITLE_SEPARATOR) +
+           (path.empty() ? RES_String(IDS_UNTITLED) : path);
 }
 
-void DOC_SetFileName(HWND mainWnd, const std::string& path)
+void CHART_SetFileName(HWND mainWnd, const std::string& path)
 {
     g_fileName = path;
     if (mainWnd)
-        SetWindowText(mainWnd, DOC_TitleFor(path));
+        SetWindowText(mainWnd, CHART_TitleFor(path));
 }
 
 // ---- documents ----
 
-int DOC_CreateDefault(ObjRef* out, HWND chartWnd)
+int CHART_CreateDefault(ObjRef* out, HWND chartWnd)
 {
     ObjRef doc = NULL_REF;
     if (!HEAP_Alloc(&doc, DOC_RECORD_SIZE))
-        return kNoChart;
+        return IDS_ERR_MEMORYNEWCHART;
     setDocumentDefaults(doc, chartWnd);
     int err = DOC_CreatePrototypes(doc);
     if (!err)
         err = addDefaultFields(doc);
     if (err) {
-        DOC_FreeDocument(&doc);
+        CHART_FreeDocument(&doc);
         return err;
     }
     *out = doc;
     return 0;
 }
 
-void DOC_FreeDocument(ObjRef* docp)
+void CHART_FreeDocument(ObjRef* docp)
 {
     ObjRef doc = *docp;
     if (!doc)
@@ -305,10 +312,10 @@ void DOC_FreeDocument(ObjRef* docp)
     HEAP_Free(docp);
 }
 
-std::string DOC_PreferencesPath()
+std::string CHART_PreferencesPath()
 {
     std::string dir;
-    GetProfileString(RES_String(kStrAppName), RES_String(kStrPrefPathKey), "", &dir);
+    GetProfileString(RES_String(IDS_APPNAME), RES_String(IDS_KEY_PREFPATH), "", &dir);
     if (dir.empty()) {
         std::error_code ec;
         std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -316,29 +323,28 @@ std::string DOC_PreferencesPath()
     }
     if (dir.back() != '/')
         dir += '/';
-    return dir + RES_String(kStrPrefFile);
+    return dir + RES_String(IDS_PREFFILE);
 }
 
-int DOC_PreferencesDocument(HWND holder, ObjRef* out, bool usePreferences)
+int CHART_PreferencesDocument(HWND holder, ObjRef* out, bool usePreferences)
 {
     if (FONT_CreateTable(holder, FONT_TABLE_CAPACITY))
-        return kNoChart;
+        return IDS_ERR_MEMORYNEWCHART;
     ObjRef doc = NULL_REF;
-    int err = DOC_CreateDefault(&doc, holder);
+    int err = CHART_CreateDefault(&doc, holder);
     if (err)
         return err;
-#ifdef DOC_HAVE_PREFERENCES_READER
     // The preferences go into a scratch document that is taken only when the
     // whole file could be read.
-    if (usePreferences && CHF_ReadPreferences(doc, DOC_PreferencesPath()) != 0) {
-        DOC_FreeDocument(&doc);
+    if (usePreferences && g_fileHooks.readPreferences &&
+        g_fileHooks.readPreferences(doc, CHART_PreferencesPath()) != 0) {
+        CHART_FreeDocument(&doc);
         if (FONT_CreateTable(holder, FONT_TABLE_CAPACITY))
-            return kNoChart;
-        err = DOC_CreateDefault(&doc, holder);
+            return IDS_ERR_MEMORYNEWCHART;
+        err = CHART_CreateDefault(&doc, holder);
         if (err)
             return err;
     }
-#endif
     DOC_Set(doc, DF_chartWindow, holder);
     DOC_Set(doc, DF_changeLevel, 0);
     DOC_Set(doc, DF_readOnly, 0);
@@ -346,18 +352,18 @@ int DOC_PreferencesDocument(HWND holder, ObjRef* out, bool usePreferences)
     return 0;
 }
 
-int DOC_NewDocument(HWND chartWnd, bool usePreferences)
+int CHART_NewDocument(HWND chartWnd, bool usePreferences)
 {
     ObjRef doc = NULL_REF;
-    int err = DOC_PreferencesDocument(chartWnd, &doc, usePreferences);
+    int err = CHART_PreferencesDocument(chartWnd, &doc, usePreferences);
     if (err)
         return err;
-    SetWindowLong(chartWnd, CHART_LONG_DOCUMENT, (LONG)doc);
+    SetWindowLong(chartWnd, CHART_LONG_DOCUMENT, (LONG)doc.bits());
     g_fileName.clear();
     return 0;
 }
 
-int DOC_CreateBox(ObjRef doc, ObjRef styleFrom, ObjRef* out)
+int CHART_CreateBox(ObjRef doc, ObjRef styleFrom, ObjRef* out)
 {
     ObjRef box = NULL_REF, stem = NULL_REF, branch = NULL_REF;
     int err = OBJ_Create(doc, KIND_BOX, &box);
@@ -375,13 +381,13 @@ int DOC_CreateBox(ObjRef doc, ObjRef styleFrom, ObjRef* out)
     }
     if (!err)
         err = FLD_ResetValues(box, FLD_Count(doc));
-    if (!err && !OBJ_Ref(box, OF_layoutRef))
+    if (!err && !OBJ_Block(box, OF_layoutRef))
         err = FLD_ResetLayout(doc, box, FLD_Count(doc));
     if (err) {
         OBJ_Free(doc, &branch);
         OBJ_Free(doc, &stem);
         OBJ_Free(doc, &box);
-        return kNoMemory;
+        return IDS_ERR_MEMORY;
     }
     OBJ_Set(box, OF_siblingLink, 0);
     OBJ_Set(box, OF_firstChild, 0);
@@ -389,10 +395,10 @@ int DOC_CreateBox(ObjRef doc, ObjRef styleFrom, ObjRef* out)
     OBJ_Set(box, OF_assistantCount, 0);
     OBJ_SetStyleBits(box, SF_LASTSIBLING, true);
     OBJ_SetStyleBits(box, SF_ISASSISTANT | SF_LISTED, false);
-    OBJ_Set(box, OF_stemLine, (long)stem);
-    OBJ_Set(box, OF_branchLine, (long)branch);
-    OBJ_Set(stem, OF_endAttach, (long)box);
-    OBJ_Set(branch, OF_startAttach, (long)box);
+    OBJ_SetRef(box, OF_stemLine, stem);
+    OBJ_SetRef(box, OF_branchLine, branch);
+    OBJ_SetRef(stem, OF_endAttach, box);
+    OBJ_SetRef(branch, OF_startAttach, box);
     linkNew(doc, box);
     linkNew(doc, stem);
     linkNew(doc, branch);
@@ -400,7 +406,7 @@ int DOC_CreateBox(ObjRef doc, ObjRef styleFrom, ObjRef* out)
     return 0;
 }
 
-void DOC_DeleteNewBox(ObjRef doc, ObjRef* box)
+void CHART_DeleteNewBox(ObjRef doc, ObjRef* box)
 {
     if (!*box)
         return;
@@ -415,47 +421,47 @@ void DOC_DeleteNewBox(ObjRef doc, ObjRef* box)
     OBJ_Free(doc, box);
 }
 
-int DOC_CreateTopBox(ObjRef doc, ObjRef* out)
+int CHART_CreateTopBox(ObjRef doc, ObjRef* out)
 {
     ObjRef box = NULL_REF;
-    if (int err = DOC_CreateBox(doc, NULL_REF, &box))
+    if (int err = CHART_CreateBox(doc, NULL_REF, &box))
         return err;
     OBJ_Set(box, OF_level, 1);
-    DOC_Set(doc, DF_topBox, (long)box);
+    DOC_SetRef(doc, DF_topBox, box);
     *out = box;
     return 0;
 }
 
-void DOC_RaiseChangeLevel(ObjRef doc, int level)
+void CHART_RaiseChangeLevel(ObjRef doc, int level)
 {
     if (doc && DOC_Get(doc, DF_changeLevel) < level)
         DOC_Set(doc, DF_changeLevel, level);
 }
 
-int DOC_RecordUndo(int kind, int textId)
+int CHART_RecordUndo(int kind, int textId)
 {
     return g_hooks.recordUndo ? g_hooks.recordUndo(kind, textId) : 1;
 }
 
-void DOC_UndoNow(HWND mainWnd)
+void CHART_UndoNow(HWND mainWnd)
 {
     if (g_hooks.undo)
         g_hooks.undo(mainWnd);
 }
 
-void DOC_ShowSorry(HWND owner, int stringId) { sorry(owner, stringId); }
+void CHART_ShowSorry(HWND owner, int stringId) { sorry(owner, stringId); }
 
-void DOC_RefreshMenus(HWND mainWnd) { call(g_hooks.refreshMenus, mainWnd); }
+void CHART_RefreshMenus(HWND mainWnd) { call(g_hooks.refreshMenus, mainWnd); }
 
-void DOC_RefreshStatus(HWND mainWnd) { call(g_hooks.refreshStatus, mainWnd); }
+void CHART_RefreshStatus(HWND mainWnd) { call(g_hooks.refreshStatus, mainWnd); }
 
-void DOC_StatusText(const std::string& text)
+void CHART_StatusText(const std::string& text)
 {
     if (g_hooks.statusText)
         g_hooks.statusText(text);
 }
 
-void DOC_StatusProgress(int prefixId, long done, long total)
+void CHART_StatusProgress(int prefixId, long done, long total)
 {
     if (g_hooks.statusProgress)
         g_hooks.statusProgress(RES_String(prefixId), done, total);
@@ -463,47 +469,47 @@ void DOC_StatusProgress(int prefixId, long done, long total)
 
 // ---- chart windows ----
 
-int DOC_CreateChartWindow(HWND mainWnd, const std::string& path, HWND* out)
+int CHART_CreateChartWindow(HWND mainWnd, const std::string& path, HWND* out)
 {
     RECT rc = chartArea(mainWnd);
     HWND w = CreateWindow("ChartClass", "", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rc.left, rc.top,
                           rc.right - rc.left, rc.bottom - rc.top, mainWnd, 0);
     if (!w)
-        return kNoChart;
+        return IDS_ERR_MEMORYNEWCHART;
     g_chart = w;
     int err = createChildren(w);
     if (!err && !SEL_Create(w))
-        err = kNoChart;
+        err = IDS_ERR_MEMORYNEWCHART;
     if (!err) {
         if (path.empty())
             err = makeNewChart(w);
         else
-            err = g_readers.readNormal ? g_readers.readNormal(w, path) : kErrFileFormat;
+            err = readChart(w, path);
     }
-    if (!err && !DOC_OfWindow(w))
-        err = kNoChart;
+    if (!err && !DOC_OfChart(w))
+        err = IDS_ERR_MEMORYNEWCHART;
     if (err) {
-        DOC_CloseChart(w);
+        CHART_CloseChart(w);
         DestroyWindow(w);
         return err;
     }
-    DOC_Set(DOC_OfWindow(w), DF_chartWindow, w);
+    DOC_Set(DOC_OfChart(w), DF_chartWindow, w);
     setUpView(w);
     SetWindowLong(w, CHART_LONG_MOUSE, MAKELONG((WORD)CHART_NO_MOUSE, (WORD)CHART_NO_MOUSE));
     *out = w;
     return 0;
 }
 
-void DOC_CloseChart(HWND chartWnd)
+void CHART_CloseChart(HWND chartWnd)
 {
     if (!chartWnd)
         return;
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     if (doc) {
-        DOC_FreeDocument(&doc);
+        CHART_FreeDocument(&doc);
         SetWindowLong(chartWnd, CHART_LONG_DOCUMENT, 0);
         // The notes of the boxes belong to the open chart.
-        NRING_FreeAll();
+        call(g_fileHooks.freeNotes);
     }
     SEL_Free(chartWnd);
     FONT_FreeTable(chartWnd);
@@ -511,35 +517,35 @@ void DOC_CloseChart(HWND chartWnd)
         g_chart = 0;
 }
 
-void DOC_DestroyChart()
+void CHART_DestroyChart()
 {
     HWND w = g_chart;
     if (!w)
         return;
     call(g_hooks.hideTools);
-    DOC_CloseChart(w);
+    CHART_CloseChart(w);
     DestroyWindow(w);
 }
 
-int DOC_NewChart(HWND mainWnd)
+int CHART_NewChart(HWND mainWnd)
 {
     if (g_chart) {
         if (g_hooks.querySave && !g_hooks.querySave(mainWnd))
             return 0;
         if (!g_fileName.empty() && g_hooks.addRecentFile)
             g_hooks.addRecentFile(g_fileName);
-        DOC_DestroyChart();
+        CHART_DestroyChart();
     }
     call(g_hooks.resetUndo);
     HWND w = 0;
-    int err = DOC_CreateChartWindow(mainWnd, "", &w);
+    int err = CHART_CreateChartWindow(mainWnd, "", &w);
     if (err)
         return err;
-    DOC_SetFileName(mainWnd, "");
-    ObjRef doc = DOC_OfWindow(w);
+    CHART_SetFileName(mainWnd, "");
+    ObjRef doc = DOC_OfChart(w);
     DOC_Set(doc, DF_fileFormat, FORMAT_NORMAL);
     DOC_Set(doc, DF_changeLevel, 0);
-    DOC_RecomputeAll(w);
+    CHART_RecomputeAll(w);
     applyViewMode(w);
     call(g_hooks.updateTools);
     SetFocus(mainWnd);
@@ -567,13 +573,13 @@ std::string fitReport(const LAY_FitResult& r)
 // user) says so. 0 when it fits now, else the update pass's message.
 int offerFit(HWND mainWnd, HWND chartWnd)
 {
-    if (g_fitPolicy == DOC_FIT_NEVER)
+    if (g_fitPolicy == CHART_FIT_NEVER)
         return IDS_ERR_CHARTSIZE;
-    if (g_fitPolicy == DOC_FIT_ASK &&
+    if (g_fitPolicy == CHART_FIT_ASK &&
         MSG_Box(mainWnd, IDS_FIT_QUESTION, nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return IDS_ERR_CHARTSIZE;
     LAY_FitResult r;
-    int err = LAY_FitToExtent(DOC_OfWindow(chartWnd), &r);
+    int err = LAY_FitToExtent(DOC_OfChart(chartWnd), &r);
     if (!err)
         g_fitReport = fitReport(r);
     return err;
@@ -586,36 +592,36 @@ int readIntoStagingChart(HWND mainWnd, const std::string& path, int format, HWND
 {
     HWND shown = g_chart;
     std::string shownName = g_fileName;
-    ObjRef shownNotes = NRING_Detach();
+    ObjRef shownNotes = detachNotes();
     HWND w = 0;
-    int err = DOC_CreateChartWindow(mainWnd, format == FORMAT_NORMAL ? path : "", &w);
+    int err = CHART_CreateChartWindow(mainWnd, format == FORMAT_NORMAL ? path : "", &w);
     if (!err && (format == FORMAT_OUTLINE || format == FORMAT_DELIMITED)) {
-        ObjRef doc = DOC_OfWindow(w);
+        ObjRef doc = DOC_OfChart(w);
         OBJ_Set(DOC_Ref(doc, DF_boxPrototype), OF_showFlags, 0);
         OBJ_Set(DOC_Ref(doc, DF_topBox), OF_showFlags, 0);
         auto import = format == FORMAT_OUTLINE ? g_readers.importOutline : g_readers.importDelimited;
-        err = import ? import(w, path) : kErrFileFormat;
+        err = import ? import(w, path) : IDS_ERR_FILEFORMAT;
         if (!err) {
-            DOC_Set(DOC_OfWindow(w), DF_viewMode, 0);
-            err = DOC_RecomputeAll(w);
+            DOC_Set(DOC_OfChart(w), DF_viewMode, 0);
+            err = CHART_RecomputeAll(w);
             if (err == IDS_ERR_CHARTSIZE)
                 err = offerFit(mainWnd, w);
         }
         if (err) {
-            DOC_CloseChart(w);
+            CHART_CloseChart(w);
             DestroyWindow(w);
         }
         *partial = !err && g_readers.importStopped && g_readers.importStopped();
     }
-    ObjRef stagedNotes = err ? NULL_REF : NRING_Detach();
-    NRING_Attach(shownNotes);
+    ObjRef stagedNotes = err ? NULL_REF : detachNotes();
+    attachNotes(shownNotes);
     g_chart = shown;
     g_fileName = shownName;
     if (err)
         return err;
     // The shown chart goes; the staged one and its notes take its place.
-    DOC_DestroyChart();
-    NRING_Attach(stagedNotes);
+    CHART_DestroyChart();
+    attachNotes(stagedNotes);
     g_chart = w;
     *out = w;
     return 0;
@@ -623,7 +629,7 @@ int readIntoStagingChart(HWND mainWnd, const std::string& path, int format, HWND
 
 } // namespace
 
-int DOC_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOnly)
+int CHART_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOnly)
 {
     g_fitReport.clear();
     HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
@@ -635,13 +641,13 @@ int DOC_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOn
     if (FILE* f = std::fopen(path.c_str(), "rb"))
         std::fclose(f);
     else
-        return kErrOpenFile;
+        return IDS_ERR_OPENFILE;
     if (format == FORMAT_UNKNOWN)
         format = g_readers.recognize ? g_readers.recognize(path) : FORMAT_UNKNOWN;
     if (format != FORMAT_NORMAL && format != FORMAT_OUTLINE && format != FORMAT_DELIMITED)
-        return kErrFileFormat;
-    DOC_StatusProgress(format == FORMAT_NORMAL    ? kStrOpeningNormal
-                       : format == FORMAT_OUTLINE ? kStrOpeningOutline
+        return IDS_ERR_FILEFORMAT;
+    CHART_StatusProgress(format == FORMAT_NORMAL    ? IDS_OPENING_NORMAL
+                       : format == FORMAT_OUTLINE ? IDS_OPENING_OUTLINE
                                                   : IDS_OPENING_DELIMITED,
                        0, 1);
 
@@ -653,7 +659,7 @@ int DOC_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOn
         return err;
     }
     call(g_hooks.resetUndo);
-    ObjRef doc = DOC_OfWindow(w);
+    ObjRef doc = DOC_OfChart(w);
     // Delimited text is not written back: its chart is a new one, to be saved.
     // Arrangements chosen to fit are kept only by a chart file.
     bool delimited = format == FORMAT_DELIMITED;
@@ -663,10 +669,10 @@ int DOC_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOn
     applyViewMode(w);
     // A partly imported outline must never be saved over the outline.
     bool untitled = partial || delimited;
-    DOC_SetFileName(mainWnd, untitled ? "" : path);
+    CHART_SetFileName(mainWnd, untitled ? "" : path);
     if (g_hooks.addRecentFile && !untitled)
         g_hooks.addRecentFile(path);
-    DOC_CheckPrinterFonts(mainWnd, w);
+    CHART_CheckPrinterFonts(mainWnd, w);
     showChildren(w);
     ShowWindow(w, SW_SHOW);
     call(g_hooks.chartShown, w);
@@ -676,67 +682,77 @@ int DOC_OpenChart(HWND mainWnd, const std::string& path, int format, bool readOn
 
 // ---- passes and confirmations ----
 
-void DOC_SetFitPolicy(int policy) { g_fitPolicy = policy; }
+void CHART_SetFitPolicy(int policy) { g_fitPolicy = policy; }
 
-const std::string& DOC_LastFitReport() { return g_fitReport; }
+const std::string& CHART_LastFitReport() { return g_fitReport; }
 
-int DOC_UpdatePass(HWND chartWnd, int skipFlags)
+int CHART_UpdatePass(HWND chartWnd, int skipFlags)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
-    return doc ? LAY_UpdatePass(doc, skipFlags) : 0;
+    ObjRef doc = DOC_OfChart(chartWnd);
+    if (!doc)
+        return 0;
+    LAY_PassReport report;
+    int err = LAY_UpdatePass(doc, skipFlags, &report);
+    VIEW_ApplyPassReport(chartWnd, report);
+    return err;
 }
 
-int DOC_LayOutOrUndo(HWND mainWnd, HWND chartWnd)
+int CHART_LayOutOrUndo(HWND mainWnd, HWND chartWnd)
 {
-    int err = DOC_UpdatePass(chartWnd, 0);
+    int err = CHART_UpdatePass(chartWnd, 0);
     if (err) {
         sorry(mainWnd, err);
-        DOC_UndoNow(mainWnd);
+        CHART_UndoNow(mainWnd);
     }
     return err;
 }
 
-int DOC_RecomputeAll(HWND chartWnd)
+int CHART_RecomputeAll(HWND chartWnd)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
-    return doc ? LAY_AutomaticRedraw(doc) : 0;
+    ObjRef doc = DOC_OfChart(chartWnd);
+    if (!doc)
+        return 0;
+    LAY_PassReport report;
+    int err = LAY_AutomaticRedraw(doc, &report);
+    VIEW_ApplyPassReport(chartWnd, report);
+    return err;
 }
 
-bool DOC_ConfirmManualChanges(HWND owner, HWND chartWnd)
+bool CHART_ConfirmManualChanges(HWND owner, HWND chartWnd)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     bool toolsShown = g_hooks.toolsShown && g_hooks.toolsShown();
     if (!doc || (DOC_Get(doc, DF_toolChange) != 1 && !toolsShown))
         return true;
-    if (!ask(owner, kErrManualChanges, false))
+    if (!ask(owner, IDS_ERR_MANUALCHANGES, false))
         return false;
     DOC_Set(doc, DF_toolChange, 0);
     return true;
 }
 
-bool DOC_PrinterFontsChanged(ObjRef doc)
+bool CHART_PrinterFontsChanged(ObjRef doc)
 {
     bool changed = false;
     DOC_ForEachObject(doc, [&](ObjRef o) {
-        if (OBJ_Kind(o) == KIND_BOX && !sameMetrics(o, FLD_MeasureBox(doc, o)))
+        if (OBJ_Kind(o) == KIND_BOX && !sameMetrics(o, TEXT_BoxMetrics(doc, o)))
             changed = true;
         return !changed;
     });
     return changed;
 }
 
-void DOC_CheckPrinterFonts(HWND mainWnd, HWND chartWnd)
+void CHART_CheckPrinterFonts(HWND mainWnd, HWND chartWnd)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
-    if (!doc || !DOC_PrinterFontsChanged(doc))
+    ObjRef doc = DOC_OfChart(chartWnd);
+    if (!doc || !CHART_PrinterFontsChanged(doc))
         return;
-    if (!ask(mainWnd, kErrPrinterFonts, true) || !DOC_ConfirmManualChanges(mainWnd, chartWnd))
+    if (!ask(mainWnd, IDS_ERR_PRINTERFONTS, true) || !CHART_ConfirmManualChanges(mainWnd, chartWnd))
         return;
-    DOC_RecordUndo(kUndoTextOnly, kUndoBoxSizeText);
-    int err = DOC_RecomputeAll(chartWnd);
+    CHART_RecordUndo(kUndoTextOnly, IDS_UNDO_BOXSIZE);
+    int err = CHART_RecomputeAll(chartWnd);
     if (err) {
         sorry(mainWnd, err);
-        DOC_UndoNow(mainWnd);
+        CHART_UndoNow(mainWnd);
     }
     call(g_hooks.resetUndo);
 }

@@ -7,9 +7,11 @@
 
 #include "doc/document.h"
 #include "layout/pagegrid.h"
+#include "platform/muldiv.h"
 #include "platform/paint.h"
 #include "platform/scroll.h"
 #include "platform/window.h"
+#include "store/objects.h"
 #include "store/records.h"
 
 namespace {
@@ -29,7 +31,7 @@ int rulerWidthPx() { return GetSystemMetrics(SM_CXHSCROLL) - 2; }
 int rulerHeightPx() { return GetSystemMetrics(SM_CYVSCROLL) - 2; }
 
 // Pixels to chart units along an axis at the document's scale.
-int pixelsToUnits(int px, int scale, int ppi) { return (int)PAGE_RoundScale(px, scale, ppi); }
+int pixelsToUnits(int px, int scale, int ppi) { return (int)PLT_MulDiv(px, scale, ppi); }
 
 }  // namespace
 
@@ -63,7 +65,7 @@ POINT MAP_ScrollPos(HWND chartWnd)
     HWND h = scrollBar(chartWnd, SB_HORZ), v = scrollBar(chartWnd, SB_VERT);
     if (h && v)
         return POINT{GetScrollPos(h, SB_CTL), GetScrollPos(v, SB_CTL)};
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     if (!doc)
         return POINT{};
     return POINT{(int)DOC_Get(doc, DF_scrollPos, 0), (int)DOC_Get(doc, DF_scrollPos, 1)};
@@ -80,7 +82,7 @@ void MAP_SetScrollPos(HWND chartWnd, int h, int v)
         SetScrollPos(vb, SB_CTL, std::clamp(v, lo, std::max(lo, hi)), TRUE);
         return;
     }
-    if (ObjRef doc = DOC_OfWindow(chartWnd)) {
+    if (ObjRef doc = DOC_OfChart(chartWnd)) {
         DOC_Set(doc, DF_scrollPos, std::max(0, h), 0);
         DOC_Set(doc, DF_scrollPos, std::max(0, v), 1);
     }
@@ -88,7 +90,7 @@ void MAP_SetScrollPos(HWND chartWnd, int h, int v)
 
 int MAP_LeftInset(HWND chartWnd)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     if (!doc)
         return 0;
     int inset = (int)DOC_Get(doc, DF_marginLeft);
@@ -99,7 +101,7 @@ int MAP_LeftInset(HWND chartWnd)
 
 int MAP_TopInset(HWND chartWnd)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     if (!doc)
         return 0;
     int inset = (int)DOC_Get(doc, DF_marginTop);
@@ -120,7 +122,7 @@ void MAP_SetDisplayMapping(HDC dc, SIZE viewScale, SIZE pixelsPerInch, POINT scr
 
 void MAP_ApplyDisplayMapping(HDC dc, HWND chartWnd)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     SIZE ppi{std::max(1, GetDeviceCaps(dc, LOGPIXELSX)), std::max(1, GetDeviceCaps(dc, LOGPIXELSY))};
     MAP_SetDisplayMapping(dc, MAP_ViewScale(doc), ppi, MAP_ScrollPos(chartWnd), MAP_LeftInset(chartWnd),
                           MAP_TopInset(chartWnd));
@@ -182,7 +184,7 @@ int MAP_ScrollRangeMax(long margins, long extent, long visible)
 
 void MAP_SetScrollRanges(HWND chartWnd)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     if (!doc)
         return;
     RECT vis = MAP_VisibleChartRect(chartWnd);
@@ -262,8 +264,8 @@ POINT MAP_MapPoint(POINT p, const RECT& from, const RECT& to)
 {
     long fw = from.right - from.left, fh = from.bottom - from.top;
     long tw = to.right - to.left, th = to.bottom - to.top;
-    return POINT{to.left + (int)PAGE_RoundScale(p.x - from.left, tw, fw),
-                 to.top + (int)PAGE_RoundScale(p.y - from.top, th, fh)};
+    return POINT{to.left + (int)PLT_MulDiv(p.x - from.left, tw, fw),
+                 to.top + (int)PLT_MulDiv(p.y - from.top, th, fh)};
 }
 
 RECT MAP_MapRect(const RECT& r, const RECT& from, const RECT& to)

@@ -2,7 +2,7 @@
 // Chart units (320 per inch) on the chart window: the display mapping, the
 // visible chart rectangle, scroll positions and ranges in steps of 40 units,
 // and the small rectangle and number helpers every drawing Part uses.
-// The rounding helper is PAGE_RoundScale (layout/pagegrid.h).
+// The rounding helper is PLT_MulDiv (platform/muldiv.h).
 #include <string>
 #include "platform/gdi.h"
 #include "store/objref.h"

@@ -7,8 +7,11 @@
 #include "doc/document.h"
 #include "doc/mapping.h"
 #include "layout/pagegrid.h"
+#include "platform/msgqueue.h"
+#include "platform/muldiv.h"
 #include "platform/paint.h"
 #include "platform/window.h"
+#include "store/objects.h"
 #include "store/records.h"
 #include "store/selection.h"
 
@@ -67,7 +70,7 @@ int VIEW_PageScale(long margins, long pageStep, int pixelsPerInch, long visibleP
 {
     if (visiblePx <= 0)
         return std::clamp(current, MAP_MIN_SCALE, MAP_MAX_SCALE);
-    long s = PAGE_RoundScale(margins + pageStep, pixelsPerInch, visiblePx);
+    long s = PLT_MulDiv(margins + pageStep, pixelsPerInch, visiblePx);
     return (int)std::clamp<long>(s, MAP_MIN_SCALE, MAP_MAX_SCALE);
 }
 
@@ -91,7 +94,7 @@ ObjRef VIEW_TopmostSelected(HWND chartWnd)
 
 void VIEW_SetViewMode(HWND chartWnd, int mode, bool updateMenu)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     if (!doc)
         return;
     if (mode < VIEW_ACTUAL || mode > VIEW_USEDPAGES)
@@ -134,8 +137,8 @@ void VIEW_SetViewMode(HWND chartWnd, int mode, bool updateMenu)
         long c = pageIndex(all.top, stepH), d = pageIndex(all.bottom, stepH);
         if (visW > 0 && visH > 0)
             scale = (int)std::clamp<long>(
-                std::max(PAGE_RoundScale((b - a + 1) * stepW + m.left + m.right, ppi.cx, visW),
-                         PAGE_RoundScale((d - c + 1) * stepH + m.top + m.bottom, ppi.cy, visH)),
+                std::max(PLT_MulDiv((b - a + 1) * stepW + m.left + m.right, ppi.cx, visW),
+                         PLT_MulDiv((d - c + 1) * stepH + m.top + m.bottom, ppi.cy, visH)),
                 MAP_MIN_SCALE, MAP_MAX_SCALE);
         break;
     }
@@ -153,14 +156,14 @@ void VIEW_SetViewMode(HWND chartWnd, int mode, bool updateMenu)
 
 void VIEW_ReapplyViewMode(HWND chartWnd)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     if (doc)
         VIEW_SetViewMode(chartWnd, (int)DOC_Get(doc, DF_viewMode), false);
 }
 
 void VIEW_ScrollToCurrent(HWND chartWnd)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     if (!doc)
         return;
     ObjRef target = currentObject(chartWnd);
@@ -172,9 +175,29 @@ void VIEW_ScrollToCurrent(HWND chartWnd)
         VIEW_ScrollToObject(chartWnd, target);
 }
 
+void VIEW_ApplyPassReport(HWND chartWnd, const LAY_PassReport& report)
+{
+    ObjRef doc = DOC_OfChart(chartWnd);
+    if (!doc)
+        return;
+    for (int i = 0; i < report.beeps; ++i)
+        MessageBeep(0);
+    if (report.scrollIntoView) {
+        ObjRef box = currentObject(chartWnd);
+        if (!box)
+            box = DOC_Ref(doc, DF_topBox);
+        if (box)
+            VIEW_ScrollToObject(chartWnd, box);
+    }
+    if (report.followPages && DOC_Get(doc, DF_viewMode) == VIEW_USEDPAGES)
+        VIEW_ReapplyViewMode(chartWnd);
+    if (report.invalidate)
+        InvalidateRect(chartWnd, nullptr, TRUE);
+}
+
 bool VIEW_ScrollToObject(HWND chartWnd, ObjRef obj)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     if (!doc || !obj || IsIconic(chartWnd))
         return false;
     RECT b = MAP_NormalizeRect(OBJ_Bounds(obj));
@@ -199,7 +222,7 @@ bool VIEW_ScrollToObject(HWND chartWnd, ObjRef obj)
 
 bool VIEW_ScrollToCorner(HWND chartWnd, bool toEnd)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     RECT all{};
     if (!doc || !PAGE_AllObjectsBounds(doc, &all))
         return false;
@@ -224,7 +247,7 @@ bool VIEW_ScrollToCorner(HWND chartWnd, bool toEnd)
 
 int VIEW_KeepInsideExtent(HWND chartWnd)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     if (!doc)
         return 0;
     int err = PAGE_KeepInsideExtent(doc);

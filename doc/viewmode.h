@@ -1,6 +1,7 @@
 #pragma once
 // The three view modes (Actual Size, Current Page, Used Pages), scrolling to
 // an object, the corner scroll and keeping the chart inside its extent.
+#include "layout/updatepass.h"
 #include "platform/types.h"
 #include "store/objref.h"
 
@@ -29,6 +30,10 @@ void VIEW_ReapplyViewMode(HWND chartWnd);
 // Scrolls to the current object, else the selected object highest on the
 // chart, else the top box (the document's scrollToCurrent hook).
 void VIEW_ScrollToCurrent(HWND chartWnd);
+// Does in the chart window what an update pass reported: beeps, brings the
+// current object (else the top box) into view, lets a Used Pages view follow
+// the chart's pages, repaints.
+void VIEW_ApplyPassReport(HWND chartWnd, const LAY_PassReport& report);
 // Centres the view on an object unless it is wholly visible or the window is
 // minimized; true when the view moved.
 bool VIEW_ScrollToObject(HWND chartWnd, ObjRef obj);

@@ -15,6 +15,7 @@
 #include "platform/paint.h"
 #include "platform/resource.h"
 #include "platform/window.h"
+#include "render/fieldmeasure.h"
 #include "resources/ids.h"
 #include "store/fields.h"
 #include "store/objects.h"
@@ -59,7 +60,7 @@ int enterGroupFrame(ObjRef doc, ObjRef n, ObjRef x, int icon)
     OBJ_SetStyleBits(n, SF_LISTED, true);
     if (!frame)
         return err;
-    std::vector<ObjRef> members = FRAME_Members(frame);
+    std::vector<ObjRef> members = OBJ_FrameMembers(frame);
     if (std::find(members.begin(), members.end(), n) == members.end()) {
         members.push_back(n);
         err = FRAME_SetMembers(frame, members);
@@ -80,10 +81,10 @@ void finishAdd(HWND chartWnd, int undoText, int level = 1)
 {
     HWND main = EDIT_MainWindow(chartWnd);
     ObjRef doc = EDIT_Doc(chartWnd);
-    DOC_RecordUndo(kUndoKindAdd, undoText);
+    CHART_RecordUndo(kUndoKindAdd, undoText);
     EDIT_ReleaseForModal();
-    if (!DOC_LayOutOrUndo(main, chartWnd))
-        DOC_RaiseChangeLevel(doc, level);
+    if (!CHART_LayOutOrUndo(main, chartWnd))
+        CHART_RaiseChangeLevel(doc, level);
 }
 
 // A new box in x's style with its text measured; null after "Not enough memory.".
@@ -91,12 +92,12 @@ ObjRef makeBox(HWND chartWnd, ObjRef x)
 {
     ObjRef doc = EDIT_Doc(chartWnd);
     ObjRef n = NULL_REF;
-    if (DOC_CreateBox(doc, x, &n)) {
+    if (CHART_CreateBox(doc, x, &n)) {
         EDIT_ReleaseForModal();
-        DOC_ShowSorry(EDIT_MainWindow(chartWnd), IDS_ERR_MEMORY);
+        CHART_ShowSorry(EDIT_MainWindow(chartWnd), IDS_ERR_MEMORY);
         return NULL_REF;
     }
-    FLD_StoreTextMetrics(n, FLD_MeasureBox(doc, n));
+    FLD_StoreTextMetrics(n, TEXT_BoxMetrics(doc, n));
     return n;
 }
 
@@ -113,7 +114,8 @@ int ADD_LinkAt(ObjRef doc, ObjRef n, ObjRef x, int icon)
         return -1;
     TREE_SetLevels(doc, n);
     int err = enterGroupFrame(doc, n, x, icon);
-    LAY_RelayoutUpward(doc, n);
+    if (int overflow = LAY_RelayoutUpward(doc, n))
+        err = err ? err : overflow;
     return err;
 }
 
@@ -124,14 +126,14 @@ void ADD_OneBox(HWND chartWnd, ObjRef x, int icon)
     ObjRef doc = EDIT_Doc(chartWnd);
     if (doc && EDIT_IsBox(x) && icon != ICON_NONE) {
         EDIT_ReleaseForModal();
-        if (DOC_ConfirmManualChanges(main, chartWnd)) {
+        if (CHART_ConfirmManualChanges(main, chartWnd)) {
             ICON_Release(chartWnd, icon);
             WaitCursor wait;
             if (ObjRef n = makeBox(chartWnd, x)) {
                 const auto enter = MOUSE_GetRoutes().enterInformation;
                 int level = enter ? enter(main, chartWnd, n, ENTER_NEW_BOX) : 1;
                 if (!level) {
-                    DOC_DeleteNewBox(doc, &n);
+                    CHART_DeleteNewBox(doc, &n);
                     InvalidateRect(chartWnd, nullptr, TRUE);
                     ICON_Layout(chartWnd, x, true);
                 } else {
@@ -147,7 +149,7 @@ void ADD_OneBox(HWND chartWnd, ObjRef x, int icon)
             }
         }
     }
-    DOC_RefreshStatus(main);
+    CHART_RefreshStatus(main);
     s.captured = false;
 }
 
@@ -156,7 +158,7 @@ void ADD_CancelCount(HWND chartWnd)
     InteractionState& s = EDIT_State();
     if (s.multiAddState != MULTI_COUNTING)
         return;
-    DOC_StatusText(RES_String(IDS_MULTIADD) + RES_String(IDS_MULTIADD_CANCELLED));
+    CHART_StatusText(RES_String(IDS_MULTIADD) + RES_String(IDS_MULTIADD_CANCELLED));
     s.multiCount = 0;
     s.countedIcon = ICON_NONE;
     s.multiAddState = MULTI_CANCELLED;
@@ -177,7 +179,7 @@ void ADD_CountOne(HWND chartWnd, int icon)
     if (s.multiAddState != MULTI_COUNTING)
         return;
     s.multiCount++;
-    DOC_StatusText(ADD_CountText(s.multiCount));
+    CHART_StatusText(ADD_CountText(s.multiCount));
     s.captured = false;
 }
 
@@ -190,7 +192,7 @@ void ADD_CountedBoxes(HWND chartWnd, ObjRef x)
     resetCount();
     if (doc && EDIT_IsBox(x) && icon != ICON_NONE) {
         EDIT_ReleaseForModal();
-        if (DOC_ConfirmManualChanges(main, chartWnd)) {
+        if (CHART_ConfirmManualChanges(main, chartWnd)) {
             WaitCursor wait;
             FEED_Hide(chartWnd);
             SEL_Clear(chartWnd, true);
@@ -208,12 +210,12 @@ void ADD_CountedBoxes(HWND chartWnd, ObjRef x)
                 s.currentBox = s.hitObject = made.back();
                 finishAdd(chartWnd, made.size() > 1 ? IDS_UNDO_MULTIBOXADD : IDS_UNDO_BOXADD);
             }
-            DOC_RefreshStatus(main);
+            CHART_RefreshStatus(main);
             FEED_Show(chartWnd);
         }
     }
     s.captured = false;
-    DOC_RefreshMenus(main);
+    CHART_RefreshMenus(main);
 }
 
 void ADD_ShiftReleased(HWND chartWnd)
@@ -224,7 +226,7 @@ void ADD_ShiftReleased(HWND chartWnd)
         if (GetCapture() == chartWnd)
             ReleaseCapture();
     } else if (s.multiAddState == MULTI_CANCELLED) {
-        DOC_RefreshStatus(EDIT_MainWindow(chartWnd));
+        CHART_RefreshStatus(EDIT_MainWindow(chartWnd));
         s.multiAddState = MULTI_OFF;
     }
 }

@@ -6,7 +6,7 @@
 #include "platform/types.h"
 #include "store/objref.h"
 
-// Links a new box (made by DOC_CreateBox, not yet in the tree) at an icon's
+// Links a new box (made by CHART_CreateBox, not yet in the tree) at an icon's
 // place against box x, enters it into a work-group frame when due, sets the
 // levels and lays out the changed work groups. 0, or 3021 (a frame could not
 // be made; the box is linked all the same) or -1 (x offers no such place).

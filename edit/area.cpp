@@ -46,7 +46,7 @@ Considered considered(HWND chartWnd)
             c.boxes.push_back(o);
         else if (isFrame(o)) {
             c.frames.push_back(o);
-            for (ObjRef m : FRAME_Members(o))
+            for (ObjRef m : OBJ_FrameMembers(o))
                 c.boxes.push_back(m);
         }
     }

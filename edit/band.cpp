@@ -47,7 +47,7 @@ void BAND_SelectInside(HWND chartWnd, const RECT& band)
             return true;
         return CLICK_Add(chartWnd, o, 0);
     });
-    DOC_RefreshMenus(EDIT_MainWindow(chartWnd));
+    CHART_RefreshMenus(EDIT_MainWindow(chartWnd));
 }
 
 bool BAND_Track(HWND chartWnd, UINT msg, POINT pt)

@@ -49,7 +49,7 @@ void enterMode(HWND chartWnd)
     s.captured = true;
     s.pasteMode = false;
     SetCursor(LoadCursor(kProgram, IDC_MOVEBOXES));
-    DOC_RefreshStatus(EDIT_MainWindow(chartWnd));
+    CHART_RefreshStatus(EDIT_MainWindow(chartWnd));
 }
 
 // What names the moved boxes and stays: line ends and frame members, by id.
@@ -78,7 +78,7 @@ Referrers takeReferrers(ObjRef doc, const std::vector<ObjRef>& boxes)
                 OBJ_Set(o, f, 0);
             }
         } else if (k == KIND_FRAME) {
-            std::vector<ObjRef> members = FRAME_Members(o);
+            std::vector<ObjRef> members = OBJ_FrameMembers(o);
             std::vector<DWORD> named;
             std::vector<ObjRef> staying;
             bool any = false;
@@ -108,7 +108,7 @@ void giveBack(ObjRef doc, const Referrers& r)
         ObjRef box = DOC_Indexed(by, r.endIds[i]);
         if (!box || OBJ_Kind(box) != KIND_BOX)
             continue;
-        OBJ_Set(r.ends[i].first, r.ends[i].second, (long)box);
+        OBJ_SetRef(r.ends[i].first, r.ends[i].second, box);
         OBJ_Set(box, OF_hasAttachments, 1);
     }
     for (size_t i = 0; i < r.frames.size(); ++i) {
@@ -151,7 +151,7 @@ void leaveMode(HWND chartWnd)
     InteractionState& s = EDIT_State();
     s.moveBoxesMode = false;
     EDIT_SetToolCursor();
-    DOC_RefreshStatus(EDIT_MainWindow(chartWnd));
+    CHART_RefreshStatus(EDIT_MainWindow(chartWnd));
 }
 
 }  // namespace
@@ -234,19 +234,19 @@ void BOXMOVE_MoveTo(HWND chartWnd, int icon)
         MessageBeep(0);
         return;
     }
-    if (!DOC_ConfirmManualChanges(main, chartWnd))
+    if (!CHART_ConfirmManualChanges(main, chartWnd))
         return;
     std::vector<ObjRef> boxes = selectedBoxes(chartWnd);
     HGLOBAL item = 0;
     if (CLIP_SerializeObjects(chartWnd, boxes, CLIP_MODE_CLIPBOARD, &item)) {
-        DOC_ShowSorry(main, IDS_ERR_MEMORY);
+        CHART_ShowSorry(main, IDS_ERR_MEMORY);
         return;
     }
     CLIP_Stream block;
     int err = CLIP_ParseBlock(item, &block);
     GlobalFree(item);
     if (err) {
-        DOC_ShowSorry(main, IDS_ERR_MEMORY);
+        CHART_ShowSorry(main, IDS_ERR_MEMORY);
         return;
     }
     FEED_Hide(chartWnd);
@@ -259,14 +259,14 @@ void BOXMOVE_MoveTo(HWND chartWnd, int icon)
     PASTE_Result r;
     err = remakeBoxes(chartWnd, doc, boxes, [&] { return PASTE_Build(chartWnd, block, x, icon, true, &r); });
     if (err) {
-        DOC_ShowSorry(main, err);
-        DOC_UndoNow(main);
+        CHART_ShowSorry(main, err);
+        CHART_UndoNow(main);
         return;
     }
     if (!PASTE_Finish(chartWnd, r, true))
-        DOC_RaiseChangeLevel(doc, 1);
-    DOC_RefreshStatus(main);
-    DOC_RefreshMenus(main);
+        CHART_RaiseChangeLevel(doc, 1);
+    CHART_RefreshStatus(main);
+    CHART_RefreshMenus(main);
 }
 
 int BOXMOVE_RestoreMoved(HWND chartWnd, HGLOBAL copy)

@@ -7,6 +7,7 @@
 #include "edit/smalldlg.h"
 #include "layout/updatepass.h"
 #include "resources/ids.h"
+#include "store/objects.h"
 #include "store/records.h"
 
 namespace {
@@ -17,14 +18,14 @@ constexpr WORD kIncrease = 0x80;
 
 int ruleOf(WORD rules, int shift) { return std::min((rules >> shift) & kRuleMask, kRules - 1); }
 
-int layOut(HWND chart) { return DOC_UpdatePass(chart, PASS_SKIP_PROPAGATE); }
+int layOut(HWND chart) { return CHART_UpdatePass(chart, PASS_SKIP_PROPAGATE); }
 
 }  // namespace
 
 void EDIT_CmdAutoBoxSizing(HWND mainWnd)
 {
-    HWND chart = DOC_ChartWindow();
-    ObjRef doc = DOC_OfWindow(chart);
+    HWND chart = CHART_ChartWindow();
+    ObjRef doc = DOC_OfChart(chart);
     if (!doc)
         return;
     EDIT_ReleaseForModal();
@@ -32,18 +33,18 @@ void EDIT_CmdAutoBoxSizing(HWND mainWnd)
     WORD rules = old;
     if (EDIT_RunDialog(mainWnd, IDD_AUTOBOXSIZING, EDIT_RegisterBoxSizingTemplate, DLG_SHAPESIZING, &rules) != IDOK)
         return;
-    if (!DOC_ConfirmManualChanges(mainWnd, chart))
+    if (!CHART_ConfirmManualChanges(mainWnd, chart))
         return;
     DOC_Set(doc, DF_sizingRules, rules);
     if (int err = layOut(chart)) {
-        DOC_ShowSorry(mainWnd, err);
+        CHART_ShowSorry(mainWnd, err);
         DOC_Set(doc, DF_sizingRules, old);
         layOut(chart);
     }
-    if (DOC_GetHooks().resetUndo)
-        DOC_GetHooks().resetUndo();
-    DOC_RaiseChangeLevel(doc, 2);
-    DOC_RefreshMenus(mainWnd);
+    if (CHART_GetHooks().resetUndo)
+        CHART_GetHooks().resetUndo();
+    CHART_RaiseChangeLevel(doc, 2);
+    CHART_RefreshMenus(mainWnd);
 }
 
 BOOL DLG_SHAPESIZING(HWND dlg, UINT msg, WPARAM wParam, LPARAM)

@@ -17,19 +17,16 @@
 #include "platform/memory.h"
 #include "platform/msgbox.h"
 #include "platform/msgqueue.h"
+#include "platform/muldiv.h"
 #include "platform/paint.h"
 #include "platform/resource.h"
+#include "resources/ids.h"
 #include "store/objects.h"
 #include "store/selection.h"
 #include "store/undo.h"
 
 namespace {
 
-constexpr int kCannotOpenClipboard = 3004;
-constexpr int kClipboardEmpty = 3009;
-constexpr int kNoMemory = 3021;
-constexpr int kStrObjectsFormat = 1047;
-constexpr int kStrBoxFormat = 1048;
 constexpr int kCmdCut = 2014;
 
 constexpr int kPictureDpi = 96;
@@ -45,8 +42,8 @@ void sorry(HWND owner, int id) { MSG_Box(owner, id, nullptr, MSG_SORRY); }
 
 void refreshMenus(HWND mainWnd)
 {
-    if (DOC_GetHooks().refreshMenus)
-        DOC_GetHooks().refreshMenus(mainWnd);
+    if (CHART_GetHooks().refreshMenus)
+        CHART_GetHooks().refreshMenus(mainWnd);
 }
 
 void raiseChangeLevel(ObjRef doc, int level)
@@ -72,8 +69,8 @@ HGLOBAL selectionPicture(ObjRef doc, const RECT& bounds)
 {
     RECT r{bounds.left - kPictureBorder, bounds.top - kPictureBorder, bounds.right + kPictureBorder,
            bounds.bottom + kPictureBorder};
-    long w = PAGE_RoundScale((long)r.right - r.left, kPictureDpi, MAP_UNITS_PER_INCH) + 1;
-    long h = PAGE_RoundScale((long)r.bottom - r.top, kPictureDpi, MAP_UNITS_PER_INCH) + 1;
+    long w = PLT_MulDiv((long)r.right - r.left, kPictureDpi, MAP_UNITS_PER_INCH) + 1;
+    long h = PLT_MulDiv((long)r.bottom - r.top, kPictureDpi, MAP_UNITS_PER_INCH) + 1;
     if (w < 1 || h < 1 || w > kPictureMaxSide || h > kPictureMaxSide)
         return 0;
     HDC dc = PLT_CreateImageDC((int)w, (int)h, kPictureDpi);
@@ -114,11 +111,11 @@ template <typename Parse>
 int readItem(HWND owner, UINT format, Parse parse)
 {
     if (!OpenClipboard(owner))
-        return kCannotOpenClipboard;
+        return IDS_ERR_OPENCLIPBOARD;
     HGLOBAL item = GetClipboardData(format);
     int err = 0;
     if (!item)
-        err = IsClipboardFormatAvailable(format) ? kNoMemory : kClipboardEmpty;
+        err = IsClipboardFormatAvailable(format) ? IDS_ERR_MEMORY : IDS_ERR_CLIPBOARDEMPTY;
     else
         err = parse(MEM_Address(item), (size_t)GlobalSize(item));
     CloseClipboard();
@@ -128,7 +125,7 @@ int readItem(HWND owner, UINT format, Parse parse)
 // After a change: the update pass; when it fails the change is undone.
 bool finishChange(HWND mainWnd, HWND chart, int skipFlags)
 {
-    int err = DOC_UpdatePass(chart, skipFlags);
+    int err = CHART_UpdatePass(chart, skipFlags);
     if (!err)
         return true;
     sorry(mainWnd, err);
@@ -151,8 +148,8 @@ const EDIT_ClipHooks& EDIT_GetClipHooks() { return g_hooks; }
 
 void EDIT_RegisterClipboardFormats()
 {
-    g_objectsFormat = RegisterClipboardFormat(RES_String(kStrObjectsFormat));
-    g_boxFormat = RegisterClipboardFormat(RES_String(kStrBoxFormat));
+    g_objectsFormat = RegisterClipboardFormat(RES_String(IDS_CF_OBJECTS));
+    g_boxFormat = RegisterClipboardFormat(RES_String(IDS_CF_BOXFORMAT));
     PLT_SetClipboardFormatType(g_objectsFormat, EDIT_OBJECTS_TYPE);
     PLT_SetClipboardFormatType(g_boxFormat, EDIT_BOXFORMAT_TYPE);
 }
@@ -162,7 +159,7 @@ UINT EDIT_BoxFormatFormat() { return g_boxFormat; }
 
 void EDIT_Undo(HWND mainWnd)
 {
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     ObjRef doc = DOC_OfChart(chart);
     if (!doc || isProtected(doc))
         return;
@@ -172,7 +169,7 @@ void EDIT_Undo(HWND mainWnd)
 
 void EDIT_CutCopy(HWND mainWnd, int command)
 {
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     ObjRef doc = DOC_OfChart(chart);
     bool cut = command == kCmdCut;
     if (!doc || (cut && isProtected(doc)))
@@ -180,16 +177,16 @@ void EDIT_CutCopy(HWND mainWnd, int command)
     WORD classes = SEL_ClassFlags(chart);
     if (!(classes & (CF_SHAPED | CF_LINE)))
         return;
-    if (cut && (classes & CF_BOX) && !DOC_ConfirmManualChanges(mainWnd, chart))
+    if (cut && (classes & CF_BOX) && !CHART_ConfirmManualChanges(mainWnd, chart))
         return;
     if (!OpenClipboard(mainWnd)) {
-        sorry(mainWnd, kCannotOpenClipboard);
+        sorry(mainWnd, IDS_ERR_OPENCLIPBOARD);
         return;
     }
     HGLOBAL item = 0, picture = 0, svg = 0, metafile = 0;
     int err = CLIP_SerializeSelection(chart, &item, CLIP_MODE_CLIPBOARD, 0);
     if (!err && !(picture = selectionPicture(doc, itemBounds(item))))
-        err = kNoMemory;
+        err = IDS_ERR_MEMORY;
     if (!err && g_hooks.vectorPicture)
         err = g_hooks.vectorPicture(chart, itemBounds(item), &svg);
     if (!err && g_hooks.metafilePicture)
@@ -215,7 +212,7 @@ void EDIT_CutCopy(HWND mainWnd, int command)
                 if (h)
                     GlobalFree(h);
             if (recorded)
-                sorry(mainWnd, kCannotOpenClipboard);
+                sorry(mainWnd, IDS_ERR_OPENCLIPBOARD);
             refreshMenus(mainWnd);
             return;
         }
@@ -235,7 +232,7 @@ void EDIT_CutCopy(HWND mainWnd, int command)
 
 void EDIT_Paste(HWND mainWnd)
 {
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     ObjRef doc = DOC_OfChart(chart);
     if (!doc || isProtected(doc))
         return;
@@ -289,14 +286,14 @@ void EDIT_Paste(HWND mainWnd)
 
 void EDIT_Clear(HWND mainWnd)
 {
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     ObjRef doc = DOC_OfChart(chart);
     if (!doc || isProtected(doc))
         return;
     WORD classes = SEL_ClassFlags(chart);
     if (!(classes & (CF_SHAPED | CF_LINE)))
         return;
-    if ((classes & (CF_BOX | CF_CONNECTOR)) && !DOC_ConfirmManualChanges(mainWnd, chart))
+    if ((classes & (CF_BOX | CF_CONNECTOR)) && !CHART_ConfirmManualChanges(mainWnd, chart))
         return;
     // Without its undo entry nothing is cleared.
     if (!UNDO_Record(UNDO_CLEAR, IDS_UNDO_CLEAR))
@@ -310,12 +307,12 @@ void EDIT_Clear(HWND mainWnd)
 
 void EDIT_CopyFormat(HWND mainWnd)
 {
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     ObjRef doc = DOC_OfChart(chart);
     if (!doc)
         return;
     if (!OpenClipboard(mainWnd)) {
-        sorry(mainWnd, kCannotOpenClipboard);
+        sorry(mainWnd, IDS_ERR_OPENCLIPBOARD);
         return;
     }
     std::vector<ObjRef> boxes;
@@ -339,13 +336,13 @@ void EDIT_CopyFormat(HWND mainWnd)
 
 void EDIT_PasteFormat(HWND mainWnd)
 {
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     ObjRef doc = DOC_OfChart(chart);
     if (!doc || isProtected(doc))
         return;
     std::vector<ObjRef> boxes;
     selectedBoxes(chart, &boxes);
-    if (boxes.empty() || !DOC_ConfirmManualChanges(mainWnd, chart))
+    if (boxes.empty() || !CHART_ConfirmManualChanges(mainWnd, chart))
         return;
     CLIP_BoxFormat format;
     int err = readItem(mainWnd, g_boxFormat,
@@ -377,7 +374,7 @@ int EDIT_ReadClipboardObjects(HWND owner, CLIP_Stream* out)
 
 WORD EDIT_ClipboardFlags()
 {
-    HWND owner = DOC_ChartWindow();
+    HWND owner = CHART_ChartWindow();
     WORD flags = 0;
     if (!OpenClipboard(owner))
         return 0;

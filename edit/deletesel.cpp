@@ -61,7 +61,7 @@ void replaceTop(ObjRef doc, ObjRef top, ObjRef newTop)
     OBJ_SetStyleBits(newTop, SF_ISASSISTANT, false);
     OBJ_SetPoint(newTop, OF_relOffset, OBJ_Point(newTop, OF_placePoint));
     OBJ_Set(top, OF_firstChild, 0);
-    DOC_Set(doc, DF_topBox, (long)newTop);
+    DOC_SetRef(doc, DF_topBox, newTop);
     OBJ_Unlink(doc, top);
     freeBox(doc, top);
 }
@@ -69,7 +69,7 @@ void replaceTop(ObjRef doc, ObjRef top, ObjRef newTop)
 // A work-group frame with its stem line; the layout forgets a head's frame.
 void freeGroupFrame(ObjRef doc, ObjRef frame)
 {
-    std::vector<ObjRef> members = FRAME_Members(frame);
+    std::vector<ObjRef> members = OBJ_FrameMembers(frame);
     ObjRef head = members.empty() ? NULL_REF : TREE_ManagerOf(members[0]);
     if (head && LAY_GroupFrameOf(doc, head) == frame) {
         LAY_DeleteGroupFrame(doc, head);
@@ -124,7 +124,7 @@ void EDIT_DeleteBoxes(HWND chartWnd, const std::vector<ObjRef>& boxes)
     });
     for (ObjRef f : groupFrames) {
         std::vector<ObjRef> kept;
-        for (ObjRef m : FRAME_Members(f))
+        for (ObjRef m : OBJ_FrameMembers(f))
             if (!going.count(m))
                 kept.push_back(m);
         if (kept.empty())
@@ -173,7 +173,7 @@ void EDIT_DeleteSelection(HWND chartWnd)
     // Frames that stay lose the boxes that go (a shorter list needs no memory).
     for (ObjRef f : set.changed) {
         std::vector<ObjRef> kept;
-        for (ObjRef b : FRAME_Members(f))
+        for (ObjRef b : OBJ_FrameMembers(f))
             if (!going.count(b))
                 kept.push_back(b);
         FRAME_SetMembers(f, kept);

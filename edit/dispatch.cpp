@@ -162,7 +162,7 @@ void leftDown(HWND chartWnd, WPARAM keys, POINT px, POINT pt)
     CLICK_ObjectPress(chartWnd, shift);
     if (!shift)
         afterObjectPress(chartWnd, keys, pt);
-    DOC_RefreshMenus(EDIT_MainWindow(chartWnd));
+    CHART_RefreshMenus(EDIT_MainWindow(chartWnd));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "edit/interaction.h"
 #include "layout/lines.h"
 #include "layout/pagegrid.h"
+#include "platform/muldiv.h"
 #include "platform/window.h"
 #include "store/records.h"
 #include "store/selection.h"
@@ -69,7 +70,7 @@ void drawObject(HDC px, const ChartDC& map, ObjRef obj, SIZE half)
         return;
     }
     bool filled = tool && kind == KIND_ATTACHEDLINE;
-    for (POINT p : LINE_Points(obj))
+    for (POINT p : OBJ_LinePoints(obj))
         invertSquare(px, map.toPixels(p), half, filled);
 }
 
@@ -106,8 +107,8 @@ SIZE FEED_HandleHalfSize(HWND chartWnd)
     SIZE& h = EDIT_State().handleHalfSize;
     if (h.cx == 0 && h.cy == 0) {
         SIZE ppi = MAP_ScreenPixelsPerInch(chartWnd);
-        h.cx = (int)PAGE_RoundScale(kHandleUnits, ppi.cx, MAP_UNITS_PER_INCH);
-        h.cy = (int)PAGE_RoundScale(kHandleUnits, ppi.cy, MAP_UNITS_PER_INCH);
+        h.cx = (int)PLT_MulDiv(kHandleUnits, ppi.cx, MAP_UNITS_PER_INCH);
+        h.cy = (int)PLT_MulDiv(kHandleUnits, ppi.cy, MAP_UNITS_PER_INCH);
     }
     return h;
 }

@@ -25,9 +25,9 @@ void FRAMETOOL_Message(HWND chartWnd, UINT msg, WPARAM, POINT pt)
         return;
     int result = FRAMETOOL_CreateFromRect(chartWnd, EDIT_State().trackRect);
     if (result != FRAME_MADE && result != FRAME_NOTHING_ENCLOSED && result != FRAME_TOO_BIG)
-        DOC_ShowSorry(EDIT_MainWindow(chartWnd), result);
+        CHART_ShowSorry(EDIT_MainWindow(chartWnd), result);
     FEED_Show(chartWnd);
-    DOC_RefreshMenus(EDIT_MainWindow(chartWnd));
+    CHART_RefreshMenus(EDIT_MainWindow(chartWnd));
 }
 
 int FRAMETOOL_CreateFromRect(HWND chartWnd, const RECT& r, ObjRef* out)
@@ -59,7 +59,7 @@ int FRAMETOOL_CreateFromRect(HWND chartWnd, const RECT& r, ObjRef* out)
     if (!EDIT_ExtentFits(chartWnd)) {
         OBJ_Unlink(doc, frame);
         OBJ_Free(doc, &frame);
-        DOC_RecordUndo(UNDO_NOTHING, IDS_UNDO_NOTHING);
+        CHART_RecordUndo(UNDO_NOTHING, IDS_UNDO_NOTHING);
         InvalidateRect(chartWnd, nullptr, TRUE);
         return FRAME_TOO_BIG;
     }
@@ -67,8 +67,8 @@ int FRAMETOOL_CreateFromRect(HWND chartWnd, const RECT& r, ObjRef* out)
     FEED_Hide(chartWnd);
     SEL_Add(chartWnd, frame, SEL_ONLY_QUIET);
     EDIT_State().hitObject = frame;
-    DOC_RecordUndo(UNDO_FRAMEDRAW, IDS_UNDO_FRAMEDRAW);
-    DOC_RaiseChangeLevel(doc, 2);
+    CHART_RecordUndo(UNDO_FRAMEDRAW, IDS_UNDO_FRAMEDRAW);
+    CHART_RaiseChangeLevel(doc, 2);
     if (out)
         *out = frame;
     return FRAME_MADE;

@@ -72,15 +72,15 @@ constexpr Range kMap[] = {
     {7053, 7053, 8223, true},
     {7046, 7046, 8224, true},
     {7021, 7021, HELP_NONE, true},
-    {3001, 3008, 8400, false},
-    {3047, 3047, 8408, true},
-    {3009, 3011, 8409, false},
-    {3048, 3048, 8412, true},
-    {3012, 3021, 8413, false},
-    {3037, 3037, 8423, true},
-    {3022, 3031, 8424, false},
-    {3033, 3036, 8435, false},
-    {3038, 3046, 8439, false},
+    {IDS_ERR_BOXDIM_CM, IDS_ERR_READONLY, 8400, false},
+    {IDS_ERR_LASTFIELD, IDS_ERR_LASTFIELD, 8408, true},
+    {IDS_ERR_CLIPBOARDEMPTY, IDS_ERR_FIELDINUSE, 8409, false},
+    {IDS_ERR_DELETEFIELDS, IDS_ERR_DELETEFIELDS, 8412, true},
+    {IDS_ERR_PASSWORD, IDS_ERR_MEMORY, 8413, false},
+    {IDS_ERR_MEMORYOPERATION, IDS_ERR_MEMORYOPERATION, 8423, true},
+    {IDS_ERR_MEMORYNEWCHART, IDS_ERR_ORIENTATION, 8424, false},
+    {IDS_ERR_PRINTERFONTS, IDS_ERR_STARTPAGE, 8435, false},
+    {IDS_ERR_IMPORTLINE, IDS_ERR_WRITEFILE, 8439, false},
     // Non-client areas by hit-test code.
     {2, 2, 8809, true},     // caption
     {3, 3, 8802, true},     // system menu
@@ -311,7 +311,7 @@ void HELP_DialogOpening(HWND, int templateId)
     saveStatus();
     int line = templateId;
     // Enter Information on a protected chart is "View Information".
-    if (templateId == IDD_ENTERINFO && EDIT_Protected(DOC_ChartWindow()))
+    if (templateId == IDD_ENTERINFO && EDIT_Protected(CHART_ChartWindow()))
         line = IDS_VIEWINFO_HELP;
     if (!RES_String(line).empty())
         STAT_ShowMessage(line);

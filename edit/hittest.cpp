@@ -40,7 +40,7 @@ int lineSegmentAt(const ChartDC& map, ObjRef line, POINT pt, PointSearch* s)
     RECT grown{b.left - kLineReject, b.top - kLineReject, b.right + kLineReject, b.bottom + kLineReject};
     if (!HIT_RectHolds(grown, pt))
         return 0;
-    std::vector<POINT> pts = LINE_Points(line);
+    std::vector<POINT> pts = OBJ_LinePoints(line);
     for (size_t i = 0; i + 1 < pts.size(); ++i)
         if (segmentNear(map.toPixels(pts[i]), map.toPixels(pts[i + 1]), s))
             return (int)i + 1;
@@ -146,7 +146,7 @@ int HIT_Handle(HWND chartWnd, POINT pt)
                 }
             continue;
         }
-        std::vector<POINT> pts = LINE_Points(o);
+        std::vector<POINT> pts = OBJ_LinePoints(o);
         for (size_t v = 0; v < pts.size(); ++v)
             if (squareHolds(map.toPixels(pts[v]), half, press)) {
                 EDIT_State().hitObject = o;

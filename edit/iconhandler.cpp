@@ -19,6 +19,9 @@
 
 namespace {
 
+// The key that pressed an icon with Alt held, until it is let go.
+UINT altPressedKey = 0;
+
 void takeCapture(HWND chartWnd)
 {
     SetCapture(chartWnd);
@@ -53,7 +56,7 @@ void press(HWND chartWnd, UINT msg, WPARAM keys, POINT px)
         if (GetCapture() == chartWnd)
             ReleaseCapture();
         s.captured = false;
-        DOC_RefreshStatus(EDIT_MainWindow(chartWnd));
+        CHART_RefreshStatus(EDIT_MainWindow(chartWnd));
     }
     (void)msg;
 }
@@ -93,7 +96,7 @@ void release(HWND chartWnd, WPARAM keys, POINT px)
     bool paste = s.pasteMode, move = s.moveBoxesMode;
     if (paste || move) {
         s.pasteMode = s.moveBoxesMode = false;
-        DOC_RefreshStatus(main);
+        CHART_RefreshStatus(main);
     }
     if (!s.iconsShown) {
         EDIT_SetToolCursor();
@@ -119,7 +122,7 @@ void release(HWND chartWnd, WPARAM keys, POINT px)
             r.moveBoxesTo(chartWnd, k);
         } else if (!paste && !move) {
             if (s.multiAddState == MULTI_CANCELLED)
-                DOC_RefreshStatus(main);
+                CHART_RefreshStatus(main);
             if (shift) {
                 ADD_CountOne(chartWnd, k);
                 ICON_Layout(chartWnd, s.currentBox, true);
@@ -180,6 +183,9 @@ bool ICON_KeyMessage(HWND chartWnd, UINT msg, UINT vk)
         ADD_ShiftReleased(chartWnd);
         return s.multiAddState == MULTI_OFF;
     }
+    // Alt let go a moment before the key: the key's own key-up still ends the press.
+    if (msg == WM_KEYUP && vk && vk == altPressedKey)
+        msg = WM_SYSKEYUP;
     if (msg != WM_SYSKEYDOWN && msg != WM_SYSKEYUP)
         return false;
     bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
@@ -188,8 +194,11 @@ bool ICON_KeyMessage(HWND chartWnd, UINT msg, UINT vk)
         if (k == ICON_NONE)
             return false;
         ICON_Press(chartWnd, k);
+        altPressedKey = vk;
         return true;
     }
+    if (vk == altPressedKey)
+        altPressedKey = 0;
     if (k == ICON_NONE) {
         if (s.multiAddState == MULTI_COUNTING)
             ADD_CancelCount(chartWnd);
@@ -202,7 +211,7 @@ bool ICON_KeyMessage(HWND chartWnd, UINT msg, UINT vk)
     } else {
         ICON_Release(chartWnd, k);
         if (s.multiAddState == MULTI_CANCELLED)
-            DOC_RefreshStatus(EDIT_MainWindow(chartWnd));
+            CHART_RefreshStatus(EDIT_MainWindow(chartWnd));
     }
     return true;
 }

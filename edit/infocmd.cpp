@@ -10,7 +10,7 @@
 
 void EDIT_CmdEnterInformation(HWND mainWnd)
 {
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     if (!chart)
         return;
     InteractionState& s = EDIT_State();

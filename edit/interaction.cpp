@@ -6,6 +6,7 @@
 #include "platform/gdi.h"
 #include "platform/timer.h"
 #include "platform/window.h"
+#include "store/objects.h"
 #include "store/records.h"
 
 namespace {
@@ -36,11 +37,11 @@ void EDIT_ChartClosing(HWND chartWnd)
     s = fresh;
 }
 
-ObjRef EDIT_Doc(HWND chartWnd) { return DOC_OfWindow(chartWnd); }
+ObjRef EDIT_Doc(HWND chartWnd) { return DOC_OfChart(chartWnd); }
 
 bool EDIT_Protected(HWND chartWnd)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     return doc && DOC_Get(doc, DF_protectedFlag) != 0;
 }
 

@@ -35,7 +35,7 @@ void repaint(HWND chart)
 
 void showMessage(int id, bool beep)
 {
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     MSG_Box(chart ? GetParent(chart) : 0, id, nullptr, MSG_SORRY | (beep ? MSG_BEEP : 0u));
 }
 
@@ -44,13 +44,13 @@ void showMessage(int id, bool beep)
 void EDIT_ConnectJournal()
 {
     UNDO_Hooks h = UNDO_GetHooks();
-    h.chartWindow = DOC_ChartWindow;
+    h.chartWindow = CHART_ChartWindow;
     h.serialize = serialize;
     h.restore = restore;
     h.copyIds = CLIP_StreamIds;
     h.deleteSelection = EDIT_DeleteSelection;
     h.restoreMovedBoxes = BOXMOVE_RestoreMoved;
-    h.updatePass = DOC_UpdatePass;
+    h.updatePass = CHART_UpdatePass;
     h.relayoutAll = LAY_RelayoutAll;
     h.relayoutUpward = LAY_RelayoutUpward;
     h.rebuildConnectors = LAY_RebuildConnectors;

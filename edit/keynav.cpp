@@ -186,7 +186,7 @@ bool KEYNAV_Key(HWND chartWnd, UINT vk, bool shift)
         SEL_Add(chartWnd, target, SEL_ONLY_QUIET);
     }
     s.currentBox = target;
-    DOC_RefreshMenus(EDIT_MainWindow(chartWnd));
+    CHART_RefreshMenus(EDIT_MainWindow(chartWnd));
     if (VIEW_ScrollToObject(chartWnd, target)) {
         // The repaint draws the marks and the icons.
         s.feedbackShown = true;

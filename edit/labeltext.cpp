@@ -85,9 +85,9 @@ bool LABELTEXT_Ask(HWND owner, std::string* text)
     std::string typed = *text;
     Entry e{&typed};
     EDIT_ReleaseForModal();
-    DOC_StatusText(RES_String(IDD_LABELTEXT));
+    CHART_StatusText(RES_String(IDD_LABELTEXT));
     int answer = DialogBoxParam(1, IDD_LABELTEXT, owner, DLG_AUXTEXTENTRY, 0, &e);
-    DOC_RefreshStatus(owner);
+    CHART_RefreshStatus(owner);
     if (answer != IDOK)
         return false;
     *text = typed;
@@ -96,7 +96,7 @@ bool LABELTEXT_Ask(HWND owner, std::string* text)
 
 std::string LABELTEXT_Text(ObjRef label)
 {
-    ObjRef block = OBJ_Ref(label, OF_textRef);
+    BlockRef block = OBJ_Block(label, OF_textRef);
     if (!block)
         return std::string();
     int size = std::min<int>((int)OBJ_Get(label, OF_textLength), HEAP_Size(block));
@@ -108,7 +108,7 @@ std::string LABELTEXT_Text(ObjRef label)
 
 int LABELTEXT_Store(ObjRef label, const std::string& text)
 {
-    ObjRef block = OBJ_Ref(label, OF_textRef);
+    BlockRef block = OBJ_Block(label, OF_textRef);
     if (text.empty()) {
         if (block)
             HEAP_Free(&block);
@@ -120,13 +120,13 @@ int LABELTEXT_Store(ObjRef label, const std::string& text)
     if (need > 0xFFF0)
         return IDS_ERR_MEMORY;
     if (!block || HEAP_Size(block) < need) {
-        ObjRef fresh = NULL_REF;
+        BlockRef fresh = NULL_REF;
         if (!HEAP_Alloc(&fresh, (int)need))
             return IDS_ERR_MEMORY;
         if (block)
             HEAP_Free(&block);
         block = fresh;
-        OBJ_Set(label, OF_textRef, (long)block);
+        OBJ_SetBlock(label, OF_textRef, block);
     }
     BYTE* p = HEAP_Lock(block);
     if (!p)
@@ -161,12 +161,12 @@ int LABELTEXT_Edit(HWND mainWnd, HWND chartWnd, ObjRef label)
     std::string text = LABELTEXT_Text(label);
     if (!LABELTEXT_Ask(mainWnd, &text))
         return 0;
-    DOC_RecordUndo(UNDO_FORMAT, IDS_UNDO_INFORMATION);
+    CHART_RecordUndo(UNDO_FORMAT, IDS_UNDO_INFORMATION);
     if (int err = LABELTEXT_Store(label, text)) {
-        DOC_ShowSorry(mainWnd, err);
+        CHART_ShowSorry(mainWnd, err);
         return 0;
     }
-    DOC_RaiseChangeLevel(EDIT_Doc(chartWnd), 2);
+    CHART_RaiseChangeLevel(EDIT_Doc(chartWnd), 2);
     MAP_InvalidateChartRect(chartWnd, OBJ_Bounds(label));
     return 1;
 }

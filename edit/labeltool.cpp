@@ -78,11 +78,11 @@ int place(HWND chartWnd, const RECT& square, const std::string& text)
         OBJ_Free(doc, &label);
         return IDS_ERR_MEMORY;
     }
-    DOC_RecordUndo(UNDO_LABELADD, IDS_UNDO_LABELADD);
+    CHART_RecordUndo(UNDO_LABELADD, IDS_UNDO_LABELADD);
     EDIT_State().hitObject = label;
     FEED_Show(chartWnd);
-    DOC_RaiseChangeLevel(doc, 2);
-    DOC_RefreshMenus(main);
+    CHART_RaiseChangeLevel(doc, 2);
+    CHART_RefreshMenus(main);
     return 0;
 }
 
@@ -100,7 +100,7 @@ void release(HWND chartWnd)
     std::string text;
     if (LABELTEXT_Ask(main, &text))
         if (int err = place(chartWnd, square, text))
-            DOC_ShowSorry(main, err);
+            CHART_ShowSorry(main, err);
     EDIT_SetToolCursor();
 }
 

@@ -83,7 +83,7 @@ void stopDrawing(HWND chartWnd)
     s.line.count = 0;
     s.line.start = NULL_REF;
     s.dragMode = DRAG_IDLE;
-    DOC_RefreshStatus(EDIT_MainWindow(chartWnd));
+    CHART_RefreshStatus(EDIT_MainWindow(chartWnd));
 }
 
 // The line is over: the outline context goes, the next press starts anew.
@@ -94,13 +94,13 @@ void endLine(HWND chartWnd, int err)
     HWND main = EDIT_MainWindow(chartWnd);
     stopDrawing(chartWnd);
     if (err) {
-        DOC_ShowSorry(main, err);
+        CHART_ShowSorry(main, err);
         return;
     }
     // The chart keeps its place on the pages under the line just drawn.
     EDIT_RecordAndLayOut(chartWnd, UNDO_LINEDRAW, IDS_UNDO_LINEDRAW, 2, EDIT_MANUAL_PASS);
     FEED_Show(chartWnd);
-    DOC_RefreshMenus(main);
+    CHART_RefreshMenus(main);
 }
 
 int makeLine(HWND chartWnd, ObjRef endObj, int endSegment)
@@ -125,7 +125,7 @@ void firstPress(HWND chartWnd, WPARAM keys, POINT pt)
     InteractionState& s = EDIT_State();
     LineDrawing& l = s.line;
     s.dragMode = DRAG_LINEDRAW;
-    DOC_RefreshStatus(EDIT_MainWindow(chartWnd));
+    CHART_RefreshStatus(EDIT_MainWindow(chartWnd));
     FEED_Hide(chartWnd);
     SEL_Clear(chartWnd, true);
     l.constrain = (keys & MK_SHIFT) != 0;
@@ -275,7 +275,7 @@ int LINETOOL_CreateAttached(HWND chartWnd, const std::vector<POINT>& points, Obj
     ObjRef made = NULL_REF;
     if (int err = LINE_Create(doc, KIND_ATTACHEDLINE, NULL_REF, &made))
         return err;
-    if (int err = LINE_SetPoints(made, points)) {
+    if (int err = OBJ_SetLinePoints(made, points)) {
         LINE_Delete(doc, &made);
         return err;
     }
@@ -295,7 +295,7 @@ int LINETOOL_CreateAttached(HWND chartWnd, const std::vector<POINT>& points, Obj
                          End{to, toSegment, OF_endAttach, OF_endRatio, points.back()}}) {
         if (!e.obj)
             continue;
-        OBJ_Set(made, e.attach, (long)e.obj);
+        OBJ_SetRef(made, e.attach, e.obj);
         OBJ_Set(e.obj, OF_hasAttachments, 1);
         if (KIND_IsLine(OBJ_Kind(e.obj))) {
             OBJ_Set(made, e.ratio, e.segment, 0);

@@ -12,19 +12,19 @@ int EDIT_LayOutManual(HWND chartWnd, int level, int skip)
 {
     HWND main = EDIT_MainWindow(chartWnd);
     EDIT_ReleaseForModal();
-    int err = DOC_UpdatePass(chartWnd, skip);
+    int err = CHART_UpdatePass(chartWnd, skip);
     if (err) {
-        DOC_ShowSorry(main, err);
-        DOC_UndoNow(main);
+        CHART_ShowSorry(main, err);
+        CHART_UndoNow(main);
         return err;
     }
-    DOC_RaiseChangeLevel(EDIT_Doc(chartWnd), level);
+    CHART_RaiseChangeLevel(EDIT_Doc(chartWnd), level);
     return 0;
 }
 
 int EDIT_RecordAndLayOut(HWND chartWnd, int kind, int textId, int level, int skip)
 {
-    DOC_RecordUndo(kind, textId);
+    CHART_RecordUndo(kind, textId);
     return EDIT_LayOutManual(chartWnd, level, skip);
 }
 
@@ -34,7 +34,7 @@ bool EDIT_ExtentFits(HWND chartWnd)
     if (!err)
         return true;
     EDIT_ReleaseForModal();
-    DOC_ShowSorry(EDIT_MainWindow(chartWnd), err);
+    CHART_ShowSorry(EDIT_MainWindow(chartWnd), err);
     return false;
 }
 
@@ -52,7 +52,7 @@ int EDIT_RecordWith(HWND chartWnd, int kind, int textId, const std::vector<ObjRe
     for (ObjRef o : extras)
         if (!SEL_IsSelected(o) && SEL_Add(chartWnd, o, SEL_ADD))
             added.push_back(o);
-    int recorded = DOC_RecordUndo(kind, textId);
+    int recorded = CHART_RecordUndo(kind, textId);
     for (ObjRef o : added)
         SEL_Remove(chartWnd, o);
     return recorded;

@@ -121,7 +121,7 @@ void releasePending(HWND chartWnd)
     FEED_EndOutline(chartWnd);
     if (!s.move.pressShift && !s.justSelected)
         selectPressedOnly(chartWnd);
-    DOC_RefreshMenus(EDIT_MainWindow(chartWnd));
+    CHART_RefreshMenus(EDIT_MainWindow(chartWnd));
 }
 
 void releaseDrag(HWND chartWnd)
@@ -136,7 +136,7 @@ void releaseDrag(HWND chartWnd)
     long dy = (long)s.move.outline.top - s.move.startCorner.y;
     if (dx || dy)
         MOVESEL_Apply(chartWnd, dx, dy);
-    DOC_RefreshMenus(EDIT_MainWindow(chartWnd));
+    CHART_RefreshMenus(EDIT_MainWindow(chartWnd));
 }
 
 struct MovePlan {
@@ -173,7 +173,7 @@ MovePlan plan(HWND chartWnd, ObjRef doc)
         if (k == KIND_BOX)
             addDirect(o);
         else if (isFrame(k))
-            for (ObjRef m : FRAME_Members(o))
+            for (ObjRef m : OBJ_FrameMembers(o))
                 addDirect(m);
         else if (k == KIND_LABEL || k == KIND_PICTURE)
             p.shapes.push_back(o);
@@ -241,10 +241,10 @@ int carryOut(ObjRef doc, const MovePlan& p, long dx, long dy)
         changed.push_back(l);
     }
     for (const auto& [l, start] : p.endLines) {
-        std::vector<POINT> pts = LINE_Points(l);
+        std::vector<POINT> pts = OBJ_LinePoints(l);
         POINT& e = start ? pts.front() : pts.back();
         e = POINT{(int)(e.x + dx), (int)(e.y + dy)};
-        if (int err = LINE_SetPoints(l, pts))
+        if (int err = OBJ_SetLinePoints(l, pts))
             return err;
         changed.push_back(l);
     }
@@ -253,7 +253,7 @@ int carryOut(ObjRef doc, const MovePlan& p, long dx, long dy)
             return err;
     RefSet managers;
     for (ObjRef r : p.roots) {
-        TREE_UpdateBranchExtents(doc, r);
+        LAY_UpdateBranchExtents(doc, r);
         if (ObjRef m = TREE_ManagerOf(r))
             managers.insert(m);
     }
@@ -351,8 +351,8 @@ int MOVESEL_Apply(HWND chartWnd, long dx, long dy)
     FEED_Hide(chartWnd);
     EDIT_RecordWith(chartWnd, UNDO_CHANGE, IDS_UNDO_MOVE, followers);
     if (int err = carryOut(doc, p, dx, dy)) {
-        DOC_ShowSorry(EDIT_MainWindow(chartWnd), err);
-        DOC_UndoNow(EDIT_MainWindow(chartWnd));
+        CHART_ShowSorry(EDIT_MainWindow(chartWnd), err);
+        CHART_UndoNow(EDIT_MainWindow(chartWnd));
         return err;
     }
     s.currentBox = NULL_REF;
@@ -360,7 +360,7 @@ int MOVESEL_Apply(HWND chartWnd, long dx, long dy)
     if (int err = EDIT_LayOutManual(chartWnd, 2, EDIT_MANUAL_PASS))
         return err;
     if (!EDIT_ExtentFits(chartWnd)) {
-        DOC_UndoNow(EDIT_MainWindow(chartWnd));
+        CHART_UndoNow(EDIT_MainWindow(chartWnd));
         return IDS_ERR_CHARTSIZE;
     }
     InvalidateRect(chartWnd, nullptr, TRUE);

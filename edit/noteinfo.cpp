@@ -47,14 +47,14 @@ bool NOTE_InfoWindow(HWND dlg, ObjRef box, int action, RECT* rect)
     switch (action) {
     case NOTEINFO_OPEN: {
         g_window = 0;
-        ObjRef doc = DOC_Current();
+        ObjRef doc = CHART_Current();
         ObjRef note = NULL_REF;
         if (!doc || NOTE_ForBox(doc, box, &note)) {
-            DOC_ShowSorry(dlg, IDS_ERR_MEMORY);
+            CHART_ShowSorry(dlg, IDS_ERR_MEMORY);
             return false;
         }
         RECT remembered = rect ? *rect : RECT{};
-        g_window = NOTE_Open(note, dlg, NOTE_Placement(DOC_ChartWindow(), remembered));
+        g_window = NOTE_Open(note, dlg, NOTE_Placement(CHART_ChartWindow(), remembered));
         return g_window != 0;
     }
     case NOTEINFO_SHOW:

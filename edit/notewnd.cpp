@@ -16,7 +16,6 @@
 #include "platform/resource.h"
 #include "platform/syscmd.h"
 #include "resources/ids.h"
-#include "store/noteuse.h"
 #include "store/objects.h"
 #include "store/records.h"
 
@@ -52,13 +51,13 @@ void fitEdit(HWND w)
 // ring and the document counts one note less.
 void endNote(ObjRef note)
 {
-    ObjRef doc = DOC_Current();
+    ObjRef doc = CHART_Current();
     DWORD key = (DWORD)NRING_Get(note, NR_KEY, 4);
     if (doc) {
         ObjRef box = DOC_FindById(doc, (DWORD)NRING_Get(note, NR_OWNERID, 4));
         if (box && OBJ_Kind(box) == KIND_BOX && (DWORD)OBJ_Get(box, OF_noteKey) == key)
             OBJ_Set(box, OF_noteKey, 0);
-        NOTE_FreeForBox(doc, key);
+        NRING_FreeForBox(doc, key);
     }
 }
 
@@ -76,7 +75,7 @@ void saveAndClose(HWND w)
     bool keeps = save ? !text.empty() : NRING_Get(note, NR_LENGTH, 2) > 0;
     if (save && keeps)
         if (int err = NRING_SetText(note, text))
-            DOC_ShowSorry(GetOwner(w), err);
+            CHART_ShowSorry(GetOwner(w), err);
     NRING_Set(note, NR_OPENSTATE, 1, 0);
     NRING_Set(note, NR_WINDOW, 2, 0);
     if (!keeps)
@@ -107,7 +106,7 @@ LRESULT NOTE_EDITWNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_CHAR:
         // A protected chart's notes can be read, not changed.
-        if (EDIT_Protected(DOC_ChartWindow()))
+        if (EDIT_Protected(CHART_ChartWindow()))
             return 0;
         break;
     default:
@@ -186,7 +185,7 @@ HWND NOTE_Open(ObjRef note, HWND owner, const RECT& placement)
                           std::max(1, placement.bottom - placement.top), owner, 0);
     if (!w)
         return 0;
-    SetWindowLong(w, NoteLong, (LONG)note);
+    SetWindowLong(w, NoteLong, (LONG)note.bits());
     RECT rc;
     GetClientRect(w, &rc);
     HWND edit = CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, 0, -1,
@@ -199,7 +198,7 @@ HWND NOTE_Open(ObjRef note, HWND owner, const RECT& placement)
     WNDPROC standard = SubclassWindow(edit, NOTE_EDITWNDPROC);
     if (standard && standard != NOTE_EDITWNDPROC)
         g_editProc = standard;
-    if (EDIT_Protected(DOC_ChartWindow()))
+    if (EDIT_Protected(CHART_ChartWindow()))
         SendMessage(edit, EM_SETREADONLY, 1, 0);
     SetWindowText(edit, NRING_CurrentText(note));
     NRING_Set(note, NR_OPENSTATE, 1, 1);

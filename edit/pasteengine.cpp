@@ -110,7 +110,7 @@ int PASTE_Build(HWND chartWnd, const CLIP_Stream& block, ObjRef x, int icon, boo
     std::vector<ObjRef> tops = topBoxes(out->made);
     if (!isForest(out->made, tops)) {
         for (CLIP_RefPair& p : out->made)
-            DOC_DeleteNewBox(doc, &p.obj);
+            CHART_DeleteNewBox(doc, &p.obj);
         out->made.clear();
         return IDS_ERR_CLIPBOARDEMPTY;
     }
@@ -139,11 +139,11 @@ int PASTE_Finish(HWND chartWnd, const PASTE_Result& r, bool fromMove)
     HWND main = EDIT_MainWindow(chartWnd);
     ObjRef doc = EDIT_Doc(chartWnd);
     if (!fromMove)
-        DOC_RecordUndo(UNDO_PASTE, IDS_UNDO_PASTE);
+        CHART_RecordUndo(UNDO_PASTE, IDS_UNDO_PASTE);
     ObjRef first = r.made.empty() ? NULL_REF : r.made.front().obj;
     s.currentBox = s.hitObject = first;
     EDIT_ReleaseForModal();
-    int err = DOC_LayOutOrUndo(main, chartWnd);
+    int err = CHART_LayOutOrUndo(main, chartWnd);
     if (err) {
         s.currentBox = s.hitObject = NULL_REF;
         return err;
@@ -151,8 +151,8 @@ int PASTE_Finish(HWND chartWnd, const PASTE_Result& r, bool fromMove)
     if (first)
         VIEW_ScrollToObject(chartWnd, first);
     InvalidateRect(chartWnd, nullptr, TRUE);
-    DOC_RaiseChangeLevel(doc, r.fieldsDiffer ? 2 : 1);
+    CHART_RaiseChangeLevel(doc, r.fieldsDiffer ? 2 : 1);
     FEED_Show(chartWnd);
-    DOC_RefreshMenus(main);
+    CHART_RefreshMenus(main);
     return 0;
 }

@@ -34,7 +34,7 @@ void relayIcons(HWND chartWnd)
 void PASTE_EnterMode(HWND mainWnd)
 {
     InteractionState& s = EDIT_State();
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     if (!chart || s.currentTool != TOOL_NONE)
         return;
     CLIP_Stream block;
@@ -43,7 +43,7 @@ void PASTE_EnterMode(HWND mainWnd)
     g_objects = (int)block.entries.size();
     s.pasteMode = true;
     EDIT_SetToolCursor();
-    DOC_RefreshStatus(mainWnd);
+    CHART_RefreshStatus(mainWnd);
     relayIcons(chart);
 }
 
@@ -54,7 +54,7 @@ void PASTE_LeaveMode(HWND chartWnd)
         return;
     s.pasteMode = false;
     EDIT_SetToolCursor();
-    DOC_RefreshStatus(EDIT_MainWindow(chartWnd));
+    CHART_RefreshStatus(EDIT_MainWindow(chartWnd));
     relayIcons(chartWnd);
 }
 
@@ -67,8 +67,8 @@ void PASTE_AtIcon(HWND chartWnd, int icon)
     ObjRef x = s.currentBox;
     s.pasteMode = false;
     EDIT_ReleaseForModal();
-    if (!EDIT_IsBox(x) || !DOC_ConfirmManualChanges(main, chartWnd)) {
-        DOC_RefreshStatus(main);
+    if (!EDIT_IsBox(x) || !CHART_ConfirmManualChanges(main, chartWnd)) {
+        CHART_RefreshStatus(main);
         return;
     }
     CLIP_Stream block;
@@ -77,12 +77,12 @@ void PASTE_AtIcon(HWND chartWnd, int icon)
     if (!err)
         err = PASTE_Build(chartWnd, block, x, icon, false, &r);
     if (err) {
-        DOC_ShowSorry(main, err);
-        DOC_RefreshStatus(main);
+        CHART_ShowSorry(main, err);
+        CHART_RefreshStatus(main);
         return;
     }
     PASTE_Finish(chartWnd, r, false);
-    DOC_RefreshStatus(main);
+    CHART_RefreshStatus(main);
 }
 
 void PASTE_MainActivated(HWND chartWnd)

@@ -8,6 +8,7 @@
 #include "platform/msgbox.h"
 #include "platform/resource.h"
 #include "resources/ids.h"
+#include "store/objects.h"
 #include "store/records.h"
 
 namespace {
@@ -36,8 +37,8 @@ bool askPassword(HWND mainWnd, ProtectBlock* block)
 
 void EDIT_CmdProtect(HWND mainWnd)
 {
-    HWND chart = DOC_ChartWindow();
-    ObjRef doc = DOC_OfWindow(chart);
+    HWND chart = CHART_ChartWindow();
+    ObjRef doc = DOC_OfChart(chart);
     if (!doc)
         return;
     EDIT_ReleaseForModal();
@@ -53,10 +54,10 @@ void EDIT_CmdProtect(HWND mainWnd)
         if (askPassword(mainWnd, &block))
             setProtection(doc, !locked, locked ? PW_Stored{} : PW_Make(block.typed));
     }
-    if (DOC_GetHooks().resetUndo)
-        DOC_GetHooks().resetUndo();
-    DOC_RaiseChangeLevel(doc, 2);
-    DOC_RefreshMenus(mainWnd);
+    if (CHART_GetHooks().resetUndo)
+        CHART_GetHooks().resetUndo();
+    CHART_RaiseChangeLevel(doc, 2);
+    CHART_RefreshMenus(mainWnd);
     redrawIcons(chart);
 }
 

@@ -213,7 +213,7 @@ void RESIZE_Drag(HWND chartWnd, UINT msg, WPARAM, POINT pt)
         RESIZE_Apply(chartWnd, from, to, s.resize.single);
     TREE_ClearMarks(EDIT_Doc(chartWnd));
     EDIT_SetToolCursor();
-    DOC_RefreshMenus(EDIT_MainWindow(chartWnd));
+    CHART_RefreshMenus(EDIT_MainWindow(chartWnd));
 }
 
 void RESIZE_DrawOutline(HWND) { drawOutline(); }
@@ -243,19 +243,19 @@ int RESIZE_Apply(HWND chartWnd, const RECT& from, const RECT& to, bool single)
                 boxes.push_back(o);
             continue;
         }
-        std::vector<POINT> pts = LINE_Points(o);
+        std::vector<POINT> pts = OBJ_LinePoints(o);
         for (POINT& p : pts)
             p = MAP_MapPoint(p, from, to);
-        LINE_SetPoints(o, pts);
+        OBJ_SetLinePoints(o, pts);
         lines.push_back(o);
     }
     for (ObjRef l : followers) {
-        std::vector<POINT> pts = LINE_Points(l);
+        std::vector<POINT> pts = OBJ_LinePoints(l);
         bool s = resized.count(OBJ_Ref(l, OF_startAttach)) != 0, e = resized.count(OBJ_Ref(l, OF_endAttach)) != 0;
         for (size_t i = 0; i < pts.size(); ++i)
             if ((s && e) || (s && i == 0) || (e && i + 1 == pts.size()))
                 pts[i] = MAP_MapPoint(pts[i], from, to);
-        LINE_SetPoints(l, pts);
+        OBJ_SetLinePoints(l, pts);
         lines.push_back(l);
     }
     for (ObjRef l : lines)

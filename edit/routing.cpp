@@ -97,7 +97,7 @@ void mouseMove(HWND chartWnd, WPARAM keys, POINT px)
 {
     InteractionState& s = EDIT_State();
     if (!helpMode()) {
-        if (chartWnd != DOC_ChartWindow()) {
+        if (chartWnd != CHART_ChartWindow()) {
             SetCursor(LoadCursor(0, IDC_ARROW));
             return;
         }

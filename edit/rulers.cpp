@@ -13,6 +13,7 @@
 #include "platform/metrics.h"
 #include "platform/paint.h"
 #include "platform/scroll.h"
+#include "store/objects.h"
 #include "store/records.h"
 
 namespace {
@@ -173,7 +174,7 @@ void paint(HWND ruler, bool horizontal)
     // A number stands left of (above) its tick: ticks a little beyond the
     // area still put their numbers into it.
     std::vector<RULE_Tick> ticks =
-        DOC_OfWindow(chartWnd) ? RULE_Ticks(chartWnd, horizontal, from, to + (NumberChars + 1) * charWidth, thickness,
+        DOC_OfChart(chartWnd) ? RULE_Ticks(chartWnd, horizontal, from, to + (NumberChars + 1) * charWidth, thickness,
                                             charWidth)
                                : std::vector<RULE_Tick>();
     COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
@@ -281,7 +282,7 @@ std::vector<RULE_Tick> RULE_Ticks(HWND chartWnd, bool horizontal, int from, int 
                                   int averageCharWidth)
 {
     std::vector<RULE_Tick> out;
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     RulerMap map(chartWnd, horizontal);
     if (!doc || !map.ok() || to <= from)
         return out;

@@ -16,6 +16,7 @@
 #include "platform/scroll.h"
 #include "platform/timer.h"
 #include "platform/window.h"
+#include "store/objects.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ int SCRL_PageSteps(HWND chartWnd, int bar)
 
 bool SCRL_ScrollTo(HWND chartWnd, int h, int v)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     if (!doc)
         return false;
     POINT before = MAP_ScrollPos(chartWnd);

@@ -112,8 +112,10 @@ bool boxesInLevels(HWND chart, ObjRef doc, int from, int through)
 {
     bool ok = true;
     DOC_ForEachObject(doc, [&](ObjRef o) {
+        if (OBJ_Kind(o) != KIND_BOX)
+            return true;
         long level = OBJ_Get(o, OF_level);
-        if (OBJ_Kind(o) == KIND_BOX && level >= from && level <= through)
+        if (level >= from && level <= through)
             ok = add(chart, o);
         return ok;
     });
@@ -165,23 +167,23 @@ bool run(HWND mainWnd, HWND chart, ObjRef doc, int command)
 
 void EDIT_SelectCommand(HWND mainWnd, int command)
 {
-    HWND chart = DOC_ChartWindow();
-    ObjRef doc = DOC_OfWindow(chart);
+    HWND chart = CHART_ChartWindow();
+    ObjRef doc = DOC_OfChart(chart);
     if (!doc || command < IDM_SELECTALL || command > IDM_SELECTALLAUXLINES)
         return;
     FEED_Hide(chart);
     bool ok = run(mainWnd, chart, doc, command);
     FEED_Show(chart);
-    DOC_RefreshMenus(mainWnd);
-    DOC_RefreshStatus(mainWnd);
+    CHART_RefreshMenus(mainWnd);
+    CHART_RefreshStatus(mainWnd);
     if (!ok)
-        DOC_ShowSorry(mainWnd, IDS_ERR_MEMORY);
+        CHART_ShowSorry(mainWnd, IDS_ERR_MEMORY);
 }
 
 SelectLevels EDIT_LevelsToOffer(HWND chart)
 {
     SelectLevels l;
-    ObjRef doc = DOC_OfWindow(chart);
+    ObjRef doc = DOC_OfChart(chart);
     int lowSel = INT_MAX, highSel = 0, lowAll = INT_MAX, highAll = 0;
     DOC_ForEachObject(doc, [&](ObjRef o) {
         if (OBJ_Kind(o) != KIND_BOX)

@@ -79,7 +79,7 @@ void drawPanes(HDC dc, const RECT& area)
     SaveDC(dc);
     IntersectClipRect(dc, fields.left, fields.top, fields.right, fields.bottom);
     int folderX = area.left;
-    if (HWND chart = DOC_ChartWindow()) {
+    if (HWND chart = CHART_ChartWindow()) {
         drawText(dc, area, area.left, STAT_PageText(chart));
         std::string counts = STAT_CountsText(STAT_CountsOf(chart));
         int w = textWidth(dc, counts);
@@ -306,7 +306,7 @@ std::string STAT_ShownText()
     if (int instruction = STAT_InstructionId())
         return RES_String(instruction);
     std::string s;
-    if (HWND chart = DOC_ChartWindow())
+    if (HWND chart = CHART_ChartWindow())
         s = STAT_PageText(chart) + " | " + STAT_CountsText(STAT_CountsOf(chart)) + " | ";
     s += STAT_CurrentFolder();
     if (GetKeyState(VK_CAPITAL) & 1)

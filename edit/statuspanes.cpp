@@ -60,7 +60,7 @@ int STAT_PageOf(ObjRef doc, ObjRef box)
 
 std::string STAT_PageText(HWND chartWnd)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     int page = STAT_PageOf(doc, MOUSE_CurrentBox(doc));
     return page ? RES_String(IDS_PAGE) + std::to_string(page) : std::string();
 }
@@ -68,7 +68,7 @@ std::string STAT_PageText(HWND chartWnd)
 STAT_Counts STAT_CountsOf(HWND chartWnd)
 {
     STAT_Counts c;
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     if (!doc)
         return c;
     DOC_ForEachObject(doc, [&](ObjRef o) {

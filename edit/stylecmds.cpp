@@ -45,9 +45,9 @@ int runDialog(HWND mainWnd, int templateId, DLGPROC proc, void* data)
 {
     STYLE_RegisterDialogs();
     EDIT_ReleaseForModal();
-    DOC_StatusText(RES_String(templateId));
+    CHART_StatusText(RES_String(templateId));
     int answer = DialogBoxParam(1, templateId, mainWnd, proc, 0, data);
-    DOC_RefreshStatus(mainWnd);
+    CHART_RefreshStatus(mainWnd);
     return answer;
 }
 
@@ -56,7 +56,7 @@ int runDialog(HWND mainWnd, int templateId, DLGPROC proc, void* data)
 bool collect(HWND mainWnd, HWND chart, ObjRef doc, int cls, StyleTemplate* t)
 {
     if (STYLE_CollectTemplate(chart, cls, t)) {
-        DOC_ShowSorry(mainWnd, IDS_ERR_MEMORY);
+        CHART_ShowSorry(mainWnd, IDS_ERR_MEMORY);
         return false;
     }
     if (t->count == 0) {
@@ -101,7 +101,7 @@ bool layOut(HWND mainWnd, HWND chart, ObjRef doc)
         if (OBJ_Kind(o) == KIND_BOX)
             LAY_RelayoutUpward(doc, o);
     }
-    return DOC_LayOutOrUndo(mainWnd, chart) == 0;
+    return CHART_LayOutOrUndo(mainWnd, chart) == 0;
 }
 
 // The pad of a pad dialog; false (after the message) when no record is free.
@@ -115,7 +115,7 @@ bool registerPad(HWND mainWnd, int control, int look, int cellWidth, int cellHei
     pad.current = current;
     if (!PAD_Register(pad))
         return true;
-    DOC_ShowSorry(mainWnd, IDS_ERR_MEMORY);
+    CHART_ShowSorry(mainWnd, IDS_ERR_MEMORY);
     return false;
 }
 
@@ -140,28 +140,28 @@ enum : int {
 // chart was changed.
 bool applyConfirmed(HWND mainWnd, HWND chart, ObjRef doc, StyleTemplate* t, int undoText, int after)
 {
-    if ((after != AFTER_REPAINT && !DOC_ConfirmManualChanges(mainWnd, chart)) || !changeable(chart)) {
+    if ((after != AFTER_REPAINT && !CHART_ConfirmManualChanges(mainWnd, chart)) || !changeable(chart)) {
         STYLE_FreeTemplate(t);
         return false;
     }
-    DOC_RecordUndo(UNDO_CHANGE, undoText);
+    CHART_RecordUndo(UNDO_CHANGE, undoText);
     STYLE_ApplyTemplate(chart, *t);
     STYLE_FreeTemplate(t);
     if (after == AFTER_RELAYOUT) {
         if (!layOut(mainWnd, chart, doc))
             return true;
     } else if (after == AFTER_PASS) {
-        if (DOC_LayOutOrUndo(mainWnd, chart))
+        if (CHART_LayOutOrUndo(mainWnd, chart))
             return true;
     } else if (VIEW_KeepInsideExtent(chart)) {
-        DOC_ShowSorry(mainWnd, IDS_ERR_CHARTSIZE);
-        DOC_UndoNow(mainWnd);
+        CHART_ShowSorry(mainWnd, IDS_ERR_CHARTSIZE);
+        CHART_UndoNow(mainWnd);
         return true;
     } else {
         repaintSelection(chart);
     }
-    DOC_RaiseChangeLevel(doc, 2);
-    DOC_RefreshMenus(mainWnd);
+    CHART_RaiseChangeLevel(doc, 2);
+    CHART_RefreshMenus(mainWnd);
     return true;
 }
 
@@ -173,8 +173,8 @@ bool EDIT_CmdStyle(HWND mainWnd, int command)
     for (const StyleCommand& k : kCommands)
         if (k.command == command)
             c = &k;
-    HWND chart = DOC_ChartWindow();
-    ObjRef doc = DOC_Current();
+    HWND chart = CHART_ChartWindow();
+    ObjRef doc = CHART_Current();
     StyleTemplate t;
     if (!c || !chart || !doc || !collect(mainWnd, chart, doc, c->cls, &t))
         return false;
@@ -187,8 +187,8 @@ bool EDIT_CmdStyle(HWND mainWnd, int command)
 
 bool EDIT_CmdArrangeWorkGroup(HWND mainWnd)
 {
-    HWND chart = DOC_ChartWindow();
-    ObjRef doc = DOC_Current();
+    HWND chart = CHART_ChartWindow();
+    ObjRef doc = CHART_Current();
     StyleTemplate t;
     if (!chart || !doc || !collect(mainWnd, chart, doc, STYLE_CLASS_BOXES, &t))
         return false;
@@ -209,8 +209,8 @@ bool EDIT_CmdArrangeWorkGroup(HWND mainWnd)
 
 bool EDIT_CmdChartAlignment(HWND mainWnd)
 {
-    HWND chart = DOC_ChartWindow();
-    ObjRef doc = DOC_Current();
+    HWND chart = CHART_ChartWindow();
+    ObjRef doc = CHART_Current();
     if (!chart || !doc)
         return false;
     int old = (int)DOC_Get(doc, DF_chartAlignment);
@@ -223,14 +223,14 @@ bool EDIT_CmdChartAlignment(HWND mainWnd)
     if (!ok || cell < 0)
         return false;
     DOC_Set(doc, DF_chartAlignment, cell);
-    if (int err = DOC_UpdatePass(chart, kAlignmentSkips)) {
+    if (int err = CHART_UpdatePass(chart, kAlignmentSkips)) {
         // The chart cannot stand there: it goes back where it was.
-        DOC_ShowSorry(mainWnd, err);
+        CHART_ShowSorry(mainWnd, err);
         DOC_Set(doc, DF_chartAlignment, old);
-        DOC_UpdatePass(chart, kAlignmentSkips);
+        CHART_UpdatePass(chart, kAlignmentSkips);
         return false;
     }
-    DOC_RaiseChangeLevel(doc, 2);
-    DOC_RefreshMenus(mainWnd);
+    CHART_RaiseChangeLevel(doc, 2);
+    CHART_RefreshMenus(mainWnd);
     return true;
 }

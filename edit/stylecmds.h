@@ -3,6 +3,7 @@
 // Shadow/Fill/Border (2046), Line/Arrow (2047), Arrange Work Group (2040)
 // and Chart Alignment (2050).
 #include "platform/types.h"
+#include "resources/ids.h"
 
 // The style command of that number (2044 to 2047): the selection's common
 // style into the dialog; on OK (and Yes to the manual-changes question for
@@ -13,7 +14,7 @@
 bool EDIT_CmdStyle(HWND mainWnd, int command);
 // Arrange Work Group: the pad of the nine styles on the selected boxes'
 // common arrangement; on OK and Yes, the undo entry 4616, the style, the
-// update pass (3041 undoes).
+// update pass (IDS_ERR_CHARTSIZE undoes).
 bool EDIT_CmdArrangeWorkGroup(HWND mainWnd);
 // Chart Alignment: the pad of the nine page positions; on OK the chart's
 // alignment and the update pass without propagation, sizing or compaction.

@@ -37,7 +37,7 @@ void EDIT_SelectTool(int tool)
     InteractionState& s = EDIT_State();
     if (tool == s.currentTool || tool < 0 || tool >= TOOL_COUNT)
         return;
-    if (HWND chart = DOC_ChartWindow())
+    if (HWND chart = CHART_ChartWindow())
         LINETOOL_Cancel(chart);
     s.currentTool = tool;
     if (const auto changed = MOUSE_GetRoutes().toolChanged)
@@ -69,5 +69,5 @@ void EDIT_ToolsShown(HWND chartWnd, bool shown)
         FEED_Show(chartWnd);
     EDIT_SetToolCursor();
     if (chartWnd)
-        DOC_RefreshMenus(EDIT_MainWindow(chartWnd));
+        CHART_RefreshMenus(EDIT_MainWindow(chartWnd));
 }

@@ -45,7 +45,7 @@ void drawRubber()
     HDC dc = s.captureDC;
     if (!dc || !vm().line)
         return;
-    std::vector<POINT> pts = LINE_Points(vm().line);
+    std::vector<POINT> pts = OBJ_LinePoints(vm().line);
     int i = vm().vertex - 1;
     if (i < 0 || i >= (int)pts.size())
         return;
@@ -64,7 +64,7 @@ std::vector<std::pair<POINT, POINT>> outlineOf(ObjRef obj)
 {
     std::vector<std::pair<POINT, POINT>> out;
     if (KIND_IsLine(OBJ_Kind(obj))) {
-        std::vector<POINT> pts = LINE_Points(obj);
+        std::vector<POINT> pts = OBJ_LinePoints(obj);
         for (size_t i = 0; i + 1 < pts.size(); ++i)
             out.push_back({pts[i], pts[i + 1]});
         return out;
@@ -103,7 +103,7 @@ void release(HWND chartWnd)
     drawRubber();
     FEED_EndOutline(chartWnd);
     s.dragMode = DRAG_IDLE;
-    std::vector<POINT> pts = LINE_Points(v.line);
+    std::vector<POINT> pts = OBJ_LinePoints(v.line);
     int i = v.vertex - 1;
     if (i < 0 || i >= (int)pts.size() || (pts[i].x == v.point.x && pts[i].y == v.point.y))
         return;
@@ -117,8 +117,8 @@ void release(HWND chartWnd)
     EDIT_RecordWith(chartWnd, UNDO_CHANGE, IDS_UNDO_MOVE, followers);
     RECT before = OBJ_Bounds(v.line);
     pts[i] = v.point;
-    if (int err = LINE_SetPoints(v.line, pts)) {
-        DOC_ShowSorry(EDIT_MainWindow(chartWnd), err);
+    if (int err = OBJ_SetLinePoints(v.line, pts)) {
+        CHART_ShowSorry(EDIT_MainWindow(chartWnd), err);
         FEED_Show(chartWnd);
         return;
     }
@@ -134,9 +134,9 @@ void release(HWND chartWnd)
     MAP_InvalidateChartRect(chartWnd, before);
     MAP_InvalidateChartRect(chartWnd, OBJ_Bounds(v.line));
     TREE_ClearMarks(doc);
-    DOC_RaiseChangeLevel(doc, 2);
+    CHART_RaiseChangeLevel(doc, 2);
     FEED_Show(chartWnd);
-    DOC_RefreshMenus(EDIT_MainWindow(chartWnd));
+    CHART_RefreshMenus(EDIT_MainWindow(chartWnd));
 }
 
 }  // namespace
@@ -147,7 +147,7 @@ void VERTEX_Start(HWND chartWnd, int vertex, WPARAM, POINT pt)
     ObjRef line = s.hitObject;
     if (!line || OBJ_Kind(line) != KIND_ATTACHEDLINE)
         return;
-    std::vector<POINT> pts = LINE_Points(line);
+    std::vector<POINT> pts = OBJ_LinePoints(line);
     if (vertex < 1 || vertex > (int)pts.size())
         return;
     AREA_Compute(chartWnd);

@@ -555,7 +555,7 @@ int ARRF_Run(HWND owner, HWND chartWnd, const std::vector<ObjRef>& boxes, ARRF_M
 
 int ARRF_Command(HWND mainWnd)
 {
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     ObjRef doc = DOC_OfChart(chart);
     if (!doc || DOC_Get(doc, DF_protectedFlag))
         return 0;
@@ -568,7 +568,7 @@ int ARRF_Command(HWND mainWnd)
         return 0;
     }
     ARRF_Model model;
-    if (ARRF_Run(mainWnd, chart, boxes, &model) != IDOK || !DOC_ConfirmManualChanges(mainWnd, chart))
+    if (ARRF_Run(mainWnd, chart, boxes, &model) != IDOK || !CHART_ConfirmManualChanges(mainWnd, chart))
         return 0;
     HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
     // Without its undo entry nothing changes.
@@ -580,7 +580,7 @@ int ARRF_Command(HWND mainWnd)
     for (size_t i = 0; !err && i < boxes.size(); ++i)
         err = LAY_RelayoutUpward(doc, boxes[i]);
     if (!err)
-        err = DOC_UpdatePass(chart, 0);
+        err = CHART_UpdatePass(chart, 0);
     SetCursor(old);
     if (err) {
         MSG_Box(mainWnd, err, nullptr, MSG_SORRY);
@@ -589,7 +589,7 @@ int ARRF_Command(HWND mainWnd)
         raiseChangeLevel(doc, 2);
     }
     InvalidateRect(chart, nullptr, TRUE);
-    if (DOC_GetHooks().refreshMenus)
-        DOC_GetHooks().refreshMenus(mainWnd);
+    if (CHART_GetHooks().refreshMenus)
+        CHART_GetHooks().refreshMenus(mainWnd);
     return err ? 0 : 1;
 }

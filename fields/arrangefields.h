@@ -7,6 +7,7 @@
 #include <vector>
 #include "fields/arrangework.h"
 #include "platform/types.h"
+#include "resources/ids.h"
 #include "store/objref.h"
 
 // Controls.
@@ -40,7 +41,7 @@ const ARRF_Model* ARRF_DialogModel(HWND dlg);
 int ARRF_Run(HWND owner, HWND chartWnd, const std::vector<ObjRef>& boxes, ARRF_Model* model);
 // The Box menu's Arrange Fields command: a beep when no box is selected;
 // the dialog; on OK the manual-changes question, the undo entry, every
-// selected box arranged and measured, the chart laid out (3041: shown and
+// selected box arranged and measured, the chart laid out (IDS_ERR_CHARTSIZE: shown and
 // undone), the change level at least 2. 1 when the boxes were changed.
 int ARRF_Command(HWND mainWnd);
 

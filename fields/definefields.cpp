@@ -186,7 +186,7 @@ void onRename(HWND dlg, DefineState* st)
 void onOk(HWND dlg, DefineState* st)
 {
     // Renamed and deleted fields may undo manual changes.
-    if (DEFF_RenamesOrDeletes(st->work) && !DOC_ConfirmManualChanges(dlg, st->chartWnd)) {
+    if (DEFF_RenamesOrDeletes(st->work) && !CHART_ConfirmManualChanges(dlg, st->chartWnd)) {
         EndDialog(dlg, IDCANCEL);
         return;
     }
@@ -330,12 +330,12 @@ int DEFF_Run(HWND owner, HWND chartWnd, const DEFF_Observer* observer)
 
 int DEFF_Command(HWND mainWnd)
 {
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     ObjRef doc = DOC_OfChart(chart);
     if (!doc || DOC_Get(doc, DF_protectedFlag))
         return 0;
     int ok = DEFF_Run(mainWnd, chart, nullptr);
-    if (ok && DOC_GetHooks().refreshMenus)
-        DOC_GetHooks().refreshMenus(mainWnd);
+    if (ok && CHART_GetHooks().refreshMenus)
+        CHART_GetHooks().refreshMenus(mainWnd);
     return ok;
 }

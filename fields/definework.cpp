@@ -152,7 +152,7 @@ int DEFF_Apply(DEFF_Work* w, HWND chartWnd, const DEFF_Observer* observer)
     if (err == FLD_ERR_ARGUMENT)
         err = IDS_ERR_MEMORY;
     if (reshaped) {
-        int recomputed = DOC_RecomputeAll(chartWnd);
+        int recomputed = CHART_RecomputeAll(chartWnd);
         if (recomputed == IDS_ERR_CHARTSIZE) {
             // The old names back; additions and deletions stay.
             for (int i = 0; i < w->chartFields; ++i)
@@ -162,7 +162,7 @@ int DEFF_Apply(DEFF_Work* w, HWND chartWnd, const DEFF_Observer* observer)
                         field -= w->entries[(size_t)k].state == DEFF_DELETED;
                     FLD_Rename(doc, field, w->entries[(size_t)i].name.c_str());
                 }
-            DOC_RecomputeAll(chartWnd);
+            CHART_RecomputeAll(chartWnd);
         }
         if (!err)
             err = recomputed;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "platform/types.h"
+#include "resources/ids.h"
 #include "store/objref.h"
 
 constexpr int DEFF_NAME_LIMIT = 32;   // characters of a field name
@@ -61,7 +62,7 @@ bool DEFF_RenamesOrDeletes(const DEFF_Work& w);
 // Applies the list: added names become fields (empty second strings),
 // renamed ones take their new names, deleted ones go (from the last); then,
 // when something was renamed or deleted, every box is measured again and the
-// chart recomputed. When the chart would grow too large (3041) the renamed
+// chart recomputed. When the chart would grow too large (IDS_ERR_CHARTSIZE) the renamed
 // fields get their old names back. The change level becomes at least 1.
 // 0, 3041, or the message of the chart operation that failed (the fields
 // done before it stay done).

@@ -13,9 +13,11 @@
 #include "platform/metrics.h"
 #include "platform/resource.h"
 #include "platform/syscmd.h"
+#include "render/fieldmeasure.h"
 #include "resources/ids.h"
 #include "store/fields.h"
 #include "store/heap.h"
+#include "store/objects.h"
 #include "store/records.h"
 
 namespace {
@@ -72,7 +74,7 @@ void copyCut(char* slot, const std::string& text, int max)
 
 std::string pictureNameOf(ObjRef box)
 {
-    ObjRef name = OBJ_Ref(box, OF_pictureName);
+    BlockRef name = OBJ_Block(box, OF_pictureName);
     const BYTE* p = name ? HEAP_View(name) : nullptr;
     if (!p)
         return std::string();
@@ -396,7 +398,7 @@ void scrollMessage(HWND dlg, InfoState* st, WPARAM code, LPARAM lp)
 int storePictureName(ObjRef box, const char* name)
 {
     size_t len = std::strlen(name);
-    ObjRef old = OBJ_Ref(box, OF_pictureName);
+    BlockRef old = OBJ_Block(box, OF_pictureName);
     if (len == 0) {
         if (old)
             HEAP_Free(&old);
@@ -404,14 +406,14 @@ int storePictureName(ObjRef box, const char* name)
         OBJ_Set(box, OF_pictureNameLength, 0);
         return 0;
     }
-    ObjRef into = old;
+    BlockRef into = old;
     if (!old || HEAP_Size(old) < len + 1) {
         into = NULL_REF;
         if (!HEAP_Alloc(&into, (int)len + 1))
             return IDS_ERR_MEMORY;
         if (old)
             HEAP_Free(&old);
-        OBJ_Set(box, OF_pictureName, (long)into);
+        OBJ_SetBlock(box, OF_pictureName, into);
     }
     BYTE* p = HEAP_Lock(into);
     if (p) {
@@ -447,9 +449,9 @@ int storeBack(InfoState* st, bool newBox)
         st->block.higherLevel() = 1;
     // A new box is not in the tree yet: only its text is measured.
     if (newBox)
-        FLD_StoreTextMetrics(box, FLD_MeasureBox(st->doc, box));
-    else
-        SIZE_MeasureBox(st->doc, box);
+        FLD_StoreTextMetrics(box, TEXT_BoxMetrics(st->doc, box));
+    else if (int e = SIZE_MeasureBox(st->doc, box))
+        err = err ? err : e;
     return err;
 }
 
@@ -550,7 +552,7 @@ BOOL FLD_ENTERINFO(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
 
 int INFO_EnterInformation(HWND mainWnd, HWND chartWnd, ObjRef box, int flags)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     if (!doc || !box || OBJ_Kind(box) != KIND_BOX)
         return 0;
     InfoState st;
@@ -558,24 +560,24 @@ int INFO_EnterInformation(HWND mainWnd, HWND chartWnd, ObjRef box, int flags)
     st.box = box;
     st.readOnly = DOC_Get(doc, DF_protectedFlag) != 0;
     if (!buildBlock(doc, box, &st.block)) {
-        DOC_ShowSorry(mainWnd, IDS_ERR_MEMORY);
+        CHART_ShowSorry(mainWnd, IDS_ERR_MEMORY);
         return 0;
     }
     registerIfMissing();
-    DOC_StatusText(RES_String(st.readOnly ? (int)IDS_VIEWINFO_HELP : (int)IDD_ENTERINFO));
+    CHART_StatusText(RES_String(st.readOnly ? (int)IDS_VIEWINFO_HELP : (int)IDD_ENTERINFO));
     int answer = DialogBoxParam(1, IDD_ENTERINFO, mainWnd, FLD_ENTERINFO, 0, &st);
-    DOC_RefreshStatus(mainWnd);
+    CHART_RefreshStatus(mainWnd);
     int changed = 0;
     bool isNew = (flags & INFO_NEW_BOX) != 0;
-    if (answer == IDOK && !st.readOnly && (isNew || DOC_ConfirmManualChanges(mainWnd, chartWnd))) {
+    if (answer == IDOK && !st.readOnly && (isNew || CHART_ConfirmManualChanges(mainWnd, chartWnd))) {
         if (!isNew)
-            DOC_RecordUndo(kUndoKindReplace, IDS_UNDO_INFORMATION);
+            CHART_RecordUndo(kUndoKindReplace, IDS_UNDO_INFORMATION);
         int err = storeBack(&st, isNew);
         if (err)
-            DOC_ShowSorry(mainWnd, err);
+            CHART_ShowSorry(mainWnd, err);
         changed = st.block.higherLevel() ? 2 : 1;
-        if (!isNew && !DOC_LayOutOrUndo(mainWnd, chartWnd))
-            DOC_RaiseChangeLevel(doc, changed);
+        if (!isNew && !CHART_LayOutOrUndo(mainWnd, chartWnd))
+            CHART_RaiseChangeLevel(doc, changed);
     }
     GlobalFree(st.block.h);
     return changed;

@@ -8,6 +8,7 @@
 #include <vector>
 #include "platform/messages.h"
 #include "platform/window.h"
+#include "resources/ids.h"
 #include "store/objref.h"
 
 // Controls of dialog 7035.
@@ -51,7 +52,7 @@ void INFO_RegisterTemplate();
 // when the box has or had a picture name) when the box was changed, 0 when
 // the dialog was cancelled, the question answered No, or memory ran out
 // ("Not enough memory." shown). Records "&Undo Information Entering" and lays the
-// chart out (3041: shown and undone) unless INFO_NEW_BOX.
+// chart out (IDS_ERR_CHARTSIZE: shown and undone) unless INFO_NEW_BOX.
 int INFO_EnterInformation(HWND mainWnd, HWND chartWnd, ObjRef box, int flags);
 
 // The dialog procedure.

@@ -236,7 +236,7 @@ bool confirm(HWND dlg, TextState* st)
         applyFace(dlg, st, GetDlgItemText(dlg, TEXT_ID_FACE));
     if (st->typedSize)
         if (int err = applySize(dlg, st, GetDlgItemText(dlg, TEXT_ID_SIZE))) {
-            DOC_ShowSorry(dlg, err);
+            CHART_ShowSorry(dlg, err);
             SetFocus(GetDlgItem(dlg, TEXT_ID_SIZE));
             return false;
         }
@@ -477,8 +477,8 @@ LRESULT FLD_SAMPLETEXTWNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
 
 bool FTXT_Command(HWND mainWnd)
 {
-    HWND chart = DOC_ChartWindow();
-    ObjRef doc = DOC_Current();
+    HWND chart = CHART_ChartWindow();
+    ObjRef doc = CHART_Current();
     if (!chart || !doc)
         return false;
     if (SEL_Count(chart) == 0) {
@@ -494,16 +494,16 @@ bool FTXT_Command(HWND mainWnd)
         return false;
     initItems(&st);
     registerIfMissing();
-    DOC_StatusText(RES_String(IDD_TEXT));
+    CHART_StatusText(RES_String(IDD_TEXT));
     int answer = DialogBoxParam(1, IDD_TEXT, mainWnd, FLD_FIELDTEXT, 0, &st);
-    DOC_RefreshStatus(mainWnd);
+    CHART_RefreshStatus(mainWnd);
     bool boxes = st.box && fieldsChanged(&st);
     bool labels = st.label && st.items[kLabelsItem].change;
     if (answer != IDOK || (!boxes && !labels))
         return false;
-    if (boxes && !DOC_ConfirmManualChanges(mainWnd, chart))
+    if (boxes && !CHART_ConfirmManualChanges(mainWnd, chart))
         return false;
-    DOC_RecordUndo(kUndoKindReplace, IDS_UNDO_TEXTSTYLE);
+    CHART_RecordUndo(kUndoKindReplace, IDS_UNDO_TEXTSTYLE);
     int n = SEL_Count(chart);
     for (int i = 0; i < n; ++i) {
         ObjRef o = SEL_Item(chart, i);
@@ -514,11 +514,11 @@ bool FTXT_Command(HWND mainWnd)
             applyBox(&st, o);
     }
     if (boxes) {
-        if (DOC_LayOutOrUndo(mainWnd, chart))
+        if (CHART_LayOutOrUndo(mainWnd, chart))
             return true;
     } else {
         InvalidateRect(chart, nullptr, TRUE);
     }
-    DOC_RaiseChangeLevel(doc, 2);
+    CHART_RaiseChangeLevel(doc, 2);
     return true;
 }

@@ -5,16 +5,15 @@
 
 #include "files/clipitem.h"
 #include "platform/memory.h"
+#include "render/fieldmeasure.h"
 #include "render/fonttable.h"
+#include "resources/ids.h"
 #include "store/fields.h"
-#include "store/fontuse.h"
 #include "store/heap.h"
 #include "store/objects.h"
 
 namespace {
 
-constexpr int kNoMemory = 3021;
-constexpr int kMalformed = 3009;
 
 using Bytes = std::vector<BYTE>;
 
@@ -35,7 +34,7 @@ ObjImage styleRecord(ObjRef box, size_t layoutLength)
 int styleSource(const ObjImage& stored, ObjRef* out)
 {
     if (!HEAP_Alloc(out, OBJ_RECORD_SIZE))
-        return kNoMemory;
+        return IDS_ERR_MEMORY;
     ObjImage rec = stored;
     for (ObjField f : {OF_prevObject, OF_nextObject, OF_textRef, OF_textLength, OF_layoutRef, OF_layoutLength,
                        OF_noteKey, OF_pictureBits, OF_siblingLink, OF_firstChild, OF_stemLine, OF_branchLine,
@@ -45,7 +44,7 @@ int styleSource(const ObjImage& stored, ObjRef* out)
     BYTE* p = HEAP_Lock(*out);
     if (!p) {
         HEAP_Free(out);
-        return kNoMemory;
+        return IDS_ERR_MEMORY;
     }
     std::memcpy(p, rec.data(), OBJ_RECORD_SIZE);
     HEAP_Unlock(*out);
@@ -59,7 +58,7 @@ int mappedLayout(ObjRef doc, const CLIP_BoxFormat& f, Bytes* out)
     HGLOBAL from = 0;
     int used = 0;
     if (!into || FONT_TableReadForm(f.fonts.data(), (int)f.fonts.size(), &from, &used))
-        return kNoMemory;
+        return IDS_ERR_MEMORY;
     std::array<BYTE, 256> map{};
     int err = FONT_TableMapInto(from, into, map.data());
     // Mapping counted one use of each font; the boxes count their own.
@@ -68,7 +67,7 @@ int mappedLayout(ObjRef doc, const CLIP_BoxFormat& f, Bytes* out)
             FONT_TableChangeCount(into, map[(size_t)n], -1);
     FONT_TableFree(&from);
     if (err)
-        return kNoMemory;
+        return IDS_ERR_MEMORY;
     *out = f.layout;
     for (size_t at = 1; at + FLD_ENTRY_SIZE <= out->size(); at += FLD_ENTRY_SIZE)
         (*out)[at + LE_FONT] = map[(*out)[at + LE_FONT]];
@@ -105,7 +104,7 @@ int CLIP_BuildBoxFormat(ObjRef doc, ObjRef box, HGLOBAL* out)
     *out = 0;
     HGLOBAL table = FONT_DocTable(doc);
     if (!doc || !box || OBJ_Kind(box) != KIND_BOX || !table)
-        return kNoMemory;
+        return IDS_ERR_MEMORY;
     Bytes layout = FLD_LayoutForm(box);
     size_t layoutLength = layout.size() - 1;
     std::array<BYTE, 256> keep{};
@@ -120,7 +119,7 @@ int CLIP_BuildBoxFormat(ObjRef doc, ObjRef box, HGLOBAL* out)
     if (!p) {
         if (h)
             GlobalFree(h);
-        return kNoMemory;
+        return IDS_ERR_MEMORY;
     }
     CLIP_PutHeader(p, 0, OBJ_Bounds(box));
     BYTE* at = p + CLIP_ITEM_HEADER;
@@ -134,7 +133,7 @@ int CLIP_BuildBoxFormat(ObjRef doc, ObjRef box, HGLOBAL* out)
     GlobalUnlock(h);
     if (wrote != fontSize) {
         GlobalFree(h);
-        return kNoMemory;
+        return IDS_ERR_MEMORY;
     }
     *out = h;
     return 0;
@@ -146,28 +145,28 @@ int CLIP_ParseBoxFormat(const BYTE* data, size_t size, CLIP_BoxFormat* out)
     WORD count = 0;
     RECT bounds{};
     if (!CLIP_ReadHeader(data, size, &count, &bounds) || count != 0)
-        return kMalformed;
+        return IDS_ERR_CLIPBOARDEMPTY;
     ClipReader r{data + CLIP_ITEM_HEADER, size - CLIP_ITEM_HEADER, 0};
     const BYTE* q;
     BYTE entries;
     if (!r.take(OBJ_RECORD_SIZE, &q))
-        return kMalformed;
+        return IDS_ERR_CLIPBOARDEMPTY;
     std::memcpy(out->rec.data(), q, OBJ_RECORD_SIZE);
     if (IMG_Kind(out->rec) != KIND_BOX || !CLIP_ReadFieldList(r, &out->fieldList) || !CLIP_ReadFonts(r, &out->fonts) ||
         !r.u8(&entries))
-        return kMalformed;
+        return IDS_ERR_CLIPBOARDEMPTY;
     size_t length = (size_t)entries * FLD_ENTRY_SIZE;
     if ((size_t)IMG_Get(out->rec, OF_layoutLength) != length || !r.bytes(length, &out->layout))
-        return kMalformed;
+        return IDS_ERR_CLIPBOARDEMPTY;
     out->layout.insert(out->layout.begin(), entries);
-    return r.at == r.n ? 0 : kMalformed;
+    return r.at == r.n ? 0 : IDS_ERR_CLIPBOARDEMPTY;
 }
 
 int CLIP_ApplyBoxFormat(ObjRef doc, const CLIP_BoxFormat& format, const std::vector<ObjRef>& boxes)
 {
     std::vector<BYTE> map;
     if (FLD_MapFields(doc, format.fieldList.data(), (int)format.fieldList.size(), &map))
-        return kNoMemory;
+        return IDS_ERR_MEMORY;
     Bytes layout;
     if (int err = mappedLayout(doc, format, &layout))
         return err;
@@ -179,11 +178,11 @@ int CLIP_ApplyBoxFormat(ObjRef doc, const CLIP_BoxFormat& format, const std::vec
         if (OBJ_Kind(box) != KIND_BOX)
             continue;
         if (OBJ_CopyStyle(doc, source, box, STYLE_NO_LAYOUT) || FLD_EnsureBlocks(doc, box)) {
-            result = kNoMemory;
+            result = IDS_ERR_MEMORY;
             break;
         }
         applyLayout(doc, box, layout, map);
-        FLD_StoreTextMetrics(box, FLD_MeasureBox(doc, box));
+        FLD_StoreTextMetrics(box, TEXT_BoxMetrics(doc, box));
     }
     HEAP_Free(&source);
     return result;

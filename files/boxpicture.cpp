@@ -14,7 +14,7 @@
 
 std::string PIC_BoxPictureName(ObjRef box)
 {
-    ObjRef name = OBJ_Ref(box, OF_pictureName);
+    BlockRef name = OBJ_Block(box, OF_pictureName);
     long length = OBJ_Get(box, OF_pictureNameLength);
     if (!name || length <= 0)
         return "";
@@ -28,7 +28,7 @@ std::string PIC_BoxPictureName(ObjRef box)
 
 std::string PIC_ChartFolder()
 {
-    const std::string& file = DOC_FileName();
+    const std::string& file = CHART_FileName();
     return file.empty() ? std::string() : DIR_FolderOf(file);
 }
 
@@ -57,7 +57,7 @@ bool PIC_PrintPicture(HDC dc, ObjRef doc, ObjRef box, POINT at, bool draw, SIZE*
     int reason = 0;
     HBITMAP bitmap = PIC_LoadNamed(name, dc, &reason);
     if (!bitmap) {
-        PIC_ReportOnce(DOC_ChartWindow(), name, reason);
+        PIC_ReportOnce(CHART_ChartWindow(), name, reason);
         return false;
     }
     SIZE px;

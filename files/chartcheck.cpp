@@ -4,11 +4,11 @@
 
 #include "files/chartblocks.h"
 #include "files/notering.h"
+#include "resources/ids.h"
 #include "store/password.h"
 
 namespace {
 
-constexpr int ERR = 3044;
 constexpr long MIN_PAGE = 320;
 constexpr long MAX_PAGE = 32000;
 constexpr size_t MAX_BLOCK = 32767;   // the largest block the heap holds
@@ -48,20 +48,20 @@ int checkDocument(ChartImage* img)
     auto& d = img->doc;
     long w = IMG_DocGet(d, DF_pageWidth), h = IMG_DocGet(d, DF_pageHeight);
     if (w < MIN_PAGE || w > MAX_PAGE || h < MIN_PAGE || h > MAX_PAGE)
-        return ERR;
+        return IDS_ERR_READFILE;
     long usableW = w - IMG_DocGet(d, DF_marginLeft) - IMG_DocGet(d, DF_marginRight);
     long usableH = h - IMG_DocGet(d, DF_marginTop) - IMG_DocGet(d, DF_marginBottom);
     if (usableW <= 0 || usableH <= 0)
-        return ERR;
+        return IDS_ERR_READFILE;
     if (IMG_DocGet(d, DF_viewMode) > 2 || IMG_DocGet(d, DF_chartAlignment) > 8)
-        return ERR;
+        return IDS_ERR_READFILE;
     if (IMG_DocGet(d, DF_viewScale, 0) <= 0 || IMG_DocGet(d, DF_viewScale, 1) <= 0)
-        return ERR;
+        return IDS_ERR_READFILE;
     if (img->fieldNames.size() > MAX_BLOCK || img->fieldExtras.size() > MAX_BLOCK)
-        return ERR;
+        return IDS_ERR_READFILE;
     int fields = (int)IMG_DocGet(d, DF_fieldCount);
     if (fields < 1 || stringCount(img->fieldNames) != fields || stringCount(img->fieldExtras) != fields)
-        return ERR;
+        return IDS_ERR_READFILE;
     // A legacy password ends at its ninth byte at the latest; the hashed form fills all nine.
     BYTE* password = &d[DOC_FIELDS[DF_password].offset];
     if (password[0] != PW_HASHED_MARK)
@@ -70,7 +70,7 @@ int checkDocument(ChartImage* img)
                        DF_labelPrototype, DF_framePrototype, DF_connectorPrototype, DF_auxLinePrototype})
         IMG_DocSet(d, f, 0);
     if (img->fontCapacity == 0)
-        return ERR;
+        return IDS_ERR_READFILE;
     return 0;
 }
 
@@ -175,7 +175,7 @@ int checkTree(ChartImage* img, const ChartIndex& ix)
     }
     int top = boxOf(ix, topId);
     if (top < 0 || refAt(boxes[top].rec, OF_siblingLink) != 0)
-        return ERR;
+        return IDS_ERR_READFILE;
     std::vector<BYTE> seen(n, 0);
     std::vector<WORD> level(n, 0);
     std::vector<int> queue;
@@ -193,7 +193,7 @@ int checkTree(ChartImage* img, const ChartIndex& ix)
             bool subordinateSeen = false;
             while (true) {
                 if (c < 0 || seen[c])
-                    return ERR;
+                    return IDS_ERR_READFILE;
                 seen[c] = 1;
                 level[c] = (WORD)(level[m] + 1);
                 queue.push_back(c);
@@ -201,7 +201,7 @@ int checkTree(ChartImage* img, const ChartIndex& ix)
                 WORD style = (WORD)IMG_Get(cr, OF_styleFlags);
                 bool assistant = (style & SF_ISASSISTANT) != 0;
                 if (assistant && subordinateSeen)
-                    return ERR;
+                    return IDS_ERR_READFILE;
                 subordinateSeen |= !assistant;
                 (assistant ? assistants : subs)++;
                 DWORD next = refAt(cr, OF_siblingLink);
@@ -217,7 +217,7 @@ int checkTree(ChartImage* img, const ChartIndex& ix)
         IMG_Set(mr, OF_assistantCount, assistants);
     }
     if (queue.size() != n)
-        return ERR;
+        return IDS_ERR_READFILE;
     for (size_t i = 0; i < n; ++i)
         IMG_Set(boxes[i].rec, OF_level, level[i]);
     ObjImage& tr = boxes[top].rec;
@@ -265,17 +265,17 @@ int checkOthers(ChartImage* img, const ChartIndex& ix)
         }
         case KIND_BARLINE:
             if (boxOf(ix, refAt(r, OF_startAttach)) < 0)
-                return ERR;
+                return IDS_ERR_READFILE;
             // A bar is attached at its start only; its chain is checked below.
             IDREF_Put(r.data() + OBJ_FIELDS[OF_endAttach].offset, 0);
             if (!checkOptional(ix, r.data() + OBJ_FIELDS[OF_barLine].offset, [](int) { return true; }))
-                return ERR;
+                return IDS_ERR_READFILE;
             break;
         case KIND_AUXLINE:
         case KIND_ATTACHEDLINE:
             if (!checkOptional(ix, r.data() + OBJ_FIELDS[OF_startAttach].offset, attachable) ||
                 !checkOptional(ix, r.data() + OBJ_FIELDS[OF_endAttach].offset, attachable))
-                return ERR;
+                return IDS_ERR_READFILE;
             break;
         default:
             break;
@@ -284,7 +284,7 @@ int checkOthers(ChartImage* img, const ChartIndex& ix)
     int fields = (int)IMG_DocGet(img->doc, DF_fieldCount);
     for (ObjEntry& b : img->boxes) {
         if (!checkOptional(ix, b.branch.data() + 11, [](int k) { return k == KIND_BARLINE; }))
-            return ERR;
+            return IDS_ERR_READFILE;
         keepFieldValues(&b.text, fields);
         IMG_Set(b.rec, OF_textLength, (long)b.text.size());
     }
@@ -331,7 +331,7 @@ int checkNotes(ChartImage* img)
     for (size_t i = 0; i < img->notes.size(); ++i) {
         DWORD key = LE_Dword(img->notes[i].rec.data() + NR_KEY);
         if (key == 0 || !byKey.emplace(key, (int)i).second)
-            return ERR;
+            return IDS_ERR_READFILE;
     }
     std::vector<BYTE> owned(img->notes.size(), 0);
     for (ObjEntry& b : img->boxes) {
@@ -358,7 +358,7 @@ int checkNotes(ChartImage* img)
     }
     img->notes.swap(kept);
     if (maxKey == 0xFFFFFFFF)
-        return ERR;
+        return IDS_ERR_READFILE;
     if ((DWORD)IMG_DocGet(img->doc, DF_nextNoteId) <= maxKey)
         IMG_DocSet(img->doc, DF_nextNoteId, (long)(maxKey + 1));
     IMG_DocSet(img->doc, DF_noteCount, (long)img->notes.size());
@@ -392,20 +392,20 @@ int CHF_CheckImage(ChartImage* img, bool preferences, ChartIndex* ix)
     for (ObjEntry& e : img->others)
         clearUntrusted(e.rec);
     if (!buildIndex(*img, ix))
-        return ERR;
+        return IDS_ERR_READFILE;
     if ((err = checkTree(img, *ix)) != 0 || (err = checkOthers(img, *ix)) != 0 || (err = checkNotes(img)) != 0)
         return err;
     if (checkBarChains(img, *ix)) {
         *ix = ChartIndex{};
         if (!buildIndex(*img, ix))
-            return ERR;
+            return IDS_ERR_READFILE;
     }
     DWORD maxId = 0;
     for (const ChartIndex::Item& it : ix->items)
         if (it.id > maxId)
             maxId = it.id;
     if (maxId == 0xFFFFFFFF)
-        return ERR;
+        return IDS_ERR_READFILE;
     if ((DWORD)IMG_DocGet(img->doc, DF_nextObjectId) <= maxId)
         IMG_DocSet(img->doc, DF_nextObjectId, (long)(maxId + 1));
     IMG_DocSet(img->doc, DF_objectCount, (long)ix->items.size());

@@ -4,6 +4,7 @@
 
 #include "files/chartblocks.h"
 #include "files/chartfile.h"
+#include "resources/ids.h"
 
 namespace {
 
@@ -136,9 +137,9 @@ int CHF_CheckHeader(const BYTE* data, size_t size)
     BlockReader r{data, size, 0};
     BYTE h[FILE_HEADER_SIZE];
     if (!BLK_Get(&r, TAG_HEADER, h, sizeof h))
-        return 3044;
+        return IDS_ERR_READFILE;
     if (std::memcmp(h, HEADER_TEXT, 4) != 0 || h[4] != FILE_VERSION)
-        return 3044;
+        return IDS_ERR_READFILE;
     return 0;
 }
 
@@ -148,11 +149,11 @@ int CHF_Encode(const ChartImage& img, bool preferences, std::vector<BYTE>* out)
     BLK_Put(out, TAG_HEADER, h, sizeof h);
     BLK_Put(out, TAG_DOCUMENT, img.doc.data(), img.doc.size());
     if (!putVec(out, TAG_FIELDNAMES, img.fieldNames) || !putVec(out, TAG_FIELDEXTRAS, img.fieldExtras))
-        return 3046;
+        return IDS_ERR_WRITEFILE;
     for (int i = 0; i < 5; ++i) {
         putRecord(out, img.protos[i]);
         if (i == 0 && (!putVec(out, TAG_VALUES, img.protoValues) || !putVec(out, TAG_LAYOUT, img.protoLayout)))
-            return 3046;
+            return IDS_ERR_WRITEFILE;
     }
     BYTE fh[4];
     LE_PutWord(fh, img.fontCapacity);
@@ -162,22 +163,22 @@ int CHF_Encode(const ChartImage& img, bool preferences, std::vector<BYTE>* out)
         BLK_Put(out, TAG_FONT, f.rec.data(), f.rec.size());
     for (const ObjEntry& e : img.boxes) {
         if (!e.hasStem || !e.hasBranch)
-            return 3046;
+            return IDS_ERR_WRITEFILE;
         if (!putRecord(out, e.rec) || !putTrailing(out, e))
-            return 3046;
+            return IDS_ERR_WRITEFILE;
     }
     for (const ObjEntry& e : img.others) {
         if (IMG_Kind(e.rec) == KIND_GROUPFRAME && !e.hasStem)
-            return 3046;
+            return IDS_ERR_WRITEFILE;
         if (!putRecord(out, e.rec) || !putTrailing(out, e))
-            return 3046;
+            return IDS_ERR_WRITEFILE;
     }
     if (preferences)
         return 0;
     for (const NoteEntry& n : img.notes) {
         BLK_Put(out, TAG_NOTE, n.rec.data(), n.rec.size());
         if (!putVec(out, TAG_TEXT, n.text))
-            return 3046;
+            return IDS_ERR_WRITEFILE;
     }
     return 0;
 }
@@ -187,42 +188,42 @@ int CHF_Decode(const BYTE* data, size_t size, bool preferences, ChartImage* img)
     BlockReader r{data, size, 0};
     BYTE h[FILE_HEADER_SIZE];
     if (CHF_CheckHeader(data, size) || !BLK_Get(&r, TAG_HEADER, h, sizeof h))
-        return 3044;
+        return IDS_ERR_READFILE;
     WORD extension = LE_Word(h + 7);
     if (extension) {
         std::vector<BYTE> skipped;
         if (!BLK_GetSized(&r, TAG_EXTENSION, extension, &skipped))
-            return 3044;
+            return IDS_ERR_READFILE;
     }
     if (!BLK_Get(&r, TAG_DOCUMENT, img->doc.data(), img->doc.size()))
-        return 3044;
+        return IDS_ERR_READFILE;
     if (!BLK_GetSized(&r, TAG_FIELDNAMES, (size_t)IMG_DocGet(img->doc, DF_fieldNamesLength), &img->fieldNames) ||
         !BLK_GetSized(&r, TAG_FIELDEXTRAS, (size_t)IMG_DocGet(img->doc, DF_fieldExtrasLength), &img->fieldExtras))
-        return 3044;
+        return IDS_ERR_READFILE;
     for (int i = 0; i < 5; ++i) {
         ObjImage& p = img->protos[i];
         if (!BLK_Get(&r, TAG_OBJECT, p.data(), p.size()) || IMG_Kind(p) != PROTO_KINDS[i])
-            return 3044;
+            return IDS_ERR_READFILE;
         if (i == 0) {
             size_t layoutLength = (size_t)IMG_Get(p, OF_layoutLength);
             if (layoutLength % 5 != 0 ||
                 !BLK_GetSized(&r, TAG_VALUES, (size_t)IMG_Get(p, OF_textLength), &img->protoValues) ||
                 !BLK_GetSized(&r, TAG_LAYOUT, layoutLength, &img->protoLayout))
-                return 3044;
+                return IDS_ERR_READFILE;
         }
     }
     BYTE fh[4];
     if (!BLK_Get(&r, TAG_FONTHEADER, fh, 4))
-        return 3044;
+        return IDS_ERR_READFILE;
     img->fontCapacity = LE_Word(fh);
     img->fontHighest = LE_Word(fh + 2);
     for (;;) {
         FontEntry f;
         if (!BLK_Get(&r, TAG_FONT, f.rec.data(), f.rec.size()))
-            return 3044;
+            return IDS_ERR_READFILE;
         WORD slot = LE_Word(f.rec.data());
         if (slot == 0)
-            return 3044;
+            return IDS_ERR_READFILE;
         img->fonts.push_back(f);
         if (slot == 1)
             break;
@@ -233,24 +234,24 @@ int CHF_Decode(const BYTE* data, size_t size, bool preferences, ChartImage* img)
     long objectCount = IMG_DocGet(img->doc, DF_objectCount);
     long boxCount = IMG_DocGet(img->doc, DF_boxCount);
     if (3 * boxCount > objectCount)
-        return 3044;
+        return IDS_ERR_READFILE;
     img->boxes.reserve((size_t)boxCount);
     for (long i = 0; i < boxCount; ++i) {
         ObjEntry e;
         if (!BLK_Get(&r, TAG_OBJECT, e.rec.data(), e.rec.size()) || IMG_Kind(e.rec) != KIND_BOX)
-            return 3044;
+            return IDS_ERR_READFILE;
         if (!getTrailing(&r, &e))
-            return 3044;
+            return IDS_ERR_READFILE;
         img->boxes.push_back(std::move(e));
     }
     long remaining = objectCount - 3 * boxCount;
     while (remaining > 0) {
         ObjEntry e;
         if (!BLK_Get(&r, TAG_OBJECT, e.rec.data(), e.rec.size()) || !isPassTwoKind(IMG_Kind(e.rec)))
-            return 3044;
+            return IDS_ERR_READFILE;
         long counts = IMG_Kind(e.rec) == KIND_GROUPFRAME ? 2 : 1;
         if (counts > remaining || !getTrailing(&r, &e))
-            return 3044;
+            return IDS_ERR_READFILE;
         remaining -= counts;
         img->others.push_back(std::move(e));
     }
@@ -258,9 +259,9 @@ int CHF_Decode(const BYTE* data, size_t size, bool preferences, ChartImage* img)
     for (long i = 0; i < noteCount; ++i) {
         NoteEntry n;
         if (!BLK_Get(&r, TAG_NOTE, n.rec.data(), n.rec.size()))
-            return 3044;
+            return IDS_ERR_READFILE;
         if (!BLK_GetSized(&r, TAG_TEXT, LE_Word(n.rec.data() + 5), &n.text))
-            return 3044;
+            return IDS_ERR_READFILE;
         img->notes.push_back(std::move(n));
     }
     return 0;

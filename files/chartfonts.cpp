@@ -2,12 +2,13 @@
 
 #include "files/chartblocks.h"
 #include "render/fonttable.h"
+#include "resources/ids.h"
 
 int CHF_FontsToImage(ObjRef doc, ChartImage* img)
 {
     HGLOBAL table = FONT_DocTable(doc);
     if (!table)
-        return 3021;
+        return IDS_ERR_MEMORY;
     FONT_CollectUnused(doc, table);
     BYTE header[FONT_TABLE_HEADER_SIZE];
     FONT_TableHeaderBytes(table, header);
@@ -21,7 +22,7 @@ int CHF_FontsToImage(ObjRef doc, ChartImage* img)
     }
     // The list always ends with slot 1, so a reader knows where it stops.
     if (img->fonts.empty() || LE_Word(img->fonts.back().rec.data()) != 1)
-        return 3021;
+        return IDS_ERR_MEMORY;
     return 0;
 }
 
@@ -43,7 +44,7 @@ int CHF_FontsFromImage(const ChartImage& img, HGLOBAL* table)
     LE_PutWord(header, img.fontCapacity);
     LE_PutWord(header + 2, img.fontHighest);
     if (img.fontCapacity == 0)
-        return 3044;
+        return IDS_ERR_READFILE;
     HGLOBAL t = 0;
     int err = FONT_TableFromHeader(header, &t);
     if (err)

@@ -13,6 +13,7 @@
 #include "resources/ids.h"
 #include "platform/window.h"
 #include "render/fonttable.h"
+#include "resources/ids.h"
 #include "store/fields.h"
 #include "store/heap.h"
 #include "store/objects.h"
@@ -28,15 +29,18 @@ const DocField PROTO_FIELDS[5] = {DF_boxPrototype, DF_labelPrototype, DF_framePr
 
 // Everything made while loading, freed together when loading fails.
 struct Made {
-    std::vector<ObjRef> blocks;
+    std::vector<ObjRef> records;
+    std::vector<BlockRef> blocks;
     std::vector<HGLOBAL> globals;
     HGLOBAL fonts = 0;
     ObjRef notes = NULL_REF;
 
     void release()
     {
-        for (ObjRef& r : blocks)
+        for (ObjRef& r : records)
             HEAP_Free(&r);
+        for (BlockRef& b : blocks)
+            HEAP_Free(&b);
         for (HGLOBAL h : globals)
             GlobalFree(h);
         if (fonts)
@@ -46,32 +50,34 @@ struct Made {
     }
 };
 
-int makeBlock(Made* m, const BYTE* bytes, size_t n, ObjRef* out)
+// A record or block holding the bytes, kept in `made` (nothing for no bytes).
+template <class Ref>
+int makeCopy(std::vector<Ref>* made, const BYTE* bytes, size_t n, Ref* out)
 {
     *out = NULL_REF;
     if (n == 0)
         return 0;
     if (n > MAX_BLOCK)
-        return 3044;
-    ObjRef r = NULL_REF;
+        return IDS_ERR_READFILE;
+    Ref r = NULL_REF;
     if (!HEAP_Alloc(&r, (int)n))
-        return 3021;
-    m->blocks.push_back(r);
+        return IDS_ERR_MEMORY;
+    made->push_back(r);
     BYTE* p = HEAP_Lock(r);
     if (!p)
-        return 3021;
+        return IDS_ERR_MEMORY;
     std::memcpy(p, bytes, n);
     HEAP_Unlock(r);
     *out = r;
     return 0;
 }
 
-int makeBlock(Made* m, const std::vector<BYTE>& v, ObjRef* out) { return makeBlock(m, v.data(), v.size(), out); }
+int makeBlock(Made* m, const std::vector<BYTE>& v, BlockRef* out) { return makeCopy(&m->blocks, v.data(), v.size(), out); }
 
 // A record from its image, with the value and layout blocks of a box.
 int makeRecord(Made* m, const ObjImage& rec, ObjRef* out)
 {
-    return makeBlock(m, rec.data(), rec.size(), out);
+    return makeCopy(&m->records, rec.data(), rec.size(), out);
 }
 
 void setField(ObjImage& r, ObjField f, long v) { IMG_Set(r, f, v); }
@@ -113,14 +119,14 @@ struct Loader {
             if (i == 0) {
                 setField(rec, OF_textLength, (long)img->protoValues.size());
                 setField(rec, OF_layoutLength, (long)img->protoLayout.size());
-                ObjRef values, layout;
+                BlockRef values, layout;
                 int err = makeBlock(&made, img->protoValues, &values);
                 if (!err)
                     err = makeBlock(&made, img->protoLayout, &layout);
                 if (err)
                     return err;
-                setField(rec, OF_textRef, (long)values);
-                setField(rec, OF_layoutRef, (long)layout);
+                setField(rec, OF_textRef, (long)values.bits());
+                setField(rec, OF_layoutRef, (long)layout.bits());
             }
             int err = makeRecord(&made, rec, &protos[i]);
             if (err)
@@ -149,7 +155,7 @@ struct Loader {
             }
             if (err)
                 return err;
-            DOC_StatusProgress(IDS_OPENING_NORMAL, (long)i + 1, (long)ix.items.size());
+            CHART_StatusProgress(IDS_OPENING_NORMAL, (long)i + 1, (long)ix.items.size());
         }
         return 0;
     }
@@ -157,23 +163,23 @@ struct Loader {
     int makeOwnBlocks(ObjEntry& e)
     {
         ObjImage& r = e.rec;
-        ObjRef block = NULL_REF;
+        BlockRef block = NULL_REF;
         int err = 0;
         switch (IMG_Kind(r)) {
         case KIND_BOX: {
-            ObjRef layout = NULL_REF, name = NULL_REF;
+            BlockRef layout = NULL_REF, name = NULL_REF;
             if ((err = makeBlock(&made, e.text, &block)) || (err = makeBlock(&made, e.layout, &layout)) ||
                 (err = makeBlock(&made, e.pictureName, &name)))
                 return err;
-            setField(r, OF_textRef, (long)block);
-            setField(r, OF_layoutRef, (long)layout);
-            setField(r, OF_pictureName, (long)name);
+            setField(r, OF_textRef, (long)block.bits());
+            setField(r, OF_layoutRef, (long)layout.bits());
+            setField(r, OF_pictureName, (long)name.bits());
             return 0;
         }
         case KIND_LABEL:
             if ((err = makeBlock(&made, e.text, &block)))
                 return err;
-            setField(r, OF_textRef, (long)block);
+            setField(r, OF_textRef, (long)block.bits());
             return 0;
         case KIND_FRAME:
         case KIND_GROUPFRAME: {
@@ -181,7 +187,7 @@ struct Loader {
                 return 0;
             HGLOBAL h = GlobalAlloc(GHND, e.members.size() * 4);
             if (!h)
-                return 3021;
+                return IDS_ERR_MEMORY;
             made.globals.push_back(h);
             setField(r, OF_textRef, (long)(h | ((DWORD)e.members.size() << 16)));
             return 0;
@@ -191,12 +197,12 @@ struct Loader {
         default:
             if ((err = makeBlock(&made, e.points, &block)))
                 return err;
-            setField(r, OF_morePoints, (long)block);
+            setField(r, OF_morePoints, (long)block.bits());
             return 0;
         }
     }
 
-    void setRef(ObjRef obj, ObjField f, ObjRef target) { OBJ_Set(obj, f, (long)target); }
+    void setRef(ObjRef obj, ObjField f, ObjRef target) { OBJ_SetRef(obj, f, target); }
     DWORD idAt(const ObjImage& r, ObjField f) const { return IDREF_Get(r.data() + OBJ_FIELDS[f].offset); }
 
     void linkReferences()
@@ -234,7 +240,7 @@ struct Loader {
                     break;
                 size_t room = GlobalSize(h) / 4;
                 for (size_t m = 0; m < e.members.size() && m < room; ++m)
-                    LE_PutDword(p + 4 * m, resolve(e.members[m]));
+                    LE_PutDword(p + 4 * m, resolve(e.members[m]).bits());
                 GlobalUnlock(h);
                 break;
             }
@@ -267,7 +273,7 @@ int CHF_LoadImage(ObjRef doc, ChartImage* img, bool preferences)
 {
     HWND chart = (HWND)DOC_Get(doc, DF_chartWindow);
     if (!doc || !HEAP_View(doc) || !IsWindow(chart))
-        return 3021;
+        return IDS_ERR_MEMORY;
     Loader ld;
     ld.img = img;
     int err = CHF_CheckImage(img, preferences, &ld.ix);
@@ -276,14 +282,14 @@ int CHF_LoadImage(ObjRef doc, ChartImage* img, bool preferences)
     if ((err = CHF_FontsFromImage(*img, &ld.made.fonts)) || (err = ld.makePrototypes()) ||
         (err = ld.makeObjects()) || (err = CHF_NotesFromImage(*img, &ld.made.notes))) {
         ld.made.release();
-        return err == 1 ? 3021 : err;
+        return err;
     }
     ld.linkReferences();
     err = FLD_SetLists(doc, img->fieldNames.data(), (int)img->fieldNames.size(), img->fieldExtras.data(),
                        (int)img->fieldExtras.size(), (int)IMG_DocGet(img->doc, DF_fieldCount));
     if (err) {
         ld.made.release();
-        return err == FLD_ERR_ARGUMENT ? 3044 : 3021;
+        return err == FLD_ERR_ARGUMENT ? IDS_ERR_READFILE : IDS_ERR_MEMORY;
     }
 
     // Nothing can fail from here on: replace what the document held.
@@ -307,7 +313,7 @@ int CHF_LoadImage(ObjRef doc, ChartImage* img, bool preferences)
         REC_Write(d, DOC_FIELDS[DF_boxCount], 0);
         REC_Write(d, DOC_FIELDS[DF_topBox], 0);
         for (int i = 0; i < 5; ++i)
-            REC_Write(d, DOC_FIELDS[PROTO_FIELDS[i]], (long)ld.protos[i]);
+            REC_Write(d, DOC_FIELDS[PROTO_FIELDS[i]], (long)ld.protos[i].bits());
         HEAP_Unlock(doc);
     }
 
@@ -319,7 +325,7 @@ int CHF_LoadImage(ObjRef doc, ChartImage* img, bool preferences)
     for (int i : order)
         OBJ_Link(doc, ld.refs[i]);
     if (!preferences)
-        DOC_Set(doc, DF_topBox, (long)ld.resolve(IDREF_Get(img->doc.data() + DOC_FIELDS[DF_topBox].offset)));
+        DOC_SetRef(doc, DF_topBox, ld.resolve(IDREF_Get(img->doc.data() + DOC_FIELDS[DF_topBox].offset)));
 
     FONT_SetTable(chart, ld.made.fonts);
     if (!preferences) {
@@ -330,7 +336,7 @@ int CHF_LoadImage(ObjRef doc, ChartImage* img, bool preferences)
         // the caller then discards the chart.
         err = LAY_AfterLoad(doc);
         TREE_ClearMarks(doc);
-        return err ? 3044 : 0;
+        return err ? IDS_ERR_READFILE : 0;
     }
     ld.made = Made{};
     return 0;

@@ -6,6 +6,7 @@
 #include "files/chartblocks.h"
 #include "files/notering.h"
 #include "platform/memory.h"
+#include "resources/ids.h"
 #include "store/heap.h"
 
 int CHF_NotesToImage(ObjRef doc, ChartImage* img)
@@ -16,7 +17,7 @@ int CHF_NotesToImage(ObjRef doc, ChartImage* img)
         NoteEntry e;
         const BYTE* p = HEAP_Lock(n);
         if (!p)
-            return 3021;
+            return IDS_ERR_MEMORY;
         std::memcpy(e.rec.data(), p, NOTE_RECORD_SIZE);
         HEAP_Unlock(n);
         std::string text = NRING_CurrentText(n);
@@ -42,7 +43,7 @@ int CHF_NotesFromImage(const ChartImage& img, ObjRef* ring)
         if (NRING_Make(LE_Dword(e.rec.data() + NR_KEY), LE_Dword(e.rec.data() + NR_OWNERID), text, &n)) {
             NRING_FreeAll();
             NRING_Attach(saved);
-            return 3021;
+            return IDS_ERR_MEMORY;
         }
         // What lies between the key and the owner stays as stored.
         if (BYTE* p = HEAP_Lock(n)) {

@@ -22,7 +22,7 @@ void CHF_CopyRecord(ObjRef ref, ObjImage* out)
     }
 }
 
-std::vector<BYTE> CHF_BlockBytes(ObjRef ref, long length)
+std::vector<BYTE> CHF_BlockBytes(BlockRef ref, long length)
 {
     std::vector<BYTE> v;
     if (!ref || length <= 0)
@@ -112,16 +112,16 @@ int buildEntry(ObjRef obj, ObjEntry* e, int* counts)
     *counts = 1;
     switch (kind) {
     case KIND_BOX: {
-        e->text = CHF_BlockBytes((ObjRef)IMG_Get(rec, OF_textRef), IMG_Get(rec, OF_textLength));
-        e->layout = CHF_BlockBytes((ObjRef)IMG_Get(rec, OF_layoutRef), IMG_Get(rec, OF_layoutLength));
+        e->text = CHF_BlockBytes((BlockRef)IMG_Get(rec, OF_textRef), IMG_Get(rec, OF_textLength));
+        e->layout = CHF_BlockBytes((BlockRef)IMG_Get(rec, OF_layoutRef), IMG_Get(rec, OF_layoutLength));
         e->layout.resize(e->layout.size() / 5 * 5);
-        e->pictureName = CHF_BlockBytes((ObjRef)IMG_Get(rec, OF_pictureName), IMG_Get(rec, OF_pictureNameLength));
+        e->pictureName = CHF_BlockBytes((BlockRef)IMG_Get(rec, OF_pictureName), IMG_Get(rec, OF_pictureNameLength));
         if (!e->pictureName.empty())
             e->pictureName.back() = 0;
         e->hasStem = shortForm((ObjRef)IMG_Get(rec, OF_stemLine), &e->stem);
         e->hasBranch = shortForm((ObjRef)IMG_Get(rec, OF_branchLine), &e->branch);
         if (!e->hasStem || !e->hasBranch)
-            return 3046;
+            return IDS_ERR_WRITEFILE;
         IMG_Set(rec, OF_textRef, 0);
         IMG_Set(rec, OF_textLength, (long)e->text.size());
         IMG_Set(rec, OF_layoutRef, 0);
@@ -136,7 +136,7 @@ int buildEntry(ObjRef obj, ObjEntry* e, int* counts)
         return 0;
     }
     case KIND_LABEL:
-        e->text = CHF_BlockBytes((ObjRef)IMG_Get(rec, OF_textRef), IMG_Get(rec, OF_textLength));
+        e->text = CHF_BlockBytes((BlockRef)IMG_Get(rec, OF_textRef), IMG_Get(rec, OF_textLength));
         if (!e->text.empty())
             e->text.back() = 0;
         IMG_Set(rec, OF_textRef, 0);
@@ -149,7 +149,7 @@ int buildEntry(ObjRef obj, ObjEntry* e, int* counts)
         if (kind == KIND_GROUPFRAME) {
             e->hasStem = shortForm((ObjRef)IMG_Get(rec, OF_stemLine), &e->stem);
             if (!e->hasStem)
-                return 3046;
+                return IDS_ERR_WRITEFILE;
             IMG_Set(rec, OF_stemLine, 0);
             *counts = 2;
         }
@@ -159,7 +159,7 @@ int buildEntry(ObjRef obj, ObjEntry* e, int* counts)
     default: {
         long n = IMG_Get(rec, OF_pointCount);
         if (n > 2)
-            e->points = CHF_BlockBytes((ObjRef)IMG_Get(rec, OF_morePoints), (n - 1) * POINT_ENTRY_SIZE);
+            e->points = CHF_BlockBytes((BlockRef)IMG_Get(rec, OF_morePoints), (n - 1) * POINT_ENTRY_SIZE);
         if (n < 2 || (n > 2 && e->points.size() != (size_t)(n - 1) * POINT_ENTRY_SIZE)) {
             e->points.clear();
             IMG_Set(rec, OF_pointCount, 2);
@@ -194,7 +194,12 @@ void clearPrototype(ObjImage& rec)
         IMG_Set(rec, OF_startRatio, 0, 0);
         IMG_Set(rec, OF_startRatio, 0, 1);
         IMG_Set(rec, OF_endAttach, 0);
-        std::memset(rec.data() + 50, 0, 12);
+        for (int i = 0; i < 2; ++i) {
+            IMG_Set(rec, OF_endRatio, 0, i);
+            IMG_Set(rec, OF_endPoint, 0, i);
+            IMG_Set(rec, OF_endOffset, 0, i);
+        }
+        IMG_Set(rec, OF_pointCount, 0);
         IMG_Set(rec, OF_morePoints, 0);
         IMG_Set(rec, OF_barLine, 0);
     }
@@ -217,7 +222,7 @@ int CHF_BuildImage(ObjRef doc, bool preferences, ChartImage* img)
     // Document record.
     const BYTE* d = HEAP_Lock(doc);
     if (!d)
-        return 3021;
+        return IDS_ERR_MEMORY;
     std::memcpy(img->doc.data(), d, DOC_RECORD_SIZE);
     HEAP_Unlock(doc);
     auto& dr = img->doc;
@@ -227,8 +232,8 @@ int CHF_BuildImage(ObjRef doc, bool preferences, ChartImage* img)
     IMG_DocSet(dr, DF_scrollPos, 0, 0);
     IMG_DocSet(dr, DF_scrollPos, 0, 1);
 
-    img->fieldNames = CHF_BlockBytes(DOC_Ref(doc, DF_fieldNames), DOC_Get(doc, DF_fieldNamesLength));
-    img->fieldExtras = CHF_BlockBytes(DOC_Ref(doc, DF_fieldExtras), DOC_Get(doc, DF_fieldExtrasLength));
+    img->fieldNames = CHF_BlockBytes(DOC_Block(doc, DF_fieldNames), DOC_Get(doc, DF_fieldNamesLength));
+    img->fieldExtras = CHF_BlockBytes(DOC_Block(doc, DF_fieldExtras), DOC_Get(doc, DF_fieldExtrasLength));
     IMG_DocSet(dr, DF_fieldNamesLength, (long)img->fieldNames.size());
     IMG_DocSet(dr, DF_fieldExtrasLength, (long)img->fieldExtras.size());
 
@@ -238,11 +243,11 @@ int CHF_BuildImage(ObjRef doc, bool preferences, ChartImage* img)
     for (int i = 0; i < 5; ++i) {
         ObjRef p = DOC_Ref(doc, protoFields[i]);
         if (!p)
-            return 3021;
+            return IDS_ERR_MEMORY;
         CHF_CopyRecord(p, &img->protos[i]);
         if (i == 0) {
-            img->protoValues = CHF_BlockBytes(OBJ_Ref(p, OF_textRef), OBJ_Get(p, OF_textLength));
-            img->protoLayout = CHF_BlockBytes(OBJ_Ref(p, OF_layoutRef), OBJ_Get(p, OF_layoutLength));
+            img->protoValues = CHF_BlockBytes(OBJ_Block(p, OF_textRef), OBJ_Get(p, OF_textLength));
+            img->protoLayout = CHF_BlockBytes(OBJ_Block(p, OF_layoutRef), OBJ_Get(p, OF_layoutLength));
             img->protoLayout.resize(img->protoLayout.size() / 5 * 5);
             IMG_Set(img->protos[0], OF_textLength, (long)img->protoValues.size());
             IMG_Set(img->protos[0], OF_layoutLength, (long)img->protoLayout.size());
@@ -274,7 +279,7 @@ int CHF_BuildImage(ObjRef doc, bool preferences, ChartImage* img)
         if (err)
             return false;
         written += counts;
-        DOC_StatusProgress(IDS_SAVING_NORMAL, written, total);
+        CHART_StatusProgress(IDS_SAVING_NORMAL, written, total);
         (kind == KIND_BOX ? img->boxes : img->others).push_back(std::move(e));
         return true;
     });
@@ -283,7 +288,7 @@ int CHF_BuildImage(ObjRef doc, bool preferences, ChartImage* img)
     IMG_DocSet(dr, DF_objectCount, written);
     IMG_DocSet(dr, DF_boxCount, (long)img->boxes.size());
     if (written > 0xFFFF)
-        return 3046;
+        return IDS_ERR_WRITEFILE;
     err = CHF_NotesToImage(doc, img);
     if (err)
         return err;

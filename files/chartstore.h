@@ -15,7 +15,7 @@ DWORD CHF_IdOf(ObjRef ref);
 // the record's 153 bytes (zero for a damaged reference);
 void CHF_CopyRecord(ObjRef ref, ObjImage* out);
 // the bytes of a heap block, at most `length` of them (the block may be shorter);
-std::vector<BYTE> CHF_BlockBytes(ObjRef ref, long length);
+std::vector<BYTE> CHF_BlockBytes(BlockRef ref, long length);
 // the object IDs of a frame's members (its record image names the array);
 std::vector<DWORD> CHF_MemberIds(const ObjImage& rec);
 // a line's short style: lineColor, linePen, startArrow, endArrow (7 bytes).

@@ -8,33 +8,31 @@
 #include "files/notering.h"
 #include "platform/memory.h"
 #include "render/fonttable.h"
+#include "resources/ids.h"
 #include "store/fields.h"
-#include "store/fontuse.h"
 #include "store/heap.h"
 #include "store/objects.h"
 #include "store/selection.h"
 
 namespace {
 
-constexpr int kNoMemory = 3021;
-constexpr int kMalformed = 3009;
 constexpr int kPointEntry = 5;
 constexpr long kCoordLimit = 32767;
 
 using Bytes = std::vector<BYTE>;
 // ---- restoring ----
 
-int makeBlock(const Bytes& v, ObjRef* out)
+int makeBlock(const Bytes& v, BlockRef* out)
 {
     *out = NULL_REF;
     if (v.empty())
         return 0;
     if (!HEAP_Alloc(out, (int)v.size()))
-        return kNoMemory;
+        return IDS_ERR_MEMORY;
     BYTE* p = HEAP_Lock(*out);
     if (!p) {
         HEAP_Free(out);
-        return kNoMemory;
+        return IDS_ERR_MEMORY;
     }
     std::memcpy(p, v.data(), v.size());
     HEAP_Unlock(*out);
@@ -91,14 +89,14 @@ struct Prep {
     const CLIP_Entry* e = nullptr;
     ObjRef target = NULL_REF;   // the object it becomes
     bool created = false;
-    ObjRef values = NULL_REF, layout = NULL_REF, picture = NULL_REF, text = NULL_REF, points = NULL_REF;
+    BlockRef values = NULL_REF, layout = NULL_REF, picture = NULL_REF, text = NULL_REF, points = NULL_REF;
     HGLOBAL members = 0;
     ObjRef stem = NULL_REF, branch = NULL_REF, note = NULL_REF;
 };
 
 void releasePrep(Prep& p)
 {
-    for (ObjRef* r : {&p.values, &p.layout, &p.picture, &p.text, &p.points})
+    for (BlockRef* r : {&p.values, &p.layout, &p.picture, &p.text, &p.points})
         HEAP_Free(r);
     if (p.members)
         GlobalFree(p.members);
@@ -156,16 +154,16 @@ struct Restorer {
         HGLOBAL from = 0;
         int used = 0;
         if (!into)
-            return kNoMemory;
+            return IDS_ERR_MEMORY;
         if (FONT_TableReadForm(s->fonts.data(), (int)s->fonts.size(), &from, &used))
-            return kNoMemory;
+            return IDS_ERR_MEMORY;
         int err = FONT_TableMapInto(from, into, fontMap.data());
         // Mapping counted one use of each font; the objects count their own.
         for (int n = 1; n < 256; ++n)
             if (FONT_TableEntry(from, n))
                 FONT_TableChangeCount(into, fontMap[(size_t)n], -1);
         FONT_TableFree(&from);
-        return err ? kNoMemory : 0;
+        return err ? IDS_ERR_MEMORY : 0;
     }
 
     Bytes mappedLayout(const Bytes& layout) const
@@ -197,7 +195,7 @@ struct Restorer {
         p.target = existing;
         if (!existing) {
             if (!HEAP_Alloc(&p.target, OBJ_RECORD_SIZE))
-                return kNoMemory;
+                return IDS_ERR_MEMORY;
             p.created = true;
         }
         int err = 0;
@@ -207,9 +205,9 @@ struct Restorer {
                 return err;
             if (p.created) {
                 if (e.hasStem && !HEAP_Alloc(&p.stem, OBJ_RECORD_SIZE))
-                    return kNoMemory;
+                    return IDS_ERR_MEMORY;
                 if (e.hasBranch && !HEAP_Alloc(&p.branch, OBJ_RECORD_SIZE))
-                    return kNoMemory;
+                    return IDS_ERR_MEMORY;
             }
         } else if (kind == KIND_LABEL) {
             if ((err = makeBlock(e.text, &p.text)))
@@ -217,7 +215,7 @@ struct Restorer {
         } else if (CLIP_IsFrameKind(kind)) {
             p.members = GlobalAlloc(GHND, (DWORD)std::max<size_t>(e.members.size(), 1) * 4);
             if (!p.members)
-                return kNoMemory;
+                return IDS_ERR_MEMORY;
         } else if (KIND_IsLine(kind)) {
             Bytes pts = e.points;
             for (size_t at = 0; at + kPointEntry <= pts.size(); at += kPointEntry) {
@@ -246,7 +244,7 @@ struct Restorer {
                     continue;
                 if (!HEAP_Alloc(&p.target, OBJ_RECORD_SIZE)) {
                     fail();
-                    return kNoMemory;
+                    return IDS_ERR_MEMORY;
                 }
                 p.created = true;
                 lines.push_back(p);
@@ -341,7 +339,7 @@ struct Restorer {
         IMG_Set(r, OF_pointCount, 2);
         writeRecord(line, r);
         applyStyle(line, style);
-        OBJ_Set(line, kind == KIND_STEMLINE ? OF_endAttach : OF_startAttach, (long)box);
+        OBJ_SetRef(line, kind == KIND_STEMLINE ? OF_endAttach : OF_startAttach, box);
         linkMade(line, pasting() ? takeId() : idFor(wantedId));
     }
 
@@ -369,18 +367,18 @@ struct Restorer {
         writeRecord(p.target, r);
         ObjRef obj = p.target;
         if (CLIP_IsBoxKind(kind)) {
-            OBJ_Set(obj, OF_textRef, (long)p.values);
-            OBJ_Set(obj, OF_layoutRef, (long)p.layout);
-            OBJ_Set(obj, OF_pictureName, (long)p.picture);
+            OBJ_SetBlock(obj, OF_textRef, p.values);
+            OBJ_SetBlock(obj, OF_layoutRef, p.layout);
+            OBJ_SetBlock(obj, OF_pictureName, p.picture);
             for (size_t at = 0; at + FLD_ENTRY_SIZE <= e.layout.size(); at += FLD_ENTRY_SIZE)
                 FONT_AddUse(doc, fontMap[e.layout[at + LE_FONT]]);
         } else if (kind == KIND_LABEL) {
-            OBJ_Set(obj, OF_textRef, (long)p.text);
+            OBJ_SetBlock(obj, OF_textRef, p.text);
             FONT_AddUse(doc, (OBJ_Style(obj) >> 8) & 0xFF);
         } else if (CLIP_IsFrameKind(kind)) {
             OBJ_Set(obj, OF_textRef, (long)MAKELONG(p.members, 0));
         } else if (KIND_IsLine(kind)) {
-            OBJ_Set(obj, OF_morePoints, (long)p.points);
+            OBJ_SetBlock(obj, OF_morePoints, p.points);
         }
         p.values = p.layout = p.picture = p.text = p.points = NULL_REF;
         p.members = 0;
@@ -391,11 +389,11 @@ struct Restorer {
         if (CLIP_IsBoxKind(kind)) {
             if (p.stem) {
                 makeBoxLine(obj, p.stem, KIND_STEMLINE, CLIP_IdRefAt(e.rec, OF_stemLine), e.stem);
-                OBJ_Set(obj, OF_stemLine, (long)p.stem);
+                OBJ_SetRef(obj, OF_stemLine, p.stem);
             }
             if (p.branch) {
                 makeBoxLine(obj, p.branch, KIND_BRANCHLINE, CLIP_IdRefAt(e.rec, OF_branchLine), e.branch);
-                OBJ_Set(obj, OF_branchLine, (long)p.branch);
+                OBJ_SetRef(obj, OF_branchLine, p.branch);
             }
             p.stem = p.branch = NULL_REF;
         }
@@ -411,7 +409,7 @@ struct Restorer {
         CHF_CopyRecord(obj, &now);
         if (CLIP_IsBoxKind(kind)) {
             // The old layout's fonts are released as the new one's are counted.
-            Bytes old = CHF_BlockBytes(OBJ_Ref(obj, OF_layoutRef), OBJ_Get(obj, OF_layoutLength));
+            Bytes old = CHF_BlockBytes(OBJ_Block(obj, OF_layoutRef), OBJ_Get(obj, OF_layoutLength));
             for (size_t at = 0; at + FLD_ENTRY_SIZE <= old.size(); at += FLD_ENTRY_SIZE)
                 FONT_ReleaseUse(doc, old[at + LE_FONT]);
             for (size_t at = 0; at + FLD_ENTRY_SIZE <= e.layout.size(); at += FLD_ENTRY_SIZE)
@@ -425,14 +423,14 @@ struct Restorer {
             oldBlocks[0] = (ObjRef)IMG_Get(now, OF_textRef);
             oldBlocks[1] = (ObjRef)IMG_Get(now, OF_layoutRef);
             oldBlocks[2] = (ObjRef)IMG_Get(now, OF_pictureName);
-            IMG_Set(now, OF_textRef, (long)p.values);
+            IMG_Set(now, OF_textRef, (long)p.values.bits());
             IMG_Set(now, OF_textLength, (long)e.text.size());
-            IMG_Set(now, OF_layoutRef, (long)p.layout);
+            IMG_Set(now, OF_layoutRef, (long)p.layout.bits());
             IMG_Set(now, OF_layoutLength, (long)e.layout.size());
-            IMG_Set(now, OF_pictureName, (long)p.picture);
+            IMG_Set(now, OF_pictureName, (long)p.picture.bits());
         } else if (kind == KIND_LABEL) {
             oldBlocks[0] = (ObjRef)IMG_Get(now, OF_textRef);
-            IMG_Set(now, OF_textRef, (long)p.text);
+            IMG_Set(now, OF_textRef, (long)p.text.bits());
             IMG_Set(now, OF_textLength, (long)e.text.size());
             long style = IMG_Get(now, OF_styleFlags);
             IMG_Set(now, OF_styleFlags, (style & 0xFF) | ((long)fontMap[(style >> 8) & 0xFF] << 8));
@@ -443,7 +441,7 @@ struct Restorer {
             IMG_Set(now, OF_textRef, (long)MAKELONG(p.members, 0));
         } else if (KIND_IsLine(kind)) {
             oldBlocks[0] = (ObjRef)IMG_Get(now, OF_morePoints);
-            IMG_Set(now, OF_morePoints, (long)p.points);
+            IMG_Set(now, OF_morePoints, (long)p.points.bits());
         }
         writeRecord(obj, now);
         if (kind == KIND_LABEL)
@@ -477,23 +475,23 @@ struct Restorer {
         ObjRef obj = p.target;
         int kind = OBJ_Kind(obj);
         if (CLIP_IsBoxKind(kind)) {
-            OBJ_Set(obj, OF_siblingLink, (long)resolve(CLIP_IdRefAt(e.rec, OF_siblingLink)));
-            OBJ_Set(obj, OF_firstChild, (long)resolve(CLIP_IdRefAt(e.rec, OF_firstChild)));
+            OBJ_SetRef(obj, OF_siblingLink, resolve(CLIP_IdRefAt(e.rec, OF_siblingLink)));
+            OBJ_SetRef(obj, OF_firstChild, resolve(CLIP_IdRefAt(e.rec, OF_firstChild)));
         } else if (CLIP_IsFrameKind(kind)) {
             HGLOBAL h = LOWORD((DWORD)OBJ_Get(obj, OF_textRef));
             BYTE* q = h ? GlobalLock(h) : nullptr;
             WORD n = 0;
             for (DWORD id : e.members)
                 if (ObjRef m = resolve(id); m && q)
-                    LE_PutDword(q + 4 * n++, m);
+                    LE_PutDword(q + 4 * n++, m.bits());
             if (q)
                 GlobalUnlock(h);
             OBJ_Set(obj, OF_textRef, (long)MAKELONG(h, n));
         } else if (CLIP_IsAuxKind(kind)) {
             ObjRef a = resolve(CLIP_IdRefAt(e.rec, OF_startAttach));
             ObjRef b = resolve(CLIP_IdRefAt(e.rec, OF_endAttach));
-            OBJ_Set(obj, OF_startAttach, (long)a);
-            OBJ_Set(obj, OF_endAttach, (long)b);
+            OBJ_SetRef(obj, OF_startAttach, a);
+            OBJ_SetRef(obj, OF_endAttach, b);
             for (int i = 0; i < 2; ++i) {
                 if (!a || !KIND_IsLine(OBJ_Kind(a)))
                     OBJ_Set(obj, OF_startRatio, 0, i);
@@ -525,15 +523,15 @@ struct Restorer {
         p.target = NULL_REF;
         p.created = false;
         if (e.lineKind == KIND_STEMLINE) {
-            OBJ_Set(owner, OF_stemLine, (long)line);
+            OBJ_SetRef(owner, OF_stemLine, line);
         } else if (e.lineKind == KIND_BRANCHLINE) {
-            OBJ_Set(owner, OF_branchLine, (long)line);
+            OBJ_SetRef(owner, OF_branchLine, line);
         } else {
             ObjRef last = branch;
             long bound = DOC_Get(doc, DF_objectCount) + 1;
             for (long i = 0; i < bound && OBJ_Ref(last, OF_barLine); ++i)
                 last = OBJ_Ref(last, OF_barLine);
-            OBJ_Set(last, OF_barLine, (long)line);
+            OBJ_SetRef(last, OF_barLine, line);
         }
     }
 
@@ -576,7 +574,7 @@ struct Restorer {
         doc = DOC_OfChart(chartWnd);
         s = &stream;
         if (!doc)
-            return kNoMemory;
+            return IDS_ERR_MEMORY;
         ids = DOC_IndexById(doc);
         if (int err = mapFonts())
             return err;
@@ -619,7 +617,7 @@ struct Restorer {
                     SEL_Clear(chart, true);
                     takeBackPaste(nextId, nextNote);
                 }
-                return kNoMemory;
+                return IDS_ERR_MEMORY;
             }
         return 0;
     }
@@ -641,7 +639,7 @@ int CLIP_RestoreParsed(HWND chartWnd, const CLIP_Stream& s, int mode, POINT offs
     r.mode = mode;
     r.offset = mode == CLIP_MODE_CLIPBOARD ? offset : POINT{};
     if (!offsetFits(s, r.offset))
-        return kMalformed;
+        return IDS_ERR_CLIPBOARDEMPTY;
     return r.run(chartWnd, s);
 }
 

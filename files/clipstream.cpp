@@ -11,9 +11,9 @@
 #include "files/notering.h"
 #include "platform/memory.h"
 #include "render/fonttable.h"
+#include "resources/ids.h"
 #include "store/deletion.h"
 #include "store/fields.h"
-#include "store/fontuse.h"
 #include "store/heap.h"
 #include "store/objects.h"
 #include "store/selection.h"
@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int kNoMemory = 3021;
-constexpr int kMalformed = 3009;
 constexpr int kPointEntry = 5;
 constexpr long kMaxPoints = 16384;
 constexpr int kMaxPictureName = 129;
@@ -153,10 +151,10 @@ void keepLayoutFonts(Copier& c, const Bytes& layout)
 
 void putBox(Copier& c, ObjRef box, ObjImage& rec, Bytes& tail)
 {
-    Bytes values = terminated(CHF_BlockBytes(OBJ_Ref(box, OF_textRef), OBJ_Get(box, OF_textLength)));
-    Bytes layout = CHF_BlockBytes(OBJ_Ref(box, OF_layoutRef), OBJ_Get(box, OF_layoutLength));
+    Bytes values = terminated(CHF_BlockBytes(OBJ_Block(box, OF_textRef), OBJ_Get(box, OF_textLength)));
+    Bytes layout = CHF_BlockBytes(OBJ_Block(box, OF_layoutRef), OBJ_Get(box, OF_layoutLength));
     layout.resize(std::min<size_t>(layout.size() / FLD_ENTRY_SIZE, FLD_MAX_FIELDS) * FLD_ENTRY_SIZE);
-    Bytes picture = CHF_BlockBytes(OBJ_Ref(box, OF_pictureName), OBJ_Get(box, OF_pictureNameLength));
+    Bytes picture = CHF_BlockBytes(OBJ_Block(box, OF_pictureName), OBJ_Get(box, OF_pictureNameLength));
     if (picture.size() > (size_t)kMaxPictureName)
         picture.resize(kMaxPictureName);
     picture = terminated(picture);
@@ -211,7 +209,7 @@ void putObject(Copier& c, ObjRef o)
         if (CLIP_IsBoxKind(kind)) {
             putBox(c, o, rec, tail);
         } else if (kind == KIND_LABEL) {
-            Bytes text = terminated(CHF_BlockBytes(OBJ_Ref(o, OF_textRef), OBJ_Get(o, OF_textLength)));
+            Bytes text = terminated(CHF_BlockBytes(OBJ_Block(o, OF_textRef), OBJ_Get(o, OF_textLength)));
             IMG_Set(rec, OF_textLength, (long)text.size());
             putBytes(tail, text);
             c.keep[(OBJ_Style(o) >> 8) & 0xFF] = 1;
@@ -234,7 +232,7 @@ void putObject(Copier& c, ObjRef o)
         long n = IMG_Get(rec, OF_pointCount);
         Bytes points;
         if (n > 2)
-            points = CHF_BlockBytes(OBJ_Ref(o, OF_morePoints), (n - 1) * kPointEntry);
+            points = CHF_BlockBytes(OBJ_Block(o, OF_morePoints), (n - 1) * kPointEntry);
         if (n < 2 || n > kMaxPoints || (n > 2 && points.size() != (size_t)(n - 1) * kPointEntry)) {
             points.clear();
             IMG_Set(rec, OF_pointCount, 2);
@@ -282,21 +280,21 @@ int finish(Copier& c, HGLOBAL* out)
     if (c.mode != CLIP_MODE_UNDO) {
         HGLOBAL table = FONT_DocTable(c.doc);
         if (!table)
-            return kNoMemory;
+            return IDS_ERR_MEMORY;
         int size = FONT_TableFormSize(table, c.keep.data());
         size_t at = c.out.size();
         c.out.resize(at + (size_t)size);
         if (FONT_TableWriteForm(table, c.keep.data(), c.out.data() + at, size) != size)
-            return kNoMemory;
+            return IDS_ERR_MEMORY;
     }
     if (c.count > 0xFFFF)
-        return kNoMemory;
+        return IDS_ERR_MEMORY;
     HGLOBAL h = GlobalAlloc(GHND, (DWORD)(CLIP_HEADER_SIZE + c.out.size()));
     BYTE* p = h ? GlobalLock(h) : nullptr;
     if (!p) {
         if (h)
             GlobalFree(h);
-        return kNoMemory;
+        return IDS_ERR_MEMORY;
     }
     CLIP_PutHeader(p, (WORD)c.count, c.bounds);
     std::memcpy(p + CLIP_HEADER_SIZE, c.out.data(), c.out.size());
@@ -423,7 +421,7 @@ int CLIP_SerializeObjects(HWND chartWnd, const std::vector<ObjRef>& objects, int
     c.doc = DOC_OfChart(chartWnd);
     c.mode = mode;
     if (!c.doc)
-        return kNoMemory;
+        return IDS_ERR_MEMORY;
     for (ObjRef o : objects)
         if (OBJ_Kind(o) == KIND_BOX)
             c.boxes.insert(o);
@@ -467,32 +465,32 @@ int CLIP_Parse(const BYTE* data, size_t size, CLIP_Stream* out)
     *out = CLIP_Stream{};
     WORD count = 0;
     if (!CLIP_ReadHeader(data, size, &count, &out->bounds))
-        return kMalformed;
+        return IDS_ERR_CLIPBOARDEMPTY;
     ClipReader r{data + CLIP_HEADER_SIZE, size - CLIP_HEADER_SIZE, 0};
     if (!CLIP_ReadFieldList(r, &out->fieldList))
-        return kMalformed;
+        return IDS_ERR_CLIPBOARDEMPTY;
     std::unordered_set<DWORD> seen;
     out->entries.reserve(std::min<size_t>(count, r.n / 8 + 1));
     for (WORD i = 0; i < count; ++i) {
         if (r.at >= r.n)
-            return kMalformed;
+            return IDS_ERR_CLIPBOARDEMPTY;
         CLIP_Entry e;
         bool ok = r.p[r.at] == CLIP_LINE_ENTRY ? readLineEntry(r, &e) : readObjectEntry(r, out->bounds, &e);
         DWORD id = e.line ? e.id : (DWORD)IMG_Get(e.rec, OF_objectId);
         if (!ok || !seen.insert(id).second)
-            return kMalformed;
+            return IDS_ERR_CLIPBOARDEMPTY;
         out->entries.push_back(std::move(e));
     }
     if (r.at < r.n && !CLIP_ReadFonts(r, &out->fonts))
-        return kMalformed;
-    return r.at == r.n ? 0 : kMalformed;
+        return IDS_ERR_CLIPBOARDEMPTY;
+    return r.at == r.n ? 0 : IDS_ERR_CLIPBOARDEMPTY;
 }
 
 int CLIP_ParseBlock(HGLOBAL item, CLIP_Stream* out)
 {
     const BYTE* p = item ? MEM_Address(item) : nullptr;
     if (!p)
-        return kMalformed;
+        return IDS_ERR_CLIPBOARDEMPTY;
     return CLIP_Parse(p, GlobalSize(item), out);
 }
 
@@ -521,7 +519,7 @@ int CLIP_StreamIds(HGLOBAL item, std::vector<DWORD>* ids)
     ids->clear();
     CLIP_Stream s;
     if (CLIP_ParseBlock(item, &s))
-        return kNoMemory;
+        return IDS_ERR_MEMORY;
     for (const CLIP_Entry& e : s.entries) {
         if (!e.line)
             ids->push_back((DWORD)IMG_Get(e.rec, OF_objectId));

@@ -27,13 +27,14 @@
 //    u16 256, u16 highest slot in use, the 55-byte records of the fonts the
 //    objects use, highest slot first, ending with slot 1.
 //
-// Results are 0 or a message number: 3009 for an item that is malformed or
+// Results are 0 or a message number: IDS_ERR_CLIPBOARDEMPTY for an item that is malformed or
 // gone, 3021 when memory ran out.
 #include <array>
 #include <string>
 #include <vector>
 #include "files/chartimage.h"
 #include "platform/types.h"
+#include "resources/ids.h"
 #include "store/objref.h"
 
 constexpr int CLIP_HEADER_SIZE = 14;
@@ -106,8 +107,8 @@ int CLIP_StreamIds(HGLOBAL item, std::vector<DWORD>* ids);
 // comes back with its former id; an object that exists is replaced, the
 // others are made again (a box with its stem and branch line, connector
 // lines of line entries in their owners' places). Nothing is changed when
-// the item is malformed (3009) or memory runs out before anything is
-// changed (3021).
+// the item is malformed (IDS_ERR_CLIPBOARDEMPTY) or memory runs out before anything is
+// changed (IDS_ERR_MEMORY).
 int CLIP_RestoreStream(HWND chartWnd, HGLOBAL item, int mode, POINT offset = POINT{});
 
 // Box placement: the reference map of the boxes made, each with its id in

@@ -4,11 +4,12 @@
 // one line per exported box in level order: the top box, the boxes of level
 // 2, of level 3 ..., each level left to right. Lines end with CR LF.
 //
-// Results are 0 or a message number: 3003 (the file cannot be created),
+// Results are 0 or a message number: IDS_ERR_CREATEFILE (the file cannot be created),
 // 3006, 3019 (a write did not complete), 3046; the old file then stays.
 #include <string>
 #include <vector>
 #include "store/objref.h"
+#include "resources/ids.h"
 
 // Copy To formats, in the order of the dialog's list.
 enum : int { COPYTO_DELIMITED = 0, COPYTO_FIXED = 1, COPYTO_TAB = 2, COPYTO_METAFILE = 3 };

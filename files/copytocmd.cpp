@@ -13,7 +13,7 @@
 
 int FILE_CmdCopyTo(HWND mainWnd)
 {
-    ObjRef doc = DOC_Current();
+    ObjRef doc = CHART_Current();
     if (!doc)
         return 0;
     FileDlgData data;

@@ -156,7 +156,13 @@ std::string DIR_Extension(const std::string& path)
 std::string DIR_ReplaceExtension(const std::string& path, const std::string& ext)
 {
     std::string old = DIR_Extension(path);
-    return path.substr(0, path.size() - old.size()) + ext;
+    // A lower-case extension stays lower case (the disk tells the cases apart).
+    bool lower = std::any_of(old.begin(), old.end(), [](char c) { return std::islower((unsigned char)c); }) &&
+                 std::none_of(old.begin(), old.end(), [](char c) { return std::isupper((unsigned char)c); });
+    std::string added = ext;
+    if (lower)
+        std::transform(added.begin(), added.end(), added.begin(), fold);
+    return path.substr(0, path.size() - old.size()) + added;
 }
 
 bool DIR_IsValidFileName(const std::string& path)

@@ -22,7 +22,8 @@ std::string DIR_Join(const std::string& folder, const std::string& name);
 std::string DIR_Normalize(const std::string& path);
 // Extension of the name part, with its dot; empty when none.
 std::string DIR_Extension(const std::string& path);
-// The path with its extension replaced (or added).
+// The path with its extension replaced (or added); a lower-case extension
+// is replaced in lower case.
 std::string DIR_ReplaceExtension(const std::string& path, const std::string& ext);
 // Whether the text can name a file: a non-empty name part without control characters.
 bool DIR_IsValidFileName(const std::string& path);

@@ -6,8 +6,9 @@
 // for the Copy To formats.
 #include <string>
 #include "platform/types.h"
+#include "resources/ids.h"
 
-enum FileDlgKind : int { FDLG_OPEN = 7000, FDLG_SAVEAS = 7004, FDLG_LOADPICTURE = 7047, FDLG_COPYTO = 7054 };
+enum FileDlgKind : int { FDLG_OPEN = IDD_FILEOPEN, FDLG_SAVEAS = IDD_FILESAVEAS, FDLG_LOADPICTURE = IDD_LOADPICTURE, FDLG_COPYTO = IDD_COPYTO };
 
 // Control ids.
 enum : int {

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "resources/ids.h"
 
 int FILE_ReadAll(const std::string& path, std::vector<BYTE>* out)
 {
@@ -15,15 +16,15 @@ int FILE_ReadAllLimited(const std::string& path, size_t limit, std::vector<BYTE>
     out->clear();
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return 3005;
+        return IDS_ERR_OPENFILE;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return 3005;
+        return IDS_ERR_OPENFILE;
     }
     if ((unsigned long long)st.st_size > limit) {
         ::close(fd);
-        return 3044;
+        return IDS_ERR_READFILE;
     }
     out->resize((size_t)st.st_size);
     size_t got = 0;
@@ -34,7 +35,7 @@ int FILE_ReadAllLimited(const std::string& path, size_t limit, std::vector<BYTE>
         if (n < 0) {
             ::close(fd);
             out->clear();
-            return 3005;
+            return IDS_ERR_OPENFILE;
         }
         if (n == 0)
             break;

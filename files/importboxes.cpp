@@ -90,13 +90,13 @@ int IMP_CreateBoxLike(ObjRef doc, ObjRef model, ObjRef* out)
     ObjRef stem = NULL_REF, branch = NULL_REF;
     err = LINE_Create(doc, KIND_STEMLINE, OBJ_Ref(model, OF_stemLine), &stem);
     if (!err) {
-        OBJ_Set(box, OF_stemLine, (long)stem);
-        OBJ_Set(stem, OF_endAttach, (long)box);
+        OBJ_SetRef(box, OF_stemLine, stem);
+        OBJ_SetRef(stem, OF_endAttach, box);
         err = LINE_Create(doc, KIND_BRANCHLINE, OBJ_Ref(model, OF_branchLine), &branch);
     }
     if (!err) {
-        OBJ_Set(box, OF_branchLine, (long)branch);
-        OBJ_Set(branch, OF_startAttach, (long)box);
+        OBJ_SetRef(box, OF_branchLine, branch);
+        OBJ_SetRef(branch, OF_startAttach, box);
     }
     if (err) {
         IMP_DiscardBox(doc, box);

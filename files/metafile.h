@@ -4,11 +4,12 @@
 // enlarged by 40 units on every side; written as a placeable metafile file
 // (a 22-byte header in chart units, 320 per inch, then the metafile).
 //
-// Results are 0 or a message number: 3021 (no memory), 3017 (the metafile
+// Results are 0 or a message number: IDS_ERR_MEMORY (no memory), 3017 (the metafile
 // would reach 64 KB), and the safe writer's 3003, 3006, 3019, 3046.
 #include <string>
 #include <vector>
 #include "platform/types.h"
+#include "resources/ids.h"
 #include "store/objref.h"
 
 constexpr int WMF_MARGIN = 40;

@@ -1,20 +1,18 @@
 #include "files/notering.h"
 
-#include "store/noteuse.h"
-#include "store/records.h"
-
 #include <algorithm>
 #include <cstring>
 #include "platform/memory.h"
 #include "platform/window.h"
+#include "resources/ids.h"
 #include "store/heap.h"
+#include "store/records.h"
 
 namespace {
 
 ObjRef head = NULL_REF;
 constexpr int MAX_NOTES = 65535;
 constexpr size_t MAX_NOTE_TEXT = NOTE_TEXT_LIMIT;
-constexpr int ErrNoMemoryForNote = 3025;
 
 } // namespace
 
@@ -52,16 +50,16 @@ ObjRef NRING_Next(ObjRef note)
 void NRING_Append(ObjRef note)
 {
     if (!head) {
-        NRING_Set(note, NR_NEXT, 4, (long)note);
-        NRING_Set(note, NR_PREV, 4, (long)note);
+        NRING_Set(note, NR_NEXT, 4, (long)note.bits());
+        NRING_Set(note, NR_PREV, 4, (long)note.bits());
         head = note;
         return;
     }
     ObjRef last = (ObjRef)NRING_Get(head, NR_PREV, 4);
-    NRING_Set(note, NR_NEXT, 4, (long)head);
-    NRING_Set(note, NR_PREV, 4, (long)last);
-    NRING_Set(last, NR_NEXT, 4, (long)note);
-    NRING_Set(head, NR_PREV, 4, (long)note);
+    NRING_Set(note, NR_NEXT, 4, (long)head.bits());
+    NRING_Set(note, NR_PREV, 4, (long)last.bits());
+    NRING_Set(last, NR_NEXT, 4, (long)note.bits());
+    NRING_Set(head, NR_PREV, 4, (long)note.bits());
 }
 
 void NRING_Remove(ObjRef note)
@@ -72,8 +70,8 @@ void NRING_Remove(ObjRef note)
         if (head == note)
             head = NULL_REF;
     } else {
-        NRING_Set(prev, NR_NEXT, 4, (long)next);
-        NRING_Set(next, NR_PREV, 4, (long)prev);
+        NRING_Set(prev, NR_NEXT, 4, (long)next.bits());
+        NRING_Set(next, NR_PREV, 4, (long)prev.bits());
         if (head == note)
             head = next;
     }
@@ -121,7 +119,7 @@ int NRING_Count()
     return i;
 }
 
-void NOTE_FreeForBox(ObjRef doc, DWORD key)
+void NRING_FreeForBox(ObjRef doc, DWORD key)
 {
     ObjRef note = key ? NRING_FindByKey(key) : NULL_REF;
     if (!note)
@@ -164,13 +162,13 @@ int NRING_Make(DWORD key, DWORD ownerId, const std::string& text, ObjRef* out)
     if (!block || !HEAP_Alloc(&n, NOTE_SIZE)) {
         if (block)
             GlobalFree(block);
-        return 3021;
+        return IDS_ERR_MEMORY;
     }
     BYTE* t = GlobalLock(block);
     if (!t) {
         GlobalFree(block);
         HEAP_Free(&n);
-        return 3021;
+        return IDS_ERR_MEMORY;
     }
     std::memcpy(t, text.data(), len);
     t[len] = 0;
@@ -189,12 +187,12 @@ int NRING_SetText(ObjRef note, const std::string& text)
     HGLOBAL old = (HGLOBAL)NRING_Get(note, NR_TEXT, 2);
     HGLOBAL block = old ? GlobalReAlloc(old, (DWORD)len + 1, GMEM_MOVEABLE) : GlobalAlloc(GHND, (DWORD)len + 1);
     if (!block)
-        return ErrNoMemoryForNote;
+        return IDS_ERR_MEMORYNOTE;
     BYTE* t = GlobalLock(block);
     if (!t) {
         if (!old)
             GlobalFree(block);
-        return ErrNoMemoryForNote;
+        return IDS_ERR_MEMORYNOTE;
     }
     std::memcpy(t, text.data(), len);
     t[len] = 0;

@@ -38,6 +38,9 @@ ObjRef NRING_Detach();
 void NRING_Attach(ObjRef head);
 ObjRef NRING_FindByKey(DWORD key);
 int NRING_Count();
+// Frees the note with this key (its text and its entry in the ring) and
+// lowers the document's noteCount; nothing when no note has the key.
+void NRING_FreeForBox(ObjRef doc, DWORD key);
 
 // The note's text: its window's while the note is open, else the stored one.
 std::string NRING_CurrentText(ObjRef note);

@@ -12,25 +12,18 @@
 #include "platform/window.h"
 #include "resources/ids.h"
 #include "store/heap.h"
+#include "store/objects.h"
 #include "store/records.h"
 
 namespace {
 
-constexpr int STR_UNTITLED = 1002;
-constexpr int STR_EXT_NORMAL = 1023;
-constexpr int STR_REPLACE = 1025;
-constexpr int STR_SAVECHANGES = 1026;
-constexpr int STR_EXT_OUTLINE = 1029;
-constexpr int ERR_READONLY = 3008;
-constexpr int ERR_BADNAME = 3018;
-constexpr int ERR_NEWCHART = 3022;
 
 OUTL_ImportResult lastImport;
 DLM_Result lastDelimited;
 
 void sorry(HWND owner, int number) { MSG_Box(owner, number, nullptr, MSG_SORRY); }
 
-std::string extensionFor(int format) { return RES_String(format == FORMAT_OUTLINE ? STR_EXT_OUTLINE : STR_EXT_NORMAL); }
+std::string extensionFor(int format) { return RES_String(format == FORMAT_OUTLINE ? IDS_EXT_TXT : IDS_EXT_QLN); }
 
 } // namespace
 
@@ -50,8 +43,8 @@ int FILE_ReadNormal(HWND chartWnd, const std::string& path)
     ObjRef doc = (ObjRef)GetWindowLong(chartWnd, CHART_LONG_DOCUMENT);
     if (!doc) {
         if (!HEAP_Alloc(&doc, DOC_RECORD_SIZE))
-            return ERR_NEWCHART;
-        SetWindowLong(chartWnd, CHART_LONG_DOCUMENT, (LONG)doc);
+            return IDS_ERR_MEMORYNEWCHART;
+        SetWindowLong(chartWnd, CHART_LONG_DOCUMENT, (LONG)doc.bits());
         DOC_Set(doc, DF_chartWindow, chartWnd);
     }
     return CHF_ReadChart(doc, path);
@@ -59,8 +52,8 @@ int FILE_ReadNormal(HWND chartWnd, const std::string& path)
 
 namespace {
 
-void showImportProgress(void*, long done, long total) { DOC_StatusProgress(IDS_OPENING_OUTLINE, done, total); }
-void showOutlineProgress(void*, long done, long total) { DOC_StatusProgress(IDS_SAVING_OUTLINE, done, total); }
+void showImportProgress(void*, long done, long total) { CHART_StatusProgress(IDS_OPENING_OUTLINE, done, total); }
+void showOutlineProgress(void*, long done, long total) { CHART_StatusProgress(IDS_SAVING_OUTLINE, done, total); }
 
 }  // namespace
 
@@ -70,7 +63,7 @@ int FILE_ImportOutline(HWND chartWnd, const std::string& path)
     progress.show = showImportProgress;
     lastImport = OUTL_ImportChart(chartWnd, path, &progress);
     if (lastImport.status == OUTL_INVALID)
-        return lastImport.message ? lastImport.message : 3045;
+        return lastImport.message ? lastImport.message : IDS_ERR_FILEFORMAT;
     return 0;
 }
 
@@ -78,7 +71,7 @@ const OUTL_ImportResult& FILE_LastImport() { return lastImport; }
 
 int FILE_ImportDelimited(HWND chartWnd, const std::string& path)
 {
-    lastDelimited = DLM_Import(chartWnd, DOC_OfWindow(chartWnd), path);
+    lastDelimited = DLM_Import(chartWnd, DOC_OfChart(chartWnd), path);
     return lastDelimited.message;
 }
 
@@ -88,13 +81,13 @@ bool FILE_ImportStopped() { return lastImport.status == OUTL_STOPPED; }
 
 void FILE_InstallReaders()
 {
-    DOC_FileReaders r;
+    CHART_FileReaders r;
     r.recognize = FILE_Recognize;
     r.readNormal = FILE_ReadNormal;
     r.importOutline = FILE_ImportOutline;
     r.importDelimited = FILE_ImportDelimited;
     r.importStopped = FILE_ImportStopped;
-    DOC_SetFileReaders(r);
+    CHART_SetFileReaders(r);
 }
 
 int FILE_NeededLevel(ObjRef doc)
@@ -108,7 +101,7 @@ int FILE_WriteDocument(ObjRef doc, const std::string& path, int format, OUTL_Wri
     if (report)
         *report = OUTL_WriteReport{};
     if (!DIR_IsValidFileName(path))
-        return ERR_BADNAME;
+        return IDS_ERR_FILENAME;
     if (format == FORMAT_OUTLINE) {
         OUTL_Progress progress;
         progress.show = showOutlineProgress;
@@ -129,7 +122,7 @@ std::vector<int> FILE_OutlineWarnings(const OUTL_WriteReport& report)
 
 int FILE_SaveTo(HWND mainWnd, const std::string& path, int format)
 {
-    ObjRef doc = DOC_Current();
+    ObjRef doc = CHART_Current();
     if (!doc)
         return 0;
     int needed = FILE_NeededLevel(doc);
@@ -152,9 +145,9 @@ int FILE_SaveTo(HWND mainWnd, const std::string& path, int format)
     if (format == FORMAT_NORMAL || needed == FORMAT_OUTLINE) {
         DOC_Set(doc, DF_fileFormat, format);
         DOC_Set(doc, DF_changeLevel, 0);
-        DOC_SetFileName(mainWnd, path);
-        if (DOC_GetHooks().addRecentFile)
-            DOC_GetHooks().addRecentFile(path);
+        CHART_SetFileName(mainWnd, path);
+        if (CHART_GetHooks().addRecentFile)
+            CHART_GetHooks().addRecentFile(path);
     }
     return 0;
 }
@@ -164,25 +157,25 @@ bool FILE_ReplaceCheck(HWND owner, const std::string& path, bool readOnly)
     if (!FILE_Exists(path))
         return true;
     if (readOnly) {
-        sorry(owner, ERR_READONLY);
+        sorry(owner, IDS_ERR_READONLY);
         return false;
     }
-    std::string text = RES_String(STR_REPLACE) + DIR_NameOf(path) + "'?";
+    std::string text = RES_String(IDS_REPLACE_EXISTING) + DIR_NameOf(path) + "'?";
     return MSG_Box(owner, 0, text.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-int FILE_CmdSaveAs(HWND mainWnd) { return FILE_CmdSave(mainWnd, CMD_FILE_SAVEAS); }
+int FILE_CmdSaveAs(HWND mainWnd) { return FILE_CmdSave(mainWnd, IDM_SAVEAS); }
 
 int FILE_CmdSave(HWND mainWnd, int command)
 {
-    ObjRef doc = DOC_Current();
+    ObjRef doc = CHART_Current();
     if (!doc)
         return 0;
     int format = (int)DOC_Get(doc, DF_fileFormat);
     int needed = FILE_NeededLevel(doc);
     bool readOnly = DOC_Get(doc, DF_readOnly) != 0;
-    const std::string& current = DOC_FileName();
-    if (command == CMD_FILE_SAVE && !readOnly && !current.empty() && needed == format) {
+    const std::string& current = CHART_FileName();
+    if (command == IDM_SAVE && !readOnly && !current.empty() && needed == format) {
         int err = FILE_SaveTo(mainWnd, current, format);
         if (err)
             sorry(mainWnd, err);
@@ -197,7 +190,7 @@ int FILE_CmdSave(HWND mainWnd, int command)
         if (FDLG_Run(FDLG_SAVEAS, mainWnd, &data) != IDOK)
             return 0;
         if (!DIR_IsValidFileName(data.name)) {
-            sorry(mainWnd, ERR_BADNAME);
+            sorry(mainWnd, IDS_ERR_FILENAME);
             continue;
         }
         if (!FILE_ReplaceCheck(mainWnd, data.name, readOnly))
@@ -212,17 +205,17 @@ int FILE_CmdSave(HWND mainWnd, int command)
 
 int FILE_QuerySave(HWND mainWnd)
 {
-    ObjRef doc = DOC_Current();
+    ObjRef doc = CHART_Current();
     if (!doc || DOC_Get(doc, DF_changeLevel) == 0)
         return 1;
-    const std::string& current = DOC_FileName();
-    std::string name = current.empty() ? RES_String(STR_UNTITLED) : DIR_NameOf(current);
-    std::string text = RES_String(STR_SAVECHANGES) + name + "'?";
+    const std::string& current = CHART_FileName();
+    std::string name = current.empty() ? RES_String(IDS_UNTITLED) : DIR_NameOf(current);
+    std::string text = RES_String(IDS_SAVE_CHANGES) + name + "'?";
     switch (MSG_Box(mainWnd, 0, text.c_str(), MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES: {
         bool asSaveAs = FILE_NeededLevel(doc) != DOC_Get(doc, DF_fileFormat);
-        FILE_CmdSave(mainWnd, asSaveAs ? CMD_FILE_SAVEAS : CMD_FILE_SAVE);
-        doc = DOC_Current();
+        FILE_CmdSave(mainWnd, asSaveAs ? IDM_SAVEAS : IDM_SAVE);
+        doc = CHART_Current();
         return doc && DOC_Get(doc, DF_changeLevel) == 0 ? 1 : 0;
     }
     case IDNO:
@@ -234,7 +227,7 @@ int FILE_QuerySave(HWND mainWnd)
 
 int FILE_CmdNew(HWND mainWnd)
 {
-    int err = DOC_NewChart(mainWnd);
+    int err = CHART_NewChart(mainWnd);
     if (err)
         sorry(mainWnd, err);
     return err;
@@ -244,7 +237,7 @@ int FILE_Open(HWND mainWnd, const std::string& path, int format, bool readOnly)
 {
     lastImport = OUTL_ImportResult{};
     lastDelimited = DLM_Result{};
-    int err = DOC_OpenChart(mainWnd, path, format, readOnly);
+    int err = CHART_OpenChart(mainWnd, path, format, readOnly);
     if (err) {
         // An outline refused at its heading names the line; delimited text every row it cannot place.
         if (lastImport.status == OUTL_INVALID && lastImport.message == err && lastImport.line)
@@ -254,15 +247,15 @@ int FILE_Open(HWND mainWnd, const std::string& path, int format, bool readOnly)
         else
             sorry(mainWnd, err);
         // The chart that was shown stays; at startup there is none yet.
-        if (!DOC_ChartWindow())
-            DOC_NewChart(mainWnd);
+        if (!CHART_ChartWindow())
+            CHART_NewChart(mainWnd);
         return err;
     }
     // What the import changed to read the file, and to fit the chart.
     if (!lastDelimited.warnings.empty())
         MSG_Box(mainWnd, 0, lastDelimited.warnings.c_str(), MB_OK | MB_ICONEXCLAMATION);
-    if (!DOC_LastFitReport().empty())
-        MSG_Box(mainWnd, 0, DOC_LastFitReport().c_str(), MB_OK | MB_ICONINFORMATION);
+    if (!CHART_LastFitReport().empty())
+        MSG_Box(mainWnd, 0, CHART_LastFitReport().c_str(), MB_OK | MB_ICONINFORMATION);
     if (lastImport.status == OUTL_STOPPED) {
         // The chart holds only part of the outline and was opened untitled.
         std::string text = OUTL_ImportMessageText(lastImport);
@@ -278,7 +271,7 @@ int FILE_CmdOpen(HWND mainWnd)
         return 0;
     FileDlgData data;
     if (FDLG_Run(FDLG_OPEN, mainWnd, &data) != IDOK) {
-        DOC_SetFileName(mainWnd, DOC_FileName());
+        CHART_SetFileName(mainWnd, CHART_FileName());
         return 0;
     }
     return FILE_Open(mainWnd, data.name, data.format, data.readOnly);

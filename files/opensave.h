@@ -62,11 +62,3 @@ int FILE_Open(HWND mainWnd, const std::string& path, int format, bool readOnly);
 // Whether a chosen name may be written: a read-only chart may not replace a
 // file (3008); replacing asks first. True to go on.
 bool FILE_ReplaceCheck(HWND owner, const std::string& path, bool readOnly);
-
-// The file dialogs' commands.
-enum : int {
-    CMD_FILE_NEW = 2001,
-    CMD_FILE_OPEN = 2002,
-    CMD_FILE_SAVE = 2003,
-    CMD_FILE_SAVEAS = 2004,
-};

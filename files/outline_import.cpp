@@ -218,5 +218,5 @@ OUTL_ImportResult OUTL_Import(HWND chartWnd, ObjRef doc, const char* path,
 OUTL_ImportResult OUTL_ImportChart(HWND chartWnd, const std::string& path,
                                    const OUTL_Progress* progress)
 {
-    return OUTL_Import(chartWnd, DOC_OfWindow(chartWnd), path.c_str(), progress);
+    return OUTL_Import(chartWnd, DOC_OfChart(chartWnd), path.c_str(), progress);
 }

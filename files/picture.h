@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "platform/gdi.h"
+#include "resources/ids.h"
 
 constexpr int PIC_FILE_HEADER = 14;        // "BM", size, reserved, bits offset
 constexpr int PIC_INFO_HEADER = 40;        // the information header in memory

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "resources/ids.h"
 
 namespace {
 
@@ -51,18 +52,18 @@ int SAFE_Open(SafeFile* f, const std::string& path)
     *f = SafeFile{};
     f->target = path;
     if (path.empty() || path.back() == '/')
-        return 3003;
+        return IDS_ERR_CREATEFILE;
     struct stat st;
     // Only a regular file may be replaced: a rename over a device, pipe or
     // folder would put the chart in its place.
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        return 3003;
+        return IDS_ERR_CREATEFILE;
     std::string pattern = folderOf(path) + "/.QLN" + nameOf(path) + ".XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     int fd = ::mkstemp(buf.data());
     if (fd < 0)
-        return ::stat(path.c_str(), &st) == 0 ? 3006 : 3003;
+        return ::stat(path.c_str(), &st) == 0 ? IDS_ERR_OPENTEMPFILE : IDS_ERR_CREATEFILE;
     // Keep the target's permissions when it exists; otherwise the usual 0666 less umask.
     mode_t mode;
     if (::stat(path.c_str(), &st) == 0) {
@@ -83,7 +84,7 @@ void SAFE_Write(SafeFile* f, const void* bytes, size_t count)
     if (f->fd < 0 || f->error)
         return;
     if (injectedFailure()) {
-        f->error = 3019;
+        f->error = IDS_ERR_DISKSPACE;
         return;
     }
     const char* p = (const char*)bytes;
@@ -92,7 +93,7 @@ void SAFE_Write(SafeFile* f, const void* bytes, size_t count)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            f->error = 3019;
+            f->error = IDS_ERR_DISKSPACE;
             return;
         }
         p += n;
@@ -113,15 +114,15 @@ void SAFE_Abandon(SafeFile* f)
 int SAFE_Commit(SafeFile* f)
 {
     if (f->fd < 0)
-        return f->error ? f->error : 3003;
+        return f->error ? f->error : IDS_ERR_CREATEFILE;
     int err = f->error;
     if (!err && ::fsync(f->fd) != 0)
-        err = 3019;
+        err = IDS_ERR_DISKSPACE;
     if (::close(f->fd) != 0 && !err)
-        err = 3019;
+        err = IDS_ERR_DISKSPACE;
     f->fd = -1;
     if (!err && ::rename(f->temp.c_str(), f->target.c_str()) != 0)
-        err = 3046;
+        err = IDS_ERR_WRITEFILE;
     if (err) {
         ::unlink(f->temp.c_str());
         f->temp.clear();

@@ -8,8 +8,10 @@
 #include "layout/pagegrid.h"
 #include "layout/placement.h"
 #include "platform/memory.h"
+#include "platform/muldiv.h"
 #include "platform/vector.h"
 #include "resources/ids.h"
+#include "store/objects.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ HDC drawArea(ObjRef doc, const RECT& area, const VEX_Options& o)
 
 }  // namespace
 
-long VEX_Pixels(long units, int dpi) { return PAGE_RoundScale(units, dpi, MAP_UNITS_PER_INCH); }
+long VEX_Pixels(long units, int dpi) { return PLT_MulDiv(units, dpi, MAP_UNITS_PER_INCH); }
 
 void VEX_DrawArea(HDC dc, ObjRef doc, const RECT& area, int dpi, bool pageLines, bool onlySelected)
 {
@@ -95,7 +97,7 @@ int VEX_ChartPdf(ObjRef doc, const std::vector<RECT>& areas, const VEX_Options& 
 int VEX_ClipboardSvg(HWND chartWnd, const RECT& bounds, HGLOBAL* out)
 {
     *out = 0;
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     if (!doc || bounds.right <= bounds.left || bounds.bottom <= bounds.top)
         return 0;
     RECT area{bounds.left - VEX_BORDER, bounds.top - VEX_BORDER, bounds.right + VEX_BORDER, bounds.bottom + VEX_BORDER};

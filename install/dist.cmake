@@ -38,7 +38,7 @@ add_custom_command(
   VERBATIM)
 
 add_executable(qln_installer_dist EXCLUDE_FROM_ALL install/main.cpp ${QLN_SCRIPT_DIR}/script_dist.cpp)
-target_link_libraries(qln_installer_dist PRIVATE qln_install qln_install_resources qln_platform)
+target_link_libraries(qln_installer_dist PRIVATE qln_install)
 set_target_properties(qln_installer_dist PROPERTIES OUTPUT_NAME install
                       RUNTIME_OUTPUT_DIRECTORY ${QLN_DIST_DIR})
 add_custom_target(dist DEPENDS qln_installer_dist)

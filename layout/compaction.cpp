@@ -5,7 +5,7 @@
 #include "layout/arrange_styles.h"
 #include "layout/connectors.h"
 #include "layout/placement.h"
-#include "platform/msgqueue.h"
+#include "layout/relayout.h"
 #include "store/records.h"
 #include "store/tree.h"
 
@@ -146,7 +146,7 @@ struct FixedGroup {
 };
 
 // Largest free shift of n against the fixed group, p being n's left neighbour.
-long freeShift(const FixedGroup& f, const Member& p, Member& n, const Shape& c, bool* beeped)
+long freeShift(const FixedGroup& f, const Member& p, Member& n, const Shape& c, bool* lostTrace)
 {
     long limit = c.staggered ? p.left : p.right + c.h;
     long allowed = p.shift + n.left - limit;
@@ -154,9 +154,7 @@ long freeShift(const FixedGroup& f, const Member& p, Member& n, const Shape& c, 
         return 0;
     const CompactProfile& moving = sideOf(n, false);
     if (!f.outline.traceable || !moving.traceable) {
-        if (!*beeped)
-            MessageBeep(0);
-        *beeped = true;
+        *lostTrace = true;
         return 0;
     }
     return LAY_FreeShift(f.outline, moving, allowed);
@@ -178,7 +176,7 @@ void moveGroupRight(std::vector<Member>& v, FixedGroup& f, std::size_t last, lon
 
 // One walk over the members. With holdRight the last row's groups do not move
 // right. False when a member would have to move right past the group's extents.
-bool walkMembers(std::vector<Member>& v, const Shape& c, bool holdRight, long* greatest, bool* beeped)
+bool walkMembers(std::vector<Member>& v, const Shape& c, bool holdRight, long* greatest, bool* lostTrace)
 {
     for (Member& m : v) {
         m.x = m.x0;
@@ -196,7 +194,7 @@ bool walkMembers(std::vector<Member>& v, const Shape& c, bool holdRight, long* g
             f = FixedGroup{sideOf(n, true), 0, ni};
             continue;
         }
-        long s = freeShift(f, p, n, c, beeped);
+        long s = freeShift(f, p, n, c, lostTrace);
         *greatest = std::max(*greatest, s);
         Member& first = v[f.first];
         bool held = false;       // n keeps its place
@@ -249,7 +247,7 @@ void widenByMembers(WorkGroup& g)
 
 } // namespace
 
-bool LAY_CompactGroup(ObjRef doc, ObjRef manager)
+bool LAY_CompactGroup(ObjRef doc, ObjRef manager, bool* untraced)
 {
     WorkGroup g;
     GRP_Load(&g, doc, manager);
@@ -289,9 +287,9 @@ bool LAY_CompactGroup(ObjRef doc, ObjRef manager)
     // A last-row group that moved right can force a later member right past
     // the group's extents; the walk is then made again without those moves.
     long greatest = 0;
-    bool beeped = false;
-    if (!walkMembers(v, c, false, &greatest, &beeped) &&
-        !walkMembers(v, c, true, &greatest, &beeped)) {
+    bool lostTrace = false;
+    if (!walkMembers(v, c, false, &greatest, &lostTrace) &&
+        !walkMembers(v, c, true, &greatest, &lostTrace)) {
         for (Member& m : v)
             m.x = m.x0;
         greatest = 0;
@@ -302,14 +300,16 @@ bool LAY_CompactGroup(ObjRef doc, ObjRef manager)
         g.subordinates[i].x = v[i].x + greatest / 2;
     widenByMembers(g);
     GRP_StoreX(g);
+    if (untraced)
+        *untraced = lostTrace;
     return true;
 }
 
-void LAY_CompactBranches(ObjRef doc)
+int LAY_CompactBranches(ObjRef doc)
 {
     ObjRef top = DOC_Ref(doc, DF_topBox);
     if (!top)
-        return;
+        return 0;
     std::vector<ObjRef> flagged;
     TreeWalk w;
     TREE_WalkBegin(&w, doc, top, WALK_POST);
@@ -317,7 +317,7 @@ void LAY_CompactBranches(ObjRef doc)
         if (OBJ_HasStyle(b, SF_MINIMIZEBRANCH))
             flagged.push_back(b);
     if (flagged.empty())
-        return;
+        return 0;
     // Lines of list groups follow their whole list, not only the extents that
     // relayout upward watches: bring them up to date before they are traced.
     TREE_WalkBegin(&w, doc, top, WALK_PRE);
@@ -326,16 +326,21 @@ void LAY_CompactBranches(ObjRef doc)
         if (a == ARR_LIST || a == ARR_FRAMEDLIST)
             LAY_RebuildConnectors(doc, b);
     }
+    int beeps = 0;
     for (ObjRef b : flagged) {
         // Compaction starts from the group's own arrangement, whatever an
         // earlier pass left, so its result does not depend on the edits' path.
         ArrangeResult fresh = LAY_ArrangeBox(doc, b);
         LAY_RebuildConnectors(doc, b);
-        bool compacted = LAY_CompactGroup(doc, b);
+        bool untraced = false;
+        bool compacted = LAY_CompactGroup(doc, b, &untraced);
+        if (untraced)
+            ++beeps;
         if (!compacted && !fresh.extentsChanged && !fresh.heightChanged)
             continue;
         LAY_RebuildConnectors(doc, b);
         if (ObjRef m = TREE_ManagerOf(b))
-            TREE_RelayoutUpward(doc, m);
+            LAY_RelayoutUpward(doc, m);
     }
+    return beeps;
 }

@@ -4,10 +4,14 @@
 #include <vector>
 #include "store/objref.h"
 
-// Step 3 of the update pass: every flagged manager, subordinates first.
-void LAY_CompactBranches(ObjRef doc);
-// Compacts one manager's group; true when it was compacted.
-bool LAY_CompactGroup(ObjRef doc, ObjRef manager);
+// The compaction phase of the update pass: every flagged manager, subordinates
+// first. Answers the number of groups whose outlines could not be traced (the
+// window beeps once for each).
+int LAY_CompactBranches(ObjRef doc);
+// Compacts one manager's group; true when it was compacted. *untraced (when
+// given) tells whether an outline could not be traced (the group then keeps
+// that gap).
+bool LAY_CompactGroup(ObjRef doc, ObjRef manager, bool* untraced = nullptr);
 
 // Rectangle of an outline set (relative to the manager).
 struct CompactRect {

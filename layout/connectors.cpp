@@ -24,10 +24,10 @@ int ensureStem(ObjRef doc, ObjRef child, ObjRef from, ObjRef* out)
         int err = LINE_Create(doc, KIND_STEMLINE, from, &stem);
         if (err)
             return err;
-        OBJ_Set(child, OF_stemLine, (long)stem);
+        OBJ_SetRef(child, OF_stemLine, stem);
     }
-    OBJ_Set(stem, OF_startAttach, (long)from);
-    OBJ_Set(stem, OF_endAttach, (long)child);
+    OBJ_SetRef(stem, OF_startAttach, from);
+    OBJ_SetRef(stem, OF_endAttach, child);
     *out = stem;
     return 0;
 }
@@ -112,7 +112,7 @@ int connectRows(ObjRef doc, const std::vector<Kid>& v, ObjRef branch, bool onePe
 void setBranch(ObjRef branch, long x, long y1, long y2, ObjRef endAttach)
 {
     LINE_SetOffsets(branch, x, y1, x, y2);
-    OBJ_Set(branch, OF_endAttach, (long)endAttach);
+    OBJ_SetRef(branch, OF_endAttach, endAttach);
 }
 
 // Makes the bar chain after the branch line exactly `count` long.
@@ -125,9 +125,9 @@ int ensureBars(ObjRef doc, ObjRef manager, ObjRef branch, int count, std::vector
             int err = LINE_Create(doc, KIND_BARLINE, prev, &bar);
             if (err)
                 return err;
-            OBJ_Set(prev, OF_barLine, (long)bar);
+            OBJ_SetRef(prev, OF_barLine, bar);
         }
-        OBJ_Set(bar, OF_startAttach, (long)manager);
+        OBJ_SetRef(bar, OF_startAttach, manager);
         bars->push_back(bar);
         prev = bar;
     }
@@ -297,8 +297,8 @@ int LAY_EnsureBranchLine(ObjRef doc, ObjRef manager)
     int err = LINE_Create(doc, KIND_BRANCHLINE, style, &line);
     if (err)
         return err;
-    OBJ_Set(line, OF_startAttach, (long)manager);
-    OBJ_Set(manager, OF_branchLine, (long)line);
+    OBJ_SetRef(line, OF_startAttach, manager);
+    OBJ_SetRef(manager, OF_branchLine, line);
     return 0;
 }
 

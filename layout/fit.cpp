@@ -10,6 +10,7 @@
 #include "layout/pagegrid.h"
 #include "layout/placement.h"
 #include "layout/updatepass.h"
+#include "resources/ids.h"
 #include "store/records.h"
 #include "store/tree.h"
 
@@ -159,9 +160,13 @@ struct Fitter {
 // The full pass on the arrangement found; 0 when the chart fits.
 int confirm(ObjRef doc)
 {
-    LAY_TakeOverflow();
-    LAY_RelayoutAll(doc);
-    return LAY_UpdatePass(doc, 0);
+    bool overflowed;
+    {
+        LAY_OverflowScope overflow;
+        LAY_RelayoutAll(doc);
+        overflowed = overflow.overflowed();
+    }
+    return LAY_UpdatePassAfterRelayout(doc, 0, overflowed);
 }
 
 }  // namespace
@@ -186,7 +191,7 @@ int LAY_FitToExtent(ObjRef doc, LAY_FitResult* result)
     *result = LAY_FitResult{};
     ObjRef top = DOC_Ref(doc, DF_topBox);
     if (!top || !PAGE_IsUsable(doc))
-        return LAY_ERR_TOO_BIG;
+        return IDS_ERR_CHARTSIZE;
     int tallest = 0;
     std::unordered_map<ObjRef, int> height = branchHeights(doc, top, &tallest);
     Fitter f{doc, std::vector<std::vector<ObjRef>>((size_t)tallest + 1), {}};

@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include "layout/lines.h"
 #include "layout/pagegrid.h"
+#include "resources/ids.h"
 #include "store/heap.h"
 #include "platform/memory.h"
 #include "store/objects.h"
@@ -29,15 +30,10 @@ struct MemberIndex {
 MemberIndex g_members;
 
 
-ObjRef readRef(const BYTE* e)
-{
-    return (ObjRef)e[0] | ((ObjRef)e[1] << 8) | ((ObjRef)e[2] << 16) | ((ObjRef)e[3] << 24);
-}
-
 void writeRef(BYTE* e, ObjRef r)
 {
     for (int i = 0; i < 4; ++i)
-        e[i] = (BYTE)(r >> (8 * i));
+        e[i] = (BYTE)(r.bits() >> (8 * i));
 }
 
 // Every box under the head's subordinates.
@@ -68,7 +64,7 @@ const std::unordered_map<ObjRef, std::pair<ObjRef, long>>& memberIndex(ObjRef do
     DOC_ForEachObject(doc, [&](ObjRef o) {
         ++place;
         if (OBJ_Kind(o) == KIND_GROUPFRAME)
-            for (ObjRef member : FRAME_Members(o))
+            for (ObjRef member : OBJ_FrameMembers(o))
                 m.frameOf.emplace(member, std::make_pair(o, place));
         return true;
     });
@@ -84,22 +80,6 @@ long grow(long extra) { return extra ? extra + FRAME_TEXT_EXTRA : 0; }
 
 } // namespace
 
-std::vector<ObjRef> FRAME_Members(ObjRef frame)
-{
-    std::vector<ObjRef> v;
-    DWORD word = (DWORD)OBJ_Get(frame, OF_textRef);
-    HGLOBAL h = LOWORD(word);
-    WORD count = HIWORD(word);
-    const BYTE* p = h ? GlobalLock(h) : nullptr;
-    if (!p)
-        return v;
-    DWORD size = GlobalSize(h);
-    for (DWORD i = 0; i < count && (i + 1) * 4 <= size; ++i)
-        v.push_back(readRef(p + i * 4));
-    GlobalUnlock(h);
-    return v;
-}
-
 int FRAME_SetMembers(ObjRef frame, const std::vector<ObjRef>& members)
 {
     DWORD word = (DWORD)OBJ_Get(frame, OF_textRef);
@@ -110,14 +90,14 @@ int FRAME_SetMembers(ObjRef frame, const std::vector<ObjRef>& members)
     if (!h) {
         h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, need);
         if (!h)
-            return 3021;
+            return IDS_ERR_MEMORY;
     } else if (GlobalSize(h) < members.size() * 4) {
         if (!GlobalReAlloc(h, need, GMEM_MOVEABLE | GMEM_ZEROINIT))
-            return 3021;
+            return IDS_ERR_MEMORY;
     }
     BYTE* p = GlobalLock(h);
     if (!p)
-        return 3021;
+        return IDS_ERR_MEMORY;
     for (std::size_t i = 0; i < members.size(); ++i)
         writeRef(p + i * 4, members[i]);
     GlobalUnlock(h);
@@ -144,7 +124,7 @@ RECT FRAME_BoxTextRect(ObjRef box)
 
 void FRAME_Fit(ObjRef frame)
 {
-    std::vector<ObjRef> m = FRAME_Members(frame);
+    std::vector<ObjRef> m = OBJ_FrameMembers(frame);
     if (m.empty())
         return;
     RECT u;
@@ -189,7 +169,7 @@ ObjRef LAY_GroupFrameOf(ObjRef doc, ObjRef head)
     auto hit = g_frameOf.find(head);
     if (hit != g_frameOf.end() && HEAP_Size(hit->second) >= OBJ_RECORD_SIZE &&
         OBJ_Kind(hit->second) == KIND_GROUPFRAME) {
-        std::vector<ObjRef> members = FRAME_Members(hit->second);
+        std::vector<ObjRef> members = OBJ_FrameMembers(hit->second);
         long bound = TREE_WalkBound(doc);
         ObjRef up = members.empty() ? NULL_REF : TREE_ManagerOf(members[0]);
         for (long i = 0; up && up != head && i < bound; ++i)
@@ -227,7 +207,7 @@ int LAY_EnsureGroupFrame(ObjRef doc, ObjRef head)
         return 0;
     ObjRef frame = LAY_GroupFrameOf(doc, head);
     if (frame) {
-        if (FRAME_Members(frame) != members)
+        if (OBJ_FrameMembers(frame) != members)
             return FRAME_SetMembers(frame, members);
         return 0;
     }

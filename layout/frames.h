@@ -3,13 +3,12 @@
 // its members, and the work-group frame a Framed List head keeps around its list.
 #include <vector>
 #include "platform/types.h"
+#include "store/framemembers.h"
 #include "store/objref.h"
 
 constexpr long FRAME_MARGIN = 40;
 constexpr long FRAME_TEXT_EXTRA = 20;
 
-// The member boxes of a frame.
-std::vector<ObjRef> FRAME_Members(ObjRef frame);
 // Replaces the member array (grown in steps of 8); 0 or 3021.
 int FRAME_SetMembers(ObjRef frame, const std::vector<ObjRef>& members);
 // Releases the member array.

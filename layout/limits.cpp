@@ -1,7 +1,16 @@
 #include "layout/limits.h"
 
 namespace {
-bool g_overflow = false;
+LAY_OverflowScope* g_innermost = nullptr;
+}
+
+LAY_OverflowScope::LAY_OverflowScope() : outer_(g_innermost) { g_innermost = this; }
+
+LAY_OverflowScope::~LAY_OverflowScope()
+{
+    g_innermost = outer_;
+    if (noted_ && outer_)
+        outer_->note();
 }
 
 bool LAY_InRange(long v) { return v >= -LAY_COORD_MAX && v <= LAY_COORD_MAX; }
@@ -10,19 +19,14 @@ long LAY_Fit16(long v)
 {
     if (LAY_InRange(v))
         return v;
-    g_overflow = true;
+    LAY_NoteOverflow();
     return v < 0 ? -LAY_COORD_MAX : LAY_COORD_MAX;
 }
 
-void LAY_NoteOverflow() { g_overflow = true; }
-
-bool LAY_OverflowNoted() { return g_overflow; }
-
-bool LAY_TakeOverflow()
+void LAY_NoteOverflow()
 {
-    bool o = g_overflow;
-    g_overflow = false;
-    return o;
+    if (g_innermost)
+        g_innermost->note();
 }
 
 long LAY_FloorDiv(long a, long b)

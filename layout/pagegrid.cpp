@@ -3,23 +3,9 @@
 #include <utility>
 #include "layout/limits.h"
 #include "layout/lines.h"
+#include "resources/ids.h"
 #include "store/objects.h"
 #include "store/tree.h"
-
-long PAGE_RoundScale(long a, long b, long c)
-{
-    if (c == 0)
-        c = 1;
-    bool negative = (a < 0) != (b < 0);
-    if (c < 0)
-        negative = !negative;
-    unsigned long long ma = (unsigned long long)(a < 0 ? -(long long)a : a);
-    unsigned long long mb = (unsigned long long)(b < 0 ? -(long long)b : b);
-    unsigned long long mc = (unsigned long long)(c < 0 ? -(long long)c : c);
-    unsigned long long q = (ma * mb + mc / 2) / mc;
-    long r = (long)q;
-    return negative ? -r : r;
-}
 
 long PAGE_UsableWidth(ObjRef doc)
 {
@@ -90,7 +76,7 @@ int PAGE_MoveObject(ObjRef obj, long dx, long dy)
     RECT r = OBJ_Bounds(obj);
     long l = r.left + dx, t = r.top + dy, rr = r.right + dx, b = r.bottom + dy;
     if (!LAY_InRange(l) || !LAY_InRange(t) || !LAY_InRange(rr) || !LAY_InRange(b))
-        return LAY_ERR_TOO_BIG;
+        return IDS_ERR_CHARTSIZE;
     OBJ_SetBounds(obj, RECT{(int)l, (int)t, (int)rr, (int)b});
     POINT pp = OBJ_Point(obj, OF_placePoint);
     OBJ_SetPoint(obj, OF_placePoint, POINT{(int)LAY_Fit16(pp.x + dx), (int)LAY_Fit16(pp.y + dy)});
@@ -109,7 +95,7 @@ int PAGE_KeepInsideExtent(ObjRef doc)
     long ew = PAGE_ExtentWidth(doc), eh = PAGE_ExtentHeight(doc);
     long w = (long)r.right - r.left, h = (long)r.bottom - r.top;
     if (w > ew || h > eh)
-        return LAY_ERR_TOO_BIG;
+        return IDS_ERR_CHARTSIZE;
     long dx = 0, dy = 0;
     if (r.left < 0)
         dx = -r.left;

@@ -1,13 +1,10 @@
 #pragma once
-// Page grid arithmetic shared by layout and view mapping: the rounding
-// helper, the usable page, the chart extent and keeping a chart inside it.
+// Page grid arithmetic shared by layout and view mapping: the usable page,
+// the chart extent and keeping a chart inside it.
 #include "platform/types.h"
 #include "store/objref.h"
 
 constexpr long PAGE_GRID_LIMIT = 32000;   // chart units on each axis
-
-// a * b / c rounded to the nearest integer, halves away from zero; c == 0 counts as 1.
-long PAGE_RoundScale(long a, long b, long c);
 
 // Usable page width and height (page less margins); either may be 0 or less
 // for a damaged document, which every division here guards against.

@@ -6,6 +6,8 @@
 #include "layout/limits.h"
 #include "layout/pagegrid.h"
 #include "layout/routing.h"
+#include "platform/muldiv.h"
+#include "resources/ids.h"
 #include "store/heap.h"
 #include "store/objects.h"
 #include "store/tree.h"
@@ -138,15 +140,15 @@ int LAY_AbsolutePositions(ObjRef doc, ObjRef start)
         stack.pop_back();
         Placed pl;
         if (!placeBox(it.box, it.mx, it.my, &pl))
-            return LAY_ERR_TOO_BIG;
+            return IDS_ERR_CHARTSIZE;
         if (pl.attached && (pl.dx || pl.dy))
             moved.push_back(LineFollow{it.box, pl.dx, pl.dy});
         if (!placeBranch(pl.branch, pl.x, pl.y, lineBound))
-            return LAY_ERR_TOO_BIG;
+            return IDS_ERR_CHARTSIZE;
         if (pl.stem && !placeLine(pl.stem, it.hasManager ? it.mx : pl.x, it.hasManager ? it.my : pl.y))
-            return LAY_ERR_TOO_BIG;
+            return IDS_ERR_CHARTSIZE;
         if (!placeFrameStem(doc, it.box, pl.style, pl.x, pl.y))
-            return LAY_ERR_TOO_BIG;
+            return IDS_ERR_CHARTSIZE;
         long kids = lineBound;
         for (ObjRef c = pl.first; c && kids-- > 0; c = nextCoWorker(c))
             stack.push_back(Pending{c, pl.x, pl.y, true});
@@ -162,15 +164,15 @@ int LAY_PlaceGroupLines(ObjRef doc, ObjRef box)
     POINT at = OBJ_Point(box, OF_placePoint);
     if (!placeBranch(OBJ_Ref(box, OF_branchLine), at.x, at.y, bound) ||
         !placeFrameStem(doc, box, OBJ_Style(box), at.x, at.y))
-        return LAY_ERR_TOO_BIG;
+        return IDS_ERR_CHARTSIZE;
     long kids = bound;
     for (ObjRef c = OBJ_Ref(box, OF_firstChild); c && kids-- > 0; c = nextCoWorker(c)) {
         POINT p = OBJ_Point(c, OF_placePoint);
         ObjRef stem = OBJ_Ref(c, OF_stemLine);
         if (stem && !placeLine(stem, at.x, at.y))
-            return LAY_ERR_TOO_BIG;
+            return IDS_ERR_CHARTSIZE;
         if (!placeBranch(OBJ_Ref(c, OF_branchLine), p.x, p.y, bound))
-            return LAY_ERR_TOO_BIG;
+            return IDS_ERR_CHARTSIZE;
     }
     return 0;
 }
@@ -209,7 +211,7 @@ bool LAY_ChartBounds(ObjRef doc, RECT* out)
             ObjRef a = OBJ_Ref(o, OF_startAttach), e = OBJ_Ref(o, OF_endAttach);
             if ((a && OBJ_Kind(a) == KIND_BOX) || (e && OBJ_Kind(e) == KIND_BOX))
                 PAGE_UniteRect(&u, OBJ_Bounds(o), &any);
-        } else if ((k == KIND_FRAME || k == KIND_GROUPFRAME) && !FRAME_Members(o).empty()) {
+        } else if ((k == KIND_FRAME || k == KIND_GROUPFRAME) && !OBJ_FrameMembers(o).empty()) {
             PAGE_UniteRect(&u, OBJ_Bounds(o), &any);
         }
         return true;
@@ -220,7 +222,7 @@ bool LAY_ChartBounds(ObjRef doc, RECT* out)
 
 long LAY_PixelNudge(ObjRef doc)
 {
-    long n = PAGE_RoundScale(DOC_Get(doc, DF_viewScale, 0), 1, kScreenDpi);
+    long n = PLT_MulDiv(DOC_Get(doc, DF_viewScale, 0), 1, kScreenDpi);
     return n < 1 ? 1 : n;
 }
 
@@ -236,7 +238,7 @@ int LAY_PlaceChart(ObjRef doc, int* framesResult)
     *framesResult = LAY_SyncFrames(doc);
     long wp = PAGE_UsableWidth(doc), hp = PAGE_UsableHeight(doc);
     if (wp <= 0 || hp <= 0)
-        return LAY_ERR_TOO_BIG;
+        return IDS_ERR_CHARTSIZE;
     RECT r;
     LAY_ChartBounds(doc, &r);
     long w = (long)r.right - r.left, h = (long)r.bottom - r.top;
@@ -244,7 +246,7 @@ int LAY_PlaceChart(ObjRef doc, int* framesResult)
     across = std::min(across, PAGE_MaxPagesAcross(doc));
     down = std::min(down, PAGE_MaxPagesDown(doc));
     if (across * wp < w || down * hp < h)
-        return LAY_ERR_TOO_BIG;
+        return IDS_ERR_CHARTSIZE;
     RECT tb = OBJ_Bounds(top);
     long align = DOC_Get(doc, DF_chartAlignment);
     if (align < 0 || align > 8)
@@ -262,7 +264,7 @@ int LAY_PlaceChart(ObjRef doc, int* framesResult)
     if (FRAME_BoxInAnyFrame(doc, top))
         y += PLACE_FRAME_DROP;
     if (!LAY_InRange(x) || !LAY_InRange(y))
-        return LAY_ERR_TOO_BIG;
+        return IDS_ERR_CHARTSIZE;
     OBJ_SetPoint(top, OF_relOffset, POINT{(int)x, (int)y});
     return 0;
 }

@@ -364,9 +364,9 @@ int LAY_CreateRoutedLine(ObjRef doc, ObjRef a, ObjRef b, ObjRef* out)
     ObjRef line = NULL_REF;
     if (int err = LINE_Create(doc, KIND_AUXLINE, NULL_REF, &line))
         return err;
-    OBJ_Set(line, OF_startAttach, (long)a);
-    OBJ_Set(line, OF_endAttach, (long)b);
-    if (int err = LINE_SetPoints(line, std::vector<POINT>(pts, pts + n))) {
+    OBJ_SetRef(line, OF_startAttach, a);
+    OBJ_SetRef(line, OF_endAttach, b);
+    if (int err = OBJ_SetLinePoints(line, std::vector<POINT>(pts, pts + n))) {
         LINE_Delete(doc, &line);
         return err;
     }
@@ -391,7 +391,7 @@ int LAY_RerouteLines(ObjRef doc, int* routed)
         int n = LAY_RouteBetween(doc, OBJ_Ref(l, OF_startAttach), OBJ_Ref(l, OF_endAttach), pts);
         if (n == 0)
             continue;
-        if (int err = LINE_SetPoints(l, std::vector<POINT>(pts, pts + n)))
+        if (int err = OBJ_SetLinePoints(l, std::vector<POINT>(pts, pts + n)))
             return err;
         if (routed)
             ++*routed;
@@ -401,7 +401,7 @@ int LAY_RerouteLines(ObjRef doc, int* routed)
 
 POINT LAY_PointOnLine(ObjRef line, int segment, int fraction)
 {
-    std::vector<POINT> pts = LINE_Points(line);
+    std::vector<POINT> pts = OBJ_LinePoints(line);
     int segments = (int)pts.size() - 1;
     if (segment < 1)
         segment = 1;
@@ -419,7 +419,7 @@ POINT LAY_PointOnLine(ObjRef line, int segment, int fraction)
 
 int LAY_FractionOnLine(ObjRef line, int segment, POINT p)
 {
-    std::vector<POINT> pts = LINE_Points(line);
+    std::vector<POINT> pts = OBJ_LinePoints(line);
     int segments = (int)pts.size() - 1;
     if (segments < 1)
         return 0;
@@ -445,12 +445,12 @@ int LAY_FollowLine(ObjRef doc, ObjRef line)
         return true;
     });
     for (ObjRef l : lines) {
-        std::vector<POINT> pts = LINE_Points(l);
+        std::vector<POINT> pts = OBJ_LinePoints(l);
         if (OBJ_Ref(l, OF_startAttach) == line)
             pts.front() = LAY_PointOnLine(line, (int)OBJ_Get(l, OF_startRatio, 0), (int)OBJ_Get(l, OF_startRatio, 1));
         if (OBJ_Ref(l, OF_endAttach) == line)
             pts.back() = LAY_PointOnLine(line, (int)OBJ_Get(l, OF_endRatio, 0), (int)OBJ_Get(l, OF_endRatio, 1));
-        if (int err = LINE_SetPoints(l, pts))
+        if (int err = OBJ_SetLinePoints(l, pts))
             return err;
     }
     return 0;
@@ -478,7 +478,7 @@ int LAY_FollowAttachments(ObjRef doc, const std::vector<LineFollow>& moved)
             if (int err = LINE_Move(l, sa->second.dx, sa->second.dy))
                 return err;
         } else {
-            std::vector<POINT> pts = LINE_Points(l);
+            std::vector<POINT> pts = OBJ_LinePoints(l);
             if (ms) {
                 pts.front().x = (int)LAY_Fit16(pts.front().x + sa->second.dx);
                 pts.front().y = (int)LAY_Fit16(pts.front().y + sa->second.dy);
@@ -487,7 +487,7 @@ int LAY_FollowAttachments(ObjRef doc, const std::vector<LineFollow>& moved)
                 pts.back().x = (int)LAY_Fit16(pts.back().x + se->second.dx);
                 pts.back().y = (int)LAY_Fit16(pts.back().y + se->second.dy);
             }
-            if (int err = LINE_SetPoints(l, pts))
+            if (int err = OBJ_SetLinePoints(l, pts))
                 return err;
         }
         changed[l] = true;
@@ -495,7 +495,7 @@ int LAY_FollowAttachments(ObjRef doc, const std::vector<LineFollow>& moved)
     // Ends sitting on lines that changed are derived from those lines again.
     for (ObjRef l : lines) {
         bool any = false;
-        std::vector<POINT> pts = LINE_Points(l);
+        std::vector<POINT> pts = OBJ_LinePoints(l);
         ObjRef s = OBJ_Ref(l, OF_startAttach), e = OBJ_Ref(l, OF_endAttach);
         if (s && changed.count(s)) {
             pts.front() = LAY_PointOnLine(s, (int)OBJ_Get(l, OF_startRatio, 0), (int)OBJ_Get(l, OF_startRatio, 1));
@@ -506,7 +506,7 @@ int LAY_FollowAttachments(ObjRef doc, const std::vector<LineFollow>& moved)
             any = true;
         }
         if (any)
-            if (int err = LINE_SetPoints(l, pts))
+            if (int err = OBJ_SetLinePoints(l, pts))
                 return err;
     }
     return 0;

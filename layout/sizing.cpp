@@ -5,18 +5,17 @@
 #include <unordered_set>
 
 #include "layout/arrange.h"
+#include "layout/limits.h"
 #include "platform/resource.h"
 #include "render/boxtext.h"
+#include "render/fieldmeasure.h"
+#include "resources/ids.h"
 #include "store/fields.h"
 #include "store/records.h"
 #include "store/tree.h"
 
 namespace {
 
-constexpr int ERR_CHART_TOO_LARGE = 3041;
-constexpr int ERR_SIZE_CENTIMETRES = 3001;
-constexpr int ERR_SIZE_INCHES = 3002;
-constexpr int STR_SAMPLE_TEXT = 1063;
 constexpr int MAX_COORD = 32767;
 
 enum : int { DIM_WIDTH = 1, DIM_HEIGHT = 2 };
@@ -39,7 +38,13 @@ void MarkForRelayout(Run& run, ObjRef box)
         run.changed.insert(manager);
 }
 
-void RelayoutChanged(Run& run) { LAY_RelayoutSet(run.doc, run.changed); }
+// 0, or 3041 when a value did not fit its 16-bit field.
+int RelayoutChanged(Run& run)
+{
+    LAY_OverflowScope overflow;
+    LAY_RelayoutSet(run.doc, run.changed);
+    return overflow.overflowed() ? IDS_ERR_CHARTSIZE : 0;
+}
 
 // Applies a size as SIZE_SetBoxSize describes it, without arranging; true
 // when it changed.
@@ -225,12 +230,12 @@ void EqualAmongCoworkers(Run& run, const std::vector<ObjRef>& post, WORD rules, 
 // A listed box is one line: its first inside line, the sample for an empty one.
 void SizeListMembers(Run& run, ObjRef top)
 {
-    std::string sample = RES_String(STR_SAMPLE_TEXT);
+    std::string sample = RES_String(IDS_SAMPLE_TEXT);
     for (ObjRef b : Walk(run.doc, top, WALK_PRE)) {
         if (!Listed(b))
             continue;
         SIZE sz;
-        if (FLD_MeasureLine(run.doc, b, FPOS_INSIDE, 1, sample.c_str(), &sz) == 0)
+        if (TEXT_MeasureLine(run.doc, b, FPOS_INSIDE, 1, sample.c_str(), &sz) == 0)
             SetSize(run, b, sz.cx, sz.cy, false);
     }
 }
@@ -254,8 +259,7 @@ int SIZE_MeasureBox(ObjRef doc, ObjRef box)
 {
     Run run{doc, {}, {}};
     Measure(run, box);
-    RelayoutChanged(run);
-    return 0;
+    return RelayoutChanged(run);
 }
 
 void SIZE_MeasureAll(ObjRef doc)
@@ -266,14 +270,14 @@ void SIZE_MeasureAll(ObjRef doc)
     RelayoutChanged(run);
 }
 
-int SIZE_SetBoxSize(ObjRef doc, ObjRef box, int width, int height, bool addMargin)
+bool SIZE_SetBoxSize(ObjRef doc, ObjRef box, int width, int height, bool addMargin)
 {
     if (!ApplySize(box, width, height, addMargin))
-        return 0;
+        return false;
     Run run{doc, {}, {}};
     MarkForRelayout(run, box);
     RelayoutChanged(run);
-    return 1;
+    return true;
 }
 
 void SIZE_ApplyRules(ObjRef doc, ObjRef topBox)
@@ -311,14 +315,14 @@ int SIZE_ChangeRules(ObjRef doc, WORD newRules, SIZE_UpdatePass updatePass)
         return 0;
     DOC_Set(doc, DF_sizingRules, old);
     updatePass(doc);
-    return ERR_CHART_TOO_LARGE;
+    return IDS_ERR_CHARTSIZE;
 }
 
 int SIZE_CheckManual(int value, int metric)
 {
     if (value >= SIZE_MIN_MANUAL && value <= SIZE_MAX_MANUAL)
         return 0;
-    return metric ? ERR_SIZE_CENTIMETRES : ERR_SIZE_INCHES;
+    return metric ? IDS_ERR_BOXDIM_CM : IDS_ERR_BOXDIM_IN;
 }
 
 int SIZE_ApplyBoxSize(ObjRef doc, const std::vector<ObjRef>& boxes, const SIZE_BoxSizeChange& c)
@@ -349,8 +353,7 @@ int SIZE_ApplyBoxSize(ObjRef doc, const std::vector<ObjRef>& boxes, const SIZE_B
     Run run{doc, {}, {}};
     for (ObjRef b : boxes)
         MarkForRelayout(run, b);
-    RelayoutChanged(run);
-    return 0;
+    return RelayoutChanged(run);
 }
 
 std::vector<SIZE_SavedBox> SIZE_SaveBoxSizes(const std::vector<ObjRef>& boxes)
@@ -361,7 +364,7 @@ std::vector<SIZE_SavedBox> SIZE_SaveBoxSizes(const std::vector<ObjRef>& boxes)
     return saved;
 }
 
-void SIZE_RestoreBoxSizes(ObjRef doc, const std::vector<SIZE_SavedBox>& saved)
+int SIZE_RestoreBoxSizes(ObjRef doc, const std::vector<SIZE_SavedBox>& saved)
 {
     for (const SIZE_SavedBox& s : saved) {
         OBJ_SetStyleBits(s.box, SF_AUTOWIDTH, (s.autoFlags & SF_AUTOWIDTH) != 0);
@@ -371,5 +374,5 @@ void SIZE_RestoreBoxSizes(ObjRef doc, const std::vector<SIZE_SavedBox>& saved)
     Run run{doc, {}, {}};
     for (const SIZE_SavedBox& s : saved)
         MarkForRelayout(run, s.box);
-    RelayoutChanged(run);
+    return RelayoutChanged(run);
 }

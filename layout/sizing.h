@@ -31,15 +31,16 @@ inline WORD SIZE_MakeRules(int widthRule, bool increaseWidths, int heightRule, b
 
 // Measures the box's field text into textHeightAbove/Inside/Below and
 // textWidth (relayout upward from the manager when the text above changed,
-// from the box when the text below changed). Returns 0.
+// from the box when the text below changed). 0, or 3041 from the relayout.
 int SIZE_MeasureBox(ObjRef doc, ObjRef box);
 // Measures every box of the chart (Automatic Redraw).
 void SIZE_MeasureAll(ObjRef doc);
 
 // A width or height of 0 leaves that dimension; addMargin adds 80 to the
 // others. Only a dimension with autoWidth / autoHeight changes; when one did,
-// relayout upward from the box. Returns 1 when the size changed.
-int SIZE_SetBoxSize(ObjRef doc, ObjRef box, int width, int height, bool addMargin);
+// relayout upward from the box (its overflow goes to the open scope). True
+// when the size changed.
+bool SIZE_SetBoxSize(ObjRef doc, ObjRef box, int width, int height, bool addMargin);
 // The rule passes from the top box, then the list-member pass.
 void SIZE_ApplyRules(ObjRef doc, ObjRef topBox);
 
@@ -70,8 +71,8 @@ struct SIZE_BoxSizeChange {
     int height = 0;
 };
 // Applies the Box Size choice to the boxes and relayouts each upward; the
-// caller then runs the update pass. 0, or 3001/3002 for a bad manual value
-// (nothing changed).
+// caller then runs the update pass. 0, 3001/3002 for a bad manual value
+// (nothing changed), or 3041 from a relayout.
 int SIZE_ApplyBoxSize(ObjRef doc, const std::vector<ObjRef>& boxes, const SIZE_BoxSizeChange& c);
 
 // Sizes and auto flags of boxes, kept so that a Box Size change can be put
@@ -82,5 +83,5 @@ struct SIZE_SavedBox {
     WORD autoFlags = 0;
 };
 std::vector<SIZE_SavedBox> SIZE_SaveBoxSizes(const std::vector<ObjRef>& boxes);
-// Puts the saved sizes and flags back and relayouts each box upward.
-void SIZE_RestoreBoxSizes(ObjRef doc, const std::vector<SIZE_SavedBox>& saved);
+// Puts the saved sizes and flags back and relayouts each box upward; 0 or 3041.
+int SIZE_RestoreBoxSizes(ObjRef doc, const std::vector<SIZE_SavedBox>& saved);

@@ -1,17 +1,20 @@
 #include "platform/memory.h"
 
 #include <cstring>
+#include <deque>
 #include <vector>
 
 std::vector<MEM_Block> g_memBlocks(1);
 
 namespace {
 
-// Freed slots of the block table are reused.
-std::vector<HGLOBAL> g_freeSlots;
+// Freed slots of the block table are reused oldest first, and only once
+// MEM_RESTING_HANDLES others were freed after them, so that a stale handle
+// names no block for a while instead of a new one.
+std::deque<HGLOBAL> g_freeSlots;
 
 inline std::vector<MEM_Block>& blocks() { return g_memBlocks; }
-inline std::vector<HGLOBAL>& freeSlots() { return g_freeSlots; }
+inline std::deque<HGLOBAL>& freeSlots() { return g_freeSlots; }
 
 long g_allocCount = 0;
 long g_failAt = 0;
@@ -47,9 +50,9 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD size)
         return 0;
     auto& b = blocks();
     HGLOBAL h;
-    if (!freeSlots().empty()) {
-        h = freeSlots().back();
-        freeSlots().pop_back();
+    if (freeSlots().size() > MEM_RESTING_HANDLES || (!freeSlots().empty() && b.size() >= 0xFFFF)) {
+        h = freeSlots().front();
+        freeSlots().pop_front();
     } else {
         if (b.size() >= 0xFFFF)
             return 0;
@@ -66,7 +69,7 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD size)
 HGLOBAL GlobalReAlloc(HGLOBAL h, DWORD size, UINT flags)
 {
     MEM_Block* blk = find(h);
-    if (!blk || size > 0x1000000 || shouldFail())
+    if (!blk || blk->locks || size > 0x1000000 || shouldFail())
         return 0;
     blk->bytes.resize(size, 0);
     return h;

@@ -14,15 +14,18 @@ enum : UINT {
 // Allocate a block of `size` bytes; 0 on failure (or when the failure hook fires).
 HGLOBAL GlobalAlloc(UINT flags, DWORD size);
 // Resize; new bytes are zero with GMEM_ZEROINIT. The handle stays the same.
-// Returns the handle, or 0 on failure (the block is then unchanged).
+// Returns the handle, or 0 on failure (the block is then unchanged). A locked
+// block is not resized: its address is in use.
 HGLOBAL GlobalReAlloc(HGLOBAL h, DWORD size, UINT flags);
 // Address of the block's bytes, lock count + 1; nullptr for a bad handle.
 BYTE* GlobalLock(HGLOBAL h);
 // Lock count − 1; returns nonzero while still locked.
 BOOL GlobalUnlock(HGLOBAL h);
 DWORD GlobalSize(HGLOBAL h);
-// Returns 0 on success, the handle on failure (bad handle).
+// Returns 0 on success, the handle on failure (bad handle). The handle is not
+// handed out again until MEM_RESTING_HANDLES more blocks were freed.
 HGLOBAL GlobalFree(HGLOBAL h);
+constexpr size_t MEM_RESTING_HANDLES = 64;
 // Lock count of a block, 0 for a bad handle.
 UINT GlobalLockCount(HGLOBAL h);
 // A new movable block holding a copy of the bytes; 0 when it cannot be had.

@@ -173,16 +173,16 @@ int MSG_Box(HWND owner, int number, const char* text, UINT style)
     std::string body = number ? RES_String(number) : std::string(text ? text : "");
     UINT type = style & (MB_TYPEMASK | MB_ICONMASK | MB_DEFMASK);
     if (style & MSG_SORRY) {
-        body = RES_String(1056) + body;
+        body = RES_String(MSG_STR_SORRY) + body;
         type = (type & ~(UINT)MB_ICONMASK) | MB_ICONEXCLAMATION;
     } else if (style & MSG_WARNING) {
-        body = RES_String(1057) + body;
+        body = RES_String(MSG_STR_WARNING) + body;
     }
     if (style & (MSG_SORRY | MSG_BEEP))
         MessageBeep(0);
     if (openingHook)
         openingHook(owner, number);
-    int answer = showBox(owner, number, body, RES_String(1000), type, style);
+    int answer = showBox(owner, number, body, RES_String(MSG_STR_CAPTION), type, style);
     if (closedHook)
         closedHook(owner, number);
     return answer;

@@ -25,6 +25,13 @@ constexpr UINT MB_APPLMODAL = 0x0000;
 constexpr UINT MB_SYSTEMMODAL = 0x1000;
 constexpr UINT MB_TASKMODAL = 0x2000;
 
+// The strings of the program's table that MSG_Box puts around a message.
+enum : int {
+    MSG_STR_CAPTION = 1000,   // "Quillon"
+    MSG_STR_SORRY = 1056,     // "Sorry! "
+    MSG_STR_WARNING = 1057,   // "Warning! "
+};
+
 // The program's own bits of the style word of MSG_Box.
 constexpr UINT MSG_SORRY = 0x1000; // "Sorry! " (string 1056) before the text, exclamation icon only, beep
 constexpr UINT MSG_WARNING = 0x2000; // "Warning! " (string 1057) before the text

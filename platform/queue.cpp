@@ -88,9 +88,9 @@ void pumpQt()
         return;
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    // Without an exec() loop the toolkit never deletes what was left for
-    // later at this level: the widgets of destroyed windows go here, when no
-    // handler can be running.
+    // Widgets of destroyed windows go now: no toolkit event loop ever runs
+    // to free them. Only when no handler is running, so none is freed while
+    // its own code is still on the stack.
     if (PLT_QtDeliveryDepth() == 0)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -19,6 +19,7 @@
 #include "print/templates.h"
 #include "render/lengthtext.h"
 #include "resources/ids.h"
+#include "store/objects.h"
 #include "store/records.h"
 
 namespace {
@@ -356,7 +357,7 @@ BOOL DLG_PAGESETUP(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
 
 void PRNT_CmdPageLayout(HWND mainWnd, HWND chartWnd)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     if (!doc)
         return;
     PRNT_RegisterTemplates();
@@ -368,17 +369,17 @@ void PRNT_CmdPageLayout(HWND mainWnd, HWND chartWnd)
     if (r != IDOK)
         return;
     PRNT_SetPageSettings(doc, edited);
-    int err = LAY_UpdatePass(doc, PAGE_LAYOUT_FLAGS);
+    int err = CHART_UpdatePass(chartWnd, PAGE_LAYOUT_FLAGS);
     if (err) {
         MSG_Box(mainWnd, err, nullptr, MSG_SORRY);
         PRNT_SetPageSettings(doc, before);
-        LAY_UpdatePass(doc, PAGE_LAYOUT_FLAGS);
+        CHART_UpdatePass(chartWnd, PAGE_LAYOUT_FLAGS);
     } else if (DOC_Get(doc, DF_changeLevel) < 2) {
         DOC_Set(doc, DF_changeLevel, 2);
     }
     // No entry is recorded; the one there was would restore places made on other pages.
-    if (DOC_GetHooks().resetUndo)
-        DOC_GetHooks().resetUndo();
+    if (CHART_GetHooks().resetUndo)
+        CHART_GetHooks().resetUndo();
     for (int id : {CHART_ID_HRULER, CHART_ID_VRULER})
         if (HWND ruler = GetDlgItem(chartWnd, id))
             InvalidateRect(ruler, nullptr, TRUE);

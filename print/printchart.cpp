@@ -8,6 +8,7 @@
 #include "layout/pagegrid.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
+#include "platform/muldiv.h"
 #include "platform/resource.h"
 #include "print/fieldtext.h"
 #include "print/templates.h"
@@ -259,8 +260,8 @@ int PRNT_PrintChart(HWND mainWnd, ObjRef doc, const PrintRequest& request)
     if (err)
         return err;
     if (int scale = PRNT_JobScale(job)) {
-        job.pageWidth = PAGE_RoundScale(job.pageWidth, 100, scale);
-        job.pageHeight = PAGE_RoundScale(job.pageHeight, 100, scale);
+        job.pageWidth = PLT_MulDiv(job.pageWidth, 100, scale);
+        job.pageHeight = PLT_MulDiv(job.pageHeight, 100, scale);
     }
     PageGrid jobGrid;
     PRNT_PageGrid(doc, job.pageWidth, job.pageHeight, &jobGrid);
@@ -280,7 +281,7 @@ PrintRequest PRNT_ChartRequest(ObjRef doc)
     PageGrid grid;
     PRNT_PageGrid(doc, DOC_Get(doc, DF_pageWidth), DOC_Get(doc, DF_pageHeight), &grid);
     PrintRequest req;
-    const std::string& file = DOC_FileName();
+    const std::string& file = CHART_FileName();
     req.caption = RES_String(IDS_CHART) + ": " + (file.empty() ? RES_String(IDS_UNTITLED) : file);
     req.pageCount = PRNT_GridPages(grid);
     req.last = req.pageCount;
@@ -289,7 +290,7 @@ PrintRequest PRNT_ChartRequest(ObjRef doc)
 
 void PRNT_CmdPrintChart(HWND mainWnd, HWND chartWnd)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     if (!doc)
         return;
     PRNT_RegisterTemplates();

@@ -11,6 +11,7 @@
 #include "print/printchart.h"
 #include "print/templates.h"
 #include "resources/ids.h"
+#include "store/objects.h"
 #include "store/records.h"
 #include "store/tree.h"
 
@@ -189,7 +190,7 @@ BOOL DLG_PRINTINFORMATION(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
 
 void PRNT_CmdPrintInformation(HWND mainWnd, HWND chartWnd)
 {
-    ObjRef doc = DOC_OfWindow(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
     if (!doc)
         return;
     PRNT_RegisterTemplates();

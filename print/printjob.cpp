@@ -9,6 +9,7 @@
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 #include "platform/msgqueue.h"
+#include "platform/muldiv.h"
 #include "platform/resource.h"
 #include "print/templates.h"
 #include "resources/ids.h"
@@ -118,7 +119,7 @@ bool checkPage(PrintJob* job, ObjRef doc)
 
 std::string documentLine()
 {
-    const std::string& file = DOC_FileName();
+    const std::string& file = CHART_FileName();
     std::string name = file.empty() ? RES_String(IDS_UNTITLED) : upper(baseName(file));
     return "'" + name + "'" + RES_String(IDS_ON_THE);
 }
@@ -223,7 +224,7 @@ bool PRNT_Stopped(const PrintJob& job) { return job.aborted || job.error; }
 
 POINT PRNT_PixelsToUnits(const PrintJob& job, POINT pixels)
 {
-    return POINT{(int)PAGE_RoundScale(pixels.x, 320, job.ppiX), (int)PAGE_RoundScale(pixels.y, 320, job.ppiY)};
+    return POINT{(int)PLT_MulDiv(pixels.x, 320, job.ppiX), (int)PLT_MulDiv(pixels.y, 320, job.ppiY)};
 }
 
 int PRNT_EndPrinting(PrintJob* job)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "render/fieldmeasure.h"
 #include "render/fonttable.h"
 #include "store/fields.h"
 #include "store/heap.h"
@@ -51,7 +52,7 @@ int ZoneStart(ObjRef box, int zone, const RECT& r)
 // The label's text up to its NUL, never beyond its block.
 std::string LabelText(ObjRef label)
 {
-    ObjRef ref = OBJ_Ref(label, OF_textRef);
+    BlockRef ref = OBJ_Block(label, OF_textRef);
     if (!ref)
         return std::string();
     int size = std::min<int>((int)OBJ_Get(label, OF_textLength), HEAP_Size(ref));
@@ -70,7 +71,7 @@ bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 int TEXT_MeasureBox(ObjRef doc, ObjRef box)
 {
-    FLD_StoreTextMetrics(box, FLD_MeasureBox(doc, box));
+    FLD_StoreTextMetrics(box, TEXT_BoxMetrics(doc, box));
     return 0;
 }
 

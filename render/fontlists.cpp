@@ -7,10 +7,10 @@
 
 #include "platform/controls.h"
 #include "platform/window.h"
+#include "resources/ids.h"
 
 namespace {
 
-constexpr int ERR_NOT_A_NUMBER = 3013;
 constexpr long MAX_SIZE = 65535;          // 655.35 points
 constexpr int MIN_LISTED_POINTS = 4;
 constexpr int MAX_LISTED_POINTS = 48;
@@ -42,7 +42,7 @@ void DropSortBlanks(HWND combo)
 int FONT_ParseSize(const char* text, int* hundredths)
 {
     if (!text)
-        return ERR_NOT_A_NUMBER;
+        return IDS_ERR_INVALIDNUMBER;
     const char* p = text;
     while (*p == ' ')
         ++p;
@@ -56,7 +56,7 @@ int FONT_ParseSize(const char* text, int* hundredths)
             continue;
         }
         if (!isdigit((unsigned char)*p))
-            return ERR_NOT_A_NUMBER;
+            return IDS_ERR_INVALIDNUMBER;
         ++digits;
         if (point && scale >= 100)
             continue;    // digits beyond hundredths do not change the size
@@ -64,15 +64,15 @@ int FONT_ParseSize(const char* text, int* hundredths)
         if (point)
             scale *= 10;
         if (value > MAX_SIZE * 100)
-            return ERR_NOT_A_NUMBER;
+            return IDS_ERR_INVALIDNUMBER;
     }
     while (*p == ' ')
         ++p;
     if (*p || digits == 0)
-        return ERR_NOT_A_NUMBER;
+        return IDS_ERR_INVALIDNUMBER;
     long size = value * 100 / scale;
     if (size <= 0 || size > MAX_SIZE)
-        return ERR_NOT_A_NUMBER;
+        return IDS_ERR_INVALIDNUMBER;
     *hundredths = (int)size;
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include "resources/ids.h"
 
 namespace {
 
@@ -21,8 +22,10 @@ int RoundDiv(long a, long b) { return (int)((2 * a + (a >= 0 ? b : -b)) / (2 * b
 
 void SetFace(LOGFONT* lf, const char* face)
 {
-    strncpy(lf->lfFaceName, face, LF_FACESIZE - 1);
-    lf->lfFaceName[LF_FACESIZE - 1] = 0;
+    size_t n = 0;
+    for (; n < LF_FACESIZE - 1 && face[n]; ++n)
+        lf->lfFaceName[n] = face[n];
+    lf->lfFaceName[n] = 0;
 }
 
 // The face the reference context uses for a logical font.
@@ -162,7 +165,7 @@ int FONT_CreateFonts(const FontDesc& d, WORD* screen, WORD* printer)
     if (!s) {
         if (p)
             PLT_DeleteFont(p);
-        return 3021;
+        return IDS_ERR_MEMORY;
     }
     *printer = p;
     *screen = s;

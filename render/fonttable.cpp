@@ -10,16 +10,12 @@
 #include "platform/window.h"
 #include "render/fontlists.h"
 #include "render/fontmatch.h"
+#include "resources/ids.h"
 #include "store/heap.h"
 #include "store/records.h"
 
 namespace {
 
-constexpr int STR_DEFAULT_FACE = 1005;
-constexpr int STR_DEFAULT_SIZE = 1006;
-constexpr int ERR_NO_MEMORY = 3021;
-constexpr int ERR_NOT_IN_USE = 5001;
-constexpr int ERR_READ = 3044;
 
 WORD GetU16(const BYTE* p) { return (WORD)(p[0] | (p[1] << 8)); }
 void PutU16(BYTE* p, int v)
@@ -57,12 +53,12 @@ struct TableView {
     {
         if (!p || n < 1 || n > capacity())
             return NULL_REF;
-        return GetU32(p + FONT_TABLE_HEADER_SIZE + (n - 1) * 4);
+        return ObjRef(GetU32(p + FONT_TABLE_HEADER_SIZE + (n - 1) * 4));
     }
     void setSlot(int n, ObjRef r)
     {
         if (p && n >= 1 && n <= capacity())
-            PutU32(p + FONT_TABLE_HEADER_SIZE + (n - 1) * 4, r);
+            PutU32(p + FONT_TABLE_HEADER_SIZE + (n - 1) * 4, r.bits());
     }
 };
 
@@ -134,11 +130,11 @@ int NewEntry(const BYTE* bytes55, ObjRef* out)
 {
     ObjRef e = NULL_REF;
     if (!HEAP_Alloc(&e, FONT_ENTRY_SIZE))
-        return ERR_NO_MEMORY;
+        return IDS_ERR_MEMORY;
     BYTE* p = HEAP_Lock(e);
     if (!p) {
         HEAP_Free(&e);
-        return ERR_NO_MEMORY;
+        return IDS_ERR_MEMORY;
     }
     memcpy(p, bytes55, FONT_ENTRY_SIZE);
     PutU16(p + FTE_SCREENFONT, 0);
@@ -146,7 +142,7 @@ int NewEntry(const BYTE* bytes55, ObjRef* out)
     HEAP_Unlock(e);
     if (MatchEntryFonts(e)) {
         HEAP_Free(&e);
-        return ERR_NO_MEMORY;
+        return IDS_ERR_MEMORY;
     }
     *out = e;
     return 0;
@@ -177,9 +173,9 @@ void PutSlot(HGLOBAL table, int n, ObjRef e)
 void FONT_DefaultDesc(FontDesc* out)
 {
     *out = FontDesc();
-    const std::string& face = RES_String(STR_DEFAULT_FACE);
+    const std::string& face = RES_String(IDS_DEFAULT_FACE);
     strncpy(out->face, face.empty() ? "Helv" : face.c_str(), FONT_FACE_SIZE - 1);
-    const std::string& size = RES_String(STR_DEFAULT_SIZE);
+    const std::string& size = RES_String(IDS_DEFAULT_SIZE);
     int hundredths = 0;
     if (size.empty() || FONT_ParseSize(size.c_str(), &hundredths) != 0)
         hundredths = 800;
@@ -216,12 +212,12 @@ int FONT_TableCreate(int capacity, HGLOBAL* out, bool withDefault)
     capacity = std::clamp(capacity, 1, FONT_TABLE_CAPACITY);
     HGLOBAL h = GlobalAlloc(GHND, FONT_TABLE_HEADER_SIZE + 4 * capacity);
     if (!h)
-        return ERR_NO_MEMORY;
+        return IDS_ERR_MEMORY;
     {
         TableView t(h);
         if (!t.p) {
             GlobalFree(h);
-            return ERR_NO_MEMORY;
+            return IDS_ERR_MEMORY;
         }
         PutU16(t.p, capacity);
         t.setInUse(0);
@@ -234,7 +230,7 @@ int FONT_TableCreate(int capacity, HGLOBAL* out, bool withDefault)
         ObjRef e = NULL_REF;
         if (NewEntry(bytes, &e)) {
             GlobalFree(h);
-            return ERR_NO_MEMORY;
+            return IDS_ERR_MEMORY;
         }
         PutSlot(h, 1, e);
     }
@@ -280,7 +276,7 @@ int FONT_TableFindOrAdd(HGLOBAL table, const FontDesc& wanted, int* number)
     {
         TableView t(table);
         if (!t.p)
-            return ERR_NO_MEMORY;
+            return IDS_ERR_MEMORY;
         for (int n = 1; n <= t.inUse(); ++n) {
             ObjRef e = t.slot(n);
             if (!e)
@@ -305,7 +301,7 @@ int FONT_TableFindOrAdd(HGLOBAL table, const FontDesc& wanted, int* number)
     EntryBytes(slot, d, 1, bytes);
     ObjRef e = NULL_REF;
     if (NewEntry(bytes, &e))
-        return ERR_NO_MEMORY;
+        return IDS_ERR_MEMORY;
     PutSlot(table, slot, e);
     *number = slot;
     return 0;
@@ -330,7 +326,7 @@ int FONT_TableGetDesc(HGLOBAL table, int number, FontDesc* out)
 {
     ObjRef e = FONT_TableEntry(table, number);
     if (!e)
-        return ERR_NOT_IN_USE;
+        return FONT_ERR_NOT_IN_USE;
     EntryDesc(e, out);
     return 0;
 }
@@ -404,7 +400,7 @@ int FONT_TableFromHeader(const BYTE* in4, HGLOBAL* out)
 {
     int capacity = GetU16(in4);
     if (capacity < 1)
-        return ERR_READ;
+        return IDS_ERR_READFILE;
     return FONT_TableCreate(std::min(capacity, FONT_TABLE_CAPACITY), out, true);
 }
 
@@ -415,7 +411,7 @@ int FONT_TableReadRecord(HGLOBAL table, const BYTE* in55)
         return 0;
     ObjRef e = NULL_REF;
     if (NewEntry(in55, &e))
-        return ERR_NO_MEMORY;
+        return IDS_ERR_MEMORY;
     PutSlot(table, number, e);
     return 0;
 }
@@ -466,7 +462,7 @@ int FONT_TableReadForm(const BYTE* in, int len, HGLOBAL* out, int* used)
 {
     *used = 0;
     if (len < FONT_TABLE_HEADER_SIZE)
-        return ERR_READ;
+        return IDS_ERR_READFILE;
     HGLOBAL table = 0;
     int err = FONT_TableFromHeader(in, &table);
     if (err)
@@ -475,7 +471,7 @@ int FONT_TableReadForm(const BYTE* in, int len, HGLOBAL* out, int* used)
     for (;;) {
         if (at + FONT_ENTRY_SIZE > len) {
             FONT_TableFree(&table);
-            return ERR_READ;
+            return IDS_ERR_READFILE;
         }
         const BYTE* rec = in + at;
         at += FONT_ENTRY_SIZE;

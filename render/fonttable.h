@@ -85,7 +85,9 @@ int FONT_TableFindOrAdd(HGLOBAL table, const FontDesc& d, int* number);
 // Count + delta, never below 0; nothing for a free slot.
 void FONT_TableChangeCount(HGLOBAL table, int number, int delta);
 int FONT_TableCount(HGLOBAL table, int number);
-// 0, or 5001 when the number is not in use.
+// 0, or FONT_ERR_NOT_IN_USE when the number is not in use (no message: the
+// caller falls back to font 1).
+constexpr int FONT_ERR_NOT_IN_USE = -1;
 int FONT_TableGetDesc(HGLOBAL table, int number, FontDesc* out);
 // Printer font when printer is 1, else the screen font; 0 for a free slot.
 WORD FONT_TableFontHandle(HGLOBAL table, int number, int printer);
@@ -133,6 +135,10 @@ HGLOBAL FONT_TableOf(HWND chart);
 void FONT_SetTable(HWND chart, HGLOBAL table);
 // The table of a document's chart window; 0 when it has none.
 HGLOBAL FONT_DocTable(ObjRef doc);
+// One more object uses font `number` of the document's chart; one use ends
+// (the count stops at 0; unused fonts are freed by the collection before a save).
+void FONT_AddUse(ObjRef doc, int number);
+void FONT_ReleaseUse(ObjRef doc, int number);
 
 int FONT_FindOrAdd(HWND chart, const FontDesc& d, int* number);
 void FONT_ChangeCount(HWND chart, int number, int delta);

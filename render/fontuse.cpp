@@ -1,5 +1,4 @@
-// Use counts of the chart's font table, as seen from the object store.
-#include "store/fontuse.h"
+// Use counts of the chart's font table, as the object store changes them.
 #include "render/fonttable.h"
 
 void FONT_AddUse(ObjRef doc, int number)
@@ -7,8 +6,8 @@ void FONT_AddUse(ObjRef doc, int number)
     FONT_TableChangeCount(FONT_DocTable(doc), number, 1);
 }
 
-// The count stops at 0; the entry itself is freed by the collection before a
-// save, so an undone deletion finds its fonts still there.
+// The entry itself is freed by the collection before a save, so an undone
+// deletion finds its fonts still there.
 void FONT_ReleaseUse(ObjRef doc, int number)
 {
     FONT_TableChangeCount(FONT_DocTable(doc), number, -1);

@@ -84,9 +84,9 @@ void paintSample(HWND w, HDC dc, const RECT& client)
     HPEN p = BOX_MakePen(pen, color);
     HGDIOBJ old = SelectObject(dc, p);
     int width = PEN_Width(pen);
-    LINE_DrawSegment(dc, POINT{l, mid}, POINT{l, top}, 0, start, width, color, ARROWS_END);
-    LINE_DrawSegment(dc, POINT{l, mid}, POINT{r, mid}, 0, 0, width, color, 0);
-    LINE_DrawSegment(dc, POINT{r, mid}, POINT{r, b}, 0, end, width, color, ARROWS_END);
+    LDRAW_Segment(dc, POINT{l, mid}, POINT{l, top}, 0, start, width, color, ARROWS_END);
+    LDRAW_Segment(dc, POINT{l, mid}, POINT{r, mid}, 0, 0, width, color, 0);
+    LDRAW_Segment(dc, POINT{r, mid}, POINT{r, b}, 0, end, width, color, ARROWS_END);
     SelectObject(dc, old);
     DeleteObject(p);
 }

@@ -4,16 +4,16 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "layout/lines.h"
-#include "layout/pagegrid.h"
+#include "platform/muldiv.h"
 #include "render/boxdraw.h"
+#include "store/linepoints.h"
 #include "store/records.h"
 
 namespace {
 
 constexpr long UNIT = 32767;
 
-long mulDiv(long v, long f) { return PAGE_RoundScale(v, f, UNIT); }
+long mulDiv(long v, long f) { return PLT_MulDiv(v, f, UNIT); }
 
 // Integer square root of n, rounded to the nearest integer.
 long roundedSqrt(int64_t n)
@@ -120,7 +120,7 @@ std::vector<POINT> ARROW_Points(int arrowByte, POINT from, POINT tip)
     case 6:
     case 7: {
         int d7 = ARROW_Dimension(7, size);
-        pts = {tip, {x0 - d7, y0 + ARROW_Dimension(25, size)}, {x0 - (int)PAGE_RoundScale(d7, 3, 4), y0},
+        pts = {tip, {x0 - d7, y0 + ARROW_Dimension(25, size)}, {x0 - (int)PLT_MulDiv(d7, 3, 4), y0},
                {x0 - d7, y0 - ARROW_Dimension(25, size)}};
         break;
     }
@@ -131,7 +131,7 @@ std::vector<POINT> ARROW_Points(int arrowByte, POINT from, POINT tip)
     return pts;
 }
 
-int LINE_AllowedArrows(int kind, int asked)
+int LDRAW_AllowedArrows(int kind, int asked)
 {
     switch (kind) {
     case KIND_STEMLINE: return asked & ARROWS_END;
@@ -141,12 +141,12 @@ int LINE_AllowedArrows(int kind, int asked)
     return asked & ARROWS_BOTH;
 }
 
-HPEN LINE_MakePen(ObjRef line)
+HPEN LDRAW_MakePen(ObjRef line)
 {
     return BOX_MakePen((int)OBJ_Get(line, OF_linePen), (COLORREF)OBJ_Get(line, OF_lineColor) & 0xFFFFFF);
 }
 
-void LINE_DrawArrow(HDC dc, int arrowByte, POINT from, POINT tip, int width, COLORREF color)
+void LDRAW_Arrow(HDC dc, int arrowByte, POINT from, POINT tip, int width, COLORREF color)
 {
     std::vector<POINT> pts = ARROW_Points(arrowByte, from, tip);
     if (pts.empty())
@@ -172,28 +172,28 @@ void LINE_DrawArrow(HDC dc, int arrowByte, POINT from, POINT tip, int width, COL
         DeleteObject(pen);
 }
 
-void LINE_DrawSegment(HDC dc, POINT p, POINT q, int startArrow, int endArrow, int width, COLORREF color,
+void LDRAW_Segment(HDC dc, POINT p, POINT q, int startArrow, int endArrow, int width, COLORREF color,
                       int arrows)
 {
     MoveTo(dc, p.x, p.y);
     LineTo(dc, q.x, q.y);
     if (arrows & ARROWS_START)
-        LINE_DrawArrow(dc, startArrow, q, p, width, color);
+        LDRAW_Arrow(dc, startArrow, q, p, width, color);
     if (arrows & ARROWS_END)
-        LINE_DrawArrow(dc, endArrow, p, q, width, color);
+        LDRAW_Arrow(dc, endArrow, p, q, width, color);
     MoveTo(dc, q.x, q.y);
 }
 
-BOOL LINE_Draw(HDC dc, ObjRef line, int arrows)
+BOOL LDRAW_Line(HDC dc, ObjRef line, int arrows)
 {
-    std::vector<POINT> pts = LINE_Points(line);
+    std::vector<POINT> pts = OBJ_LinePoints(line);
     if (pts.size() < 2 || (pts.size() == 2 && samePoint(pts[0], pts[1])))
         return FALSE;
     int kind = OBJ_Kind(line);
     int penByte = (int)OBJ_Get(line, OF_linePen);
     COLORREF color = (COLORREF)OBJ_Get(line, OF_lineColor) & 0xFFFFFF;
-    int allowed = LINE_AllowedArrows(kind, arrows);
-    HPEN pen = LINE_MakePen(line);
+    int allowed = LDRAW_AllowedArrows(kind, arrows);
+    HPEN pen = LDRAW_MakePen(line);
     HGDIOBJ oldPen = SelectObject(dc, pen ? pen : GetStockObject(NULL_PEN));
 
     // One path, so that a dash pattern runs on across the vertices; a solid
@@ -206,9 +206,9 @@ BOOL LINE_Draw(HDC dc, ObjRef line, int arrows)
     size_t n = pts.size();
     int width = PEN_Width(penByte);
     if (allowed & ARROWS_START)
-        LINE_DrawArrow(dc, (int)OBJ_Get(line, OF_startArrow), pts[1], pts[0], width, color);
+        LDRAW_Arrow(dc, (int)OBJ_Get(line, OF_startArrow), pts[1], pts[0], width, color);
     if (allowed & ARROWS_END)
-        LINE_DrawArrow(dc, (int)OBJ_Get(line, OF_endArrow), pts[n - 2], pts[n - 1], width, color);
+        LDRAW_Arrow(dc, (int)OBJ_Get(line, OF_endArrow), pts[n - 2], pts[n - 1], width, color);
     MoveTo(dc, pts[n - 1].x, pts[n - 1].y);
 
     SelectObject(dc, oldPen);
@@ -217,11 +217,11 @@ BOOL LINE_Draw(HDC dc, ObjRef line, int arrows)
     return TRUE;
 }
 
-void LINE_DrawSample(HDC dc, POINT p, POINT q, int arrowByte, int penByte, COLORREF color)
+void LDRAW_Sample(HDC dc, POINT p, POINT q, int arrowByte, int penByte, COLORREF color)
 {
     HPEN pen = BOX_MakePen(penByte, color);
     HGDIOBJ oldPen = SelectObject(dc, pen ? pen : GetStockObject(NULL_PEN));
-    LINE_DrawSegment(dc, p, q, 0, arrowByte, PEN_Width(penByte), color, ARROWS_END);
+    LDRAW_Segment(dc, p, q, 0, arrowByte, PEN_Width(penByte), color, ARROWS_END);
     SelectObject(dc, oldPen);
     if (pen)
         DeleteObject(pen);

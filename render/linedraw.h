@@ -21,17 +21,17 @@ std::vector<POINT> ARROW_Points(int arrowByte, POINT from, POINT tip);
 // direction b to a). sin and cos in 1/32767.
 void ARROW_Rotate(POINT* pts, int count, POINT tip, POINT a, POINT b, bool reverse);
 // Which arrows a line of this kind may carry of those asked for.
-int LINE_AllowedArrows(int kind, int asked);
+int LDRAW_AllowedArrows(int kind, int asked);
 
 // Pen of a line: the null pen for style codes 5 to 7 or when it cannot be made.
-HPEN LINE_MakePen(ObjRef line);
+HPEN LDRAW_MakePen(ObjRef line);
 // Draws a line with its arrows (ARROWS_*); TRUE when it was drawn.
-BOOL LINE_Draw(HDC dc, ObjRef line, int arrows);
+BOOL LDRAW_Line(HDC dc, ObjRef line, int arrows);
 // One segment from p to q with the arrowheads asked for (shapes from the arrow
 // bytes); the current position is left at q.
-void LINE_DrawSegment(HDC dc, POINT p, POINT q, int startArrow, int endArrow, int width,
+void LDRAW_Segment(HDC dc, POINT p, POINT q, int startArrow, int endArrow, int width,
                       COLORREF color, int arrows);
 // Draws one arrowhead of the given byte at tip, pointing away from `from`.
-void LINE_DrawArrow(HDC dc, int arrowByte, POINT from, POINT tip, int width, COLORREF color);
+void LDRAW_Arrow(HDC dc, int arrowByte, POINT from, POINT tip, int width, COLORREF color);
 // The dialog's sample: a segment with an arrow byte at its end.
-void LINE_DrawSample(HDC dc, POINT p, POINT q, int arrowByte, int penByte, COLORREF color);
+void LDRAW_Sample(HDC dc, POINT p, POINT q, int arrowByte, int penByte, COLORREF color);

@@ -182,7 +182,7 @@ void drawArrow(HDC dc, const RECT& c, int shape)
 {
     RECT lr = STYLE_MapChartUnits(dc, c);
     int y = (lr.top + lr.bottom) / 2;
-    LINE_DrawSample(dc, POINT{lr.left, y}, POINT{lr.right, y}, shape | (kArrowSampleSize << 4), PS_SOLID << 5, kBlack);
+    LDRAW_Sample(dc, POINT{lr.left, y}, POINT{lr.right, y}, shape | (kArrowSampleSize << 4), PS_SOLID << 5, kBlack);
     unmap(dc);
 }
 

@@ -310,7 +310,7 @@ int STYLE_CollectTemplate(HWND chartWnd, int cls, StyleTemplate* out)
         for (int end = 0; end < 2; ++end)
             if (!carried[end])
                 OBJ_Set(t, kArrows[end], STYLE_ARROW_NOT_CARRIED);
-    if (out->boxes == 0) {
+    if (out->boxes == 0 && KIND_IsShaped(OBJ_Kind(t))) {
         // Nothing to say about the box fields: each stays as it is.
         OBJ_Set(t, OF_styleFlags, STYLE_MARK_ARRANGEMENT << 4);
         for (int i = 0; i < 5; ++i)

@@ -1,5 +1,12 @@
 #include "resources/strings.h"
 
+#include "platform/msgbox.h"
+#include "resources/ids.h"
+
+// The message box takes its caption and prefixes from this table.
+static_assert((int)IDS_APPNAME == (int)MSG_STR_CAPTION && (int)IDS_SORRY_PREFIX == (int)MSG_STR_SORRY &&
+              (int)IDS_WARNING_PREFIX == (int)MSG_STR_WARNING);
+
 // Windows-1252 text; \xBD is one half, \xBC one quarter.
 const RES_StringEntry RES_EditorStrings[] = {
     // Program, settings and file names

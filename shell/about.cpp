@@ -45,7 +45,7 @@ BOOL DLG_ABOUT(HWND dlg, UINT msg, WPARAM wParam, LPARAM)
     switch (msg) {
     case WM_INITDIALOG:
         // The splash before the first chart has nothing to confirm.
-        if (!DOC_ChartWindow())
+        if (!CHART_ChartWindow())
             ShowWindow(GetDlgItem(dlg, IDOK), SW_HIDE);
         return TRUE;
     case WM_ERASEBKGND:

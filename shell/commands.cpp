@@ -1,4 +1,6 @@
 // Command dispatch of the main window.
+#include <array>
+#include <string>
 #include "doc/chartwnd.h"
 #include "doc/document.h"
 #include "doc/viewmode.h"
@@ -58,7 +60,130 @@ void about(HWND w)
     DialogBox(1, IDD_ABOUT, w, DLG_ABOUT);
 }
 
+void help(HWND, int command) { HELP_Command(command); }
+
+void toggleView(HWND w, int command) { APP_ToggleViewSetting(w, command); }
+
+void viewMode(HWND, int command)
+{
+    if (HWND chart = CHART_ChartWindow())
+        VIEW_SetViewMode(chart, command - IDM_ACTUALSIZE, true);
+}
+
+struct Handler {
+    int command;
+    void (*run)(HWND mainWnd, int command);
+};
+
+void recentFile(HWND w, int command)
+{
+    std::string path = APP_RecentFile(command - IDM_RECENT1);
+    if (!path.empty())
+        FILE_OpenRecent(w, path);
+}
+
+void select(HWND w, int command) { EDIT_SelectCommand(w, command); }
+void style(HWND w, int command) { EDIT_CmdStyle(w, command); }
+
+// The commands the program carries out.
+constexpr Handler kHandlers[] = {
+    {IDM_NEW, [](HWND w, int) { FILE_CmdNew(w); }},
+    {IDM_OPEN, [](HWND w, int) { FILE_CmdOpen(w); }},
+    {IDM_SAVE, [](HWND w, int c) { FILE_CmdSave(w, c); }},
+    {IDM_SAVEAS, [](HWND w, int c) { FILE_CmdSave(w, c); }},
+    {IDM_PRINTCHART, [](HWND w, int) { PRNT_CmdPrintChart(w, CHART_ChartWindow()); }},
+    {IDM_PRINTINFO, [](HWND w, int) { PRNT_CmdPrintInformation(w, CHART_ChartWindow()); }},
+    {IDM_PRINTERSETUP, [](HWND w, int) { PRNT_CmdPrinterSetup(w); }},
+    {IDM_EXIT, [](HWND w, int) { PostMessage(w, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    {IDM_RECENT1, recentFile},
+    {IDM_RECENT2, recentFile},
+    {IDM_RECENT3, recentFile},
+    {IDM_RECENT4, recentFile},
+    {IDM_UNDO, [](HWND w, int) { EDIT_Undo(w); }},
+    {IDM_CUT, EDIT_CutCopy},
+    {IDM_COPY, EDIT_CutCopy},
+    {IDM_PASTE, [](HWND w, int) { EDIT_Paste(w); }},
+    {IDM_CLEAR, [](HWND w, int) { EDIT_Clear(w); }},
+    {IDM_COPYFORMAT, [](HWND w, int) { EDIT_CopyFormat(w); }},
+    {IDM_PASTEFORMAT, [](HWND w, int) { EDIT_PasteFormat(w); }},
+    {IDM_COPYTO, [](HWND w, int) { FILE_CmdCopyTo(w); }},
+    {IDM_SELECTALL, select},
+    {IDM_SELECTLEVELS, select},
+    {IDM_SELECTBRANCH, select},
+    {IDM_SELECTWORKGROUP, select},
+    {IDM_SELECTCOWORKERS, select},
+    {IDM_SELECTMANAGER, select},
+    {IDM_SELECTALLBOXES, select},
+    {IDM_SELECTALLMANAGERS, select},
+    {IDM_SELECTALLNONMANAGERS, select},
+    {IDM_SELECTALLASSISTANTS, select},
+    {IDM_SELECTALLLINES, select},
+    {IDM_SELECTALLDIRECTLINES, select},
+    {IDM_SELECTALLAUXLINES, select},
+    {IDM_ACTUALSIZE, viewMode},
+    {IDM_CURRENTPAGE, viewMode},
+    {IDM_USEDPAGES, viewMode},
+    {IDM_RULERS, toggleView},
+    {IDM_GRID, toggleView},
+    {IDM_STATUSBAR, toggleView},
+    {IDM_ARRANGEWORKGROUP, [](HWND w, int) { EDIT_CmdArrangeWorkGroup(w); }},
+    {IDM_ENTERINFO, [](HWND w, int) { EDIT_CmdEnterInformation(w); }},
+    {IDM_DEFINEFIELDS, [](HWND w, int) { DEFF_Command(w); }},
+    {IDM_ARRANGEFIELDS, [](HWND w, int) { ARRF_Command(w); }},
+    {IDM_SPACING, style},
+    {IDM_SIZE, style},
+    {IDM_SHADOWFILLBORDER, style},
+    {IDM_LINEARROW, style},
+    {IDM_TEXT, [](HWND w, int) { FTXT_Command(w); }},
+    {IDM_PAGELAYOUT, [](HWND w, int) { PRNT_CmdPageLayout(w, CHART_ChartWindow()); }},
+    {IDM_CHARTALIGNMENT, [](HWND w, int) { EDIT_CmdChartAlignment(w); }},
+    {IDM_AUTOBOXSIZING, [](HWND w, int) { EDIT_CmdAutoBoxSizing(w); }},
+    {IDM_PROTECTCHART, [](HWND w, int) { EDIT_CmdProtect(w); }},
+    {IDM_UNPROTECTCHART, [](HWND w, int) { EDIT_CmdProtect(w); }},
+    {IDM_SAVEPREFS, [](HWND w, int) { APP_CmdSavePreferences(w); }},
+    {IDM_MANUALTOOLS, [](HWND w, int) { APP_ShowTools(w, !APP_ToolsShown()); }},
+    {IDM_AUTOREDRAW, [](HWND w, int) { EDIT_CmdAutoRedraw(w); }},
+    {IDM_HELPINDEX, help},
+    {IDM_HELPKEYBOARD, help},
+    {IDM_HELPCOMMANDS, help},
+    {IDM_HELPPROCEDURES, help},
+    {IDM_HELPUSING, help},
+    {IDM_HELPCONTEXT, help},
+    {IDM_ABOUT, [](HWND w, int) { about(w); }},
+};
+
+// The commands whose parts are not built yet: chosen, they do nothing.
+constexpr std::array<int, 0> kNotBuilt{};
+
+constexpr bool listedOnce()
+{
+    for (const Handler& h : kHandlers)
+        for (int c : kNotBuilt)
+            if (h.command == c)
+                return false;
+    return true;
+}
+static_assert(listedOnce(), "a command is either carried out or not built yet");
+
+const Handler* handlerOf(int command)
+{
+    for (const Handler& h : kHandlers)
+        if (h.command == command)
+            return &h;
+    return nullptr;
+}
+
 }  // namespace
+
+int MDI_CommandState(int command)
+{
+    if (handlerOf(command))
+        return CMD_BUILT;
+    for (int c : kNotBuilt)
+        if (c == command)
+            return CMD_NOT_BUILT;
+    return CMD_UNKNOWN;
+}
 
 void MDI_Command(HWND w, int command)
 {
@@ -66,7 +191,7 @@ void MDI_Command(HWND w, int command)
     if (HELP_For(command))
         return;
     // A line being drawn is cancelled and a waiting paste left before any command.
-    if (HWND chart = DOC_ChartWindow()) {
+    if (HWND chart = CHART_ChartWindow()) {
         LINETOOL_Cancel(chart);
         PASTE_LeaveMode(chart);
     }
@@ -76,82 +201,11 @@ void MDI_Command(HWND w, int command)
         SetCursor(old);
         return;
     }
-    switch (command) {
-    case IDM_NEW: FILE_CmdNew(w); break;
-    case IDM_OPEN: FILE_CmdOpen(w); break;
-    case IDM_SAVE:
-    case IDM_SAVEAS: FILE_CmdSave(w, command); break;
-    case IDM_PRINTCHART: PRNT_CmdPrintChart(w, DOC_ChartWindow()); break;
-    case IDM_PRINTINFO: PRNT_CmdPrintInformation(w, DOC_ChartWindow()); break;
-    case IDM_PRINTERSETUP: PRNT_CmdPrinterSetup(w); break;
-    case IDM_EXIT: PostMessage(w, WM_SYSCOMMAND, SC_CLOSE, 0); break;
-    case IDM_RECENT1:
-    case IDM_RECENT2:
-    case IDM_RECENT3:
-    case IDM_RECENT4: {
-        std::string path = APP_RecentFile(command - IDM_RECENT1);
-        if (!path.empty())
-            FILE_OpenRecent(w, path);
-        break;
-    }
-    case IDM_UNDO: EDIT_Undo(w); break;
-    case IDM_CUT:
-    case IDM_COPY: EDIT_CutCopy(w, command); break;
-    case IDM_PASTE: EDIT_Paste(w); break;
-    case IDM_CLEAR: EDIT_Clear(w); break;
-    case IDM_COPYFORMAT: EDIT_CopyFormat(w); break;
-    case IDM_PASTEFORMAT: EDIT_PasteFormat(w); break;
-    case IDM_COPYTO: FILE_CmdCopyTo(w); break;
-    case IDM_SELECTALL:
-    case IDM_SELECTLEVELS:
-    case IDM_SELECTBRANCH:
-    case IDM_SELECTWORKGROUP:
-    case IDM_SELECTCOWORKERS:
-    case IDM_SELECTMANAGER:
-    case IDM_SELECTALLBOXES:
-    case IDM_SELECTALLMANAGERS:
-    case IDM_SELECTALLNONMANAGERS:
-    case IDM_SELECTALLASSISTANTS:
-    case IDM_SELECTALLLINES:
-    case IDM_SELECTALLDIRECTLINES:
-    case IDM_SELECTALLAUXLINES: EDIT_SelectCommand(w, command); break;
-    case IDM_ACTUALSIZE:
-    case IDM_CURRENTPAGE:
-    case IDM_USEDPAGES:
-        if (HWND chart = DOC_ChartWindow())
-            VIEW_SetViewMode(chart, command - IDM_ACTUALSIZE, true);
-        break;
-    case IDM_RULERS:
-    case IDM_GRID:
-    case IDM_STATUSBAR: APP_ToggleViewSetting(w, command); break;
-    case IDM_ARRANGEWORKGROUP: EDIT_CmdArrangeWorkGroup(w); break;
-    case IDM_ENTERINFO: EDIT_CmdEnterInformation(w); break;
-    case IDM_DEFINEFIELDS: DEFF_Command(w); break;
-    case IDM_ARRANGEFIELDS: ARRF_Command(w); break;
-    case IDM_SPACING:
-    case IDM_SIZE:
-    case IDM_SHADOWFILLBORDER:
-    case IDM_LINEARROW: EDIT_CmdStyle(w, command); break;
-    case IDM_TEXT: FTXT_Command(w); break;
-    case IDM_PAGELAYOUT: PRNT_CmdPageLayout(w, DOC_ChartWindow()); break;
-    case IDM_CHARTALIGNMENT: EDIT_CmdChartAlignment(w); break;
-    case IDM_AUTOBOXSIZING: EDIT_CmdAutoBoxSizing(w); break;
-    case IDM_PROTECTCHART:
-    case IDM_UNPROTECTCHART: EDIT_CmdProtect(w); break;
-    case IDM_SAVEPREFS: APP_CmdSavePreferences(w); break;
-    case IDM_MANUALTOOLS: APP_ShowTools(w, !APP_ToolsShown()); break;
-    case IDM_AUTOREDRAW: EDIT_CmdAutoRedraw(w); break;
-    case IDM_HELPINDEX:
-    case IDM_HELPKEYBOARD:
-    case IDM_HELPCOMMANDS:
-    case IDM_HELPPROCEDURES:
-    case IDM_HELPUSING:
-    case IDM_HELPCONTEXT: HELP_Command(command); break;
-    case IDM_ABOUT: about(w); break;
-    default: break;
-    }
+    if (const Handler* h = handlerOf(command))
+        h->run(w, command);
     STAT_ShowStandard();
     // Context-help mode keeps its own cursor.
     if (!HELP_ModeOn())
         SetCursor(old);
 }
+

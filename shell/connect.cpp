@@ -1,4 +1,4 @@
-// The hooks between the chart document, the view and the shell.
+// The hooks through which lower layers reach higher ones, wired at startup.
 #include "shell/connect.h"
 
 #include "doc/chartwnd.h"
@@ -17,7 +17,9 @@
 #include "edit/statusbar.h"
 #include "fields/infodlg.h"
 #include "files/boxpicture.h"
+#include "files/chartfile.h"
 #include "files/metafile.h"
+#include "files/notering.h"
 #include "files/opensave.h"
 #include "files/vectorexport.h"
 #include "layout/updatepass.h"
@@ -26,12 +28,15 @@
 #include "platform/msgbox.h"
 #include "platform/paint.h"
 #include "print/printinfo.h"
+#include "render/fonttable.h"
 #include "resources/ids.h"
 #include "shell/menustate.h"
 #include "shell/msgloop.h"
 #include "shell/recentfiles.h"
 #include "shell/startup.h"
 #include "shell/tools.h"
+#include "store/hooks.h"
+#include "store/objects.h"
 #include "store/selection.h"
 #include "store/undo.h"
 
@@ -49,7 +54,7 @@ void checkViewMenu(HWND, int mode)
         CheckMenuItem(menu, (UINT)item, MF_BYCOMMAND | (item - IDM_ACTUALSIZE == mode ? (UINT)MF_CHECKED : (UINT)MF_UNCHECKED));
 }
 
-ObjRef currentObject(HWND chartWnd) { return MOUSE_CurrentBox(DOC_OfWindow(chartWnd)); }
+ObjRef currentObject(HWND chartWnd) { return MOUSE_CurrentBox(DOC_OfChart(chartWnd)); }
 
 void statusText(const std::string& text) { STAT_ShowText(text); }
 void statusProgress(const std::string& prefix, long done, long total) { STAT_Progress(prefix, done, total); }
@@ -114,7 +119,6 @@ void connectEditing()
     SEL_Hooks sel = SEL_GetHooks();
     sel.removeIndicators = ICON_Hide;
     SEL_SetHooks(sel);
-    LAY_SetCurrentBoxSource(MOUSE_CurrentBox);
     MOUSE_Routes routes = MOUSE_GetRoutes();
     routes.enterInformation = enterInformation;
     routes.autoscrollStep = SCRL_AutoscrollStep;
@@ -145,10 +149,26 @@ void repaintRulers(HWND chartWnd)
 
 }  // namespace
 
+void APP_ConnectLayers()
+{
+    STORE_Hooks store;
+    store.addFontUse = FONT_AddUse;
+    store.releaseFontUse = FONT_ReleaseUse;
+    store.freeNote = NRING_FreeForBox;
+    STORE_SetHooks(store);
+    CHART_FileHooks files;
+    files.readPreferences = CHF_ReadPreferences;
+    files.freeNotes = NRING_FreeAll;
+    files.detachNotes = NRING_Detach;
+    files.attachNotes = NRING_Attach;
+    CHART_SetFileHooks(files);
+}
+
 void APP_ConnectParts()
 {
+    APP_ConnectLayers();
     FILE_InstallReaders();
-    DOC_Hooks hooks = DOC_GetHooks();
+    CHART_Hooks hooks = CHART_GetHooks();
     hooks.querySave = querySave;
     hooks.toolsShown = APP_ToolsShown;
     hooks.hideTools = hideTools;
@@ -162,7 +182,7 @@ void APP_ConnectParts()
     hooks.undo = undoWithoutRedo;
     hooks.refreshMenus = refreshMenus;
     hooks.addRecentFile = APP_AddRecentFile;
-    DOC_SetHooks(hooks);
+    CHART_SetHooks(hooks);
     connectEditing();
     EDIT_ConnectJournal();
     UNDO_Hooks journal = UNDO_GetHooks();

@@ -38,7 +38,7 @@ bool askToSave(HWND w) { return FILE_QuerySave(w) != 0; }
 
 void onDestroy(HWND w)
 {
-    DOC_DestroyChart();
+    CHART_DestroyChart();
     APP_WriteViewSettings(w);
     APP_FreeRecentFiles();
     UNDO_Record(UNDO_FREE, IDS_UNDO_NOTHING);
@@ -59,11 +59,11 @@ void onFontChange(HWND w)
         return;
     }
     fontChangeOwed = false;
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     if (!chart)
         return;
     // The chart's fonts are rebuilt by the font table's rematch.
-    DOC_CheckPrinterFonts(w, chart);
+    CHART_CheckPrinterFonts(w, chart);
     PostMessage(chart, WM_LBUTTONUP, 0, 0);
 }
 
@@ -75,14 +75,14 @@ void onSettingsChange(HWND w)
     if (!section.empty() && strcasecmp(section.c_str(), RES_String(IDS_SECTION_WINDOWS).c_str()) != 0)
         return;
     PRNT_RefContext(REF_REBUILD);
-    if (HWND chart = DOC_ChartWindow())
+    if (HWND chart = CHART_ChartWindow())
         FONT_RematchAll(chart);
     onFontChange(w);
 }
 
 void onKeyDown(HWND, UINT key)
 {
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     if (!chart)
         return;
     bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
@@ -145,7 +145,7 @@ void MDI_LayoutChildren(HWND w)
         return;
     RECT rc;
     GetClientRect(w, &rc);
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     HWND bar = STAT_Window();
     if (APP_ViewSettingOn(w, IDM_STATUSBAR) && bar) {
         int h = STAT_Height();
@@ -178,10 +178,10 @@ LRESULT MDI_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == 0) {
-            ICON_MainDeactivated(DOC_ChartWindow());
+            ICON_MainDeactivated(CHART_ChartWindow());
         } else {
             STAT_ShowStandard();
-            PASTE_MainActivated(DOC_ChartWindow());
+            PASTE_MainActivated(CHART_ChartWindow());
         }
         if (LOWORD(wParam) != 0 && !IsIconic(w) && fontChangeOwed) {
             fontChangeOwed = false;
@@ -229,7 +229,7 @@ LRESULT MDI_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SYSKEYUP:
     case WM_KEYUP:
         // Alt with an arrow key, Insert or Page Down adds boxes; Shift's release ends a multiple add.
-        if (ICON_KeyMessage(DOC_ChartWindow(), msg, (UINT)wParam) && msg != WM_KEYUP)
+        if (ICON_KeyMessage(CHART_ChartWindow(), msg, (UINT)wParam) && msg != WM_KEYUP)
             return 0;
         if (msg == WM_KEYUP && (wParam == VK_CAPITAL || wParam == VK_NUMLOCK))
             STAT_Refresh((int)wParam);

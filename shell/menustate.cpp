@@ -110,7 +110,7 @@ void editRules(HMENU menu, HWND chart, ObjRef doc)
 
 void readClipboard()
 {
-    g_clipboardFlags = DOC_Current() ? EDIT_ClipboardFlags() : 0;
+    g_clipboardFlags = CHART_Current() ? EDIT_ClipboardFlags() : 0;
 }
 
 // The item takes this number and text unless it already has them.
@@ -132,7 +132,7 @@ void setItem(HMENU menu, int from, int to, int textId)
 void APP_UpdateProtectionItems(HWND mainWnd)
 {
     HMENU menu = GetMenu(mainWnd);
-    ObjRef doc = DOC_Current();
+    ObjRef doc = CHART_Current();
     if (!menu || !doc)
         return;
     bool locked = isProtected(doc);
@@ -152,7 +152,7 @@ void APP_UpdateMenus(HWND mainWnd, bool withClipboard)
         readClipboard();
     APP_UpdateProtectionItems(mainWnd);
     enableAll(menu);
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     ObjRef doc = DOC_OfChart(chart);
     if (doc) {
         selectionRules(menu, chart, doc);
@@ -173,7 +173,7 @@ void APP_UpdateMenus(HWND mainWnd, bool withClipboard)
 void APP_UpdateEditMenu(HWND mainWnd)
 {
     HMENU menu = GetMenu(mainWnd);
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     ObjRef doc = DOC_OfChart(chart);
     if (!menu || !doc)
         return;
@@ -186,7 +186,7 @@ void APP_SetUndoItem(int textId, bool enabled)
     HMENU menu = GetMenu(APP_MainWindow());
     if (!menu || GetMenuState(menu, IDM_UNDO, MF_BYCOMMAND) == (UINT)-1)
         return;
-    bool locked = isProtected(DOC_Current());
+    bool locked = isProtected(CHART_Current());
     UINT state = (enabled && !locked) ? (UINT)MF_ENABLED : (UINT)MF_GRAYED;
     ModifyMenu(menu, IDM_UNDO, MF_BYCOMMAND | state, IDM_UNDO, RES_String(textId).c_str());
 }

@@ -43,7 +43,7 @@ std::map<HWND, PictureState>& pictures()
 // chart window, a third of its height.
 void placeBesideChart(HWND w)
 {
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     if (!chart)
         return;
     RECT rc;
@@ -67,7 +67,7 @@ void sizeToPicture(HWND w, const PictureState& p)
         // Never so narrow that "&Load!" and "&Clear!" leave the menu bar.
         want.cx = std::max<int>(want.cx, PICW_MIN_WIDTH);
     } else {
-        HWND chart = DOC_ChartWindow();
+        HWND chart = CHART_ChartWindow();
         RECT rc{0, 0, 320, 240};
         if (chart)
             GetClientRect(chart, &rc);
@@ -191,7 +191,7 @@ void paint(HWND w, PictureState& p)
 
 bool chartProtected()
 {
-    ObjRef doc = DOC_Current();
+    ObjRef doc = CHART_Current();
     return doc && DOC_Get(doc, DF_protectedFlag) != 0;
 }
 

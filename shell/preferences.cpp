@@ -46,8 +46,8 @@ int fontInto(ObjRef d, ObjRef p, int number, int* out)
 
 int copyFieldList(ObjRef d, ObjRef p)
 {
-    const BYTE* names = HEAP_View(DOC_Ref(d, DF_fieldNames));
-    const BYTE* extras = HEAP_View(DOC_Ref(d, DF_fieldExtras));
+    const BYTE* names = HEAP_View(DOC_Block(d, DF_fieldNames));
+    const BYTE* extras = HEAP_View(DOC_Block(d, DF_fieldExtras));
     int err = FLD_SetLists(p, names, (int)DOC_Get(d, DF_fieldNamesLength), extras,
                            (int)DOC_Get(d, DF_fieldExtrasLength), FLD_Count(d));
     return err == FLD_ERR_ARGUMENT ? IDS_ERR_MEMORY : err;
@@ -138,33 +138,33 @@ WORD APP_PreferenceOptions(HWND chart)
 
 int APP_SavePreferences(HWND chart, WORD options)
 {
-    ObjRef d = DOC_OfWindow(chart);
+    ObjRef d = DOC_OfChart(chart);
     if (!d)
         return 0;
     Holder holder;
     if (!holder.w)
         return IDS_ERR_MEMORY;
     ObjRef p = NULL_REF;
-    int err = DOC_PreferencesDocument(holder.w, &p);
+    int err = CHART_PreferencesDocument(holder.w, &p);
     if (!err)
         err = copyInto(chart, d, p, options);
     if (!err)
-        err = CHF_WritePreferences(p, DOC_PreferencesPath());
-    DOC_FreeDocument(&p);
+        err = CHF_WritePreferences(p, CHART_PreferencesPath());
+    CHART_FreeDocument(&p);
     return err;
 }
 
 void APP_CmdSavePreferences(HWND mainWnd)
 {
-    HWND chart = DOC_ChartWindow();
-    if (!DOC_OfWindow(chart))
+    HWND chart = CHART_ChartWindow();
+    if (!DOC_OfChart(chart))
         return;
     WORD options = APP_PreferenceOptions(chart);
     bool ok = EDIT_RunSavePrefs(mainWnd, &options);
-    DOC_StatusText(RES_String(IDS_SAVING_PREFS));
+    CHART_StatusText(RES_String(IDS_SAVING_PREFS));
     if (!ok)
         return;
     if (int err = APP_SavePreferences(chart, options))
-        DOC_ShowSorry(mainWnd, err);
-    DOC_RefreshStatus(mainWnd);
+        CHART_ShowSorry(mainWnd, err);
+    CHART_RefreshStatus(mainWnd);
 }

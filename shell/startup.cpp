@@ -39,7 +39,6 @@
 
 namespace {
 
-constexpr int ErrNoMemoryToRun = 3024;
 constexpr int ScratchRecordSize = 153;
 
 HWND mainWindow = 0;
@@ -75,7 +74,7 @@ bool hiddenOrMinimized(int show)
     return show == SW_HIDE || show == SW_SHOWMINIMIZED || show == SW_MINIMIZE || show == SW_SHOWMINNOACTIVE;
 }
 
-// Step 4: the display's information context and the sizes taken from it.
+// The display's information context and the sizes taken from it.
 bool measureDisplay()
 {
     HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
@@ -109,19 +108,20 @@ bool createHelvFont()
     return helvFont != 0;
 }
 
-// Steps 2 to 12; 0 or the error.
+// Everything startup builds before the first chart: classes, main window, status
+// bar, Tools palette, heap, display sizes and fonts, bitmaps; 0 or the error.
 int buildProgram(HINSTANCE inst, BOOL previousInstance, int show, HWND* splash)
 {
     if (!previousInstance) {
         if (!APP_RegisterClasses(inst))
-            return ErrNoMemoryToRun;
+            return IDS_ERR_MEMORYRUN;
         APP_CheckFileAssociation();
         if (!registerFaceList())
-            return ErrNoMemoryToRun;
+            return IDS_ERR_MEMORYRUN;
     }
     registerClipboardFormats();
     if (!measureDisplay())
-        return ErrNoMemoryToRun;
+        return IDS_ERR_MEMORYRUN;
     HMENU menu = LoadMenu(inst, "MainMenu");
     // Where the window was at the end of the last run, else the default place.
     RECT placed{CW_USEDEFAULT, 0, CW_USEDEFAULT, 0};
@@ -131,20 +131,20 @@ int buildProgram(HINSTANCE inst, BOOL previousInstance, int show, HWND* splash)
                               kept ? placed.bottom - placed.top : 0, 0, menu, inst);
     if (!mainWindow) {
         DestroyMenu(menu);
-        return ErrNoMemoryToRun;
+        return IDS_ERR_MEMORYRUN;
     }
     HELP_SetMainWindow(mainWindow);
     HELP_InstallTexts();
     if (!STAT_Create(mainWindow))
-        return ErrNoMemoryToRun;
+        return IDS_ERR_MEMORYRUN;
     APP_ReadViewSettings(mainWindow);
     APP_LoadRecentFiles(mainWindow);
     ShowWindow(mainWindow, showStateFor(show));
     UpdateWindow(mainWindow);
     if (!TOOL_Create(mainWindow))
-        return ErrNoMemoryToRun;
+        return IDS_ERR_MEMORYRUN;
     if (!HEAP_Create(mainWindow))
-        return ErrNoMemoryToRun;
+        return IDS_ERR_MEMORYRUN;
     if (!hiddenOrMinimized(show) && IsWindowVisible(mainWindow) && !IsIconic(mainWindow)) {
         APP_RegisterAboutTemplate();
         *splash = CreateDialog(inst, IDD_ABOUT, mainWindow, DLG_ABOUT);
@@ -155,12 +155,12 @@ int buildProgram(HINSTANCE inst, BOOL previousInstance, int show, HWND* splash)
         }
     }
     if (!HEAP_Alloc(&scratch, ScratchRecordSize))
-        return ErrNoMemoryToRun;
+        return IDS_ERR_MEMORYRUN;
     PRNT_RefContext(REF_REBUILD);
     // A missing bitmap only leaves its picture out.
     APP_LoadBitmaps();
     if (!createHelvFont())
-        return ErrNoMemoryToRun;
+        return IDS_ERR_MEMORYRUN;
     UNDO_Reset();
     return 0;
 }
@@ -193,14 +193,14 @@ HWND APP_Startup(HINSTANCE inst, BOOL previousInstance, const char* fileName, in
         if (fileName && *fileName)
             FILE_Open(mainWindow, APP_ChartFileName(fileName), FORMAT_UNKNOWN, false);
         else
-            err = DOC_NewChart(mainWindow);
+            err = CHART_NewChart(mainWindow);
     }
     if (splash && IsWindow(splash))
         DestroyWindow(splash);
     if (mainWindow && IsWindow(mainWindow))
         SetFocus(mainWindow);
-    if (err == ErrNoMemoryToRun) {
-        MSG_Box(mainWindow, ErrNoMemoryToRun, nullptr, MB_OK | MB_ICONHAND);
+    if (err == IDS_ERR_MEMORYRUN) {
+        MSG_Box(mainWindow, IDS_ERR_MEMORYRUN, nullptr, MB_OK | MB_ICONHAND);
         if (mainWindow && IsWindow(mainWindow))
             DestroyWindow(mainWindow);
         else
@@ -211,7 +211,7 @@ HWND APP_Startup(HINSTANCE inst, BOOL previousInstance, const char* fileName, in
     }
     if (err) {
         MSG_Box(mainWindow, err, nullptr, MSG_SORRY);
-        DOC_NewChart(mainWindow);
+        CHART_NewChart(mainWindow);
     }
     SetCursor(oldCursor);
     // The Tools palette's and the status bar's displays are brought up to date by their parts.

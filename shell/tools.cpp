@@ -19,5 +19,5 @@ void APP_ShowTools(HWND mainWnd, bool show)
         CheckMenuItem(menu, IDM_MANUALTOOLS, MF_BYCOMMAND | (show ? (UINT)MF_CHECKED : (UINT)MF_UNCHECKED));
     if (HWND palette = TOOL_Window())
         ShowWindow(palette, show ? SW_SHOWNOACTIVATE : SW_HIDE);
-    EDIT_ToolsShown(DOC_ChartWindow(), show);
+    EDIT_ToolsShown(CHART_ChartWindow(), show);
 }

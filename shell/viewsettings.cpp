@@ -75,7 +75,7 @@ void APP_ApplyRulers(HWND mainWnd, bool on)
 {
     check(mainWnd, IDM_RULERS, on);
     MAP_SetRulersShown(on);
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     if (!chart)
         return;
     for (int id : {CHART_ID_HRULER, CHART_ID_VRULER})
@@ -154,7 +154,7 @@ bool APP_ToggleViewSetting(HWND mainWnd, int command)
     case IDM_STATUSBAR: APP_ApplyStatusBar(mainWnd, on); return true;
     case IDM_GRID:
         APP_ApplyGrid(mainWnd, on);
-        if (HWND chart = DOC_ChartWindow())
+        if (HWND chart = CHART_ChartWindow())
             InvalidateRect(chart, nullptr, TRUE);
         return true;
     default: return false;

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "platform/memory.h"
+#include "store/framemembers.h"
 #include "store/objects.h"
 #include "store/records.h"
 #include "store/selection.h"
@@ -19,22 +20,6 @@ bool isAuxLine(int kind) { return kind == KIND_AUXLINE || kind == KIND_ATTACHEDL
 bool deletable(int kind)
 {
     return kind == KIND_BOX || kind == KIND_LABEL || kind == KIND_FRAME || kind == KIND_PICTURE || isAuxLine(kind);
-}
-
-std::vector<ObjRef> members(ObjRef frame)
-{
-    std::vector<ObjRef> v;
-    DWORD word = (DWORD)OBJ_Get(frame, OF_textRef);
-    HGLOBAL h = LOWORD(word);
-    const BYTE* p = h ? MEM_Address(h) : nullptr;
-    if (!p)
-        return v;
-    DWORD n = HIWORD(word), room = GlobalSize(h) / 4;
-    for (DWORD i = 0; i < n && i < room; ++i) {
-        const BYTE* e = p + i * 4;
-        v.push_back((ObjRef)e[0] | ((ObjRef)e[1] << 8) | ((ObjRef)e[2] << 16) | ((ObjRef)e[3] << 24));
-    }
-    return v;
 }
 
 // The first manager above the box that stays.
@@ -94,7 +79,7 @@ void DEL_Collect(HWND chartWnd, ObjRef doc, DEL_Set* out)
     // Frames of the Framed List heads that go.
     DOC_ForEachObject(doc, [&](ObjRef o) {
         if (OBJ_Kind(o) == KIND_GROUPFRAME) {
-            std::vector<ObjRef> m = members(o);
+            std::vector<ObjRef> m = OBJ_FrameMembers(o);
             ObjRef head = m.empty() ? NULL_REF : TREE_ManagerOf(m[0]);
             if (head && going.count(head))
                 add(out, &going, o);
@@ -114,7 +99,7 @@ void DEL_Collect(HWND chartWnd, ObjRef doc, DEL_Set* out)
                 if ((a && going.count(a)) || (b && going.count(b)))
                     add(out, &going, o);
             } else if (isFrame(kind)) {
-                std::vector<ObjRef> m = members(o);
+                std::vector<ObjRef> m = OBJ_FrameMembers(o);
                 bool all = !m.empty();
                 for (ObjRef b : m)
                     all = all && going.count(b);
@@ -128,7 +113,7 @@ void DEL_Collect(HWND chartWnd, ObjRef doc, DEL_Set* out)
     // Frames that stay but lose members.
     DOC_ForEachObject(doc, [&](ObjRef o) {
         if (isFrame(OBJ_Kind(o)) && !going.count(o))
-            for (ObjRef b : members(o))
+            for (ObjRef b : OBJ_FrameMembers(o))
                 if (going.count(b)) {
                     out->changed.push_back(o);
                     break;

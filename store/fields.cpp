@@ -4,11 +4,10 @@
 #include <cstring>
 #include "platform/resource.h"
 #include "resources/ids.h"
-#include "store/fontuse.h"
 #include "store/heap.h"
+#include "store/hooks.h"
 #include "store/objects.h"
 #include "store/records.h"
-#include "render/fonttable.h"
 
 namespace {
 
@@ -17,14 +16,13 @@ using Strings = std::vector<std::string>;
 
 constexpr int kNoMemory = IDS_ERR_MEMORY;
 constexpr int kDefaultFont = 1;
-constexpr int kSampleText = 1063;
 
 bool isBox(ObjRef o) { return o && OBJ_Kind(o) == KIND_BOX; }
 
 // ---- heap blocks ----
 
 // A copy of the first `length` bytes of a block (at most its actual size).
-Bytes readBlock(ObjRef ref, long length)
+Bytes readBlock(BlockRef ref, long length)
 {
     Bytes b;
     if (!ref || length <= 0)
@@ -39,7 +37,7 @@ Bytes readBlock(ObjRef ref, long length)
 
 // A new block made before the one it replaces is let go; an empty block is none.
 struct PreparedBlock {
-    ObjRef ref = NULL_REF;
+    BlockRef ref = NULL_REF;
     size_t length = 0;
 };
 
@@ -69,7 +67,7 @@ void discardBlock(PreparedBlock* p)
 }
 
 // Rewrites a block with bytes of its own length.
-void writeInPlace(ObjRef ref, const Bytes& bytes)
+void writeInPlace(BlockRef ref, const Bytes& bytes)
 {
     BYTE* p = HEAP_Lock(ref);
     if (p && !bytes.empty())
@@ -136,7 +134,7 @@ int fieldCount(ObjRef doc) { return (int)DOC_Get(doc, DF_fieldCount); }
 
 Strings chartList(ObjRef doc, DocField ref, DocField len)
 {
-    Strings s = splitStrings(readBlock(DOC_Ref(doc, ref), DOC_Get(doc, len)));
+    Strings s = splitStrings(readBlock(DOC_Block(doc, ref), DOC_Get(doc, len)));
     fitStrings(&s, (size_t)fieldCount(doc));
     return s;
 }
@@ -145,16 +143,16 @@ Strings extras(ObjRef doc) { return chartList(doc, DF_fieldExtras, DF_fieldExtra
 
 void commitChartBlock(ObjRef doc, DocField refField, DocField lenField, const PreparedBlock& p)
 {
-    ObjRef old = DOC_Ref(doc, refField);
+    BlockRef old = DOC_Block(doc, refField);
     if (old)
         HEAP_Free(&old);
-    DOC_Set(doc, refField, (long)p.ref);
+    DOC_SetBlock(doc, refField, p.ref);
     DOC_Set(doc, lenField, (long)p.length);
 }
 
 // ---- box blocks ----
 
-Bytes valueBlock(ObjRef box) { return readBlock(OBJ_Ref(box, OF_textRef), OBJ_Get(box, OF_textLength)); }
+Bytes valueBlock(ObjRef box) { return readBlock(OBJ_Block(box, OF_textRef), OBJ_Get(box, OF_textLength)); }
 Strings values(ObjRef box) { return splitStrings(valueBlock(box)); }
 
 // Calls fn(text, length) for each complete value of the box's block in
@@ -181,7 +179,7 @@ void forEachValue(ObjRef box, Fn fn)
 }
 Bytes layoutBlock(ObjRef box)
 {
-    Bytes b = readBlock(OBJ_Ref(box, OF_layoutRef), OBJ_Get(box, OF_layoutLength));
+    Bytes b = readBlock(OBJ_Block(box, OF_layoutRef), OBJ_Get(box, OF_layoutLength));
     b.resize(b.size() / FLD_ENTRY_SIZE * FLD_ENTRY_SIZE);
     return b;
 }
@@ -191,10 +189,10 @@ BYTE entryByte(const Bytes& layout, int field, int index) { return layout[(size_
 
 void commitBoxBlock(ObjRef box, ObjField refField, ObjField lenField, const PreparedBlock& p)
 {
-    ObjRef old = OBJ_Ref(box, refField);
+    BlockRef old = OBJ_Block(box, refField);
     if (old)
         HEAP_Free(&old);
-    OBJ_Set(box, refField, (long)p.ref);
+    OBJ_SetBlock(box, refField, p.ref);
     OBJ_Set(box, lenField, (long)p.length);
 }
 
@@ -204,9 +202,9 @@ void countFonts(ObjRef doc, const Bytes& layout, bool add)
     for (int f = 1; f <= entries(layout); ++f) {
         int font = entryByte(layout, f, LE_FONT);
         if (add)
-            FONT_AddUse(doc, font);
+            STORE_AddFontUse(doc, font);
         else
-            FONT_ReleaseUse(doc, font);
+            STORE_ReleaseFontUse(doc, font);
     }
 }
 
@@ -234,7 +232,7 @@ int replaceValues(ObjRef box, const Strings& list)
 // Rewrites a layout block of unchanged size in place.
 void writeLayoutInPlace(ObjRef box, const Bytes& layout)
 {
-    writeInPlace(OBJ_Ref(box, OF_layoutRef), layout);
+    writeInPlace(OBJ_Block(box, OF_layoutRef), layout);
 }
 
 // ---- line bookkeeping on a layout image ----
@@ -404,48 +402,6 @@ int changeFields(ObjRef doc, const Strings& newNames, const Strings& newExtras, 
     }
     change.commit(doc, newCount);
     return 0;
-}
-
-// ---- measuring ----
-
-SIZE measureText(ObjRef doc, int font, const std::string& text)
-{
-    SIZE sz;
-    FONT_MeasureText(doc, font, text.data(), (int)text.size(), &sz);
-    return sz;
-}
-
-// The line of entry `field`: its text measured in its font.
-SIZE measureEntry(ObjRef doc, ObjRef box, const Bytes& layout, int field, const char* sample)
-{
-    SIZE out;
-    if (field > fieldCount(doc)) {
-        out.cy = FLD_UNKNOWN_HEIGHT;
-        return out;
-    }
-    int options = entryByte(layout, field, LE_OPTIONS);
-    int font = entryByte(layout, field, LE_FONT);
-    std::string text = FLD_Value(box, field);
-    if (text.empty() && !(options & FOPT_COMPRESS) && sample)
-        text = sample;
-    if (!text.empty() && (options & FOPT_SHOWNAME))
-        text = FLD_Name(doc, field) + ": " + text;
-    if (!text.empty())
-        return measureText(doc, font, text);
-    if (!(options & FOPT_COMPRESS))
-        out.cy = FONT_LineHeight(doc, font);
-    return out;
-}
-
-// The entry with the lowest line at a position; 0 when none.
-int firstLineField(const Bytes& layout, int position)
-{
-    int best = 0;
-    for (int f = 1; f <= entries(layout); ++f)
-        if (entryByte(layout, f, LE_POSITION) == position &&
-            (!best || entryByte(layout, f, LE_LINE) < entryByte(layout, best, LE_LINE)))
-            best = f;
-    return best;
 }
 
 // ---- transfer forms ----
@@ -670,6 +626,8 @@ int FLD_ResetValues(ObjRef box, int n)
 
 int FLD_EntryCount(ObjRef box) { return isBox(box) ? entries(layoutBlock(box)) : 0; }
 
+std::vector<BYTE> FLD_LayoutBlock(ObjRef box) { return isBox(box) ? layoutBlock(box) : Bytes(); }
+
 int FLD_EntryByte(ObjRef box, int field, int index)
 {
     if (!isBox(box) || index < 0 || index >= FLD_ENTRY_SIZE)
@@ -784,7 +742,7 @@ int FLD_EnsureBlocks(ObjRef doc, ObjRef box)
     if (!isBox(box))
         return FLD_ERR_ARGUMENT;
     int n = fieldCount(doc);
-    bool needValues = !OBJ_Ref(box, OF_textRef), needLayout = !OBJ_Ref(box, OF_layoutRef);
+    bool needValues = !OBJ_Block(box, OF_textRef), needLayout = !OBJ_Block(box, OF_layoutRef);
     // Both blocks are made before either is given to the box.
     Bytes newLayout = defaultLayout(n);
     PreparedBlock values, layout;
@@ -837,51 +795,6 @@ bool FLD_SameFormat(ObjRef a, ObjRef b)
 }
 
 // ---- measuring ----
-
-int FLD_MeasureLine(ObjRef doc, ObjRef box, int position, int line, const char* sample, SIZE* out)
-{
-    *out = SIZE();
-    int field = FLD_FieldAt(box, position, line);
-    if (!field)
-        return FLD_ERR_ARGUMENT;
-    *out = measureEntry(doc, box, layoutBlock(box), field, sample);
-    return 0;
-}
-
-FLD_TextMetrics FLD_MeasureBox(ObjRef doc, ObjRef box)
-{
-    FLD_TextMetrics m;
-    if (!isBox(box))
-        return m;
-    Bytes layout = layoutBlock(box);
-    int height[FPOS_LAST + 1] = {};
-    int width = 0;
-    bool hasLines = false;
-    for (int f = 1; f <= entries(layout); ++f) {
-        int pos = entryByte(layout, f, LE_POSITION);
-        if (pos <= FPOS_HIDDEN || pos > FPOS_LAST)
-            continue;
-        hasLines = true;
-        SIZE sz = measureEntry(doc, box, layout, f, nullptr);
-        height[pos] += sz.cy;
-        width = std::max(width, sz.cx);
-    }
-    if (width == 0 && hasLines) {
-        for (int pos : {FPOS_INSIDE, FPOS_BELOW, FPOS_ABOVE}) {
-            int f = firstLineField(layout, pos);
-            if (f) {
-                int font = f <= fieldCount(doc) ? entryByte(layout, f, LE_FONT) : kDefaultFont;
-                width = measureText(doc, font, RES_String(kSampleText)).cx;
-                break;
-            }
-        }
-    }
-    m.heightAbove = height[FPOS_ABOVE];
-    m.heightInside = std::max(height[FPOS_INSIDE], 1);
-    m.heightBelow = height[FPOS_BELOW];
-    m.width = std::max(width, 1);
-    return m;
-}
 
 void FLD_StoreTextMetrics(ObjRef box, const FLD_TextMetrics& m)
 {

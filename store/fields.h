@@ -73,6 +73,8 @@ int FLD_ResetValues(ObjRef box, int n);
 
 // ---- Box layout ----
 int FLD_EntryCount(ObjRef box);
+// A copy of the layout block (whole entries only); empty for a record that is not a box.
+std::vector<BYTE> FLD_LayoutBlock(ObjRef box);
 // Byte of a layout entry; 0 beyond the block.
 int FLD_EntryByte(ObjRef box, int field, int index);
 // false (nothing written) beyond the block. Font use counts are the caller's.
@@ -100,20 +102,14 @@ int FLD_EnsureBlocks(ObjRef doc, ObjRef box);
 bool FLD_SameArrangement(ObjRef doc, ObjRef a, ObjRef b);
 bool FLD_SameFormat(ObjRef a, ObjRef b);
 
-// ---- Measuring ----
-// Width and height in chart units of the field line at (position, line);
-// with a sample text, an empty uncompressed line is measured as the sample.
-// FLD_ERR_ARGUMENT (and 0 by 0) when no field stands there.
-int FLD_MeasureLine(ObjRef doc, ObjRef box, int position, int line, const char* sample, SIZE* out);
+// ---- Text measurements ----
+// The four text measurements of a box (render/fieldmeasure measures them).
 struct FLD_TextMetrics {
     int heightAbove = 0;
     int heightInside = 1;
     int heightBelow = 0;
     int width = 1;
 };
-// The four text measurements of a box (sample "abcdefghijkl" for the width
-// when every line is empty), without storing them.
-FLD_TextMetrics FLD_MeasureBox(ObjRef doc, ObjRef box);
 // Stores the measurements in the box record.
 void FLD_StoreTextMetrics(ObjRef box, const FLD_TextMetrics& m);
 

@@ -100,27 +100,124 @@ void removeEntry(int e)
     GlobalReAlloc(th, tableBytes(count - 1), GMEM_MOVEABLE);
 }
 
+
+template <class Ref>
+bool allocate(Ref* out, int size)
+{
+    if (size < 0 || size > 32767 || !tableHandle() || !MEM_CountAllocation())
+        return false;
+    int entry = 0;
+    WORD local = 0;
+    {
+        Table t;
+        if (!t.w)
+            return false;
+        DWORD best = 65535;
+        for (int e = 1; e <= t.count(); ++e)
+            if (t.usage(e) < best) {
+                best = t.usage(e);
+                entry = e;
+            }
+        if (entry)
+            local = LocalAlloc(t.handle(entry), (WORD)size);
+    }
+    if (!local) {
+        entry = addSegment();
+        if (!entry)
+            return false;
+        {
+            Table t;
+            local = LocalAlloc(t.handle(entry), (WORD)size);
+        }
+        // A segment that cannot supply the block it was made for is not kept.
+        if (!local) {
+            removeEntry(entry);
+            return false;
+        }
+    }
+    Table t;
+    HGLOBAL seg = t.handle(entry);
+    WORD actual = LocalSize(seg, local);
+    t.usage(entry) = (WORD)(t.usage(entry) + actual);
+    t.setTotal(t.total() + actual);
+    *out = REF_Make<Ref>(seg, local);
+    return true;
+}
+
+template <class Ref>
+bool release(Ref* ref)
+{
+    if (!ref || !*ref)
+        return false;
+    HGLOBAL seg = REF_Segment(*ref);
+    WORD local = REF_Offset(*ref);
+    int entry;
+    WORD oldUsage, newUsage;
+    {
+        Table t;
+        if (!t.w)
+            return false;
+        entry = findEntry(t, seg);
+        if (!entry)
+            return false;
+        WORD size = LocalSize(seg, local);
+        if (!size || !LocalFree(seg, local))
+            return false;
+        *ref = NULL_REF;
+        oldUsage = t.usage(entry);
+        newUsage = (WORD)(oldUsage - size);
+        t.usage(entry) = newUsage;
+        t.setTotal(t.total() - size);
+    }
+    if (newUsage == 0)
+        removeEntry(entry);
+    else if (oldUsage / 4096 > newUsage / 4096)
+        LocalShrink(seg, 0);
+    return true;
+}
+
+template <class Ref>
+bool duplicate(Ref src, Ref* out)
+{
+    WORD size = src ? LocalSize(REF_Segment(src), REF_Offset(src)) : 0;
+    Ref dst = NULL_REF;
+    if (!size || !allocate(&dst, size))
+        return false;
+    BYTE* s = HEAP_Lock(src);
+    BYTE* d = HEAP_Lock(dst);
+    if (s && d)
+        std::memcpy(d, s, size);
+    HEAP_Unlock(dst);
+    HEAP_Unlock(src);
+    if (!s || !d) {
+        release(&dst);
+        return false;
+    }
+    *out = dst;
+    return true;
+}
+
 } // namespace
 
-int HEAP_Create(HWND mainWnd)
+bool HEAP_Create(HWND mainWnd)
 {
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, tableBytes(0));
     if (!h)
-        return 0;
+        return false;
     g_owner = mainWnd;
     SetWindowWord(mainWnd, 0, h);
     if (GetWindowWord(mainWnd, 0) != h) {
         GlobalFree(h);
-        return 0;
+        return false;
     }
-    return 1;
+    return true;
 }
 
-int HEAP_Destroy(HWND mainWnd)
+bool HEAP_Destroy(HWND mainWnd)
 {
     HGLOBAL h = (HGLOBAL)GetWindowWord(mainWnd, 0);
     if (!h)
-        return 0;
+        return false;
     WORD* w = (WORD*)GlobalLock(h);
     if (w) {
         for (int e = 1; e <= w[0]; ++e) {
@@ -134,83 +231,15 @@ int HEAP_Destroy(HWND mainWnd)
     SetWindowWord(mainWnd, 0, 0);
     if (g_owner == mainWnd)
         g_owner = 0;
-    return 1;
+    return true;
 }
 
 HWND HEAP_Owner() { return g_owner; }
 
-int HEAP_Alloc(ObjRef* out, int size)
-{
-    if (size < 0 || size > 32767 || !tableHandle() || !MEM_CountAllocation())
-        return 0;
-    int entry = 0;
-    WORD local = 0;
-    {
-        Table t;
-        if (!t.w)
-            return 0;
-        DWORD best = 65535;
-        for (int e = 1; e <= t.count(); ++e)
-            if (t.usage(e) < best) {
-                best = t.usage(e);
-                entry = e;
-            }
-        if (entry)
-            local = LocalAlloc(t.handle(entry), (WORD)size);
-    }
-    if (!local) {
-        entry = addSegment();
-        if (!entry)
-            return 0;
-        {
-            Table t;
-            local = LocalAlloc(t.handle(entry), (WORD)size);
-        }
-        // A segment that cannot supply the block it was made for is not kept.
-        if (!local) {
-            removeEntry(entry);
-            return 0;
-        }
-    }
-    Table t;
-    HGLOBAL seg = t.handle(entry);
-    WORD actual = LocalSize(seg, local);
-    t.usage(entry) = (WORD)(t.usage(entry) + actual);
-    t.setTotal(t.total() + actual);
-    *out = REF_Make(seg, local);
-    return 1;
-}
-
-int HEAP_Free(ObjRef* ref)
-{
-    if (!ref || *ref == NULL_REF)
-        return 0;
-    HGLOBAL seg = REF_Segment(*ref);
-    WORD local = REF_Offset(*ref);
-    int entry;
-    WORD oldUsage, newUsage;
-    {
-        Table t;
-        if (!t.w)
-            return 0;
-        entry = findEntry(t, seg);
-        if (!entry)
-            return 0;
-        WORD size = LocalSize(seg, local);
-        if (!size || !LocalFree(seg, local))
-            return 0;
-        *ref = NULL_REF;
-        oldUsage = t.usage(entry);
-        newUsage = (WORD)(oldUsage - size);
-        t.usage(entry) = newUsage;
-        t.setTotal(t.total() - size);
-    }
-    if (newUsage == 0)
-        removeEntry(entry);
-    else if (oldUsage / 4096 > newUsage / 4096)
-        LocalShrink(seg, 0);
-    return 1;
-}
+bool HEAP_Alloc(ObjRef* out, int size) { return allocate(out, size); }
+bool HEAP_Alloc(BlockRef* out, int size) { return allocate(out, size); }
+bool HEAP_Free(ObjRef* ref) { return release(ref); }
+bool HEAP_Free(BlockRef* ref) { return release(ref); }
 
 WORD HEAP_ObjectSize(HGLOBAL seg, ObjRef ref)
 {
@@ -220,6 +249,7 @@ WORD HEAP_ObjectSize(HGLOBAL seg, ObjRef ref)
 }
 
 WORD HEAP_Size(ObjRef ref) { return HEAP_ObjectSize(REF_Segment(ref), ref); }
+WORD HEAP_Size(BlockRef ref) { return ref ? LocalSize(REF_Segment(ref), REF_Offset(ref)) : 0; }
 
 int HEAP_SegmentCount()
 {
@@ -245,32 +275,17 @@ DWORD HEAP_TotalUsage()
     return t.w ? t.total() : 0;
 }
 
-int HEAP_Duplicate(ObjRef src, ObjRef* out)
-{
-    WORD size = HEAP_Size(src);
-    ObjRef dst = NULL_REF;
-    if (!size || !HEAP_Alloc(&dst, size))
-        return 0;
-    BYTE* s = HEAP_Lock(src);
-    BYTE* d = HEAP_Lock(dst);
-    if (s && d)
-        std::memcpy(d, s, size);
-    HEAP_Unlock(dst);
-    HEAP_Unlock(src);
-    if (!s || !d) {
-        HEAP_Free(&dst);
-        return 0;
-    }
-    *out = dst;
-    return 1;
-}
+bool HEAP_Duplicate(ObjRef src, ObjRef* out) { return duplicate(src, out); }
+bool HEAP_Duplicate(BlockRef src, BlockRef* out) { return duplicate(src, out); }
 
-int HEAP_Resize(ObjRef* ref, int newSize)
+bool HEAP_Resize(BlockRef* ref, int newSize)
 {
-    ObjRef dst = NULL_REF;
+    if (*ref && GlobalLockCount(REF_Segment(*ref)))
+        return false;
+    BlockRef dst = NULL_REF;
     if (!HEAP_Alloc(&dst, newSize))
-        return 0;
-    if (*ref != NULL_REF) {
+        return false;
+    if (*ref) {
         int keep = HEAP_Size(*ref);
         if (keep > newSize)
             keep = newSize;
@@ -283,5 +298,5 @@ int HEAP_Resize(ObjRef* ref, int newSize)
         HEAP_Free(ref);
     }
     *ref = dst;
-    return 1;
+    return true;
 }

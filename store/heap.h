@@ -11,41 +11,48 @@
 #include "store/localheap.h"
 #include "store/objref.h"
 
-// Makes an empty table for the main window; 1 on success, 0 on failure.
-int HEAP_Create(HWND mainWnd);
-// Frees every segment and the table; 0 when the window has no table.
-int HEAP_Destroy(HWND mainWnd);
+// Makes an empty table for the main window; true on success.
+bool HEAP_Create(HWND mainWnd);
+// Frees every segment and the table; false when the window has no table.
+bool HEAP_Destroy(HWND mainWnd);
 // The window whose table the heap uses (set by HEAP_Create).
 HWND HEAP_Owner();
 
-// Allocates a zero-filled block; 1 and *out set on success, 0 (out unchanged) on failure.
-int HEAP_Alloc(ObjRef* out, int size);
-// Releases a block; 1 and *ref nulled on success, 0 (nothing changed) otherwise.
-int HEAP_Free(ObjRef* ref);
-// Actual size of the block, 0 for a null reference or an unknown segment.
+// Allocates a zero-filled record or block; true and *out set on success,
+// false (out unchanged) on failure. The caller names the failure (3021 as a rule).
+bool HEAP_Alloc(ObjRef* out, int size);
+bool HEAP_Alloc(BlockRef* out, int size);
+// Releases a record or block; true and *ref nulled on success, false (nothing
+// changed) otherwise. The freed handle is not handed out again at once.
+bool HEAP_Free(ObjRef* ref);
+bool HEAP_Free(BlockRef* ref);
+// Actual size of the record or block, 0 for a null reference or an unknown segment.
 WORD HEAP_ObjectSize(HGLOBAL seg, ObjRef ref);
 WORD HEAP_Size(ObjRef ref);
+WORD HEAP_Size(BlockRef ref);
 
-// Address of an object's bytes; every HEAP_Lock is paired with HEAP_Unlock.
-// A reference that names no live block gives no address.
-inline BYTE* HEAP_Lock(ObjRef ref)
+// Address of a record's or block's bytes; every HEAP_Lock is paired with
+// HEAP_Unlock. A reference that names no live block gives no address.
+template <int Kind>
+inline BYTE* HEAP_Lock(HeapRef<Kind> ref)
 {
-    if (ref == NULL_REF || !LocalIsLive(REF_Segment(ref), REF_Offset(ref)))
+    if (!ref || !LocalIsLive(REF_Segment(ref), REF_Offset(ref)))
         return nullptr;
     BYTE* base = GlobalLock(REF_Segment(ref));
     return base ? base + REF_Offset(ref) : nullptr;
 }
-inline void HEAP_Unlock(ObjRef ref)
+template <int Kind>
+inline void HEAP_Unlock(HeapRef<Kind> ref)
 {
-    if (ref != NULL_REF && LocalIsLive(REF_Segment(ref), REF_Offset(ref)))
+    if (ref && LocalIsLive(REF_Segment(ref), REF_Offset(ref)))
         GlobalUnlock(REF_Segment(ref));
 }
-// Read-only view of an object's bytes without a lock, for reading a few
-// fields before the next heap call; nullptr for a reference that names no
-// live block.
-inline const BYTE* HEAP_View(ObjRef ref)
+// Read-only view of the bytes without a lock, for reading a few fields before
+// the next heap call; nullptr for a reference that names no live block.
+template <int Kind>
+inline const BYTE* HEAP_View(HeapRef<Kind> ref)
 {
-    if (ref == NULL_REF || !LocalIsLive(REF_Segment(ref), REF_Offset(ref)))
+    if (!ref || !LocalIsLive(REF_Segment(ref), REF_Offset(ref)))
         return nullptr;
     const BYTE* base = MEM_Address(REF_Segment(ref));
     return base ? base + REF_Offset(ref) : nullptr;
@@ -56,8 +63,10 @@ int HEAP_SegmentCount();
 HGLOBAL HEAP_SegmentHandle(int entry);   // entry 1..count
 WORD HEAP_SegmentUsage(int entry);
 DWORD HEAP_TotalUsage();
-// Duplicates a block's bytes into a new block; 1 on success.
-int HEAP_Duplicate(ObjRef src, ObjRef* out);
-// Replaces a block with one of a new size, keeping the common prefix; 1 on success
-// (*ref then names the new block), 0 with *ref unchanged.
-int HEAP_Resize(ObjRef* ref, int newSize);
+// Duplicates the bytes into a new record or block; true on success.
+bool HEAP_Duplicate(ObjRef src, ObjRef* out);
+bool HEAP_Duplicate(BlockRef src, BlockRef* out);
+// Replaces a block with one of a new size, keeping the common prefix; true on
+// success (*ref then names the new block), false with *ref unchanged. A block
+// whose segment is locked is not resized (its address is in use).
+bool HEAP_Resize(BlockRef* ref, int newSize);

@@ -1,6 +1,8 @@
 #include "store/localheap.h"
 
 #include <cstring>
+#include <deque>
+#include <utility>
 #include <vector>
 #include "platform/memory.h"
 
@@ -10,6 +12,10 @@ namespace {
 
 constexpr WORD kHeader = LOCAL_HEADER;
 constexpr WORD kBlockHeader = LOCAL_BLOCK_HEADER;
+// In-use word of a block header: free, in use, or freed and resting.
+constexpr WORD kFree = 0;
+constexpr WORD kInUse = 1;
+constexpr WORD kResting = 2;
 // Growth steps of the segment.
 constexpr DWORD kGrowStep = 1024;
 
@@ -64,9 +70,51 @@ DWORD findBlock(HGLOBAL seg, const BYTE* p, DWORD end, WORD handle)
         return 0;
     DWORD off = handle - kBlockHeader;
     WORD size = rd(p, off);
-    if (size < kBlockHeader + 4 || off + size > end || !rd(p, off + 2))
+    if (size < kBlockHeader + 4 || off + size > end || rd(p, off + 2) != kInUse)
         return 0;
     return off;
+}
+
+// Freed blocks (segment, header offset), oldest first. A freed block rests
+// until LOCAL_RESTING_BLOCKS more were freed before its space is handed out
+// again, so that a stale handle names no live block instead of a new one.
+std::deque<std::pair<HGLOBAL, DWORD>> g_resting;
+
+// Lets a resting block's space be allocated again.
+void wake(HGLOBAL seg, DWORD off)
+{
+    Locked l(seg);
+    if (!l.p || off + kBlockHeader > rd(l.p, 0) || rd(l.p, off + 2) != kResting)
+        return;
+    wr(l.p, off + 2, kFree);
+    SegmentIndex& idx = indexOf(seg);
+    if (off < idx.firstFree)
+        idx.firstFree = off;
+}
+
+void rest(HGLOBAL seg, DWORD off)
+{
+    g_resting.emplace_back(seg, off);
+    if (g_resting.size() > LOCAL_RESTING_BLOCKS) {
+        std::pair<HGLOBAL, DWORD> oldest = g_resting.front();
+        g_resting.pop_front();
+        wake(oldest.first, oldest.second);
+    }
+}
+
+// Wakes every resting block of the segment at or after `from` (its tail is
+// given back) and forgets them; with from 0, forgets the whole segment's.
+void forgetResting(HGLOBAL seg, DWORD from, bool wakeThem)
+{
+    for (auto it = g_resting.begin(); it != g_resting.end();) {
+        if (it->first == seg && it->second >= from) {
+            if (wakeThem)
+                wake(seg, it->second);
+            it = g_resting.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 } // namespace
@@ -75,6 +123,7 @@ BOOL LocalInit(HGLOBAL seg, WORD start, WORD managed)
 {
     if (managed < kHeader + kBlockHeader + 4 || GlobalSize(seg) < (DWORD)managed)
         return FALSE;
+    forgetResting(seg, 0, false);
     Locked l(seg);
     if (!l.p)
         return FALSE;
@@ -107,10 +156,10 @@ WORD LocalAlloc(HGLOBAL seg, WORD size)
             GlobalUnlock(seg);
             return 0;
         }
-        bool used = rd(p, off + 2) != 0;
+        bool used = rd(p, off + 2) != kFree;
         if (!used) {
             DWORD next = off + bsize;
-            while (next + kBlockHeader <= end && rd(p, next + 2) == 0 && rd(p, next) >= kBlockHeader + 4
+            while (next + kBlockHeader <= end && rd(p, next + 2) == kFree && rd(p, next) >= kBlockHeader + 4
                    && next + rd(p, next) <= end && bsize + rd(p, next) <= 0xFFFC) {
                 bsize = (WORD)(bsize + rd(p, next));
                 wr(p, off, bsize);
@@ -148,18 +197,18 @@ WORD LocalAlloc(HGLOBAL seg, WORD size)
         newEnd = (GlobalSize(seg) - 16) & ~3u;
         wr(p, 0, (WORD)newEnd);
         wr(p, tailStart, (WORD)(newEnd - tailStart));
-        wr(p, tailStart + 2, 0);
+        wr(p, tailStart + 2, kFree);
         end = newEnd;
         off = tailStart;
     }
     WORD bsize = rd(p, off);
     if (bsize - need >= kBlockHeader + 4) {
         wr(p, off + need, (WORD)(bsize - need));
-        wr(p, off + need + 2, 0);
+        wr(p, off + need + 2, kFree);
         bsize = (WORD)need;
     }
     wr(p, off, bsize);
-    wr(p, off + 2, 1);
+    wr(p, off + 2, kInUse);
     if (allUsedBefore)
         idx.firstFree = off + bsize;
     setLive(seg, (WORD)(off + kBlockHeader), true);
@@ -177,12 +226,10 @@ BOOL LocalFree(HGLOBAL seg, WORD handle)
     DWORD off = findBlock(seg, l.p, rd(l.p, 0), handle);
     if (!off)
         return FALSE;
-    wr(l.p, off + 2, 0);
+    wr(l.p, off + 2, kResting);
     setLive(seg, handle, false);
-    SegmentIndex& idx = indexOf(seg);
-    if (off < idx.firstFree)
-        idx.firstFree = off;
     wr(l.p, 2, (WORD)(rd(l.p, 2) - 1));
+    rest(seg, off);
     return TRUE;
 }
 
@@ -201,13 +248,13 @@ DWORD LocalShrink(HGLOBAL seg, WORD minSize)
     if (!p)
         return 0;
     DWORD end = rd(p, 0);
-    // Find the start of the trailing run of free blocks.
+    // Find the start of the trailing run of free (or resting) blocks.
     DWORD off = kHeader, tail = 0;
     while (off + kBlockHeader <= end) {
         WORD bsize = rd(p, off);
         if (bsize < kBlockHeader + 4 || off + bsize > end)
             break;
-        if (rd(p, off + 2) == 0) {
+        if (rd(p, off + 2) != kInUse) {
             if (!tail)
                 tail = off;
         } else {
@@ -232,9 +279,11 @@ DWORD LocalShrink(HGLOBAL seg, WORD minSize)
     newEnd = (newSize - 16) & ~3u;
     if (indexOf(seg).firstFree > tail)
         indexOf(seg).firstFree = tail;
+    // The resting blocks of the tail go with it.
+    forgetResting(seg, tail, false);
     wr(p, 0, (WORD)newEnd);
     wr(p, tail, (WORD)(newEnd - tail));
-    wr(p, tail + 2, 0);
+    wr(p, tail + 2, kFree);
     GlobalUnlock(seg);
     GlobalReAlloc(seg, newSize, GMEM_MOVEABLE);
     return GlobalSize(seg);
@@ -242,6 +291,7 @@ DWORD LocalShrink(HGLOBAL seg, WORD minSize)
 
 void LocalDiscard(HGLOBAL seg)
 {
+    forgetResting(seg, 0, false);
     auto& t = indexes();
     if (seg < t.size())
         t[seg] = SegmentIndex();

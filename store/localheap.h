@@ -7,6 +7,7 @@
 // its data. A block's handle is the offset of its data, so offset 0 is never
 // handed out. Actual sizes are the request rounded up to a multiple of 4
 // (at least 4). Blocks never move; the segment grows up to 64 KB.
+#include <cstddef>
 #include <vector>
 #include "platform/types.h"
 
@@ -16,8 +17,11 @@ constexpr DWORD LOCAL_SEGMENT_LIMIT = 65536;
 BOOL LocalInit(HGLOBAL seg, WORD start, WORD managed);
 // Zero-filled fixed block; 0 when it does not fit even after growing.
 WORD LocalAlloc(HGLOBAL seg, WORD size);
-// Releases a block; 0 unless `handle` names a live block of this segment.
+// Releases a block; 0 unless `handle` names a live block of this segment. The
+// block's space rests until LOCAL_RESTING_BLOCKS more blocks were freed (or
+// its segment gives its tail back), so its handle is not handed out at once.
 BOOL LocalFree(HGLOBAL seg, WORD handle);
+constexpr size_t LOCAL_RESTING_BLOCKS = 64;
 // Actual size of a live block, 0 otherwise.
 WORD LocalSize(HGLOBAL seg, WORD handle);
 // Gives back trailing free space down to `minSize` bytes; returns the new size.

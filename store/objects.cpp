@@ -3,13 +3,12 @@
 #include <cstring>
 #include "platform/memory.h"
 #include "platform/window.h"
-#include "store/fontuse.h"
+#include "resources/ids.h"
 #include "store/heap.h"
-#include "store/noteuse.h"
+#include "store/hooks.h"
 
 namespace {
 
-constexpr int kNoMemory = 3021;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
@@ -44,8 +43,8 @@ DocField prototypeField(int kind, bool* has)
 
 void setRing(ObjRef o, ObjRef prev, ObjRef next)
 {
-    OBJ_Set(o, OF_prevObject, (long)prev);
-    OBJ_Set(o, OF_nextObject, (long)next);
+    OBJ_SetRef(o, OF_prevObject, prev);
+    OBJ_SetRef(o, OF_nextObject, next);
 }
 
 void countLinked(ObjRef doc, ObjRef obj, int delta)
@@ -60,40 +59,40 @@ void insertAfter(ObjRef after, ObjRef obj)
 {
     ObjRef next = OBJ_Next(after);
     setRing(obj, after, next);
-    OBJ_Set(after, OF_nextObject, (long)obj);
-    OBJ_Set(next, OF_prevObject, (long)obj);
+    OBJ_SetRef(after, OF_nextObject, obj);
+    OBJ_SetRef(next, OF_prevObject, obj);
 }
 
-void freeRef(ObjRef obj, ObjField f)
+void freeBlock(ObjRef obj, ObjField f)
 {
-    ObjRef r = OBJ_Ref(obj, f);
-    if (r && HEAP_Free(&r))
-        OBJ_Set(obj, f, 0);
+    BlockRef b = OBJ_Block(obj, f);
+    if (b && HEAP_Free(&b))
+        OBJ_SetBlock(obj, f, NULL_REF);
 }
 
 // Copies the field layout block of src onto dst, counting one more use of each font.
 int copyLayoutBlock(ObjRef doc, ObjRef src, ObjRef dst)
 {
-    ObjRef block = OBJ_Ref(src, OF_layoutRef);
-    ObjRef copy = NULL_REF;
+    BlockRef block = OBJ_Block(src, OF_layoutRef);
+    BlockRef copy = NULL_REF;
     long len = OBJ_Get(src, OF_layoutLength);
     if (block && len > 0 && !HEAP_Duplicate(block, &copy))
-        return kNoMemory;
-    ObjRef old = OBJ_Ref(dst, OF_layoutRef);
+        return IDS_ERR_MEMORY;
+    BlockRef old = OBJ_Block(dst, OF_layoutRef);
     if (old) {
         long oldLen = OBJ_Get(dst, OF_layoutLength);
         BYTE* p = HEAP_Lock(old);
         for (long i = 0; p && i + 5 <= oldLen; i += 5)
-            FONT_ReleaseUse(doc, p[i + 3]);
+            STORE_ReleaseFontUse(doc, p[i + 3]);
         HEAP_Unlock(old);
         HEAP_Free(&old);
     }
-    OBJ_Set(dst, OF_layoutRef, (long)copy);
+    OBJ_SetBlock(dst, OF_layoutRef, copy);
     OBJ_Set(dst, OF_layoutLength, copy ? len : 0);
     if (copy) {
         BYTE* p = HEAP_Lock(copy);
         for (long i = 0; p && i + 5 <= len; i += 5)
-            FONT_AddUse(doc, p[i + 3]);
+            STORE_AddFontUse(doc, p[i + 3]);
         HEAP_Unlock(copy);
     }
     return 0;
@@ -103,14 +102,14 @@ int copyLayoutBlock(ObjRef doc, ObjRef src, ObjRef dst)
 
 int OBJ_AllocRecord(ObjRef* out)
 {
-    return HEAP_Alloc(out, OBJ_RECORD_SIZE) ? 0 : kNoMemory;
+    return HEAP_Alloc(out, OBJ_RECORD_SIZE) ? 0 : IDS_ERR_MEMORY;
 }
 
 int OBJ_Create(ObjRef doc, int kind, ObjRef* out)
 {
     ObjRef obj = NULL_REF;
     if (!HEAP_Alloc(&obj, OBJ_RECORD_SIZE))
-        return kNoMemory;
+        return IDS_ERR_MEMORY;
     OBJ_Set(obj, OF_kind, kind);
     ObjRef proto = DOC_PrototypeFor(doc, kind);
     if (proto) {
@@ -136,7 +135,7 @@ void OBJ_Link(ObjRef doc, ObjRef obj)
         setRing(obj, obj, obj);
     else
         insertAfter(head, obj);
-    DOC_Set(doc, DF_ringHead, (long)obj);
+    DOC_SetRef(doc, DF_ringHead, obj);
     countLinked(doc, obj, +1);
 }
 
@@ -174,10 +173,10 @@ void OBJ_Unlink(ObjRef doc, ObjRef obj)
         if (head == obj)
             DOC_Set(doc, DF_ringHead, 0);
     } else {
-        OBJ_Set(prev, OF_nextObject, (long)next);
-        OBJ_Set(next, OF_prevObject, (long)prev);
+        OBJ_SetRef(prev, OF_nextObject, next);
+        OBJ_SetRef(next, OF_prevObject, prev);
         if (head == obj)
-            DOC_Set(doc, DF_ringHead, (long)prev);
+            DOC_SetRef(doc, DF_ringHead, prev);
     }
     setRing(obj, NULL_REF, NULL_REF);
     countLinked(doc, obj, -1);
@@ -191,8 +190,8 @@ void OBJ_Free(ObjRef doc, ObjRef* objp)
     int kind = OBJ_Kind(obj);
     switch (kind) {
     case KIND_BOX: {
-        freeRef(obj, OF_textRef);
-        ObjRef layout = OBJ_Ref(obj, OF_layoutRef);
+        freeBlock(obj, OF_textRef);
+        BlockRef layout = OBJ_Block(obj, OF_layoutRef);
         if (layout) {
             long len = OBJ_Get(obj, OF_layoutLength);
             BYTE* p = HEAP_Lock(layout);
@@ -200,19 +199,19 @@ void OBJ_Free(ObjRef doc, ObjRef* objp)
             if (len > size)
                 len = size;
             for (long i = 0; p && i + 5 <= len; i += 5)
-                FONT_ReleaseUse(doc, p[i + 3]);
+                STORE_ReleaseFontUse(doc, p[i + 3]);
             HEAP_Unlock(layout);
-            freeRef(obj, OF_layoutRef);
+            freeBlock(obj, OF_layoutRef);
         }
-        freeRef(obj, OF_pictureName);
-        NOTE_FreeForBox(doc, (DWORD)OBJ_Get(obj, OF_noteKey));
+        freeBlock(obj, OF_pictureName);
+        STORE_FreeNote(doc, (DWORD)OBJ_Get(obj, OF_noteKey));
         OBJ_Set(obj, OF_noteKey, 0);
         break;
     }
     case KIND_LABEL:
-        freeRef(obj, OF_textRef);
-        FONT_ReleaseUse(doc, OBJ_Style(obj) >> 8);
-        NOTE_FreeForBox(doc, (DWORD)OBJ_Get(obj, OF_noteKey));
+        freeBlock(obj, OF_textRef);
+        STORE_ReleaseFontUse(doc, OBJ_Style(obj) >> 8);
+        STORE_FreeNote(doc, (DWORD)OBJ_Get(obj, OF_noteKey));
         OBJ_Set(obj, OF_noteKey, 0);
         break;
     case KIND_FRAME:
@@ -233,7 +232,7 @@ void OBJ_Free(ObjRef doc, ObjRef* objp)
     default:
         // A point block is freed whatever pointCount says, so none is left behind.
         if (KIND_IsLine(kind))
-            freeRef(obj, OF_morePoints);
+            freeBlock(obj, OF_morePoints);
         break;
     }
     HEAP_Free(objp);
@@ -241,7 +240,7 @@ void OBJ_Free(ObjRef doc, ObjRef* objp)
 
 ObjRef DOC_OfChart(HWND chartWnd)
 {
-    return chartWnd && IsWindow(chartWnd) ? (ObjRef)GetWindowLong(chartWnd, 0) : NULL_REF;
+    return chartWnd && IsWindow(chartWnd) ? ObjRef((uint32_t)GetWindowLong(chartWnd, 0)) : NULL_REF;
 }
 
 ObjRef DOC_FirstObject(ObjRef doc)
@@ -361,12 +360,12 @@ int DOC_CreatePrototypes(ObjRef doc)
         if (!HEAP_Alloc(&made[i], OBJ_RECORD_SIZE)) {
             for (int j = 0; j < i; ++j)
                 HEAP_Free(&made[j]);
-            return kNoMemory;
+            return IDS_ERR_MEMORY;
         }
         OBJ_ApplyDefaultStyle(made[i], kProtos[i].kind);
     }
     for (int i = 0; i < 5; ++i)
-        DOC_Set(doc, kProtos[i].field, (long)made[i]);
+        DOC_SetRef(doc, kProtos[i].field, made[i]);
     return 0;
 }
 
@@ -400,9 +399,9 @@ int OBJ_CopyStyle(ObjRef doc, ObjRef src, ObjRef dst, int flags)
         }
         if (sk == KIND_LABEL && dk == KIND_LABEL) {
             if (d >> 8)
-                FONT_ReleaseUse(doc, d >> 8);
+                STORE_ReleaseFontUse(doc, d >> 8);
             d = s;
-            FONT_AddUse(doc, s >> 8);
+            STORE_AddFontUse(doc, s >> 8);
         }
         OBJ_Set(dst, OF_styleFlags, d);
         if (sk == KIND_BOX && dk == KIND_BOX && !(flags & STYLE_NO_LAYOUT))

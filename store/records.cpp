@@ -36,9 +36,76 @@ void REC_Write(BYTE* rec, const FieldInfo& f, long value, int index)
         p[i] = (BYTE)(v >> (8 * i));
 }
 
+#if QLN_CHECKED_REFS
+namespace {
+
+// Whether a block's actual size is that of a record of `size` bytes: the local
+// heap rounds up and may add a remainder too small to stand alone.
+bool recordSized(WORD actual, int size)
+{
+    WORD least = LocalActualSize((WORD)size);
+    return actual >= least && actual < least + LOCAL_BLOCK_HEADER + 4;
+}
+
+} // namespace
+
+bool REC_CheckObject(ObjRef obj, const BYTE* p, ObjField f)
+{
+    if (!obj)
+        return true;
+    if (!p) {
+        REF_Fault("a stale or damaged reference to an object record", obj.bits());
+        return false;
+    }
+    if (!recordSized(HEAP_Size(obj), OBJ_RECORD_SIZE)) {
+        REF_Fault("a block that is not an object record used as one", obj.bits());
+        return false;
+    }
+    int kind = p[OBJ_FIELDS[OF_kind].offset];
+    bool shapedField = f >= OF_FIRST_SHAPED && f < OF_FIRST_LINE;
+    bool lineField = f >= OF_FIRST_LINE;
+    if ((shapedField && !KIND_IsShaped(kind)) || (lineField && !KIND_IsLine(kind))) {
+        REF_Fault(shapedField ? "a shaped object's field read or written on a line"
+                              : "a line's field read or written on a shaped object",
+                  obj.bits());
+        return false;
+    }
+    return true;
+}
+
+bool REC_CheckDocument(ObjRef doc, const BYTE* p)
+{
+    if (!doc)
+        return true;
+    if (!p) {
+        REF_Fault("a stale or damaged reference to the document record", doc.bits());
+        return false;
+    }
+    if (!recordSized(HEAP_Size(doc), DOC_RECORD_SIZE)) {
+        REF_Fault("a block that is not the document record used as one", doc.bits());
+        return false;
+    }
+    return true;
+}
+
+void REC_CheckFieldType(const FieldInfo& f, FieldType type)
+{
+    if (f.type != type)
+        REF_Fault(type == FT_REF ? "a field that holds no record read or written as a record"
+                                 : "a field that holds no block read or written as a block",
+                  0);
+}
+#endif
+
 void OBJ_Set(ObjRef obj, ObjField f, long value, int index)
 {
     BYTE* p = HEAP_Lock(obj);
+#if QLN_CHECKED_REFS
+    if (!REC_CheckObject(obj, p, f)) {
+        HEAP_Unlock(obj);
+        return;
+    }
+#endif
     if (!p)
         return;
     REC_Write(p, OBJ_FIELDS[f], value, index);
@@ -48,6 +115,12 @@ void OBJ_Set(ObjRef obj, ObjField f, long value, int index)
 void DOC_Set(ObjRef doc, DocField f, long value, int index)
 {
     BYTE* p = HEAP_Lock(doc);
+#if QLN_CHECKED_REFS
+    if (!REC_CheckDocument(doc, p)) {
+        HEAP_Unlock(doc);
+        return;
+    }
+#endif
     if (!p)
         return;
     REC_Write(p, DOC_FIELDS[f], value, index);
@@ -78,6 +151,10 @@ RECT OBJ_Bounds(ObjRef o)
 {
     RECT r{};
     const BYTE* p = HEAP_View(o);
+#if QLN_CHECKED_REFS
+    if (!REC_CheckObject(o, p, OF_bounds))
+        return r;
+#endif
     if (!p)
         return r;
     const FieldInfo& f = OBJ_FIELDS[OF_bounds];
@@ -91,6 +168,12 @@ RECT OBJ_Bounds(ObjRef o)
 void OBJ_SetBounds(ObjRef o, const RECT& r)
 {
     BYTE* p = HEAP_Lock(o);
+#if QLN_CHECKED_REFS
+    if (!REC_CheckObject(o, p, OF_bounds)) {
+        HEAP_Unlock(o);
+        return;
+    }
+#endif
     if (!p)
         return;
     const FieldInfo& f = OBJ_FIELDS[OF_bounds];

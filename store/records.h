@@ -59,7 +59,8 @@ enum : int {
     ARR_FRAMEDLIST = 8,
 };
 
-enum FieldType : BYTE { FT_U8, FT_I16, FT_U16, FT_U32, FT_REF, FT_BYTES };
+// FT_REF holds an ObjRef (a record), FT_BLOCK a BlockRef (a memory block).
+enum FieldType : BYTE { FT_U8, FT_I16, FT_U16, FT_U32, FT_REF, FT_BLOCK, FT_BYTES };
 
 struct FieldInfo {
     const char* name;
@@ -116,14 +117,26 @@ void REC_Write(BYTE* rec, const FieldInfo& f, long value, int index = 0);
 
 // One field of a heap record: reads through the heap's read-only view, writes
 // lock and unlock the segment. 0 (nothing written) for a damaged reference.
+// Debug builds check that the reference names a live record of the right
+// size and, for the fields of shaped objects or of lines, of the right kind.
 inline long OBJ_Get(ObjRef obj, ObjField f, int index = 0);
 void OBJ_Set(ObjRef obj, ObjField f, long value, int index = 0);
 inline long DOC_Get(ObjRef doc, DocField f, int index = 0);
 void DOC_Set(ObjRef doc, DocField f, long value, int index = 0);
 
+// Reference fields: a record (FT_REF) or a block (FT_BLOCK); debug builds
+// check the field holds that kind.
+inline ObjRef OBJ_Ref(ObjRef o, ObjField f);
+inline BlockRef OBJ_Block(ObjRef o, ObjField f);
+inline void OBJ_SetRef(ObjRef o, ObjField f, ObjRef r);
+inline void OBJ_SetBlock(ObjRef o, ObjField f, BlockRef b);
+inline ObjRef DOC_Ref(ObjRef d, DocField f);
+inline BlockRef DOC_Block(ObjRef d, DocField f);
+inline void DOC_SetRef(ObjRef d, DocField f, ObjRef r);
+inline void DOC_SetBlock(ObjRef d, DocField f, BlockRef b);
+
 // Convenience accessors.
 inline int OBJ_Kind(ObjRef o) { return (int)OBJ_Get(o, OF_kind); }
-inline ObjRef OBJ_Ref(ObjRef o, ObjField f) { return (ObjRef)OBJ_Get(o, f); }
 inline WORD OBJ_Style(ObjRef o) { return (WORD)OBJ_Get(o, OF_styleFlags); }
 inline bool OBJ_HasStyle(ObjRef o, WORD bits) { return (OBJ_Style(o) & bits) != 0; }
 void OBJ_SetStyleBits(ObjRef o, WORD bits, bool on);
@@ -131,7 +144,6 @@ RECT OBJ_Bounds(ObjRef o);
 void OBJ_SetBounds(ObjRef o, const RECT& r);
 POINT OBJ_Point(ObjRef o, ObjField f);          // placePoint, relOffset, endPoint, endOffset
 void OBJ_SetPoint(ObjRef o, ObjField f, POINT p);
-inline ObjRef DOC_Ref(ObjRef d, DocField f) { return (ObjRef)DOC_Get(d, f); }
 
 #include "store/recordlayout.h"
 #include "store/heap.h"
@@ -153,14 +165,59 @@ inline long REC_Read(const BYTE* rec, const FieldInfo& f, int index)
     }
 }
 
+#if QLN_CHECKED_REFS
+// The checks of a debug build: false (after reporting the fault) when the
+// record may not be accessed this way. A null reference passes unreported.
+bool REC_CheckObject(ObjRef obj, const BYTE* p, ObjField f);
+bool REC_CheckDocument(ObjRef doc, const BYTE* p);
+void REC_CheckFieldType(const FieldInfo& f, FieldType type);
+#endif
+
 inline long OBJ_Get(ObjRef obj, ObjField f, int index)
 {
     const BYTE* p = HEAP_View(obj);
+#if QLN_CHECKED_REFS
+    if (!REC_CheckObject(obj, p, f))
+        return 0;
+#endif
     return p ? REC_Read(p, OBJ_FIELDS[f], index) : 0;
 }
 
 inline long DOC_Get(ObjRef doc, DocField f, int index)
 {
     const BYTE* p = HEAP_View(doc);
+#if QLN_CHECKED_REFS
+    if (!REC_CheckDocument(doc, p))
+        return 0;
+#endif
     return p ? REC_Read(p, DOC_FIELDS[f], index) : 0;
 }
+
+// The reference a field's value names, of the kind the field holds.
+template <class Ref>
+inline Ref REC_RefOf(const FieldInfo& f, long value)
+{
+#if QLN_CHECKED_REFS
+    REC_CheckFieldType(f, Ref::kind == REF_RECORD ? FT_REF : FT_BLOCK);
+#endif
+    return Ref((uint32_t)value);
+}
+
+// The value a field stores for a reference of the kind it holds.
+template <class Ref>
+inline long REC_ValueOf(const FieldInfo& f, Ref r)
+{
+#if QLN_CHECKED_REFS
+    REC_CheckFieldType(f, Ref::kind == REF_RECORD ? FT_REF : FT_BLOCK);
+#endif
+    return (long)r.bits();
+}
+
+inline ObjRef OBJ_Ref(ObjRef o, ObjField f) { return REC_RefOf<ObjRef>(OBJ_FIELDS[f], OBJ_Get(o, f)); }
+inline BlockRef OBJ_Block(ObjRef o, ObjField f) { return REC_RefOf<BlockRef>(OBJ_FIELDS[f], OBJ_Get(o, f)); }
+inline ObjRef DOC_Ref(ObjRef d, DocField f) { return REC_RefOf<ObjRef>(DOC_FIELDS[f], DOC_Get(d, f)); }
+inline BlockRef DOC_Block(ObjRef d, DocField f) { return REC_RefOf<BlockRef>(DOC_FIELDS[f], DOC_Get(d, f)); }
+inline void OBJ_SetRef(ObjRef o, ObjField f, ObjRef r) { OBJ_Set(o, f, REC_ValueOf(OBJ_FIELDS[f], r)); }
+inline void OBJ_SetBlock(ObjRef o, ObjField f, BlockRef b) { OBJ_Set(o, f, REC_ValueOf(OBJ_FIELDS[f], b)); }
+inline void DOC_SetRef(ObjRef d, DocField f, ObjRef r) { DOC_Set(d, f, REC_ValueOf(DOC_FIELDS[f], r)); }
+inline void DOC_SetBlock(ObjRef d, DocField f, BlockRef b) { DOC_Set(d, f, REC_ValueOf(DOC_FIELDS[f], b)); }

@@ -41,7 +41,7 @@ void notify(HWND w, bool menus)
 
 bool hasPointFlags(ObjRef o)
 {
-    return KIND_IsLine(OBJ_Kind(o)) && OBJ_Get(o, OF_pointCount) > 2 && OBJ_Ref(o, OF_morePoints);
+    return KIND_IsLine(OBJ_Kind(o)) && OBJ_Get(o, OF_pointCount) > 2 && OBJ_Block(o, OF_morePoints);
 }
 
 // Calls fn(flag byte) for each point entry of a line with more than two points.
@@ -50,7 +50,7 @@ void forEachPointFlag(ObjRef line, Fn fn)
 {
     if (!hasPointFlags(line))
         return;
-    ObjRef block = OBJ_Ref(line, OF_morePoints);
+    BlockRef block = OBJ_Block(line, OF_morePoints);
     long n = OBJ_Get(line, OF_pointCount) - 1;
     long fit = HEAP_Size(block) / kPointEntry;
     if (n > fit)

@@ -2,9 +2,8 @@
 
 #include <unordered_set>
 
-#include "layout/arrange.h"
-#include "layout/connectors.h"
 #include "platform/memory.h"
+#include "store/framemembers.h"
 #include "store/heap.h"
 #include "store/objects.h"
 
@@ -33,8 +32,8 @@ Links links(ObjRef b)
     return l;
 }
 
-void setSibling(ObjRef b, ObjRef s) { OBJ_Set(b, OF_siblingLink, (long)s); }
-void setFirstChild(ObjRef b, ObjRef c) { OBJ_Set(b, OF_firstChild, (long)c); }
+void setSibling(ObjRef b, ObjRef s) { OBJ_SetRef(b, OF_siblingLink, s); }
+void setFirstChild(ObjRef b, ObjRef c) { OBJ_SetRef(b, OF_firstChild, c); }
 void setLast(ObjRef b, bool on) { OBJ_SetStyleBits(b, SF_LASTSIBLING, on); }
 void setAssistant(ObjRef b, bool on) { OBJ_SetStyleBits(b, SF_ISASSISTANT, on); }
 
@@ -596,23 +595,10 @@ void TREE_RepairLastSibling(ObjRef doc)
 
 bool TREE_FrameEncloses(ObjRef frame, ObjRef box)
 {
-    DWORD members = (DWORD)OBJ_Get(frame, OF_textRef);
-    HGLOBAL h = LOWORD(members);
-    WORD count = HIWORD(members);
-    if (!h || !count)
-        return false;
-    const BYTE* p = GlobalLock(h);
-    if (!p)
-        return false;
-    DWORD size = GlobalSize(h);
-    bool found = false;
-    for (DWORD i = 0; i < count && (i + 1) * 4 <= size && !found; ++i) {
-        const BYTE* e = p + i * 4;
-        ObjRef r = (ObjRef)e[0] | ((ObjRef)e[1] << 8) | ((ObjRef)e[2] << 16) | ((ObjRef)e[3] << 24);
-        found = r == box;
-    }
-    GlobalUnlock(h);
-    return found;
+    for (ObjRef m : OBJ_FrameMembers(frame))
+        if (m == box)
+            return true;
+    return false;
 }
 
 void TREE_MarkBranch(ObjRef doc, ObjRef box)
@@ -646,56 +632,6 @@ void TREE_ClearMarks(ObjRef doc)
         OBJ_Set(o, OF_workMark, 0);
         return true;
     });
-}
-
-void TREE_UpdateBranchExtents(ObjRef doc, ObjRef box)
-{
-    long bound = TREE_WalkBound(doc);
-    for (long i = 0; box && i < bound; ++i) {
-        RECT r = OBJ_Bounds(box);
-        long left = 0, right = (long)r.right - r.left;
-        long bottom = (long)r.bottom - r.top + OBJ_Get(box, OF_textHeightBelow);
-        ChildIter it;
-        TREE_ChildBegin(&it, box, CHILD_ALL);
-        for (ObjRef c = TREE_ChildNext(&it); c; c = TREE_ChildNext(&it)) {
-            POINT p = OBJ_Point(c, OF_relOffset);
-            long l = OBJ_Get(c, OF_branchLeft) - p.x;
-            long rr = p.x + OBJ_Get(c, OF_branchRight);
-            long bb = p.y + OBJ_Get(c, OF_branchBottom);
-            left = l > left ? l : left;
-            right = rr > right ? rr : right;
-            bottom = bb > bottom ? bb : bottom;
-        }
-        bool same = OBJ_Get(box, OF_branchLeft) == left && OBJ_Get(box, OF_branchRight) == right &&
-                    OBJ_Get(box, OF_branchBottom) == bottom;
-        OBJ_Set(box, OF_branchLeft, left);
-        OBJ_Set(box, OF_branchRight, right);
-        OBJ_Set(box, OF_branchBottom, bottom);
-        ObjRef m = TREE_ManagerOf(box);
-        if (m && TREE_IsAssistant(box)) {
-            LAY_PlaceAssistants(doc, m);
-            LAY_RebuildConnectors(doc, m);
-        } else if (same && i > 0) {
-            // The moved box itself keeps its extents; its managers stop the walk.
-            return;
-        }
-        box = m;
-    }
-}
-
-int TREE_RelayoutUpward(ObjRef doc, ObjRef box)
-{
-    bool changed = true;
-    long bound = TREE_WalkBound(doc);
-    // The box's manager runs at least once: the box's own size may have
-    // changed without changing its extents.
-    for (long i = 0; box && (changed || i < 2) && i < bound + 2; ++i) {
-        ArrangeResult r = LAY_ArrangeBox(doc, box);
-        changed = r.extentsChanged || r.heightChanged;
-        LAY_RebuildConnectors(doc, box);
-        box = TREE_ManagerOf(box);
-    }
-    return 1;
 }
 
 std::vector<ObjRef> TREE_ReadingOrder(ObjRef doc)

@@ -117,14 +117,6 @@ void TREE_ClearMarks(ObjRef doc);
 // Whether a frame or work-group frame lists `box` among its members.
 bool TREE_FrameEncloses(ObjRef frame, ObjRef box);
 
-// Branch extents after a box was moved by hand: the box and its managers take
-// extents from their children's; assistants moved this way are placed again.
-void TREE_UpdateBranchExtents(ObjRef doc, ObjRef box);
-
-// Re-arranges the box's work group and walks up its managers while extents
-// change, rebuilding connector lines on the way. Returns 1.
-int TREE_RelayoutUpward(ObjRef doc, ObjRef box);
-
 // Every box of the tree from the top box in reading order: level by level,
 // each level left to right as a depth-first walk in child-list order meets
 // its boxes (the order of the keyboard's next-box moves). At most the box

@@ -10,6 +10,7 @@
 #include "platform/msgbox.h"
 #include "platform/msgqueue.h"
 #include "platform/window.h"
+#include "resources/ids.h"
 #include "store/heap.h"
 #include "store/objects.h"
 #include "store/records.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr int kNoMemory = 3021;
-constexpr int kNoMemoryForCopy = 3037;
 
 constexpr int kHeaderSize = 20;
 constexpr int kIdEntry = 4;
@@ -278,14 +277,14 @@ void relinkFromEntries(const Undoing& u)
         DWORD sib = getDword(e + 4), first = getDword(e + 8);
         ObjRef sibRef = DOC_Indexed(m, sib), firstRef = DOC_Indexed(m, first);
         if (!sib || sibRef)
-            OBJ_Set(box, OF_siblingLink, (long)sibRef);
+            OBJ_SetRef(box, OF_siblingLink, sibRef);
         if (!first || firstRef)
-            OBJ_Set(box, OF_firstChild, (long)firstRef);
+            OBJ_SetRef(box, OF_firstChild, firstRef);
         if (!sib)
             top = box;
     }
     if (top)
-        DOC_Set(u.doc, DF_topBox, (long)top);
+        DOC_SetRef(u.doc, DF_topBox, top);
 }
 
 // lastSibling flags, child counts and levels from the links.
@@ -319,15 +318,15 @@ int restoreBars(const Undoing& u)
         }
         ObjRef bar = NULL_REF;
         if (OBJ_Create(u.doc, KIND_BARLINE, &bar))
-            return kNoMemory;
+            return IDS_ERR_MEMORY;
         OBJ_Set(bar, OF_objectId, (long)note.id);
         OBJ_Set(bar, OF_lineColor, (long)getDword(note.style.data()));
         OBJ_Set(bar, OF_linePen, note.style[4]);
         OBJ_Set(bar, OF_startArrow, note.style[5]);
         OBJ_Set(bar, OF_endArrow, note.style[6]);
-        OBJ_Set(bar, OF_startAttach, (long)owner);
+        OBJ_SetRef(bar, OF_startAttach, owner);
         OBJ_RelinkOrdered(u.doc, bar);
-        OBJ_Set(last, OF_barLine, (long)bar);
+        OBJ_SetRef(last, OF_barLine, bar);
         m.emplace(note.id, bar);
     }
     return 0;
@@ -373,7 +372,7 @@ std::vector<DWORD> copyIds(const Entry& e, int* err)
 int undoAddition(Undoing& u)
 {
     if (!selectIds(u.chart, u.doc, listedIds(u.old)))
-        return kNoMemory;
+        return IDS_ERR_MEMORY;
     refreshMenus(u.chart);
     updatePass(u.chart, kSkipAllButLists);
     if (u.redo)
@@ -403,7 +402,7 @@ int restoreCopy(Undoing& u, int mode)
 {
     if (!g_hooks.restore || !u.old.copy)
         return 0;
-    return g_hooks.restore(u.chart, u.old.copy, mode) ? kNoMemory : 0;
+    return g_hooks.restore(u.chart, u.old.copy, mode) ? IDS_ERR_MEMORY : 0;
 }
 
 // Kinds 6 and 7: the saved copy goes back with its former ids.
@@ -429,10 +428,10 @@ int undoChange(Undoing& u, int kind)
     int err = 0;
     std::vector<DWORD> ids = copyIds(u.old, &err);
     if (err)
-        return kNoMemory;
+        return IDS_ERR_MEMORY;
     if (u.redo) {
         if (!selectIds(u.chart, u.doc, ids))
-            return kNoMemory;
+            return IDS_ERR_MEMORY;
         UNDO_Record(kind, u.counter);
     }
     if ((err = restoreCopy(u, kind == UNDO_FORMAT ? UNDO_COPY_STYLES : UNDO_COPY_PLAIN)))
@@ -459,15 +458,15 @@ int undoBoxMove(Undoing& u)
     int err = 0;
     std::vector<DWORD> ids = copyIds(u.old, &err);
     if (err || !selectIds(u.chart, u.doc, ids))
-        return kNoMemory;
+        return IDS_ERR_MEMORY;
     if (u.redo) {
         UNDO_Record(UNDO_BOXMOVE, u.counter);
         if (!selectIds(u.chart, u.doc, ids))
-            return kNoMemory;
+            return IDS_ERR_MEMORY;
     }
     if (g_hooks.restoreMovedBoxes) {
         if (u.old.copy && g_hooks.restoreMovedBoxes(u.chart, u.old.copy))
-            return kNoMemory;
+            return IDS_ERR_MEMORY;
         return relinkAndLayOut(u);
     }
     if (g_hooks.deleteSelection)
@@ -546,7 +545,7 @@ int UNDO_Record(int kind, int textId)
         // no entry, which reads as kind 0 too.
         g_entry.header = makeHeader(chart, doc, UNDO_NOTHING, IDS_UNDO_NOTHING, {}, 0);
         setMenu(IDS_UNDO_NOTHING, false);
-        showMessage(kNoMemoryForCopy, true);
+        showMessage(IDS_ERR_MEMORYOPERATION, true);
         return 0;
     }
     installEntry(std::move(e));
@@ -640,7 +639,7 @@ int UNDO_Undo(HWND, bool redo)
     if (g_hooks.repaint)
         g_hooks.repaint(u.chart);
     if (err) {
-        showMessage(kNoMemory, false);
+        showMessage(IDS_ERR_MEMORY, false);
         return 0;
     }
     return 1;

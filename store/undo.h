@@ -100,7 +100,7 @@ int UNDO_CounterText(int textId);
 // chart; it replaces the entry there was. Kind 0 resets (the Undo item reads
 // "Nothing to &Undo" and is grayed), 9 frees the journal. When the copy or
 // another block cannot be had: a beep, "Not enough memory to complete
-// operation.  Select fewer objects and try again." (3037) and the journal is
+// operation.  Select fewer objects and try again." (IDS_ERR_MEMORYOPERATION) and the journal is
 // reset; 0 then, else 1. The action goes ahead either way.
 int UNDO_Record(int kind, int textId);
 // Back to kind 0 ("Nothing to &Undo", grayed).
@@ -109,7 +109,7 @@ inline void UNDO_Reset() { UNDO_Record(UNDO_NOTHING, IDS_UNDO_NOTHING); }
 // Undoes the entry on its chart. With redo the entry becomes the one that
 // redoes it (its menu text the counter text), otherwise the journal is reset.
 // The whole entry stays alive until its positions are restored. 1, or 0 after
-// "Not enough memory." (3021): the undo stopped, the chart keeps what was
+// "Not enough memory." (IDS_ERR_MEMORY): the undo stopped, the chart keeps what was
 // restored and the journal is reset.
 int UNDO_Undo(HWND mainWnd, bool redo);
 

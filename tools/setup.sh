@@ -1,8 +1,12 @@
 #!/bin/sh
 # Set up, build and run Quillon on Debian 12.
 #   tools/setup.sh run    install what is missing, build, start the editor
-#   tools/setup.sh test   install what is missing, build, run every test headless, then
-#                         build again with the sanitizers (build-asan) and run every test there
+#   tools/setup.sh test   install what is missing, build, run every test headless
+#   tools/setup.sh test-debug   the same on a Debug build (build-debug/), whose
+#                               record accesses check every reference
+#   tools/setup.sh test-asan    the same with AddressSanitizer, LeakSanitizer and
+#                               UndefinedBehaviorSanitizer (build-asan/), the fuzz
+#                               targets over their corpora included
 set -e
 cd "$(dirname "$0")/.."
 mode="${1:-run}"
@@ -14,20 +18,23 @@ libxml2-utils"
 # shellcheck disable=SC2086
 sh tools/packages.sh $PACKAGES
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
+build="build"
+type="RelWithDebInfo"
+options=""
+case "$mode" in
+    test-debug) build="build-debug"; type="Debug" ;;
+    test-asan) build="build-asan"; options="-DQLN_SANITIZE=ON" ;;
+esac
+# shellcheck disable=SC2086
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE="$type" $options >/dev/null
+cmake --build "$build" -j "$(nproc)"
 
 case "$mode" in
     run)
         shift; exec ./build/quillon "$@" ;;
-    test)
-        (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 300)
-        # The same suite, the fuzz targets over their corpora included, under
-        # AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer.
-        cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQLN_SANITIZE=ON >/dev/null
-        cmake --build build-asan -j "$(nproc)"
-        cd build-asan
+    test|test-debug|test-asan)
+        cd "$build"
         QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 300 ;;
     *)
-        echo "usage: tools/setup.sh run|test" >&2; exit 2 ;;
+        echo "usage: tools/setup.sh run|test|test-debug|test-asan" >&2; exit 2 ;;
 esac

@@ -60,7 +60,7 @@ protected:
         prefDir = TEST_MakeDir("prefs" + std::to_string(++n));
         WriteProfileString("Quillon", "PrefPath", prefDir.c_str());
         g_answers = Answers();
-        DOC_Hooks hooks;
+        CHART_Hooks hooks;
         hooks.askWarning = [](HWND, int id, bool) {
             ++g_answers.asked;
             g_answers.askedId = id;
@@ -72,23 +72,23 @@ protected:
             return g_answers.saveReply;
         };
         hooks.addRecentFile = [](const std::string& path) { g_answers.recent = path; };
-        DOC_SetHooks(hooks);
+        CHART_SetHooks(hooks);
     }
     void TearDown() override
     {
         MEM_FailNth(0);
-        DOC_DestroyChart();
-        DOC_SetHooks(DOC_Hooks());
+        CHART_DestroyChart();
+        CHART_SetHooks(CHART_Hooks());
         HEAP_Destroy(mainWnd);
         DestroyWindow(mainWnd);
     }
-    ObjRef doc() const { return DOC_Current(); }
+    ObjRef doc() const { return CHART_Current(); }
 };
 
 TEST_F(DocumentTest, NewChartWithoutPreferencesHasTheBuiltInDefaults)
 {
-    ASSERT_EQ(DOC_NewChart(mainWnd), 0);
-    HWND chart = DOC_ChartWindow();
+    ASSERT_EQ(CHART_NewChart(mainWnd), 0);
+    HWND chart = CHART_ChartWindow();
     ASSERT_NE(chart, 0);
     ObjRef d = doc();
     ASSERT_NE(d, NULL_REF);
@@ -134,7 +134,7 @@ TEST_F(DocumentTest, NewChartWithoutPreferencesHasTheBuiltInDefaults)
     EXPECT_TRUE(SEL_IsSelected(top));
 
     EXPECT_EQ(GetWindowText(mainWnd), "Quillon - (Untitled)");
-    EXPECT_TRUE(DOC_FileName().empty());
+    EXPECT_TRUE(CHART_FileName().empty());
     EXPECT_EQ(GetWindowLong(chart, CHART_LONG_MOUSE), MAKELONG((WORD)-1000, (WORD)-1000));
     for (int id : {CHART_ID_HSCROLL, CHART_ID_VSCROLL, CHART_ID_JOYSTICK, CHART_ID_HRULER, CHART_ID_VRULER})
         EXPECT_NE(GetDlgItem(chart, id), 0) << id;
@@ -142,14 +142,14 @@ TEST_F(DocumentTest, NewChartWithoutPreferencesHasTheBuiltInDefaults)
 
 TEST_F(DocumentTest, ReadablePreferencesAreAdoptedAndDamagedOnesAreNot)
 {
-    ASSERT_EQ(DOC_NewChart(mainWnd), 0);
+    ASSERT_EQ(CHART_NewChart(mainWnd), 0);
     ObjRef d = doc();
     DOC_Set(d, DF_pageWidth, 2000);
     DOC_Set(d, DF_landscape, 0);
     ASSERT_EQ(FLD_Add(d, "Phone"), 0);
-    ASSERT_EQ(CHF_WritePreferences(d, DOC_PreferencesPath()), 0);
+    ASSERT_EQ(CHF_WritePreferences(d, CHART_PreferencesPath()), 0);
 
-    ASSERT_EQ(DOC_NewChart(mainWnd), 0);
+    ASSERT_EQ(CHART_NewChart(mainWnd), 0);
     d = doc();
     EXPECT_EQ(DOC_Get(d, DF_pageWidth), 2000);
     EXPECT_EQ(DOC_Get(d, DF_landscape), 0);
@@ -158,14 +158,14 @@ TEST_F(DocumentTest, ReadablePreferencesAreAdoptedAndDamagedOnesAreNot)
     EXPECT_EQ(DOC_Get(d, DF_boxCount), 1);
 
     // A file cut short is not taken in part.
-    std::string path = DOC_PreferencesPath();
+    std::string path = CHART_PreferencesPath();
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
     ASSERT_GT(bytes.size(), 40u);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() - 20);
 
-    ASSERT_EQ(DOC_NewChart(mainWnd), 0);
+    ASSERT_EQ(CHART_NewChart(mainWnd), 0);
     d = doc();
     EXPECT_EQ(DOC_Get(d, DF_pageWidth), 3520);
     EXPECT_EQ(DOC_Get(d, DF_landscape), 1);
@@ -176,33 +176,33 @@ TEST_F(DocumentTest, ReadablePreferencesAreAdoptedAndDamagedOnesAreNot)
 // laid out (a box prototype wider than the chart extent) are not taken.
 TEST_F(DocumentTest, PreferencesInWhichANewChartCannotBeLaidOutAreNotTaken)
 {
-    ASSERT_EQ(DOC_NewChart(mainWnd), 0);
+    ASSERT_EQ(CHART_NewChart(mainWnd), 0);
     ObjRef d = doc();
     DOC_Set(d, DF_pageWidth, 2000);
     ObjRef proto = DOC_Ref(d, DF_boxPrototype);
     OBJ_SetStyleBits(proto, SF_AUTOWIDTH | SF_AUTOHEIGHT, false);
     OBJ_SetBounds(proto, RECT{0, 0, 32000, 400});
-    ASSERT_EQ(CHF_WritePreferences(d, DOC_PreferencesPath()), 0);
+    ASSERT_EQ(CHF_WritePreferences(d, CHART_PreferencesPath()), 0);
 
-    ASSERT_EQ(DOC_NewChart(mainWnd), 0);
+    ASSERT_EQ(CHART_NewChart(mainWnd), 0);
     d = doc();
     EXPECT_EQ(DOC_Get(d, DF_pageWidth), 3520);
     EXPECT_EQ(DOC_Get(d, DF_boxCount), 1);
-    EXPECT_EQ(DOC_RecomputeAll(DOC_ChartWindow()), 0);
+    EXPECT_EQ(CHART_RecomputeAll(CHART_ChartWindow()), 0);
 }
 
 TEST_F(DocumentTest, ClosingFreesEveryObjectAndBlock)
 {
     size_t blocks = MEM_LiveBlocks();
-    ASSERT_EQ(DOC_NewChart(mainWnd), 0);
+    ASSERT_EQ(CHART_NewChart(mainWnd), 0);
     ObjRef note = NULL_REF;
     ASSERT_EQ(HEAP_Alloc(&note, NOTE_SIZE), 1);
     NRING_Append(note);
     ASSERT_GT(HEAP_TotalUsage(), 0u);
-    DOC_DestroyChart();
+    CHART_DestroyChart();
     EXPECT_EQ(NRING_Count(), 0);
-    EXPECT_EQ(DOC_ChartWindow(), 0);
-    EXPECT_EQ(DOC_Current(), NULL_REF);
+    EXPECT_EQ(CHART_ChartWindow(), 0);
+    EXPECT_EQ(CHART_Current(), NULL_REF);
     EXPECT_EQ(HEAP_TotalUsage(), 0u);
     EXPECT_EQ(HEAP_SegmentCount(), 0);
     EXPECT_EQ(MEM_LiveBlocks(), blocks);
@@ -214,42 +214,42 @@ TEST_F(DocumentTest, FailedAllocationsLeaveNoChartAndNoLeak)
     int failures = 0;
     for (int n = 1; n < 400; ++n) {
         MEM_FailNth(n);
-        int err = DOC_NewChart(mainWnd);
+        int err = CHART_NewChart(mainWnd);
         MEM_FailNth(0);
         if (err == 0)
             break;
         ++failures;
         EXPECT_EQ(err, 3022) << n;
-        EXPECT_EQ(DOC_ChartWindow(), 0) << n;
+        EXPECT_EQ(CHART_ChartWindow(), 0) << n;
         EXPECT_EQ(HEAP_TotalUsage(), 0u) << n;
         EXPECT_EQ(MEM_LiveBlocks(), blocks) << n;
     }
     EXPECT_GT(failures, 0);
-    EXPECT_NE(DOC_ChartWindow(), 0);
+    EXPECT_NE(CHART_ChartWindow(), 0);
 }
 
 TEST_F(DocumentTest, NewChartAsksToSaveAndStopsWhenCancelled)
 {
-    ASSERT_EQ(DOC_NewChart(mainWnd), 0);
+    ASSERT_EQ(CHART_NewChart(mainWnd), 0);
     EXPECT_EQ(g_answers.saveAsked, 0);
-    HWND first = DOC_ChartWindow();
+    HWND first = CHART_ChartWindow();
     g_answers.saveReply = false;
-    ASSERT_EQ(DOC_NewChart(mainWnd), 0);
+    ASSERT_EQ(CHART_NewChart(mainWnd), 0);
     EXPECT_EQ(g_answers.saveAsked, 1);
-    EXPECT_EQ(DOC_ChartWindow(), first);
+    EXPECT_EQ(CHART_ChartWindow(), first);
     g_answers.saveReply = true;
-    ASSERT_EQ(DOC_NewChart(mainWnd), 0);
+    ASSERT_EQ(CHART_NewChart(mainWnd), 0);
     EXPECT_FALSE(IsWindow(first));
-    EXPECT_NE(DOC_ChartWindow(), 0);
+    EXPECT_NE(CHART_ChartWindow(), 0);
 }
 
 TEST_F(DocumentTest, FileNameAndTitleKeepTheCaseOnDisk)
 {
     // On Linux a capitalised path names another file.
-    DOC_SetFileName(mainWnd, "/home/Ann/Charts/Sales.qln");
-    EXPECT_EQ(DOC_FileName(), "/home/Ann/Charts/Sales.qln");
+    CHART_SetFileName(mainWnd, "/home/Ann/Charts/Sales.qln");
+    EXPECT_EQ(CHART_FileName(), "/home/Ann/Charts/Sales.qln");
     EXPECT_EQ(GetWindowText(mainWnd), "Quillon - /home/Ann/Charts/Sales.qln");
-    DOC_SetFileName(mainWnd, "");
+    CHART_SetFileName(mainWnd, "");
     EXPECT_EQ(GetWindowText(mainWnd), "Quillon - (Untitled)");
 }
 
@@ -290,12 +290,12 @@ TEST_P(OpenFailureTest, KeepsTheShownChart)
     int resets = 0;
     static int* resetCount = nullptr;
     resetCount = &resets;
-    DOC_Hooks hooks = DOC_GetHooks();
+    CHART_Hooks hooks = CHART_GetHooks();
     hooks.resetUndo = [] { ++*resetCount; };
-    DOC_SetHooks(hooks);
-    ASSERT_EQ(DOC_NewChart(mainWnd), 0);
+    CHART_SetHooks(hooks);
+    ASSERT_EQ(CHART_NewChart(mainWnd), 0);
     resets = 0;
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     ObjRef d = doc();
     ObjRef top = DOC_Ref(d, DF_topBox);
     ASSERT_EQ(FLD_SetValue(top, 1, "Ann Smith"), 0);
@@ -303,15 +303,15 @@ TEST_P(OpenFailureTest, KeepsTheShownChart)
     ObjRef note = NULL_REF;
     ASSERT_EQ(HEAP_Alloc(&note, NOTE_SIZE), 1);
     NRING_Append(note);
-    DOC_SetFileName(mainWnd, "/charts/Kept.qln");
+    CHART_SetFileName(mainWnd, "/charts/Kept.qln");
     size_t heapBefore = HEAP_TotalUsage();
     std::string path = makeFile(GetParam().name);
 
     FILE_InstallReaders();
-    EXPECT_EQ(DOC_OpenChart(mainWnd, path, GetParam().format), GetParam().message);
-    DOC_SetFileReaders(DOC_FileReaders());
+    EXPECT_EQ(CHART_OpenChart(mainWnd, path, GetParam().format), GetParam().message);
+    CHART_SetFileReaders(CHART_FileReaders());
 
-    EXPECT_EQ(DOC_ChartWindow(), chart);
+    EXPECT_EQ(CHART_ChartWindow(), chart);
     EXPECT_TRUE(IsWindow(chart));
     EXPECT_EQ(doc(), d);
     EXPECT_EQ(DOC_Ref(d, DF_topBox), top);
@@ -320,7 +320,7 @@ TEST_P(OpenFailureTest, KeepsTheShownChart)
     EXPECT_EQ(DOC_Get(d, DF_chartWindow), chart);
     EXPECT_EQ(NRING_Count(), 1);
     EXPECT_EQ(NRING_First(), note);
-    EXPECT_EQ(DOC_FileName(), "/charts/Kept.qln");
+    EXPECT_EQ(CHART_FileName(), "/charts/Kept.qln");
     EXPECT_EQ(GetWindowText(mainWnd), "Quillon - /charts/Kept.qln");
     EXPECT_EQ(resets, 0);
     EXPECT_EQ(HEAP_TotalUsage(), heapBefore);   // nothing of the failed chart stays
@@ -351,44 +351,44 @@ INSTANTIATE_TEST_SUITE_P(Unreadable, OpenFailureTest,
 
 TEST_F(DocumentTest, OpeningReplacesTheChartAndItsNotes)
 {
-    ASSERT_EQ(DOC_NewChart(mainWnd), 0);
+    ASSERT_EQ(CHART_NewChart(mainWnd), 0);
     ASSERT_EQ(FLD_SetValue(DOC_Ref(doc(), DF_topBox), 1, "Saved"), 0);
     std::string path = TEST_MakeDir("replace") + "/saved.qln";
     ASSERT_EQ(CHF_WriteChart(doc(), path), 0);
-    HWND old = DOC_ChartWindow();
+    HWND old = CHART_ChartWindow();
     ObjRef note = NULL_REF;
     ASSERT_EQ(HEAP_Alloc(&note, NOTE_SIZE), 1);
     NRING_Append(note);
 
     FILE_InstallReaders();
-    ASSERT_EQ(DOC_OpenChart(mainWnd, path), 0);
-    DOC_SetFileReaders(DOC_FileReaders());
+    ASSERT_EQ(CHART_OpenChart(mainWnd, path), 0);
+    CHART_SetFileReaders(CHART_FileReaders());
     EXPECT_FALSE(IsWindow(old));
-    EXPECT_NE(DOC_ChartWindow(), 0);
-    EXPECT_TRUE(GetWindowStyle(DOC_ChartWindow()) & WS_VISIBLE);
+    EXPECT_NE(CHART_ChartWindow(), 0);
+    EXPECT_TRUE(GetWindowStyle(CHART_ChartWindow()) & WS_VISIBLE);
     EXPECT_EQ(NRING_Count(), 0);   // the old chart's note went with it; the file had none
     EXPECT_EQ(FLD_Value(DOC_Ref(doc(), DF_topBox), 1), "Saved");
 }
 
 TEST_F(DocumentTest, OpeningAChartKeepsTheRealFileName)
 {
-    ASSERT_EQ(DOC_NewChart(mainWnd), 0);
+    ASSERT_EQ(CHART_NewChart(mainWnd), 0);
     ASSERT_EQ(FLD_SetValue(DOC_Ref(doc(), DF_topBox), 1, "Ann Smith"), 0);
     std::string path = TEST_MakeDir("Open Case") + "/Sales Chart.qln";
     ASSERT_EQ(CHF_WriteChart(doc(), path), 0);
 
     FILE_InstallReaders();
-    ASSERT_EQ(DOC_OpenChart(mainWnd, path, FORMAT_UNKNOWN, true), 0);
-    DOC_SetFileReaders(DOC_FileReaders());
+    ASSERT_EQ(CHART_OpenChart(mainWnd, path, FORMAT_UNKNOWN, true), 0);
+    CHART_SetFileReaders(CHART_FileReaders());
     ObjRef d = doc();
     ASSERT_NE(d, NULL_REF);
-    EXPECT_EQ(DOC_FileName(), path);
+    EXPECT_EQ(CHART_FileName(), path);
     EXPECT_EQ(g_answers.recent, path);
     EXPECT_EQ(GetWindowText(mainWnd), "Quillon - " + path);
     EXPECT_EQ(DOC_Get(d, DF_readOnly), 1);
     EXPECT_EQ(DOC_Get(d, DF_fileFormat), FORMAT_NORMAL);
     EXPECT_EQ(DOC_Get(d, DF_changeLevel), 0);
-    EXPECT_EQ(DOC_Get(d, DF_chartWindow), DOC_ChartWindow());
+    EXPECT_EQ(DOC_Get(d, DF_chartWindow), CHART_ChartWindow());
     EXPECT_EQ(FLD_Value(DOC_Ref(d, DF_topBox), 1), "Ann Smith");
 }
 
@@ -397,8 +397,8 @@ TEST_F(DocumentTest, OpeningAnOutlineMakesAnUnchangedOutlineChart)
     std::string path = TEST_MakeDir("outline") + "/Staff.txt";
     std::ofstream(path) << "\"Name\",\"Title\"\n\"Ann\",\"Chief\"\n\t\"Bob\",\"Clerk\"\n";
     FILE_InstallReaders();
-    ASSERT_EQ(DOC_OpenChart(mainWnd, path), 0);
-    DOC_SetFileReaders(DOC_FileReaders());
+    ASSERT_EQ(CHART_OpenChart(mainWnd, path), 0);
+    CHART_SetFileReaders(CHART_FileReaders());
     ObjRef d = doc();
     ASSERT_NE(d, NULL_REF);
     EXPECT_EQ(DOC_Get(d, DF_fileFormat), FORMAT_OUTLINE);
@@ -410,12 +410,12 @@ TEST_F(DocumentTest, OpeningAnOutlineMakesAnUnchangedOutlineChart)
     EXPECT_EQ(FLD_Value(top, 2), "Chief");
     EXPECT_EQ(FLD_Value(OBJ_Ref(top, OF_firstChild), 1), "Bob");
     EXPECT_GT(OBJ_Get(top, OF_textWidth), 1);
-    EXPECT_EQ(DOC_FileName(), path);
+    EXPECT_EQ(CHART_FileName(), path);
 }
 
 TEST_F(DocumentTest, ManualChangesConfirmation)
 {
-    ASSERT_EQ(DOC_NewChart(mainWnd), 0);
+    ASSERT_EQ(CHART_NewChart(mainWnd), 0);
     struct {
         int toolChange;
         bool toolsShown;
@@ -435,7 +435,7 @@ TEST_F(DocumentTest, ManualChangesConfirmation)
         g_answers.toolsShown = c.toolsShown;
         g_answers.reply = c.reply;
         g_answers.asked = 0;
-        EXPECT_EQ(DOC_ConfirmManualChanges(mainWnd, DOC_ChartWindow()), c.goesOn);
+        EXPECT_EQ(CHART_ConfirmManualChanges(mainWnd, CHART_ChartWindow()), c.goesOn);
         EXPECT_EQ(DOC_Get(doc(), DF_toolChange), c.toolChangeAfter);
         EXPECT_EQ(g_answers.asked > 0, c.asked);
         if (c.asked) {
@@ -446,24 +446,24 @@ TEST_F(DocumentTest, ManualChangesConfirmation)
 
 TEST_F(DocumentTest, PrinterFontCheckAsksOnlyWhenMetricsChanged)
 {
-    ASSERT_EQ(DOC_NewChart(mainWnd), 0);
-    HWND chart = DOC_ChartWindow();
+    ASSERT_EQ(CHART_NewChart(mainWnd), 0);
+    HWND chart = CHART_ChartWindow();
     ObjRef top = DOC_Ref(doc(), DF_topBox);
     long width = OBJ_Get(top, OF_textWidth);
-    DOC_CheckPrinterFonts(mainWnd, chart);
+    CHART_CheckPrinterFonts(mainWnd, chart);
     EXPECT_EQ(g_answers.asked, 0);
 
     OBJ_Set(top, OF_textWidth, width + 7);
-    EXPECT_TRUE(DOC_PrinterFontsChanged(doc()));
+    EXPECT_TRUE(CHART_PrinterFontsChanged(doc()));
     g_answers.reply = false;
-    DOC_CheckPrinterFonts(mainWnd, chart);
+    CHART_CheckPrinterFonts(mainWnd, chart);
     EXPECT_EQ(g_answers.askedId, 3033);
     EXPECT_EQ(OBJ_Get(top, OF_textWidth), width + 7);
 
     g_answers.reply = true;
-    DOC_CheckPrinterFonts(mainWnd, chart);
+    CHART_CheckPrinterFonts(mainWnd, chart);
     EXPECT_EQ(OBJ_Get(top, OF_textWidth), width);
-    EXPECT_FALSE(DOC_PrinterFontsChanged(doc()));
+    EXPECT_FALSE(CHART_PrinterFontsChanged(doc()));
 }
 
 } // namespace

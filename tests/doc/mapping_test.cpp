@@ -8,6 +8,8 @@
 #include "doc/viewmode.h"
 #include "layout/pagegrid.h"
 #include "platform/controls.h"
+#include "platform/muldiv.h"
+#include "platform/paint.h"
 #include "platform/scroll.h"
 #include "platform/window.h"
 #include "tests/testchart/testchart.h"
@@ -111,7 +113,7 @@ TEST_F(ViewModeTest, TheThreeModesSetTheirScale)
     // Used pages: two pages across, one down.
     box(RECT{3500, 100, 3900, 400});
     VIEW_SetViewMode(tc.chart, VIEW_USEDPAGES, false);
-    EXPECT_EQ(scale(), std::max(PAGE_RoundScale(2 * 3041 + 480, 96, 584), PAGE_RoundScale(2241 + 480, 96, 384)));
+    EXPECT_EQ(scale(), std::max(PLT_MulDiv(2 * 3041 + 480, 96, 584), PLT_MulDiv(2241 + 480, 96, 384)));
     EXPECT_EQ(MAP_ScrollPos(tc.chart).x, 0);
     // A mode byte out of range counts as Actual Size.
     VIEW_SetViewMode(tc.chart, 9, false);
@@ -181,6 +183,26 @@ TEST_F(ViewModeTest, ScrollToObjectCentresItUnlessVisible)
     EXPECT_NEAR(cx, 10200, 40);
     EXPECT_NEAR(cy, 8150, 40);
     EXPECT_FALSE(VIEW_ScrollToObject(tc.chart, farBox));
+}
+
+TEST_F(ViewModeTest, PassReportScrollsAndRepaintsAsItSays)
+{
+    ObjRef top = box(RECT{10000, 8000, 10400, 8300});
+    DOC_SetRef(tc.doc, DF_topBox, top);
+    VIEW_SetViewMode(tc.chart, VIEW_ACTUAL, false);
+    MAP_SetScrollPos(tc.chart, 0, 0);
+    ValidateRect(tc.chart, nullptr);
+    RECT r;
+    LAY_PassReport quiet;
+    VIEW_ApplyPassReport(tc.chart, quiet);
+    EXPECT_EQ(MAP_ScrollPos(tc.chart).x, 0);
+    EXPECT_FALSE(GetUpdateRect(tc.chart, &r, FALSE));
+    // Without a current object the top box comes into view.
+    LAY_PassReport full;
+    full.scrollIntoView = full.followPages = full.invalidate = true;
+    VIEW_ApplyPassReport(tc.chart, full);
+    EXPECT_TRUE(MAP_RectContains(MAP_VisibleChartRect(tc.chart), OBJ_Bounds(top)));
+    EXPECT_TRUE(GetUpdateRect(tc.chart, &r, FALSE));
 }
 
 TEST_F(ViewModeTest, CornerScrolls)

@@ -119,7 +119,7 @@ TEST_F(EditTest, MiddleManagerTakesOverTwoAssistantsAndThreeSubordinates)
     addAt(b, ICON_SUBORDINATE, "B3");
     addAt(b, ICON_SUBORDINATE, "B4");
     addAt(b, ICON_SUBORDINATE, "B5");
-    DOC_RecomputeAll(chart);
+    CHART_RecomputeAll(chart);
     clickBox(b);
     answerInfo("N");
     clickIcon(ICON_MIDDLEMANAGER);
@@ -141,7 +141,7 @@ TEST_F(EditTest, TopBoxOffersSubordinateAssistantAndMiddleManagerWithChildren)
     EXPECT_TRUE(ICON_Offered(ICON_ASSISTANT));
     RECT childless = s.iconRects[ICON_SUBORDINATE];
     addAt(top(), ICON_SUBORDINATE, "A");
-    DOC_RecomputeAll(chart);
+    CHART_RecomputeAll(chart);
     TD_Pump();
     clickBox(top());
     EXPECT_TRUE(ICON_Offered(ICON_MIDDLEMANAGER));
@@ -275,6 +275,27 @@ TEST_F(EditTest, AltKeysAddAtTheIconsAndShiftCountsThem)
     EXPECT_EQ(DOC_Get(doc, DF_boxCount), boxes);
 }
 
+// People let go of Alt a moment before the arrow key as often as after it.
+TEST_F(EditTest, AltLetGoBeforeTheKeyStillAddsTheBox)
+{
+    buildFixture();
+    clickBox(box("C"));
+    answerInfo("K1");
+    const WORD alt = 0x8000;
+    key(WM_SYSKEYDOWN, VK_MENU, alt);
+    key(WM_SYSKEYDOWN, VK_INSERT, alt);
+    key(WM_SYSKEYUP, VK_MENU, 0);
+    key(WM_KEYUP, VK_INSERT, 0);
+    TD_Pump();
+    EXPECT_EQ(shape(), "T{S*,A{A1,A2},B,C{C1,K1}}");
+    // A key pressed without Alt adds nothing when it is let go.
+    long boxes = DOC_Get(doc, DF_boxCount);
+    key(WM_KEYDOWN, VK_INSERT, 0);
+    key(WM_KEYUP, VK_INSERT, 0);
+    TD_Pump();
+    EXPECT_EQ(DOC_Get(doc, DF_boxCount), boxes);
+}
+
 TEST_F(EditTest, ProtectedChartGreysTheIconsAndAddsNothing)
 {
     buildFixture();
@@ -314,7 +335,7 @@ TEST_F(EditTest, FramedListMembersJoinTheWorkGroupFrame)
     ObjRef a = box("A");
     OBJ_SetStyleBits(a, SF_OWNARRANGEMENT, false);
     OBJ_Set(a, OF_styleFlags, OBJ_Style(a) | (ARR_FRAMEDLIST << 4));
-    DOC_RecomputeAll(chart);
+    CHART_RecomputeAll(chart);
     TD_Pump();
     ASSERT_EQ(OBJ_Style(a) & SF_ARRANGEMENT, ARR_FRAMEDLIST);
     clickBox(a);

@@ -195,7 +195,7 @@ TEST_F(BoxMoveTest, LinesAndFramesNamingAMovedBoxNameItAfterwards)
     layout();
     RECT rb = OBJ_Bounds(b), rc = OBJ_Bounds(c1);
     ObjRef line = tc.line(KIND_ATTACHEDLINE, {POINT{rb.left + 10, rb.top + 10}, POINT{rc.left + 10, rc.top + 10}}, b, c1);
-    LINE_RecomputeBounds(line);
+    OBJ_RecomputeLineBounds(line);
     OBJ_Set(b, OF_hasAttachments, 1);
     OBJ_Set(c1, OF_hasAttachments, 1);
     std::string before = chartText();
@@ -206,10 +206,10 @@ TEST_F(BoxMoveTest, LinesAndFramesNamingAMovedBoxNameItAfterwards)
     EXPECT_EQ(OBJ_Get(moved, OF_hasAttachments), 1);
     // The line's start followed the box to its new place.
     RECT now = OBJ_Bounds(moved);
-    POINT start = LINE_Points(line).front();
+    POINT start = OBJ_LinePoints(line).front();
     EXPECT_EQ(start.x - now.left, 10);
     EXPECT_EQ(start.y - now.top, 10);
-    std::vector<ObjRef> members = FRAME_Members(frame);
+    std::vector<ObjRef> members = OBJ_FrameMembers(frame);
     ASSERT_EQ(members.size(), 2u);
     EXPECT_EQ(members[0], moved);
     ASSERT_TRUE(command(IDM_UNDO));

@@ -89,7 +89,7 @@ TEST_F(BoxSizingTest, RulesThatOverflowTheChartAreTakenBack)
         add(box("C"), "c" + std::to_string(i));
     add(box("C"), std::string(60, 'W'));
     layout();
-    ASSERT_EQ(DOC_UpdatePass(chart, PASS_SKIP_PROPAGATE), 0);
+    ASSERT_EQ(CHART_UpdatePass(chart, PASS_SKIP_PROPAGATE), 0);
     std::string before = snapshot();
     TS_AnswerMessage(IDS_ERR_CHARTSIZE, IDOK);
     TS_AnswerDialog(IDD_AUTOBOXSIZING, [](HWND dlg) {

@@ -59,7 +59,7 @@ protected:
         left = tc.label("Left", RECT{200, 3000, 200 + 480, 3000 + 160});
         right = tc.label("Right", RECT{1200, 3000, 1200 + 480, 3000 + 160});
         line = tc.line(KIND_ATTACHEDLINE, {{680, 3080}, {900, 3200}, {1200, 3080}}, left, right);
-        LINE_RecomputeBounds(line);
+        OBJ_RecomputeLineBounds(line);
         OBJ_Set(left, OF_hasAttachments, 1);
         OBJ_Set(right, OF_hasAttachments, 1);
         layout();

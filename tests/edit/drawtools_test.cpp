@@ -135,7 +135,7 @@ TEST_F(DrawTest, AFrameAroundTwoBoxesIs40UnitsLargerThanTheirUnion)
     EXPECT_EQ(f.top, u.top - 40);
     EXPECT_EQ(f.right, u.right + 40);
     EXPECT_EQ(f.bottom, u.bottom + 40);
-    EXPECT_EQ(FRAME_Members(frames[0]), (std::vector<ObjRef>{a1, a2}));
+    EXPECT_EQ(OBJ_FrameMembers(frames[0]), (std::vector<ObjRef>{a1, a2}));
     EXPECT_EQ(SEL_Count(chart), 1);
     EXPECT_TRUE(SEL_IsSelected(frames[0]));
     EXPECT_EQ(UNDO_MenuText(), IDS_UNDO_FRAMEDRAW);
@@ -287,7 +287,7 @@ TEST_F(DrawTest, AnEmptyLabelTextLeavesNoTextBlock)
 {
     ObjRef label = tc.label("Some text", RECT{200, 3000, 680, 3480});
     ASSERT_EQ(LABELTEXT_Store(label, ""), 0);
-    EXPECT_EQ(OBJ_Ref(label, OF_textRef), NULL_REF);
+    EXPECT_EQ(OBJ_Block(label, OF_textRef), NULL_REF);
     EXPECT_EQ(OBJ_Get(label, OF_textLength), 0);
     ASSERT_EQ(LABELTEXT_Store(label, "Longer than before"), 0);
     EXPECT_EQ(LABELTEXT_Text(label), "Longer than before");
@@ -332,7 +332,7 @@ TEST_F(DrawTest, ClicksBetweenTwoBoxesMakeAnAttachedLineThroughThem)
     click(centre(b));
     std::vector<ObjRef> lines = ofKind(KIND_ATTACHEDLINE);
     ASSERT_EQ(lines.size(), 1u);
-    std::vector<POINT> pts = LINE_Points(lines[0]);
+    std::vector<POINT> pts = OBJ_LinePoints(lines[0]);
     ASSERT_EQ(pts.size(), 4u);
     EXPECT_NEAR(pts[1].x, p1.x, 4);
     EXPECT_NEAR(pts[2].x, p2.x, 4);
@@ -374,7 +374,7 @@ TEST_F(DrawTest, ADoubleClickEndsAFreeLineAttachedAtItsStartOnly)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(OBJ_Ref(lines[0], OF_startAttach), a);
     EXPECT_EQ(OBJ_Ref(lines[0], OF_endAttach), NULL_REF);
-    EXPECT_EQ(LINE_Points(lines[0]).size(), 3u);
+    EXPECT_EQ(OBJ_LinePoints(lines[0]).size(), 3u);
     EXPECT_EQ(EDIT_State().line.count, 0);
 }
 
@@ -538,7 +538,7 @@ TEST_F(DrawTest, ADraggedBoxKeepsItsNewPlaceAndItsAttachedLineFollows)
     EXPECT_EQ(now.left, rb.left + 200);
     EXPECT_EQ(now.top, rb.top + 120);
     EXPECT_EQ(OBJ_Bounds(c1).left, rc.left);
-    std::vector<POINT> after = LINE_Points(line);
+    std::vector<POINT> after = OBJ_LinePoints(line);
     EXPECT_EQ(after.front().x, pts.front().x + 200);
     EXPECT_EQ(after.front().y, pts.front().y + 120);
     EXPECT_EQ(after.back().x, pts.back().x);
@@ -561,7 +561,7 @@ TEST_F(DrawTest, ALineSelectedWithItsBoxMovesWhole)
     tool(TOOL_POINTER);
     select({b, line});
     ASSERT_EQ(MOVESEL_Apply(chart, 80, 40), 0);
-    std::vector<POINT> after = LINE_Points(line);
+    std::vector<POINT> after = OBJ_LinePoints(line);
     for (size_t i = 0; i < pts.size(); ++i) {
         EXPECT_EQ(after[i].x, pts[i].x + 80) << i;
         EXPECT_EQ(after[i].y, pts[i].y + 40) << i;
@@ -581,13 +581,13 @@ TEST_F(DrawTest, AMovedLabelTakesTheEndsOfItsLinesAlong)
     ASSERT_EQ(MOVESEL_Apply(chart, 160, -80), 0);
     EXPECT_EQ(OBJ_Bounds(label).left, 360);
     EXPECT_EQ(OBJ_Bounds(label).top, 2920);
-    std::vector<POINT> after = LINE_Points(line);
+    std::vector<POINT> after = OBJ_LinePoints(line);
     EXPECT_EQ(after.front().x, 600);
     EXPECT_EQ(after.front().y, 2920);
     EXPECT_EQ(after.back().x, pts.back().x);
     ASSERT_TRUE(command(IDM_UNDO));
     EXPECT_EQ(OBJ_Bounds(ofKind(KIND_LABEL).at(0)).left, 200);
-    EXPECT_EQ(LINE_Points(ofKind(KIND_ATTACHEDLINE).at(0)).front().x, 440);
+    EXPECT_EQ(OBJ_LinePoints(ofKind(KIND_ATTACHEDLINE).at(0)).front().x, 440);
 }
 
 TEST_F(DrawTest, ALabelIsResizedByItsHandleAboutItsCentreAndUndone)
@@ -692,8 +692,8 @@ TEST_F(DrawTest, TheShiftGroupResizeSkipsMembersOfNoExtentOnAnAxis)
     EXPECT_GT(min.cx, 0);
     ASSERT_EQ(RESIZE_Apply(chart, group, RECT{200, 3000, 1800, 3600}, false), 0);
     EXPECT_EQ(OBJ_Bounds(label).right, 1160);
-    EXPECT_EQ(LINE_Points(line).back().x, 1800);
-    EXPECT_EQ(LINE_Points(line).back().y, 3600);
+    EXPECT_EQ(OBJ_LinePoints(line).back().x, 1800);
+    EXPECT_EQ(OBJ_LinePoints(line).back().y, 3600);
 }
 
 // ---- Pointer: vertices ----
@@ -717,7 +717,7 @@ TEST_F(DrawTest, AFourPointLinesVerticesAreDraggedAndUndone)
     ASSERT_EQ(EDIT_State().dragMode, DRAG_VERTEXDRAG);
     moveTo(POINT{pts[1].x - 200, pts[1].y + 120});
     release(POINT{pts[1].x - 200, pts[1].y + 120});
-    std::vector<POINT> now = LINE_Points(line);
+    std::vector<POINT> now = OBJ_LinePoints(line);
     EXPECT_NEAR(now[1].x, pts[1].x - 200, 4);
     EXPECT_NEAR(now[1].y, pts[1].y + 120, 4);
     EXPECT_EQ(UNDO_MenuText(), IDS_UNDO_MOVE);
@@ -728,7 +728,7 @@ TEST_F(DrawTest, AFourPointLinesVerticesAreDraggedAndUndone)
     ASSERT_EQ(EDIT_State().dragMode, DRAG_FREEENDDRAG);
     moveTo(POINT{pts[3].x + 160, pts[3].y + 160});
     release(POINT{pts[3].x + 160, pts[3].y + 160});
-    now = LINE_Points(line);
+    now = OBJ_LinePoints(line);
     EXPECT_NEAR(now[3].x, pts[3].x + 160, 4);
     // The attached end slides along the box's outline only.
     press(pts[0]);
@@ -736,14 +736,14 @@ TEST_F(DrawTest, AFourPointLinesVerticesAreDraggedAndUndone)
     moveTo(POINT{rb.left + 120, rb.bottom});
     moveTo(POINT{rb.left + 120, rb.bottom + 600});   // off the outline: the end stays
     release(POINT{rb.left + 120, rb.bottom + 600});
-    now = LINE_Points(line);
+    now = OBJ_LinePoints(line);
     // On the bottom side, within the line hit tolerance (10 units) of the pointer.
     EXPECT_NEAR(now[0].x, rb.left + 120, 12);
     EXPECT_EQ(now[0].y, rb.bottom);
     EXPECT_EQ(OBJ_Ref(line, OF_startAttach), b);
     // Undone step by step: the last drag first.
     ASSERT_TRUE(command(IDM_UNDO));
-    EXPECT_NEAR(LINE_Points(line)[0].x, pts[0].x, 0);
+    EXPECT_NEAR(OBJ_LinePoints(line)[0].x, pts[0].x, 0);
 }
 
 TEST_F(DrawTest, ALineEndingOnALineFollowsItsVertexDrag)
@@ -762,8 +762,8 @@ TEST_F(DrawTest, ALineEndingOnALineFollowsItsVertexDrag)
     ASSERT_EQ(EDIT_State().dragMode, DRAG_FREEENDDRAG);
     moveTo(POINT{s.x + 800, s.y + 400});
     release(POINT{s.x + 800, s.y + 400});
-    POINT end = LINE_Points(second).back();
-    POINT newEnd = LINE_Points(first).back();
+    POINT end = OBJ_LinePoints(second).back();
+    POINT newEnd = OBJ_LinePoints(first).back();
     EXPECT_NEAR(end.x, (s.x + newEnd.x) / 2, 2);
     EXPECT_NEAR(end.y, (s.y + newEnd.y) / 2, 2);
 }

@@ -45,8 +45,8 @@ void EditTest::SetUp()
     DrivenTest::SetUp();
     main = TC_StartEditor(tc);
     ASSERT_NE(main, 0);
-    chart = DOC_ChartWindow();
-    doc = DOC_Current();
+    chart = CHART_ChartWindow();
+    doc = CHART_Current();
     ASSERT_NE(doc, NULL_REF);
 }
 
@@ -113,18 +113,18 @@ int spyRecord(int kind, int text)
 
 UndoSpy::UndoSpy()
 {
-    DOC_Hooks hooks = DOC_GetHooks();
+    CHART_Hooks hooks = CHART_GetHooks();
     g_journal = hooks.recordUndo;
     hooks.recordUndo = spyRecord;
-    DOC_SetHooks(hooks);
+    CHART_SetHooks(hooks);
     g_spy = this;
 }
 
 UndoSpy::~UndoSpy()
 {
-    DOC_Hooks hooks = DOC_GetHooks();
+    CHART_Hooks hooks = CHART_GetHooks();
     hooks.recordUndo = g_journal;
-    DOC_SetHooks(hooks);
+    CHART_SetHooks(hooks);
     g_spy = nullptr;
 }
 
@@ -164,7 +164,7 @@ bool EDT_IdsUnique(ObjRef doc)
 ObjRef EditTest::addAt(ObjRef ref, int icon, const char* name)
 {
     ObjRef n = NULL_REF;
-    EXPECT_EQ(DOC_CreateBox(doc, ref, &n), 0);
+    EXPECT_EQ(CHART_CreateBox(doc, ref, &n), 0);
     FLD_SetValue(n, 1, name);
     EXPECT_EQ(ADD_LinkAt(doc, n, ref, icon), 0);
     return n;

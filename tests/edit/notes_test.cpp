@@ -25,6 +25,7 @@
 #include "platform/testscript.h"
 #include "resources/ids.h"
 #include "store/records.h"
+#include "store/selection.h"
 #include "tests/edit/editfixture.h"
 #include "tests/testmain/testenv.h"
 
@@ -87,9 +88,9 @@ TEST_F(NotesTest, WrittenSavedReadBackByteForByteAndEditedAgain)
 
     std::string path = TEST_MakeDir("notes") + "/noted.qln";
     ASSERT_EQ(FILE_WriteDocument(doc, path, FORMAT_NORMAL), 0);
-    ASSERT_EQ(DOC_OpenChart(main, path), 0);
-    chart = DOC_ChartWindow();
-    doc = DOC_Current();
+    ASSERT_EQ(CHART_OpenChart(main, path), 0);
+    chart = CHART_ChartWindow();
+    doc = CHART_Current();
     tc.adopt(chart, doc);
     box = top();
     ASSERT_TRUE(NOTE_OfBox(box));
@@ -221,6 +222,9 @@ TEST_F(OpenNoteTest, NotesAreReadClosedWithoutHandlesAndOpenAgain)
     ASSERT_EQ(CHF_Encode(img, false, &bytes), 0);
     NOTE_Close(window, false);
     ASSERT_EQ(CHF_ReadChartBytes(doc, bytes.data(), bytes.size(), false), 0);
+    // The chart's objects are new: the selection forgets the old ones
+    // (whose marks went with them).
+    SEL_Clear(chart, false);
     box = top();
     ObjRef read = NOTE_OfBox(box);
     ASSERT_TRUE(read);

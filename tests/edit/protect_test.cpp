@@ -122,7 +122,7 @@ TEST_F(ProtectTest, ALegacyPasswordStillUnprotects)
 {
     DOC_Set(doc, DF_protectedFlag, 1);
     PW_SetDocument(doc, PW_Stored{'s' - 1, 'e' - 2, 'c' - 3, 0, 0, 0, 0, 0, 0});
-    DOC_RefreshMenus(main);   // as after opening such a chart
+    CHART_RefreshMenus(main);   // as after opening such a chart
     TS_AnswerMessage(IDS_ERR_PASSWORD, IDOK);
     TS_AnswerDialog(IDD_PROTECTCHART, [](HWND dlg) {
         SetDlgItemText(dlg, PROTECT_ID_PASSWORD, "SEC");
@@ -146,7 +146,7 @@ TEST_F(ProtectTest, AProtectedChartIsSavedAndOpenedWithItsPassword)
     std::string path = TEST_MakeDir("protect") + "/locked.qln";
     ASSERT_EQ(FILE_SaveTo(main, path, FORMAT_NORMAL), 0);
     ASSERT_EQ(FILE_Open(main, path, FORMAT_UNKNOWN, false), 0);
-    doc = DOC_Current();
+    doc = CHART_Current();
     EXPECT_TRUE(locked());
     EXPECT_EQ(GetMenuState(GetMenu(main), IDM_PROTECTCHART, MF_BYCOMMAND), (UINT)-1);
     answer("k3y");

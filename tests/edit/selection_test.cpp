@@ -55,7 +55,7 @@ protected:
     }
     POINT midpoint(ObjRef line, int segment = 0)
     {
-        std::vector<POINT> p = LINE_Points(line);
+        std::vector<POINT> p = OBJ_LinePoints(line);
         return POINT{(p[(size_t)segment].x + p[(size_t)segment + 1].x) / 2,
                      (p[(size_t)segment].y + p[(size_t)segment + 1].y) / 2};
     }
@@ -298,7 +298,7 @@ TEST_F(SelectTest, HandlesOfTheSelectionAreFoundByThePointerTool)
     EXPECT_EQ(HIT_Handle(chart, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}), 0);
     ObjRef stem = OBJ_Ref(b, OF_stemLine);
     SEL_Add(chart, stem, SEL_ONLY_QUIET);
-    EXPECT_EQ(HIT_Handle(chart, LINE_Points(stem)[1]), -2);
+    EXPECT_EQ(HIT_Handle(chart, OBJ_LinePoints(stem)[1]), -2);
     EXPECT_EQ(EDIT_State().hitObject, stem);
     EDIT_State().currentTool = TOOL_NONE;
 }

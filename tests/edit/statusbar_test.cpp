@@ -270,15 +270,15 @@ protected:
     void SetUp() override
     {
         StatusBarTest::SetUp();
-        saved = DOC_GetHooks();
-        DOC_Hooks h = saved;
+        saved = CHART_GetHooks();
+        CHART_Hooks h = saved;
         h.statusProgress = recordProgress;
-        DOC_SetHooks(h);
+        CHART_SetHooks(h);
         g_progress.clear();
     }
     void TearDown() override
     {
-        DOC_SetHooks(saved);
+        CHART_SetHooks(saved);
         StatusBarTest::TearDown();
     }
     void expectCounting(const std::string& prefix, long total) const
@@ -295,7 +295,7 @@ protected:
         }
         EXPECT_EQ(last, total);
     }
-    DOC_Hooks saved;
+    CHART_Hooks saved;
 };
 
 TEST_F(FileProgressTest, SavingAndOpeningAChartCountTheObjects)
@@ -305,7 +305,7 @@ TEST_F(FileProgressTest, SavingAndOpeningAChartCountTheObjects)
     ASSERT_EQ(FILE_WriteDocument(doc, path, FORMAT_NORMAL), 0);
     expectCounting(RES_String(IDS_SAVING_NORMAL), objects);
     g_progress.clear();
-    ASSERT_EQ(DOC_OpenChart(main, path), 0);
+    ASSERT_EQ(CHART_OpenChart(main, path), 0);
     ASSERT_FALSE(g_progress.empty());
     EXPECT_EQ(g_progress.front().second.first, 0);
     expectCounting(RES_String(IDS_OPENING_NORMAL), objects);
@@ -317,7 +317,7 @@ TEST_F(FileProgressTest, WritingAndImportingAnOutlineCountTheBoxes)
     ASSERT_EQ(FILE_WriteDocument(doc, path, FORMAT_OUTLINE), 0);
     expectCounting(RES_String(IDS_SAVING_OUTLINE), 8);
     g_progress.clear();
-    ASSERT_EQ(DOC_OpenChart(main, path, FORMAT_OUTLINE), 0);
+    ASSERT_EQ(CHART_OpenChart(main, path, FORMAT_OUTLINE), 0);
     expectCounting(RES_String(IDS_OPENING_OUTLINE), 8);
 }
 

@@ -168,9 +168,9 @@ TEST_F(UndoTest, UndoingAMoveRestoresEveryBoxAlsoThoseMovedIndirectly)
     ASSERT_EQ(UNDO_Record(UNDO_CHANGE, IDS_UNDO_MOVE), 1);
     POINT rel = OBJ_Point(max, OF_relOffset);
     OBJ_SetPoint(max, OF_relOffset, POINT{rel.x + 640, rel.y + 320});
-    TREE_UpdateBranchExtents(doc, max);
+    LAY_UpdateBranchExtents(doc, max);
     LAY_RebuildConnectors(doc, top());
-    ASSERT_EQ(DOC_UpdatePass(chart, PASS_SKIP_PROPAGATE | PASS_SKIP_SIZING | PASS_SKIP_COMPACTION), 0);
+    ASSERT_EQ(CHART_UpdatePass(chart, PASS_SKIP_PROPAGATE | PASS_SKIP_SIZING | PASS_SKIP_COMPACTION), 0);
     std::string moved = snapshot();
     ASSERT_NE(moved, before);
 

@@ -29,8 +29,8 @@ protected:
         TS_Reset();
         main = TC_StartEditor(tc);
         ASSERT_NE(main, 0);
-        chart = DOC_ChartWindow();
-        doc = DOC_Current();
+        chart = CHART_ChartWindow();
+        doc = CHART_Current();
         top = DOC_Ref(doc, DF_topBox);
         FLD_SetValue(top, 1, "Ann");
         FLD_SetValue(top, 2, "Boss");

@@ -194,7 +194,7 @@ TEST_F(InfoTest, APictureNameRaisesTheChangeLevelToTwo)
     EXPECT_EQ(level, 2);
     EXPECT_EQ(DOC_Get(doc, DF_changeLevel), 2);
     EXPECT_EQ(OBJ_Get(b, OF_showFlags) & 1, 1);
-    ObjRef name = OBJ_Ref(b, OF_pictureName);
+    BlockRef name = OBJ_Block(b, OF_pictureName);
     ASSERT_NE(name, NULL_REF);
     EXPECT_STREQ((const char*)HEAP_View(name), "/tmp/ann.bmp");
     EXPECT_EQ(OBJ_Get(b, OF_pictureNameLength), 13);
@@ -204,7 +204,7 @@ TEST_F(InfoTest, APictureNameRaisesTheChangeLevelToTwo)
         PLT_ControlType(GetDlgItem(dlg, INFO_ID_PICTURENAME), "");
         return IDOK;
     });
-    EXPECT_EQ(OBJ_Ref(b, OF_pictureName), NULL_REF);
+    EXPECT_EQ(OBJ_Block(b, OF_pictureName), NULL_REF);
     EXPECT_EQ(OBJ_Get(b, OF_pictureNameLength), 0);
 }
 

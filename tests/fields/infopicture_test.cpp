@@ -86,7 +86,7 @@ TEST_F(InfoPicture, TheBoxsPictureIsDrawnAtItsOwnSize)
 TEST_F(InfoPicture, ADosPathIsFoundBesideTheChartAndKeptAsStored)
 {
     write("Logo.BMP", makeBmp(spec));
-    DOC_SetFileName(main, dir + "/staff.qln");
+    CHART_SetFileName(main, dir + "/staff.qln");
     tc.pictureName(a, "C:\\PICS\\LOGO.BMP");
     enter(a, [](HWND, HWND picture) {
         EXPECT_NE(0, PICW_Bitmap(picture));

@@ -416,7 +416,7 @@ TEST(FileFuzz, DamagedOutlinesImportSafely)
         TestChart tc;
         ASSERT_TRUE(tc.open(TC_FILE_CHART));
         ObjRef top = NULL_REF;
-        ASSERT_EQ(0, DOC_CreateTopBox(tc.doc, &top));
+        ASSERT_EQ(0, CHART_CreateTopBox(tc.doc, &top));
         const std::string before = TC_Snapshot(tc.doc);
         OUTL_ImportResult r = OUTL_Import(tc.chart, tc.doc, in.c_str());
         ASSERT_TRUE(r.status == OUTL_IMPORTED || r.status == OUTL_STOPPED || r.status == OUTL_INVALID)

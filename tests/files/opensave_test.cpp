@@ -50,17 +50,17 @@ protected:
         TS_SetFailureHandler(failTest);
         dir = TEST_MakeDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
         FDLG_SetFolder(dir);
-        ASSERT_EQ(0, DOC_NewChart(main));
+        ASSERT_EQ(0, CHART_NewChart(main));
     }
     void TearDown() override
     {
         EXPECT_EQ(0, TS_PendingAnswers());
-        DOC_DestroyChart();
+        CHART_DestroyChart();
         TS_SetFailureHandler(nullptr);
     }
     std::string path(const std::string& name) { return dir + "/" + name; }
     void write(const std::string& name, const std::string& text) { std::ofstream(path(name), std::ios::binary) << text; }
-    ObjRef doc() { return DOC_Current(); }
+    ObjRef doc() { return CHART_Current(); }
     int dialogs(int number)
     {
         int n = 0;
@@ -89,14 +89,14 @@ TEST_F(OpenSave, SaveAsThenOpenKeepsTheChartAndTheNameAsOnDisk)
     OBJ_Set(DOC_Ref(doc(), DF_topBox), OF_fillColor, (long)RGB(9, 8, 7));
     DOC_Set(doc(), DF_changeLevel, 2);
     TS_AnswerDialog(FDLG_SAVEAS, typeName("Org Chart.qln"));
-    EXPECT_EQ(0, FILE_CmdSave(main, CMD_FILE_SAVE));
-    EXPECT_EQ(path("Org Chart.qln"), DOC_FileName());
+    EXPECT_EQ(0, FILE_CmdSave(main, IDM_SAVE));
+    EXPECT_EQ(path("Org Chart.qln"), CHART_FileName());
     EXPECT_EQ(0, DOC_Get(doc(), DF_changeLevel));
     ASSERT_TRUE(CHF_IsChartFile(path("Org Chart.qln")));
     // Opening by a name typed in other capitals finds the file as it is on disk.
     TS_AnswerDialog(FDLG_OPEN, typeName("org chart.QLN"));
     EXPECT_EQ(0, FILE_CmdOpen(main));
-    EXPECT_EQ(path("Org Chart.qln"), DOC_FileName());
+    EXPECT_EQ(path("Org Chart.qln"), CHART_FileName());
     EXPECT_EQ((long)RGB(9, 8, 7), OBJ_Get(DOC_Ref(doc(), DF_topBox), OF_fillColor));
     EXPECT_EQ(FORMAT_NORMAL, DOC_Get(doc(), DF_fileFormat));
 }
@@ -109,15 +109,15 @@ TEST_F(OpenSave, SaveWritesTheCurrentFileAndAFullDiskKeepsTheOldOne)
     ASSERT_EQ(0, FILE_ReadAll(path("org.qln"), &before));
     OBJ_Set(DOC_Ref(doc(), DF_topBox), OF_fillColor, (long)RGB(1, 1, 1));
     DOC_Set(doc(), DF_changeLevel, 2);
-    TS_AnswerMessage(3019, IDOK);
+    TS_AnswerMessage(IDS_ERR_DISKSPACE, IDOK);
     SAFE_FailNthWrite(1);
-    EXPECT_EQ(3019, FILE_CmdSave(main, CMD_FILE_SAVE));
+    EXPECT_EQ(IDS_ERR_DISKSPACE, FILE_CmdSave(main, IDM_SAVE));
     SAFE_FailNthWrite(0);
     std::vector<BYTE> after;
     ASSERT_EQ(0, FILE_ReadAll(path("org.qln"), &after));
     EXPECT_EQ(before, after);
     EXPECT_EQ(2, DOC_Get(doc(), DF_changeLevel));
-    EXPECT_EQ(0, FILE_CmdSave(main, CMD_FILE_SAVE));
+    EXPECT_EQ(0, FILE_CmdSave(main, IDM_SAVE));
     EXPECT_EQ(0, dialogs(FDLG_SAVEAS));
     EXPECT_EQ(0, DOC_Get(doc(), DF_changeLevel));
     ASSERT_EQ(0, FILE_ReadAll(path("org.qln"), &after));
@@ -132,7 +132,7 @@ TEST_F(OpenSave, OutlineChartSavesBackAtLevelOneAndAsksForANormalNameAtLevelTwo)
     EXPECT_EQ(0, DOC_Get(doc(), DF_changeLevel));
     // Level 1: Save writes the outline back without a dialog.
     DOC_Set(doc(), DF_changeLevel, 1);
-    EXPECT_EQ(0, FILE_CmdSave(main, CMD_FILE_SAVE));
+    EXPECT_EQ(0, FILE_CmdSave(main, IDM_SAVE));
     EXPECT_EQ(0, dialogs(FDLG_SAVEAS));
     EXPECT_EQ(0, DOC_Get(doc(), DF_changeLevel));
     // Level 2: the save question's Yes goes to Save As with a ".QLN" name.
@@ -160,12 +160,30 @@ TEST_F(OpenSave, OutlineThatCannotHoldAValueWarnsAndTheChartStaysChanged)
     ASSERT_EQ(0, FLD_SetValue(DOC_Ref(doc(), DF_topBox), 2, "The \"Boss\""));
     DOC_Set(doc(), DF_changeLevel, 1);
     TS_AnswerMessage(0, IDOK);
-    EXPECT_EQ(0, FILE_CmdSave(main, CMD_FILE_SAVE));
+    EXPECT_EQ(0, FILE_CmdSave(main, IDM_SAVE));
     EXPECT_EQ(0, dialogs(FDLG_SAVEAS));
     EXPECT_EQ(1, DOC_Get(doc(), DF_changeLevel));
-    EXPECT_EQ(path("team.TXT"), DOC_FileName());
+    EXPECT_EQ(path("team.TXT"), CHART_FileName());
     ASSERT_FALSE(TS_Journal().empty());
     EXPECT_EQ((UINT)MSG_WARNING, TS_Journal().back().style & MSG_WARNING);
+}
+
+// Choosing ASCII Outline for a name typed as "quote.txt" saves "quote.txt".
+TEST_F(OpenSave, ChoosingAFormatKeepsALowerCaseExtension)
+{
+    std::string shown;
+    TS_AnswerDialog(FDLG_SAVEAS, [&](HWND dlg) {
+        SetDlgItemText(dlg, FDLG_ID_NAME, "quote.txt");
+        SendDlgItemMessage(dlg, FDLG_ID_FORMAT, CB_SETCURSEL, 1, 0);
+        SendMessage(dlg, WM_COMMAND, FDLG_ID_FORMAT, MAKELONG(GetDlgItem(dlg, FDLG_ID_FORMAT), CBN_SELCHANGE));
+        shown = GetDlgItemText(dlg, FDLG_ID_NAME);
+        SendMessage(dlg, WM_COMMAND, IDOK, 0);
+        return IDCANCEL;
+    });
+    EXPECT_EQ(0, FILE_CmdSaveAs(main));
+    EXPECT_EQ("quote.txt", shown);
+    EXPECT_TRUE(FILE_Exists(path("quote.txt")));
+    EXPECT_FALSE(FILE_Exists(path("quote.TXT")));
 }
 
 TEST_F(OpenSave, LevelTwoChartSavedAsOutlineStaysChangedUnderItsOldName)
@@ -180,7 +198,7 @@ TEST_F(OpenSave, LevelTwoChartSavedAsOutlineStaysChangedUnderItsOldName)
     });
     EXPECT_EQ(0, FILE_CmdSaveAs(main));
     EXPECT_TRUE(FILE_Exists(path("plain.TXT")));
-    EXPECT_EQ("", DOC_FileName());
+    EXPECT_EQ("", CHART_FileName());
     EXPECT_EQ(2, DOC_Get(doc(), DF_changeLevel));
 }
 
@@ -197,11 +215,11 @@ TEST_F(OpenSave, ReadOnlyChartMustSaveUnderANewName)
         SendMessage(dlg, WM_COMMAND, IDOK, 0);
         return IDCANCEL;
     });
-    TS_AnswerMessage(3008, IDOK);
+    TS_AnswerMessage(IDS_ERR_READONLY, IDOK);
     TS_AnswerDialog(FDLG_SAVEAS, typeName("copy.qln"));
-    EXPECT_EQ(0, FILE_CmdSave(main, CMD_FILE_SAVE));
+    EXPECT_EQ(0, FILE_CmdSave(main, IDM_SAVE));
     EXPECT_EQ("", shown);
-    EXPECT_EQ(path("copy.qln"), DOC_FileName());
+    EXPECT_EQ(path("copy.qln"), CHART_FileName());
 }
 
 TEST_F(OpenSave, ReplacingAnExistingFileAsksFirst)
@@ -241,7 +259,7 @@ TEST_F(OpenSave, SaveQuestionAnswers)
 
 TEST_F(OpenSave, OpenFailuresAreReportedAndKeepTheChart)
 {
-    HWND shown = DOC_ChartWindow();
+    HWND shown = CHART_ChartWindow();
     ASSERT_EQ(0, CHF_WriteChart(doc(), path("good.qln")));
     std::vector<BYTE> v;
     ASSERT_EQ(0, FILE_ReadAll(path("good.qln"), &v));
@@ -256,8 +274,8 @@ TEST_F(OpenSave, OpenFailuresAreReportedAndKeepTheChart)
         EXPECT_EQ(c.message, FILE_Open(main, path(c.name), FORMAT_UNKNOWN, false)) << c.name;
         ASSERT_NE(NULL_REF, doc()) << c.name;
         EXPECT_EQ(1, DOC_Get(doc(), DF_boxCount)) << c.name;
-        EXPECT_EQ("", DOC_FileName());
-        EXPECT_EQ(shown, DOC_ChartWindow()) << c.name;
+        EXPECT_EQ("", CHART_FileName());
+        EXPECT_EQ(shown, CHART_ChartWindow()) << c.name;
     }
 }
 
@@ -268,7 +286,7 @@ TEST_F(OpenSave, StoppedOutlineImportOpensUntitled)
     EXPECT_NE(0, FILE_Open(main, path("bad.txt"), FORMAT_UNKNOWN, false));
     ASSERT_NE(NULL_REF, doc());
     EXPECT_EQ(2, DOC_Get(doc(), DF_boxCount));
-    EXPECT_EQ("", DOC_FileName());
+    EXPECT_EQ("", CHART_FileName());
     EXPECT_NE(std::string::npos, TS_Journal().back().text.find("4")) << TS_Journal().back().text;
 }
 
@@ -280,20 +298,20 @@ TEST_F(OpenSave, StoppedImportOpenedDirectlyIsUntitledAndNotRecent)
     write("bad.txt", "\"Name\",\"Title\"\n\"Ann\",\"Boss\"\n\t\t\"Cy\",\"Help\"\n");
     static std::vector<std::string> recent;
     recent.clear();
-    DOC_Hooks saved = DOC_GetHooks(), hooks = saved;
+    CHART_Hooks saved = CHART_GetHooks(), hooks = saved;
     hooks.addRecentFile = [](const std::string& p) { recent.push_back(p); };
-    DOC_SetHooks(hooks);
-    int err = DOC_OpenChart(main, path("bad.txt"));
-    DOC_SetHooks(saved);
+    CHART_SetHooks(hooks);
+    int err = CHART_OpenChart(main, path("bad.txt"));
+    CHART_SetHooks(saved);
     ASSERT_EQ(0, err);
     ASSERT_NE(NULL_REF, doc());
     EXPECT_EQ(1, DOC_Get(doc(), DF_boxCount));
-    EXPECT_EQ("", DOC_FileName());
+    EXPECT_EQ("", CHART_FileName());
     EXPECT_TRUE(recent.empty());
     // A whole outline opened the same way keeps its name.
     write("good.txt", OUTLINE);
-    ASSERT_EQ(0, DOC_OpenChart(main, path("good.txt")));
-    EXPECT_EQ(path("good.txt"), DOC_FileName());
+    ASSERT_EQ(0, CHART_OpenChart(main, path("good.txt")));
+    EXPECT_EQ(path("good.txt"), CHART_FileName());
 }
 
 // Opened as an outline by choice, a file without a heading line is refused
@@ -302,10 +320,10 @@ TEST_F(OpenSave, OutlineWithoutHeadingNamesLineOne)
 {
     write("plain.txt", "no heading here\n");
     TS_AnswerMessage(0, IDOK);
-    EXPECT_EQ(3038, FILE_Open(main, path("plain.txt"), FORMAT_OUTLINE, false));
+    EXPECT_EQ(IDS_ERR_IMPORTLINE, FILE_Open(main, path("plain.txt"), FORMAT_OUTLINE, false));
     EXPECT_EQ("Sorry! Unable to complete import. Error in file at line 1.", TS_Journal().back().text);
     ASSERT_NE(NULL_REF, doc());
-    EXPECT_EQ("", DOC_FileName());
+    EXPECT_EQ("", CHART_FileName());
 }
 
 TEST_F(OpenSave, OpenDialogListsPatternsWithoutCaseAndChangesFolder)
@@ -393,7 +411,7 @@ TEST_F(OpenSave, ReadmeOutlineExampleOpens)
     write("staff.txt", example);
     TS_AnswerDialog(FDLG_OPEN, typeName("staff.txt"));
     EXPECT_EQ(0, FILE_CmdOpen(main));
-    EXPECT_EQ(path("staff.txt"), DOC_FileName());
+    EXPECT_EQ(path("staff.txt"), CHART_FileName());
     for (const TS_Entry& e : TS_Journal())
         EXPECT_NE('M', e.kind) << e.text;
     ObjRef top = DOC_Ref(doc(), DF_topBox);
@@ -412,13 +430,13 @@ TEST_F(OpenSave, ReadmeOutlineExampleOpens)
 TEST_F(OpenSave, AnOutlineTooLargeAsksAndNoRefusesItAsToday)
 {
     write("big.txt", TC_OrganizationOutline(TC_Organization(600, 3)));
-    HWND shown = DOC_ChartWindow();
+    HWND shown = CHART_ChartWindow();
     TS_AnswerMessage(IDS_FIT_QUESTION, IDNO);
     TS_AnswerMessage(IDS_ERR_CHARTSIZE, IDOK);
     EXPECT_EQ(IDS_ERR_CHARTSIZE, FILE_Open(main, path("big.txt"), FORMAT_UNKNOWN, false));
-    EXPECT_EQ(shown, DOC_ChartWindow());
+    EXPECT_EQ(shown, CHART_ChartWindow());
     EXPECT_EQ(1, DOC_Get(doc(), DF_boxCount));
-    EXPECT_EQ("", DOC_FileName());
+    EXPECT_EQ("", CHART_FileName());
     EXPECT_EQ("Sorry! Unable to complete operation. Resulting chart would exceed maximum chart size.",
               TS_Journal().back().text);
 }
@@ -430,11 +448,11 @@ TEST_F(OpenSave, YesFitsTheOutlineAndSaysWhatChanged)
     TS_AnswerMessage(0, IDOK);
     EXPECT_EQ(0, FILE_Open(main, path("big.txt"), FORMAT_UNKNOWN, false));
     EXPECT_EQ(600, DOC_Get(doc(), DF_boxCount));
-    EXPECT_EQ(path("big.txt"), DOC_FileName());
+    EXPECT_EQ(path("big.txt"), CHART_FileName());
     const TS_Entry& said = TS_Journal().back();
     EXPECT_EQ(0u, said.text.rfind("To fit the chart, ", 0)) << said.text;
     EXPECT_EQ(std::string::npos, said.text.find('\n'));
-    EXPECT_EQ(said.text, DOC_LastFitReport());
+    EXPECT_EQ(said.text, CHART_LastFitReport());
     // The arrangements are kept only by a chart file: Save asks for one.
     EXPECT_EQ(FORMAT_NORMAL, FILE_NeededLevel(doc()));
 }
@@ -447,19 +465,19 @@ TEST_F(OpenSave, DelimitedTextOpensUntitledAndTellsWhatItChanged)
     TS_AnswerMessage(0, IDOK);
     EXPECT_EQ(0, FILE_Open(main, path("people.csv"), FORMAT_UNKNOWN, false));
     EXPECT_EQ(2, DOC_Get(doc(), DF_boxCount));
-    EXPECT_EQ("", DOC_FileName());
+    EXPECT_EQ("", CHART_FileName());
     EXPECT_NE(0, DOC_Get(doc(), DF_changeLevel));
     EXPECT_EQ(FORMAT_NORMAL, DOC_Get(doc(), DF_fileFormat));
     EXPECT_NE(std::string::npos, TS_Journal().back().text.find("(lines 3)")) << TS_Journal().back().text;
 
     write("bad.csv", "Name,Title,Manager\nAnn,Boss,\nBo,Dev,Zed\n");
-    HWND shown = DOC_ChartWindow();
+    HWND shown = CHART_ChartWindow();
     TS_AnswerMessage(0, IDOK);
     EXPECT_EQ(IDS_CSV_FAULTS, FILE_Open(main, path("bad.csv"), FORMAT_UNKNOWN, false));
     EXPECT_EQ("Sorry! Unable to complete import. These rows cannot be placed:\n"
               "Line 3: the manager \"Zed\" is not in the file.",
               TS_Journal().back().text);
-    EXPECT_EQ(shown, DOC_ChartWindow());
+    EXPECT_EQ(shown, CHART_ChartWindow());
     EXPECT_EQ(2, DOC_Get(doc(), DF_boxCount));
 }
 
@@ -487,7 +505,7 @@ TEST_F(OpenSave, OpenDialogListsAndOpensDelimitedText)
     EXPECT_EQ(files, std::vector<std::string>{"staff.csv"});
     ASSERT_NE(NULL_REF, doc());
     EXPECT_EQ(2, DOC_Get(doc(), DF_boxCount));
-    EXPECT_EQ("", DOC_FileName());
+    EXPECT_EQ("", CHART_FileName());
 }
 
 TEST_F(OpenSave, AFiveHundredRowSpreadsheetFileFitsOnYes)
@@ -517,6 +535,11 @@ TEST(DirList, PatternsMatchWithoutRegardToCase)
     EXPECT_EQ("/a/c", DIR_Normalize("/a/./b/../c/"));
     EXPECT_EQ("x.QLN", DIR_ReplaceExtension("x.TXT", ".QLN"));
     EXPECT_EQ("dir.v2/x.QLN", DIR_ReplaceExtension("dir.v2/x", ".QLN"));
+    // A lower-case extension stays lower case: on a case-sensitive disk
+    // "team.TXT" would be another file beside the "team.txt" the user typed.
+    EXPECT_EQ("team.txt", DIR_ReplaceExtension("team.qln", ".TXT"));
+    EXPECT_EQ("dir.V2/quote.txt", DIR_ReplaceExtension("dir.V2/quote.txt", ".TXT"));
+    EXPECT_EQ("Mixed.QLN", DIR_ReplaceExtension("Mixed.Txt", ".QLN"));
     EXPECT_FALSE(DIR_IsValidFileName("folder/"));
     EXPECT_TRUE(DIR_IsValidFileName("folder/x"));
 }
@@ -537,9 +560,9 @@ std::string regression(const std::string& target, const std::string& name)
 TEST_F(OpenSave, QuotesAndLineBreaksWarnAndLeaveTheChartChanged)
 {
     const std::string source = regression("chart", "outline_export_unescaped_value.qln");
-    ASSERT_EQ(0, DOC_OpenChart(main, source, FORMAT_NORMAL));
-    const long boxes = DOC_Get(DOC_Current(), DF_boxCount);
-    DOC_Set(DOC_Current(), DF_changeLevel, 1);
+    ASSERT_EQ(0, CHART_OpenChart(main, source, FORMAT_NORMAL));
+    const long boxes = DOC_Get(CHART_Current(), DF_boxCount);
+    DOC_Set(CHART_Current(), DF_changeLevel, 1);
     TS_AnswerMessage(0, IDOK);
     const std::string out = path("org.txt");
     ASSERT_EQ(0, FILE_SaveTo(main, out, FORMAT_OUTLINE));
@@ -548,11 +571,11 @@ TEST_F(OpenSave, QuotesAndLineBreaksWarnAndLeaveTheChartChanged)
     EXPECT_EQ(0u, warning.find(RES_String(IDS_WARNING_PREFIX))) << warning;
     EXPECT_NE(std::string::npos, warning.find(RES_String(IDS_WARN_OUTLINE_LINEBREAKS))) << warning;
     EXPECT_NE(std::string::npos, warning.find(RES_String(IDS_WARN_OUTLINE_QUOTES))) << warning;
-    EXPECT_EQ(1, DOC_Get(DOC_Current(), DF_changeLevel));
-    EXPECT_EQ(source, DOC_FileName());
+    EXPECT_EQ(1, DOC_Get(CHART_Current(), DF_changeLevel));
+    EXPECT_EQ(source, CHART_FileName());
 
-    ASSERT_EQ(0, DOC_OpenChart(main, out, FORMAT_OUTLINE));
-    EXPECT_EQ(boxes, DOC_Get(DOC_Current(), DF_boxCount));
+    ASSERT_EQ(0, CHART_OpenChart(main, out, FORMAT_OUTLINE));
+    EXPECT_EQ(boxes, DOC_Get(CHART_Current(), DF_boxCount));
 }
 
 // 4,000 co-workers under one manager: read whole, then refused by the layout
@@ -561,10 +584,10 @@ TEST_F(OpenSave, FourThousandCoworkersImportAndAreRefusedAsTooWide)
 {
     const std::string source = regression("outline", "slow_outline_4000_siblings.txt");
     HWND chart = 0;
-    ASSERT_EQ(0, DOC_CreateChartWindow(main, "", &chart));
+    ASSERT_EQ(0, CHART_CreateChartWindow(main, "", &chart));
     OUTL_ImportResult r = OUTL_ImportChart(chart, source);
     EXPECT_EQ(OUTL_IMPORTED, r.status);
-    EXPECT_EQ(4002, DOC_Get(DOC_Current(), DF_boxCount));
-    EXPECT_EQ(IDS_ERR_CHARTSIZE, LAY_AutomaticRedraw(DOC_Current()));
+    EXPECT_EQ(4002, DOC_Get(CHART_Current(), DF_boxCount));
+    EXPECT_EQ(IDS_ERR_CHARTSIZE, LAY_AutomaticRedraw(CHART_Current()));
 }
 

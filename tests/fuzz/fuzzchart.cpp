@@ -10,6 +10,7 @@
 #include "platform/window.h"
 #include "render/fonttable.h"
 #include "resources/editor.h"
+#include "shell/connect.h"
 #include "store/heap.h"
 #include "tests/fuzz/fuzzenv.h"
 
@@ -50,6 +51,7 @@ void FZ_StartTarget()
     if (mainWindow)
         return;
     RES_UseEditorResources();
+    APP_ConnectLayers();
     FILE_InstallReaders();
     registerClass("FuzzMainClass", 8);
     registerClass("FuzzChartClass", CHART_WINDOW_EXTRA);
@@ -72,23 +74,23 @@ bool FZ_OpenChart(FZ_Chart* c)
     c->chart = CreateWindow("FuzzChartClass", "", WS_CHILD, 0, 0, 600, 400, mainWindow, 1);
     if (!c->chart || FONT_CreateTable(c->chart, FONT_TABLE_CAPACITY) != 0)
         return false;
-    if (DOC_CreateDefault(&c->doc, c->chart) != 0)
+    if (CHART_CreateDefault(&c->doc, c->chart) != 0)
         return false;
-    SetWindowLong(c->chart, CHART_LONG_DOCUMENT, (LONG)c->doc);
+    SetWindowLong(c->chart, CHART_LONG_DOCUMENT, (LONG)c->doc.bits());
     return true;
 }
 
 bool FZ_OpenNewChart(FZ_Chart* c)
 {
     ObjRef top = NULL_REF;
-    return FZ_OpenChart(c) && DOC_CreateTopBox(c->doc, &top) == 0;
+    return FZ_OpenChart(c) && CHART_CreateTopBox(c->doc, &top) == 0;
 }
 
 void FZ_CloseChart(FZ_Chart* c)
 {
     NRING_FreeAll();
     if (c->doc)
-        DOC_FreeDocument(&c->doc);
+        CHART_FreeDocument(&c->doc);
     if (c->chart) {
         FONT_FreeTable(c->chart);
         DestroyWindow(c->chart);

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // A new chart in these defaults. When even its one box is too large
         // (3041) the editor makes the new chart in the built-in defaults.
         ObjRef top = NULL_REF;
-        if (DOC_CreateTopBox(c.doc, &top) == 0) {
+        if (CHART_CreateTopBox(c.doc, &top) == 0) {
             int redraw = LAY_AutomaticRedraw(c.doc);
             FZ_CHECK(kTarget, redraw == 0 || redraw == 3041, "redraw answers " + std::to_string(redraw));
             newChart = redraw == 0;

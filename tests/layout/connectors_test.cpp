@@ -170,7 +170,7 @@ TEST_F(ConnectorsTest, FramedListDropsIntoItsFrameAndListRestoresLines)
     ObjRef frame = LAY_GroupFrameOf(fx.doc, m);
     ASSERT_NE(frame, NULL_REF);
     EXPECT_EQ(OBJ_Kind(frame), KIND_GROUPFRAME);
-    EXPECT_EQ(FRAME_Members(frame), (std::vector<ObjRef>{a, b}));
+    EXPECT_EQ(OBJ_FrameMembers(frame), (std::vector<ObjRef>{a, b}));
     RECT fb = OBJ_Bounds(frame), ab = OBJ_Bounds(a);
     EXPECT_EQ(fb.left, ab.left - 40);
     EXPECT_EQ(fb.top, ab.top - 40);
@@ -214,7 +214,7 @@ TEST_F(ConnectorsTest, UserFrameSurvivesEndOfFramedList)
         return true;
     });
     EXPECT_TRUE(userLeft);
-    EXPECT_EQ(FRAME_Members(user), std::vector<ObjRef>{a});
+    EXPECT_EQ(OBJ_FrameMembers(user), std::vector<ObjRef>{a});
 }
 
 TEST_F(ConnectorsTest, FramedListThatLosesItsLastMemberDropsItsFrame)
@@ -244,7 +244,7 @@ TEST_F(ConnectorsTest, FramedListThatLosesItsLastMemberDropsItsFrame)
     ASSERT_EQ(pass(), 0);
     ObjRef frame = LAY_GroupFrameOf(fx.doc, m);
     ASSERT_NE(frame, NULL_REF);
-    EXPECT_EQ(FRAME_Members(frame), std::vector<ObjRef>{again});
+    EXPECT_EQ(OBJ_FrameMembers(frame), std::vector<ObjRef>{again});
 }
 
 TEST_F(ConnectorsTest, ChildlessManagerHidesItsBranch)
@@ -354,7 +354,7 @@ TEST_F(ConnectorsTest, DeletingABarChainFreesOnlyTheManagersOwnBars)
             ASSERT_EQ(0, LAY_RebuildConnectors(fx.doc, m)) << c.what;
             first = bar(branch(m));
         }
-        OBJ_Set(first, OF_barLine, (long)c.next);
+        OBJ_SetRef(first, OF_barLine, c.next);
         long objects = DOC_Get(fx.doc, DF_objectCount);
         LAY_DeleteBarChain(fx.doc, branch(m));
         EXPECT_EQ(objects - 1, DOC_Get(fx.doc, DF_objectCount)) << c.what;

@@ -16,6 +16,7 @@
 #include "layout/placement.h"
 #include "layout/updatepass.h"
 #include "resources/editor.h"
+#include "resources/ids.h"
 #include "store/fields.h"
 #include "store/records.h"
 #include "store/tree.h"
@@ -90,7 +91,7 @@ class SeededOrganizations : public Fit, public ::testing::WithParamInterface<uns
 TEST_P(SeededOrganizations, ThreeThousandBoxesFitWithEveryBoxInItsPlace)
 {
     std::vector<TC_Person> org = TC_Organization(3000, GetParam());
-    ASSERT_EQ(importAndLayOut(TC_OrganizationOutline(org)), LAY_ERR_TOO_BIG);
+    ASSERT_EQ(importAndLayOut(TC_OrganizationOutline(org)), IDS_ERR_CHARTSIZE);
     std::vector<Place> before = places();
     ASSERT_EQ(before.size(), 3000u);
 
@@ -117,7 +118,7 @@ TEST_F(Fit, OneWideGroupOfLeavesBecomesAListAndNothingElseChanges)
     std::string outline = "\"Name\",\"Title\"\n\"Top\",\"Boss\"\n";
     for (int i = 0; i < 158; i++)
         outline += "\t\"P" + std::to_string(i) + "\",\"Staff\"\n";
-    ASSERT_EQ(importAndLayOut(outline), LAY_ERR_TOO_BIG);
+    ASSERT_EQ(importAndLayOut(outline), IDS_ERR_CHARTSIZE);
     std::vector<Place> before = places();
     LAY_FitResult r;
     ASSERT_EQ(LAY_FitToExtent(doc, &r), 0);
@@ -135,10 +136,10 @@ TEST_F(Fit, AChartTooHighForAnyArrangementIsRefusedWithItsBoxes)
     std::string outline = "\"Name\",\"Title\"\n\"L0\",\"x\"\n";
     for (int i = 1; i < 200; i++)
         outline += std::string((size_t)i, '\t') + "\"L" + std::to_string(i) + "\",\"x\"\n";
-    ASSERT_EQ(importAndLayOut(outline), LAY_ERR_TOO_BIG);
+    ASSERT_EQ(importAndLayOut(outline), IDS_ERR_CHARTSIZE);
     std::vector<Place> before = places();
     LAY_FitResult r;
-    EXPECT_EQ(LAY_FitToExtent(doc, &r), LAY_ERR_TOO_BIG);
+    EXPECT_EQ(LAY_FitToExtent(doc, &r), IDS_ERR_CHARTSIZE);
     EXPECT_FALSE(r.fits);
     EXPECT_EQ(places(), before);
 }

@@ -87,7 +87,7 @@ protected:
         DOC_ForEachObject(fx.doc, [&](ObjRef o) {
             int k = OBJ_Kind(o);
             if (k == KIND_FRAME || k == KIND_GROUPFRAME) {
-                std::vector<ObjRef> members = FRAME_Members(o);
+                std::vector<ObjRef> members = OBJ_FrameMembers(o);
                 members.erase(std::remove(members.begin(), members.end(), b), members.end());
                 FRAME_SetMembers(o, members);
                 if (members.empty())

@@ -6,6 +6,7 @@
 #include "layout/pagegrid.h"
 #include "layout/placement.h"
 #include "layout/updatepass.h"
+#include "resources/ids.h"
 #include "store/objects.h"
 #include "store/records.h"
 #include "store/tree.h"
@@ -21,18 +22,6 @@ protected:
     void TearDown() override { fx.close(); }
     int pass() { return LAY_UpdatePass(fx.doc, 0); }
 };
-
-TEST(PageGridTest, RoundScaleRoundsHalvesAwayFromZero)
-{
-    struct Case {
-        long a, b, c, want;
-    } cases[] = {
-        {7, 1, 2, 4}, {-7, 1, 2, -4}, {7, -1, 2, -4}, {-7, -1, 2, 4}, {7, 1, -2, -4},
-        {5, 3, 0, 15}, {2720, 320, 100, 8704}, {850, 320, 100, 2720}, {1, 1, 3, 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(PAGE_RoundScale(c.a, c.b, c.c), c.want) << c.a << "," << c.b << "," << c.c;
-}
 
 TEST_F(PlacementTest, LetterLandscapeExtent)
 {
@@ -53,7 +42,7 @@ TEST_F(PlacementTest, UnusablePageNeverDivides)
     EXPECT_EQ(PAGE_ExtentWidth(fx.doc), 0);
     EXPECT_EQ(PAGE_PagesFor(5000, 0), 1);
     fx.top({800, 400});
-    EXPECT_EQ(pass(), LAY_ERR_TOO_BIG);
+    EXPECT_EQ(pass(), IDS_ERR_CHARTSIZE);
 }
 
 class AlignmentTest : public PlacementTest, public ::testing::WithParamInterface<int> {};
@@ -118,7 +107,7 @@ TEST_F(PlacementTest, ChartWiderThanThePageGridFails)
     // 9 x 3200 + 8 x 80 = 29440 fits in ten pages of 3040.
     ASSERT_EQ(pass(), 0);
     fx.sub(t, 3200, 300);
-    EXPECT_EQ(pass(), LAY_ERR_TOO_BIG);
+    EXPECT_EQ(pass(), IDS_ERR_CHARTSIZE);
 }
 
 TEST_F(PlacementTest, SixteenBitOverflowIsRefused)
@@ -129,12 +118,13 @@ TEST_F(PlacementTest, SixteenBitOverflowIsRefused)
     for (int i = 0; i < 12; ++i)
         fx.sub(t, 400, 3200);
     // 12 rows of 3280 would end at 39760: beyond a 16-bit field.
-    EXPECT_EQ(pass(), LAY_ERR_TOO_BIG);
+    EXPECT_EQ(pass(), IDS_ERR_CHARTSIZE);
     EXPECT_LE(OBJ_Get(t, OF_branchBottom), LAY_COORD_MAX);
     EXPECT_GT(OBJ_Get(t, OF_branchBottom), 0);
-    // An overflow noted by a relayout makes it and the next pass report it.
-    EXPECT_EQ(LAY_RelayoutUpward(fx.doc, TREE_LastChild(t)), LAY_ERR_TOO_BIG);
-    EXPECT_EQ(LAY_UpdatePass(fx.doc, PASS_SKIP_PROPAGATE | PASS_SKIP_SIZING), LAY_ERR_TOO_BIG);
+    // The relayout answers the overflow it noted; the next pass finds the
+    // clamped chart too big as well.
+    EXPECT_EQ(LAY_RelayoutUpward(fx.doc, TREE_LastChild(t)), IDS_ERR_CHARTSIZE);
+    EXPECT_EQ(LAY_UpdatePass(fx.doc, PASS_SKIP_PROPAGATE | PASS_SKIP_SIZING), IDS_ERR_CHARTSIZE);
 }
 
 TEST_F(PlacementTest, AbsolutePositionsRefuseOutOfRange)
@@ -142,7 +132,7 @@ TEST_F(PlacementTest, AbsolutePositionsRefuseOutOfRange)
     ObjRef t = fx.top({800, 400});
     ObjRef s = fx.sub(t, 400, 200);
     OBJ_SetPoint(t, OF_relOffset, POINT{32000, 0});
-    EXPECT_EQ(LAY_AbsolutePositions(fx.doc, t), LAY_ERR_TOO_BIG);
+    EXPECT_EQ(LAY_AbsolutePositions(fx.doc, t), IDS_ERR_CHARTSIZE);
     OBJ_SetPoint(t, OF_relOffset, POINT{100, 100});
     EXPECT_EQ(LAY_AbsolutePositions(fx.doc, t), 0);
     EXPECT_EQ(FX_Abs(s).x, 100 + FX_Rel(s).x);
@@ -172,7 +162,7 @@ TEST_F(PlacementTest, KeepInsideExtentShiftsOrFails)
     // 33000 wide cannot fit.
     OBJ_SetBounds(t, RECT{-2000, 0, 31000, 400});
     RECT before = OBJ_Bounds(label);
-    EXPECT_EQ(PAGE_KeepInsideExtent(fx.doc), LAY_ERR_TOO_BIG);
+    EXPECT_EQ(PAGE_KeepInsideExtent(fx.doc), IDS_ERR_CHARTSIZE);
     EXPECT_EQ(OBJ_Bounds(label).left, before.left);
 }
 
@@ -223,14 +213,14 @@ TEST_F(AfterLoadTest, ManualMoveUpdatesBranchExtentsUpward)
     ASSERT_EQ(LAY_UpdatePass(fx.doc, 0), 0);
     POINT asBefore = FX_Rel(as);
     OBJ_SetPoint(aa, OF_relOffset, POINT{-2000, 1500});
-    TREE_UpdateBranchExtents(fx.doc, aa);
+    LAY_UpdateBranchExtents(fx.doc, aa);
     EXPECT_EQ(OBJ_Get(a, OF_branchLeft), 2000);
     EXPECT_EQ(OBJ_Get(a, OF_branchBottom), 1700);
     EXPECT_EQ(OBJ_Get(t, OF_branchLeft), 2000 - FX_Rel(a).x);
     EXPECT_EQ(OBJ_Get(t, OF_branchBottom), FX_Rel(a).y + 1700);
     // A moved assistant is placed again beside the stem.
     OBJ_SetPoint(as, OF_relOffset, POINT{5000, 5000});
-    TREE_UpdateBranchExtents(fx.doc, as);
+    LAY_UpdateBranchExtents(fx.doc, as);
     EXPECT_EQ(FX_Rel(as).x, asBefore.x);
     EXPECT_EQ(FX_Rel(as).y, asBefore.y);
 }

@@ -108,13 +108,13 @@ TEST_F(RoutingTest, RoutedLineIsMadeAndRoutedAgain)
     // b moves below a: the next routing gives a vertical line.
     OBJ_SetBounds(b, RECT{100, 600, 300, 800});
     ASSERT_EQ(LAY_RerouteLines(fx.doc), 0);
-    expectPoints(LINE_Points(line), {{200, 200}, {200, 600}});
+    expectPoints(OBJ_LinePoints(line), {{200, 200}, {200, 600}});
     // A box too small for any attachment has no route: the line keeps its points.
     OBJ_SetBounds(b, RECT{100, 600, 150, 650});
     ASSERT_EQ(LAY_RerouteLines(fx.doc), 0);
-    expectPoints(LINE_Points(line), {{200, 200}, {200, 600}});
+    expectPoints(OBJ_LinePoints(line), {{200, 200}, {200, 600}});
     // And a new line between them is not made.
-    ObjRef none = 5;
+    ObjRef none(5u);
     EXPECT_EQ(LAY_CreateRoutedLine(fx.doc, a, b, &none), 0);
     EXPECT_EQ(none, NULL_REF);
 }
@@ -125,11 +125,11 @@ TEST_F(RoutingTest, BentRouteKeepsItsPointBlock)
     ObjRef line = NULL_REF;
     ASSERT_EQ(LAY_CreateRoutedLine(fx.doc, a, b, &line), 0);
     EXPECT_EQ(OBJ_Get(line, OF_pointCount), 3);
-    EXPECT_NE(OBJ_Ref(line, OF_morePoints), NULL_REF);
+    EXPECT_NE(OBJ_Block(line, OF_morePoints), NULL_REF);
     OBJ_SetBounds(b, RECT{600, 0, 1000, 300});
     ASSERT_EQ(LAY_RerouteLines(fx.doc), 0);
     EXPECT_EQ(OBJ_Get(line, OF_pointCount), 2);
-    EXPECT_EQ(OBJ_Ref(line, OF_morePoints), NULL_REF);
+    EXPECT_EQ(OBJ_Block(line, OF_morePoints), NULL_REF);
 }
 
 class FollowTest : public RoutingTest {
@@ -138,9 +138,9 @@ protected:
     {
         ObjRef l = NULL_REF;
         EXPECT_EQ(LINE_Create(fx.doc, KIND_ATTACHEDLINE, NULL_REF, &l), 0);
-        OBJ_Set(l, OF_startAttach, (long)start);
-        OBJ_Set(l, OF_endAttach, (long)end);
-        EXPECT_EQ(LINE_SetPoints(l, pts), 0);
+        OBJ_SetRef(l, OF_startAttach, start);
+        OBJ_SetRef(l, OF_endAttach, end);
+        EXPECT_EQ(OBJ_SetLinePoints(l, pts), 0);
         return l;
     }
 };
@@ -151,12 +151,12 @@ TEST_F(FollowTest, LinesFollowTheirObjectsOnce)
     ObjRef both = polyline(a, b, {{400, 100}, {500, 100}, {600, 100}});
     ObjRef one = polyline(a, NULL_REF, {{200, 200}, {200, 500}});
     ASSERT_EQ(LAY_FollowAttachments(fx.doc, {{a, 10, 20}, {b, 10, 20}}), 0);
-    expectPoints(LINE_Points(both), {{410, 120}, {510, 120}, {610, 120}});
-    expectPoints(LINE_Points(one), {{210, 220}, {200, 500}});
+    expectPoints(OBJ_LinePoints(both), {{410, 120}, {510, 120}, {610, 120}});
+    expectPoints(OBJ_LinePoints(one), {{210, 220}, {200, 500}});
     EXPECT_EQ(OBJ_Bounds(both).left, 410);
     // Only one end's object moves: only that end follows.
     ASSERT_EQ(LAY_FollowAttachments(fx.doc, {{b, 0, 50}}), 0);
-    expectPoints(LINE_Points(both), {{410, 120}, {510, 120}, {610, 170}});
+    expectPoints(OBJ_LinePoints(both), {{410, 120}, {510, 120}, {610, 170}});
 }
 
 TEST_F(FollowTest, EndsOnLinesAreDerivedAndClamped)
@@ -167,12 +167,12 @@ TEST_F(FollowTest, EndsOnLinesAreDerivedAndClamped)
     OBJ_Set(hung, OF_startRatio, 1, 0);
     OBJ_Set(hung, OF_startRatio, 100, 1);
     ASSERT_EQ(LAY_FollowAttachments(fx.doc, {{a, 0, 40}, {b, 0, 40}}), 0);
-    expectPoints(LINE_Points(hung), {{500, 140}, {500, 400}});
+    expectPoints(OBJ_LinePoints(hung), {{500, 140}, {500, 400}});
     // A segment number beyond the line and a fraction over 200 are clamped.
     OBJ_Set(hung, OF_startRatio, 9, 0);
     OBJ_Set(hung, OF_startRatio, 250, 1);
     ASSERT_EQ(LAY_FollowAttachments(fx.doc, {{a, 0, 10}, {b, 0, 10}}), 0);
-    expectPoints(LINE_Points(hung), {{600, 150}, {500, 400}});
+    expectPoints(OBJ_LinePoints(hung), {{600, 150}, {500, 400}});
     POINT p = LAY_PointOnLine(base, 0, 0);
     EXPECT_EQ(p.x, 400);
 }
@@ -191,7 +191,7 @@ TEST_F(FollowTest, ThePassMovesLinesOfMovedBoxes)
     POINT dt = FX_Abs(t);
     long dx = dt.x - ts.x, dy = dt.y - ts.y;
     ASSERT_NE(dx, 0);
-    expectPoints(LINE_Points(l), {{(int)(ts.x + dx), (int)(ts.y + dy)}, {(int)(ss.x + dx), (int)(ss.y + dy)}});
+    expectPoints(OBJ_LinePoints(l), {{(int)(ts.x + dx), (int)(ts.y + dy)}, {(int)(ss.x + dx), (int)(ss.y + dy)}});
 }
 
 } // namespace

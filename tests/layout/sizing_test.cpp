@@ -211,17 +211,17 @@ TEST_F(SizingTest, SetBoxSizeTouchesOnlyAutomaticDimensions)
 {
     ObjRef top = tc.top();
     OBJ_SetBounds(top, RECT{0, 0, 400, 200});
-    EXPECT_EQ(SIZE_SetBoxSize(tc.doc, top, 0, 0, true), 0);
-    EXPECT_EQ(SIZE_SetBoxSize(tc.doc, top, 400, 200, false), 0);
-    EXPECT_EQ(SIZE_SetBoxSize(tc.doc, top, 320, 0, true), 0);   // 320 + 80 is the width already
-    EXPECT_EQ(SIZE_SetBoxSize(tc.doc, top, 400, 0, true), 1);
+    EXPECT_FALSE(SIZE_SetBoxSize(tc.doc, top, 0, 0, true));
+    EXPECT_FALSE(SIZE_SetBoxSize(tc.doc, top, 400, 200, false));
+    EXPECT_FALSE(SIZE_SetBoxSize(tc.doc, top, 320, 0, true));   // 320 + 80 is the width already
+    EXPECT_TRUE(SIZE_SetBoxSize(tc.doc, top, 400, 0, true));
     EXPECT_EQ(width(top), 480);
     EXPECT_EQ(height(top), 200);
-    EXPECT_EQ(SIZE_SetBoxSize(tc.doc, top, 500, 300, false), 1);
+    EXPECT_TRUE(SIZE_SetBoxSize(tc.doc, top, 500, 300, false));
     EXPECT_EQ(width(top), 500);
     EXPECT_EQ(height(top), 300);
     OBJ_SetStyleBits(top, SF_AUTOHEIGHT, false);
-    EXPECT_EQ(SIZE_SetBoxSize(tc.doc, top, 0, 900, false), 0);
+    EXPECT_FALSE(SIZE_SetBoxSize(tc.doc, top, 0, 900, false));
     EXPECT_EQ(height(top), 300);
 }
 

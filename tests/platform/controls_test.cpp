@@ -3,13 +3,16 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QWidget>
 
+#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "platform/gdi.h"
 #include "platform/metrics.h"
 #include "platform/module.h"
 #include "platform/paint.h"
@@ -155,6 +158,24 @@ TEST_F(ControlsTest, PlainCheckBoxLeavesTheStateToItsOwner)
     EnableWindow(autoBox, FALSE);
     PLT_ControlClick(autoBox);
     EXPECT_EQ(SendMessage(autoBox, BM_GETCHECK, 0, 0), 1);
+}
+
+// A greyed label, check box or radio button stays readable on the dialogs' grey face.
+TEST_F(ControlsTest, GreyedControlTextStandsOutFromTheDialogFace)
+{
+    COLORREF face = GetSysColor(COLOR_BTNFACE);
+    for (auto [cls, style] : {std::pair{"BUTTON", (DWORD)BS_AUTOCHECKBOX}, std::pair{"BUTTON", (DWORD)BS_AUTORADIOBUTTON},
+                              std::pair{"STATIC", (DWORD)SS_LEFT}}) {
+        HWND w = make(cls, style, 10);
+        SetWindowText(w, "Show Field Name");
+        EnableWindow(w, FALSE);
+        QWidget* q = PLT_ClientWidget(w);
+        ASSERT_NE(q, nullptr) << cls;
+        QColor text = q->palette().color(QPalette::Disabled, q->foregroundRole());
+        int gap = std::abs(qGray(text.rgb()) - qGray(qRgb(GetRValue(face), GetGValue(face), GetBValue(face))));
+        EXPECT_GE(gap, 48) << cls << " " << style << ": " << text.name().toStdString();
+        DestroyWindow(w);
+    }
 }
 
 TEST_F(ControlsTest, WindowScrollBarClampsAndReports)

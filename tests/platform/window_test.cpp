@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QPointer>
+#include <QWidget>
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/controls.h"
 #include "platform/msgqueue.h"
+#include "platform/qtwindow.h"
 #include "platform/scroll.h"
 #include "platform/window.h"
+#include "platform/wintable.h"
 #include "tests/platform/scriptguard.h"
 #include "tests/testmain/testclass.h"
 
@@ -79,6 +84,24 @@ TEST(PredefinedClasses, AControlsNameCannotBeTakenEvenBeforeTheFirstWindow)
     EXPECT_EQ(lo, 0);
     EXPECT_EQ(hi, 50);
     DestroyWindow(parent);
+}
+
+// A destroyed top-level window's toolkit widget is freed by the next look at
+// the queue, not kept until the program ends: every dialog closed in a
+// session would stay behind otherwise.
+TEST_F(WindowTest, DestroyedTopLevelWindowIsFreedByTheNextLookAtTheQueue)
+{
+    for (DWORD style : {(DWORD)WS_OVERLAPPED, (DWORD)(WS_POPUP | WS_CAPTION)}) {
+        HWND w = CreateWindow("RecordClass", "gone", style | WS_VISIBLE, 0, 0, 120, 80, 0, 0);
+        ASSERT_TRUE(w);
+        PLT_WindowRec* r = PLT_Window(w);
+        ASSERT_TRUE(r && r->qt && r->qt->outer);
+        QPointer<QWidget> outer = r->qt->outer;
+        DestroyWindow(w);
+        MSG m;
+        PeekMessage(&m, 0, 0, 0, PM_NOREMOVE);
+        EXPECT_TRUE(outer.isNull()) << style;
+    }
 }
 
 TEST_F(WindowTest, ClassNameTakenOnceAndProcedureRequired)

@@ -299,17 +299,17 @@ void countReset() { ++g_resets; }
 // Page Layout records no undo entry: the journal is reset after OK, not after Cancel.
 TEST_F(PageLayoutTest, OkResetsTheJournal)
 {
-    DOC_Hooks saved = DOC_GetHooks();
-    DOC_Hooks hooks = saved;
+    CHART_Hooks saved = CHART_GetHooks();
+    CHART_Hooks hooks = saved;
     hooks.resetUndo = countReset;
-    DOC_SetHooks(hooks);
+    CHART_SetHooks(hooks);
     g_resets = 0;
     withDialog([](HWND) {});
     EXPECT_EQ(g_resets, 0);
     TS_AnswerDialog(IDD_PAGELAYOUT, [](HWND) { return IDOK; });
     PRNT_CmdPageLayout(tc.owner, tc.chart);
     EXPECT_EQ(g_resets, 1);
-    DOC_SetHooks(saved);
+    CHART_SetHooks(saved);
 }
 
 TEST_F(PageLayoutTest, CancelChangesNothing)

@@ -299,7 +299,7 @@ TEST_F(PrintInfoTest, ADamagedTreeStillEndsTheWalk)
 {
     // Cy's sibling link loops back to Bo: the walk is bounded by the box count.
     OBJ_SetStyleBits(cy, SF_LASTSIBLING, false);
-    OBJ_Set(cy, OF_siblingLink, (long)bo);
+    OBJ_SetRef(cy, OF_siblingLink, bo);
     ASSERT_EQ(print(INFO_MANAGER | INFO_ALLBOXES), 0);
     EXPECT_LE(allTexts().size(), 2u * 4);
 }

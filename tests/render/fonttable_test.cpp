@@ -7,7 +7,6 @@
 #include "render/fonttable.h"
 #include "store/fields.h"
 #include "store/objects.h"
-#include "store/fontuse.h"
 #include "tests/testchart/testchart.h"
 
 namespace {
@@ -46,7 +45,7 @@ TEST_F(FontTableTest, NewTableHoldsTheDefaultFontOnly)
     EXPECT_EQ(d.size, 800);
     EXPECT_EQ(d.style, 0);
     EXPECT_EQ(FONT_TableColor(t, 1), 0);
-    EXPECT_EQ(FONT_TableGetDesc(t, 2, &d), 5001);
+    EXPECT_EQ(FONT_TableGetDesc(t, 2, &d), FONT_ERR_NOT_IN_USE);
     EXPECT_EQ(FONT_TableColor(t, 2), -1);
     EXPECT_NE(FONT_TableFontHandle(t, 1, 1), 0);
     EXPECT_NE(FONT_TableFontHandle(t, 1, 0), 0);

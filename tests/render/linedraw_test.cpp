@@ -100,7 +100,7 @@ protected:
     std::vector<DC_Record> record(ObjRef l, int arrows = ARROWS_BOTH)
     {
         HDC rec = PLT_CreateRecordingDC();
-        LINE_Draw(rec, l, arrows);
+        LDRAW_Line(rec, l, arrows);
         std::vector<DC_Record> log = *PLT_RecordedCalls(rec);
         DeleteDC(rec);
         return log;
@@ -188,7 +188,7 @@ TEST_F(LineDrawTest, StyledPenIsOnePixelWideOnTheSurface)
     SetBkMode(dc, TRANSPARENT);
     // A dashed 2 pt line (9 units, about 3 pixels) with a filled head.
     ObjRef l = line(KIND_AUXLINE, POINT{0, 100}, POINT{380, 100}, pen(1, 9), 0, arrow(3, 0));
-    LINE_Draw(dc, l, ARROWS_BOTH);
+    LDRAW_Line(dc, l, ARROWS_BOTH);
     SetMapMode(dc, MM_TEXT);
     int row = 30;   // 100 units
     int above = 0, on = 0;
@@ -223,7 +223,7 @@ TEST_F(LineDrawTest, FilledHeadsOnPixelsPointAlongTheLine)
     };
     for (auto& c : cases) {
         HDC dc = PLT_CreateImageDC(320, 320, 96);
-        LINE_Draw(dc, line(KIND_AUXLINE, c.a, c.b, pen(0, 0), 0, arrow(3, LARGE)), ARROWS_BOTH);
+        LDRAW_Line(dc, line(KIND_AUXLINE, c.a, c.b, pen(0, 0), 0, arrow(3, LARGE)), ARROWS_BOTH);
         EXPECT_EQ(GetPixel(dc, c.b.x, c.b.y), BLACK) << c.b.x << "," << c.b.y;
         EXPECT_EQ(GetPixel(dc, c.inside.x, c.inside.y), BLACK) << c.b.x << "," << c.b.y;
         EXPECT_EQ(GetPixel(dc, c.outside.x, c.outside.y), WHITE) << c.b.x << "," << c.b.y;
@@ -248,7 +248,7 @@ TEST_F(LineDrawTest, PolylineIsOnePathWithHeadsOnItsEndSegments)
     ObjRef l = line(KIND_ATTACHEDLINE, POINT{0, 0}, POINT{0, 0}, pen(1, 2), arrow(3, 0), arrow(3, 0));
     // Points 2..4 in the morePoints block.
     const POINT more[3] = {{1000, 0}, {1000, 1000}, {2000, 1000}};
-    ObjRef block = NULL_REF;
+    BlockRef block = NULL_REF;
     ASSERT_TRUE(HEAP_Alloc(&block, 15));
     BYTE* p = HEAP_Lock(block);
     for (int i = 0; i < 3; i++) {
@@ -258,7 +258,7 @@ TEST_F(LineDrawTest, PolylineIsOnePathWithHeadsOnItsEndSegments)
         p[i * 5 + 3] = (BYTE)(more[i].y >> 8);
     }
     HEAP_Unlock(block);
-    OBJ_Set(l, OF_morePoints, (long)block);
+    OBJ_SetBlock(l, OF_morePoints, block);
     OBJ_Set(l, OF_pointCount, 4);
     OBJ_SetPoint(l, OF_endPoint, POINT{2000, 1000});
     std::vector<DC_Record> log = record(l);
@@ -279,14 +279,14 @@ TEST_F(LineDrawTest, PolylineIsOnePathWithHeadsOnItsEndSegments)
     EXPECT_EQ(count(log, DCR_POLYGON), 2);
     // A damaged count never reads beyond the block.
     OBJ_Set(l, OF_pointCount, 60000);
-    EXPECT_LE(LINE_Points(l).size(), 4u);
+    EXPECT_LE(OBJ_LinePoints(l).size(), 4u);
 }
 
 TEST_F(LineDrawTest, ALineCollapsedToAPointIsNotDrawn)
 {
     ObjRef l = line(KIND_STEMLINE, POINT{50, 50}, POINT{50, 50}, pen(0, 2), 0, arrow(3, 0));
     HDC rec = PLT_CreateRecordingDC();
-    EXPECT_FALSE(LINE_Draw(rec, l, ARROWS_BOTH));
+    EXPECT_FALSE(LDRAW_Line(rec, l, ARROWS_BOTH));
     EXPECT_TRUE(PLT_RecordedCalls(rec)->empty());
     DeleteDC(rec);
 }

@@ -85,7 +85,7 @@ TEST_F(AboutTest, FigureColoursAreBlueGreenYellowRedOrWhiteOnTwoColours)
 
 TEST_F(AboutTest, WithoutAChartTheOkButtonIsHidden)
 {
-    DOC_DestroyChart();
+    CHART_DestroyChart();
     bool okShown = true;
     look([&](HWND dlg) { okShown = (GetWindowStyle(GetDlgItem(dlg, IDOK)) & WS_VISIBLE) != 0; });
     if (!DLG_FindTemplate(IDD_ABOUT))

@@ -112,7 +112,7 @@ TEST_F(MainWindowTest, LoopOffersModelessDialogThenAcceleratorsThenFilterThenDis
 
 TEST_F(MainWindowTest, ChartWindowStaysAboveAShownStatusBar)
 {
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     ASSERT_NE(chart, 0);
     RECT client, cr;
     GetClientRect(main, &client);
@@ -133,7 +133,7 @@ TEST_F(MainWindowTest, ChartWindowStaysAboveAShownStatusBar)
 
 TEST_F(MainWindowTest, ClosingAChangedChartAsksAndCancelKeepsRunning)
 {
-    DOC_Set(DOC_Current(), DF_changeLevel, 1);
+    DOC_Set(CHART_Current(), DF_changeLevel, 1);
     TS_AnswerMessage(0, IDCANCEL);
     TD_Command(main, IDM_EXIT);
     TD_Pump();
@@ -157,7 +157,7 @@ namespace {
 TEST_F(MainWindowTest, GridCommandTogglesTheGridAndRepaintsTheChart)
 {
     bool before = CHRT_GridShown();
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     ASSERT_NE(chart, 0);
     ValidateRect(chart, nullptr);
     TD_Command(main, IDM_GRID);
@@ -175,7 +175,7 @@ TEST_F(MainWindowTest, ViewCommandsSetTheModeAndCheckTheirItem)
     for (Case c : {Case{IDM_USEDPAGES, 2}, Case{IDM_ACTUALSIZE, 0}, Case{IDM_CURRENTPAGE, 1}}) {
         TD_Command(main, c.command);
         TD_Pump();
-        EXPECT_EQ(DOC_Get(DOC_Current(), DF_viewMode), c.mode) << c.command;
+        EXPECT_EQ(DOC_Get(CHART_Current(), DF_viewMode), c.mode) << c.command;
         for (int item = IDM_ACTUALSIZE; item <= IDM_USEDPAGES; ++item)
             EXPECT_EQ((TD_MenuState(main, item) & MF_CHECKED) != 0, item == c.command) << item;
     }
@@ -187,7 +187,7 @@ TEST_F(MainWindowTest, PictureWindowSitsBesideTheChartAndOnlyHidesOnClose)
     ASSERT_NE(pic, 0);
     EXPECT_NE(TD_MenuState(pic, IDM_PICTURELOAD), (UINT)-1);
     RECT chart, pr;
-    GetClientRect(DOC_ChartWindow(), &chart);
+    GetClientRect(CHART_ChartWindow(), &chart);
     GetWindowRect(pic, &pr);
     EXPECT_EQ(pr.bottom - pr.top, chart.bottom / 3);
     SendMessage(pic, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -201,14 +201,14 @@ TEST_F(MainWindowTest, PictureWindowSitsBesideTheChartAndOnlyHidesOnClose)
 TEST_F(MainWindowTest, PictureMenuIsGrayedOnAProtectedChart)
 {
     for (bool locked : {false, true}) {
-        DOC_Set(DOC_Current(), DF_protectedFlag, locked ? 1 : 0);
+        DOC_Set(CHART_Current(), DF_protectedFlag, locked ? 1 : 0);
         HWND pic = CreateWindow("PictureClass", "Picture", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, main, 0);
         ASSERT_NE(pic, 0);
         for (UINT id : {(UINT)IDM_PICTURELOAD, (UINT)IDM_PICTURECLEAR})
             EXPECT_EQ((TD_MenuState(pic, id) & MF_GRAYED) != 0, locked) << id;
         DestroyWindow(pic);
     }
-    DOC_Set(DOC_Current(), DF_protectedFlag, 0);
+    DOC_Set(CHART_Current(), DF_protectedFlag, 0);
 }
 
 class PrintingMainWindowTest : public MainWindowTest {
@@ -252,6 +252,21 @@ TEST_F(PrintingMainWindowTest, ANewDefaultPrinterRebuildsTheReferenceContext)
     TPRN_ClearJournal();
     SendMessageText(main, WM_WININICHANGE, 0, "intl");
     EXPECT_TRUE(TPRN_Calls().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Every menu command is either carried out or listed as not built yet.
+TEST(CommandTable, EveryMenuCommandHasItsPlace)
+{
+    for (int c = IDM_FIRST; c <= IDM_LAST; ++c)
+        EXPECT_NE(MDI_CommandState(c), CMD_UNKNOWN) << c;
+    EXPECT_EQ(MDI_CommandState(IDM_NEW), CMD_BUILT);
+    EXPECT_EQ(MDI_CommandState(IDM_AUTOREDRAW), CMD_BUILT);
+    EXPECT_EQ(MDI_CommandState(IDM_FIRST - 1), CMD_UNKNOWN);
+    EXPECT_EQ(MDI_CommandState(IDM_LAST + 1), CMD_UNKNOWN);
 }
 
 }  // namespace

@@ -161,18 +161,18 @@ TEST_F(PreferencesTest, NewChartsStartFromTheSavedPreferences)
     ASSERT_EQ(FONT_FindOrAdd(chart, big, &bigFont), 0);
     FLD_SetEntryByte(t, 1, LE_FONT, bigFont);
     HWND before = chart;
-    std::string name = DOC_FileName();
+    std::string name = CHART_FileName();
     select({});
     save(nullptr);
     // The open chart keeps its window and name; its new boxes take the top box's style at once.
-    EXPECT_EQ(DOC_ChartWindow(), before);
-    EXPECT_EQ(DOC_OfWindow(chart), doc);
-    EXPECT_EQ(DOC_FileName(), name);
+    EXPECT_EQ(CHART_ChartWindow(), before);
+    EXPECT_EQ(DOC_OfChart(chart), doc);
+    EXPECT_EQ(CHART_FileName(), name);
     EXPECT_EQ(OBJ_Get(DOC_Ref(doc, DF_boxPrototype), OF_fillColor), (long)RGB(10, 20, 30));
     EXPECT_EQ(OBJ_Get(DOC_Ref(doc, DF_connectorPrototype), OF_lineColor), (long)RGB(200, 0, 0));
 
     ASSERT_TRUE(command(IDM_NEW));
-    ObjRef d = DOC_Current();
+    ObjRef d = CHART_Current();
     ASSERT_NE(d, doc);
     EXPECT_EQ(DOC_Get(d, DF_metric), 1);
     EXPECT_EQ(DOC_Get(d, DF_marginLeft), 400);
@@ -203,7 +203,7 @@ TEST_F(PreferencesTest, OnlyTheCheckedPartsAreSaved)
             click(dlg, id);   // only Chart Alignment stays checked
     });
     ASSERT_TRUE(command(IDM_NEW));
-    ObjRef d = DOC_Current();
+    ObjRef d = CHART_Current();
     EXPECT_EQ(DOC_Get(d, DF_chartAlignment), 7);
     EXPECT_EQ(DOC_Get(d, DF_sizingRules), 0x0202);   // alignment carries the sizing rules
     EXPECT_EQ(DOC_Get(d, DF_marginTop), 240);
@@ -225,7 +225,7 @@ TEST_F(PreferencesTest, ASelectedLabelsStyleAndFontBecomeTheLabelDefaults)
     save(nullptr);
     EXPECT_EQ(OBJ_Get(DOC_Ref(doc, DF_labelPrototype), OF_fillColor), (long)RGB(1, 2, 3));
     ASSERT_TRUE(command(IDM_NEW));
-    ObjRef d = DOC_Current();
+    ObjRef d = CHART_Current();
     ObjRef proto = DOC_Ref(d, DF_labelPrototype);
     EXPECT_EQ(OBJ_Get(proto, OF_fillColor), (long)RGB(1, 2, 3));
     FontDesc got;
@@ -273,10 +273,10 @@ TEST_F(PreferencesTest, ThePreferencesFileHasNoObjects)
     ObjRef p = NULL_REF;
     HWND holder = CreateWindow("PreferencesClass", "", WS_POPUP, 0, 0, 0, 0, 0, 0);
     ASSERT_NE(holder, 0);
-    ASSERT_EQ(DOC_PreferencesDocument(holder, &p), 0);
+    ASSERT_EQ(CHART_PreferencesDocument(holder, &p), 0);
     EXPECT_EQ(DOC_Get(p, DF_objectCount), 0);
     EXPECT_EQ(DOC_Get(p, DF_nextObjectId), 1);
-    DOC_FreeDocument(&p);
+    CHART_FreeDocument(&p);
     FONT_FreeTable(holder);
     DestroyWindow(holder);
 }
@@ -295,7 +295,7 @@ TEST_P(PreferencesPath, IsThePrefPathWithASlashAndTheFileName)
 {
     RES_UseEditorResources();
     WriteProfileString("Quillon", "PrefPath", GetParam().prefPath.empty() ? nullptr : GetParam().prefPath.c_str());
-    std::string path = DOC_PreferencesPath();
+    std::string path = CHART_PreferencesPath();
     if (GetParam().expected.empty()) {
         // Beside the program.
         std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");

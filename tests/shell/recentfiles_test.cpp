@@ -61,7 +61,7 @@ protected:
     std::string chartFile(const std::string& name)
     {
         std::string path = dir + "/" + name;
-        EXPECT_EQ(CHF_WriteChart(DOC_Current(), path), 0);
+        EXPECT_EQ(CHF_WriteChart(CHART_Current(), path), 0);
         return path;
     }
     void open(const std::string& path) { ASSERT_EQ(FILE_Open(main, path, FORMAT_UNKNOWN, false), 0) << path; }
@@ -119,7 +119,7 @@ TEST_F(RecentFilesTest, FourOpensThenAFifthThenReopeningTheThird)
     // Entry 3 moves to the top; entries 1 and 2 shift down; entry 4 stays.
     ASSERT_TRUE(TD_Command(main, IDM_RECENT3));
     TD_Pump();
-    EXPECT_EQ(DOC_FileName(), f[2]);
+    EXPECT_EQ(CHART_FileName(), f[2]);
     EXPECT_EQ(keys(), (std::vector<std::string>{f[2], f[4], f[3], f[1]}));
     EXPECT_EQ(foot()[1], "&1 " + f[2]);
 
@@ -186,8 +186,8 @@ TEST_F(RecentFilesTest, AMissingRecentFileIsReportedAndTheChartStays)
     ASSERT_TRUE(TD_Command(main, IDM_RECENT2));
     TD_Pump();
     EXPECT_EQ(TS_PendingAnswers(), 0);
-    EXPECT_NE(DOC_ChartWindow(), (HWND)0);
-    EXPECT_EQ(DOC_FileName(), kept);
+    EXPECT_NE(CHART_ChartWindow(), (HWND)0);
+    EXPECT_EQ(CHART_FileName(), kept);
     EXPECT_EQ(key(1), kept);   // the list is as it was
     EXPECT_EQ(key(2), gone);
 }

@@ -80,7 +80,7 @@ TEST_F(StartupTest, NamedFileWithoutDotIsOpenedWithQlnAdded)
     ASSERT_NE(start((dir + "/org").c_str(), SW_SHOWNORMAL), 0);
     EXPECT_EQ(journalCount('M', 3045), 1);
     EXPECT_EQ(journalCount('M', 3005), 0);
-    EXPECT_NE(DOC_ChartWindow(), 0);   // a new chart after the error
+    EXPECT_NE(CHART_ChartWindow(), 0);   // a new chart after the error
 }
 
 // Names are case-sensitive on Linux: a name without a dot opens NAME.QLN when
@@ -117,7 +117,7 @@ TEST_F(StartupTest, NameWithoutDotOpensTheChartTheEditorSaved)
     DestroyWindow(main);
     TD_Pump();
     ASSERT_NE(start((dir + "/staff").c_str(), SW_SHOWNORMAL), 0);
-    EXPECT_EQ(DOC_FileName(), dir + "/staff.qln");
+    EXPECT_EQ(CHART_FileName(), dir + "/staff.qln");
     EXPECT_EQ(GetWindowText(main), "Quillon - " + dir + "/staff.qln");
     EXPECT_EQ(journalCount('M', 3005), 0);
 }
@@ -135,8 +135,8 @@ TEST_F(StartupTest, OutlineStoppingAtAnErrorShowsTheLine)
         if (e.kind == 'M')
             shown = e.text;
     EXPECT_EQ(shown, "Sorry! Unable to complete import. Incorrect number of tabs at line 3.");
-    EXPECT_TRUE(DOC_FileName().empty());
-    EXPECT_EQ(FLD_Value(DOC_Ref(DOC_Current(), DF_topBox), 1), "Ann");
+    EXPECT_TRUE(CHART_FileName().empty());
+    EXPECT_EQ(FLD_Value(DOC_Ref(CHART_Current(), DF_topBox), 1), "Ann");
 }
 
 TEST_F(StartupTest, DotInTheFolderKeepsTheNameUnchanged)
@@ -154,7 +154,7 @@ TEST_F(StartupTest, MissingNamedFileIsReportedAndANewChartMade)
     TS_AnswerMessage(3005, IDOK);
     ASSERT_NE(start((dir + "/none.qln").c_str(), SW_SHOWNORMAL), 0);
     EXPECT_EQ(journalCount('M', 3005), 1);
-    EXPECT_NE(DOC_ChartWindow(), 0);
+    EXPECT_NE(CHART_ChartWindow(), 0);
 }
 
 TEST_F(StartupTest, NormalStartShowsTheSplashAndMaximizes)
@@ -163,8 +163,8 @@ TEST_F(StartupTest, NormalStartShowsTheSplashAndMaximizes)
     EXPECT_EQ(journalCount('L', IDD_ABOUT), 1);
     EXPECT_TRUE(IsZoomed(main));
     EXPECT_NE(HEAP_Owner(), 0);
-    EXPECT_NE(DOC_ChartWindow(), 0);
-    EXPECT_NE(APP_ScratchRecord(), 0u);
+    EXPECT_NE(CHART_ChartWindow(), 0);
+    EXPECT_NE(APP_ScratchRecord(), NULL_REF);
     std::string undo;
     GetMenuString(GetMenu(main), IDM_UNDO, &undo, MF_BYCOMMAND);
     EXPECT_EQ(undo, "Nothing to &Undo\tAlt+Bksp");
@@ -220,7 +220,7 @@ TEST_F(StartupTest, HeapFailureEndsStartupWithTheMemoryMessage)
     EXPECT_EQ(journalCount('M', 3024), 1);
     EXPECT_EQ(TD_FindWindow("MainClass"), 0);
     EXPECT_EQ(TD_FindWindow("ToolClass"), 0);
-    EXPECT_EQ(DOC_ChartWindow(), 0);
+    EXPECT_EQ(CHART_ChartWindow(), 0);
 }
 
 TEST_F(StartupTest, ToolsPaletteIsMadeHiddenAndOwnedByTheMainWindow)
@@ -248,7 +248,7 @@ TEST_F(StartupTest, FileExitQuitsCleanly)
     EXPECT_TRUE(PLT_QuitPending(&code));
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(IsWindow(main));
-    EXPECT_EQ(DOC_ChartWindow(), 0);
+    EXPECT_EQ(CHART_ChartWindow(), 0);
     EXPECT_EQ(HEAP_Owner() == 0 || !IsWindow(HEAP_Owner()), true);
 }
 
@@ -287,11 +287,11 @@ TEST_F(StartupTest, CommandOfAnAbsentItemDoesNothing)
 {
     ASSERT_NE(start(nullptr, SW_SHOWNORMAL), 0);
     ASSERT_EQ(GetMenuState(GetMenu(main), IDM_RECENT4, MF_BYCOMMAND), (UINT)-1);
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     size_t before = TS_Journal().size();
     PostMessage(main, WM_COMMAND, IDM_RECENT4, 0);
     TD_Pump();
-    EXPECT_EQ(DOC_ChartWindow(), chart);
+    EXPECT_EQ(CHART_ChartWindow(), chart);
     EXPECT_EQ(TS_Journal().size(), before);
 }
 

@@ -43,7 +43,7 @@ protected:
     bool checked(int id) { return (TD_MenuState(main, (UINT)id) & MF_CHECKED) != 0; }
     bool rulersVisible()
     {
-        HWND chart = DOC_ChartWindow();
+        HWND chart = CHART_ChartWindow();
         return IsWindowVisible(GetDlgItem(chart, CHART_ID_HRULER)) && IsWindowVisible(GetDlgItem(chart, CHART_ID_VRULER));
     }
     static std::string setting(const char* key)
@@ -67,7 +67,7 @@ TEST_F(ViewSettingsTest, MissingKeysTurnEverySettingOn)
     EXPECT_TRUE(rulersVisible());
     RECT client, chart;
     GetClientRect(main, &client);
-    GetClientRect(DOC_ChartWindow(), &chart);
+    GetClientRect(CHART_ChartWindow(), &chart);
     EXPECT_EQ(chart.bottom, client.bottom - STAT_Height());
 }
 
@@ -96,7 +96,7 @@ TEST_F(ViewSettingsTest, OnlyOneTurnsASettingOn)
         EXPECT_EQ(rulersVisible(), c.rulersOn);
         RECT client, chart;
         GetClientRect(main, &client);
-        GetClientRect(DOC_ChartWindow(), &chart);
+        GetClientRect(CHART_ChartWindow(), &chart);
         EXPECT_EQ(chart.bottom, client.bottom - (c.bar ? STAT_Height() : 0));
         DestroyWindow(main);
         TD_Pump();
@@ -208,7 +208,7 @@ TEST(WindowPlacement, FitsOnTheScreen)
 TEST_F(ViewSettingsTest, GridToggleRepaintsTheChart)
 {
     ASSERT_NE(start(), 0);
-    HWND chart = DOC_ChartWindow();
+    HWND chart = CHART_ChartWindow();
     RECT r;
     ASSERT_FALSE(GetUpdateRect(chart, &r, FALSE));
     // Taken from the queue without the paint that would follow.
@@ -233,11 +233,11 @@ TEST_F(ViewSettingsTest, StatusBarToggleGivesTheChartTheWholeClientArea)
     GetClientRect(main, &client);
     EXPECT_TRUE(TD_Command(main, IDM_STATUSBAR));
     TD_Pump();
-    GetClientRect(DOC_ChartWindow(), &chart);
+    GetClientRect(CHART_ChartWindow(), &chart);
     EXPECT_EQ(chart.bottom, client.bottom);
     EXPECT_TRUE(TD_Command(main, IDM_STATUSBAR));
     TD_Pump();
-    GetClientRect(DOC_ChartWindow(), &chart);
+    GetClientRect(CHART_ChartWindow(), &chart);
     EXPECT_EQ(chart.bottom, client.bottom - STAT_Height());
     EXPECT_TRUE(IsWindowVisible(STAT_Window()));
 }

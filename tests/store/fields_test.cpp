@@ -1,10 +1,10 @@
-// Field lists, box values and layouts, line bookkeeping, measuring and the
-// clipboard forms.
+// Field lists, box values and layouts, line bookkeeping and the clipboard forms.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 #include "platform/memory.h"
+#include "render/fieldmeasure.h"
 #include "render/fonttable.h"
 #include "resources/editor.h"
 #include "store/fields.h"
@@ -315,62 +315,12 @@ TEST_F(FieldsTest, SameArrangementAndSameFormat)
 
     // Records that are not boxes have no arrangement to compare.
     ObjRef line1 = fx.record(KIND_STEMLINE, 10), line2 = fx.record(KIND_STEMLINE, 11);
-    OBJ_Set(line1, OF_endAttach, (long)boxes[0]);
-    OBJ_Set(line2, OF_endAttach, (long)boxes[0]);
+    OBJ_SetRef(line1, OF_endAttach, boxes[0]);
+    OBJ_SetRef(line2, OF_endAttach, boxes[0]);
     EXPECT_FALSE(FLD_SameArrangement(doc, line1, line2));
     EXPECT_FALSE(FLD_SameFormat(line1, line2));
     ObjRef label = fx.record(KIND_LABEL, 12);
     EXPECT_FALSE(FLD_SameArrangement(doc, label, label));
-}
-
-TEST_F(FieldsTest, MeasuringEmptyCompressedAndUnknownLines)
-{
-    ObjRef b = boxes[0];
-    setLayout(b, {{FPOS_INSIDE, 1}, {FPOS_INSIDE, 2}});
-    SIZE sz;
-    ASSERT_EQ(FLD_MeasureLine(doc, b, FPOS_INSIDE, 1, nullptr, &sz), 0);
-    EXPECT_EQ(sz.cx, 0);
-    EXPECT_GT(sz.cy, 0);
-    int lineHeight = sz.cy;
-
-    FLD_SetEntryByte(b, 1, LE_OPTIONS, FOPT_DEFAULT | FOPT_COMPRESS);
-    ASSERT_EQ(FLD_MeasureLine(doc, b, FPOS_INSIDE, 1, "abcdefghijkl", &sz), 0);
-    EXPECT_EQ(sz.cx, 0);
-    EXPECT_EQ(sz.cy, 0);
-
-    SIZE sample;
-    ASSERT_EQ(FLD_MeasureLine(doc, b, FPOS_INSIDE, 2, "abcdefghijkl", &sample), 0);
-    EXPECT_GT(sample.cx, 0);
-
-    // The name goes before a value.
-    FLD_SetValue(b, 2, "abcdefghijkl");
-    FLD_SetEntryByte(b, 2, LE_OPTIONS, FOPT_DEFAULT | FOPT_SHOWNAME);
-    SIZE named;
-    ASSERT_EQ(FLD_MeasureLine(doc, b, FPOS_INSIDE, 2, nullptr, &named), 0);
-    EXPECT_GT(named.cx, sample.cx);
-
-    ASSERT_EQ(FLD_AddEntry(doc, b, FPOS_BELOW, 1, FOPT_DEFAULT, false), 0);
-    ASSERT_EQ(FLD_MeasureLine(doc, b, FPOS_BELOW, 1, nullptr, &sz), 0);
-    EXPECT_EQ(sz.cx, 0);
-    EXPECT_EQ(sz.cy, FLD_UNKNOWN_HEIGHT);
-    EXPECT_EQ(FLD_MeasureLine(doc, b, FPOS_ABOVE, 1, nullptr, &sz), FLD_ERR_ARGUMENT);
-
-    FLD_TextMetrics m = FLD_MeasureBox(doc, b);
-    EXPECT_EQ(m.heightInside, lineHeight);   // compressed empty line 1 adds nothing
-    EXPECT_EQ(m.heightBelow, FLD_UNKNOWN_HEIGHT);
-    EXPECT_EQ(m.heightAbove, 0);
-    EXPECT_EQ(m.width, named.cx);   // the widest line
-
-    // Every line empty: the width is the sample text's.
-    setLayout(boxes[1], {{FPOS_INSIDE, 1}, {FPOS_INSIDE, 2}});
-    FLD_TextMetrics e = FLD_MeasureBox(doc, boxes[1]);
-    EXPECT_EQ(e.width, sample.cx);
-    EXPECT_EQ(e.heightInside, 2 * lineHeight);
-    // No visible line at all: the minimum of 1.
-    setLayout(boxes[2], {{FPOS_HIDDEN, 1}, {FPOS_HIDDEN, 2}});
-    FLD_TextMetrics h = FLD_MeasureBox(doc, boxes[2]);
-    EXPECT_EQ(h.width, 1);
-    EXPECT_EQ(h.heightInside, 1);
 }
 
 TEST_F(FieldsTest, PastedBoxCarriesKnownFieldsAndKeepsUnknownOnesAsExtraLines)
@@ -394,7 +344,7 @@ TEST_F(FieldsTest, PastedBoxCarriesKnownFieldsAndKeepsUnknownOnesAsExtraLines)
     EXPECT_EQ(FLD_EntryByte(b, 2, LE_OPTIONS), 0x11);
     EXPECT_EQ(FLD_EntryByte(b, 2, LE_FONT), 4);
     SIZE sz;
-    ASSERT_EQ(FLD_MeasureLine(doc, b, FPOS_BELOW, 1, nullptr, &sz), 0);
+    ASSERT_EQ(TEXT_MeasureLine(doc, b, FPOS_BELOW, 1, nullptr, &sz), 0);
     EXPECT_EQ(sz.cy, FLD_UNKNOWN_HEIGHT);
 
     std::vector<BYTE> values = {'B', 'o', 's', 's', 0, 'R', '1', 0};

@@ -33,10 +33,10 @@ protected:
 
 TEST_F(HeapTest, OversizedRequestFailsAndLeavesHeapUnchanged)
 {
-    ObjRef r = 0x12345678;
+    ObjRef r(0x12345678u);
     EXPECT_EQ(0, HEAP_Alloc(&r, 32768));
     EXPECT_EQ(0, HEAP_Alloc(&r, -1));
-    EXPECT_EQ(0x12345678u, r);
+    EXPECT_EQ(ObjRef(0x12345678u), r);
     EXPECT_EQ(0, HEAP_SegmentCount());
     EXPECT_EQ(0u, HEAP_TotalUsage());
 }
@@ -165,7 +165,7 @@ TEST_F(HeapTest, FailedAllocationsLeaveHeapUnchanged)
         int segs = HEAP_SegmentCount();
         DWORD total = HEAP_TotalUsage();
         size_t live = MEM_LiveBlocks();
-        ObjRef r = 0xABCD;
+        ObjRef r(0xABCDu);
         MEM_FailNth(n);
         int ok = HEAP_Alloc(&r, 32000);
         MEM_FailNth(0);
@@ -174,7 +174,7 @@ TEST_F(HeapTest, FailedAllocationsLeaveHeapUnchanged)
             HEAP_Free(&r);
             continue;
         }
-        EXPECT_EQ(0xABCDu, r);
+        EXPECT_EQ(ObjRef(0xABCDu), r);
         EXPECT_EQ(segs, HEAP_SegmentCount()) << n;
         EXPECT_EQ(total, HEAP_TotalUsage()) << n;
         EXPECT_EQ(live, MEM_LiveBlocks()) << n;

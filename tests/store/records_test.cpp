@@ -95,10 +95,10 @@ TEST_F(RecordsTest, CreateTakesPrototypeStyleAndLinesGetTwoPoints)
     EXPECT_EQ(0x00, OBJ_Get(frame, OF_outerBorder));   // no prototype: own defaults
     EXPECT_EQ(0, OBJ_Get(frame, OF_fillPattern));
     MEM_FailFrom(1);
-    ObjRef none = 0x42;
+    ObjRef none(0x42u);
     EXPECT_EQ(3021, OBJ_Create(fx.doc, KIND_BOX, &none));
     MEM_FailNth(0);
-    EXPECT_EQ(0x42u, none);
+    EXPECT_EQ(ObjRef(0x42u), none);
 }
 
 TEST_F(RecordsTest, LinkUnlinkKeepsRingAndCounters)
@@ -163,10 +163,10 @@ TEST_F(RecordsTest, FindByIdWalksTheRing)
 TEST_F(RecordsTest, FreeReleasesOwnedBlocks)
 {
     ObjRef line = fx.record(KIND_ATTACHEDLINE, 1);
-    ObjRef pts = NULL_REF;
+    BlockRef pts = NULL_REF;
     ASSERT_EQ(1, HEAP_Alloc(&pts, 4 * 5));   // five points: four entries of five bytes
     OBJ_Set(line, OF_pointCount, 5);
-    OBJ_Set(line, OF_morePoints, (long)pts);
+    OBJ_SetBlock(line, OF_morePoints, pts);
     OBJ_Unlink(fx.doc, line);
     DWORD before = HEAP_TotalUsage();
     OBJ_Free(fx.doc, &line);
@@ -211,9 +211,9 @@ TEST_F(RecordsTest, ALabelKeepsItsFontWhenItTakesABoxStyle)
 TEST_F(RecordsTest, FreeReleasesPointBlockWhateverThePointCount)
 {
     ObjRef line = fx.record(KIND_AUXLINE, 1);
-    ObjRef pts = NULL_REF;
+    BlockRef pts = NULL_REF;
     ASSERT_EQ(1, HEAP_Alloc(&pts, 10));
-    OBJ_Set(line, OF_morePoints, (long)pts);   // damaged: pointCount stays 2
+    OBJ_SetBlock(line, OF_morePoints, pts);   // damaged: pointCount stays 2
     OBJ_Unlink(fx.doc, line);
     OBJ_Free(fx.doc, &line);
     EXPECT_EQ(nullptr, HEAP_Lock(pts));

@@ -60,9 +60,9 @@ protected:
         ObjRef l = add(kind);
         OBJ_Set(l, OF_pointCount, points);
         if (points > 2) {
-            ObjRef block = NULL_REF;
+            BlockRef block = NULL_REF;
             HEAP_Alloc(&block, (points - 1) * 5);
-            OBJ_Set(l, OF_morePoints, (long)block);
+            OBJ_SetBlock(l, OF_morePoints, block);
         }
         return l;
     }
@@ -183,7 +183,7 @@ TEST_F(SelectionTest, ClassFlagsAndKindQueries)
 
     ObjRef label = add(KIND_LABEL), box = add(KIND_BOX), stem = add(KIND_STEMLINE);
     ObjRef aux = add(KIND_AUXLINE);
-    OBJ_Set(aux, OF_startAttach, (long)box);
+    OBJ_SetRef(aux, OF_startAttach, box);
     ObjRef free = add(KIND_ATTACHEDLINE);
     for (ObjRef o : {label, box, stem, aux, free})
         SEL_Add(chart, o, SEL_ADD);
@@ -208,7 +208,7 @@ TEST_F(SelectionTest, ClassFlagsAndKindQueries)
 TEST_F(SelectionTest, SelectClassWalksTheRing)
 {
     ObjRef top = add(KIND_BOX), sub = add(KIND_BOX), asst = add(KIND_BOX);
-    OBJ_Set(top, OF_firstChild, (long)asst);
+    OBJ_SetRef(top, OF_firstChild, asst);
     OBJ_SetStyleBits(asst, SF_ISASSISTANT, true);
     ObjRef shown = add(KIND_STEMLINE), hidden = add(KIND_BRANCHLINE);
     OBJ_SetPoint(shown, OF_endOffset, POINT{0, 80});

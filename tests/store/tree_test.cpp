@@ -24,7 +24,7 @@ protected:
         ObjRef t = box();
         OBJ_SetStyleBits(t, SF_LASTSIBLING, true);
         OBJ_Set(t, OF_level, 1);
-        DOC_Set(fx.doc, DF_topBox, (long)t);
+        DOC_SetRef(fx.doc, DF_topBox, t);
         return t;
     }
     ObjRef insert(ObjRef ref, int how)
@@ -276,11 +276,11 @@ TEST_F(GroupTest, MarkBranchMarksLinesAndFrames)
 {
     ObjRef deep = insert(g.s2, INSERT_SUBORDINATE);
     ObjRef line = fx.record(KIND_AUXLINE, nextId++);
-    OBJ_Set(line, OF_startAttach, (long)g.s1);
-    OBJ_Set(line, OF_endAttach, (long)deep);
+    OBJ_SetRef(line, OF_startAttach, g.s1);
+    OBJ_SetRef(line, OF_endAttach, deep);
     ObjRef other = fx.record(KIND_AUXLINE, nextId++);
-    OBJ_Set(other, OF_startAttach, (long)g.s1);
-    OBJ_Set(other, OF_endAttach, (long)g.s3);
+    OBJ_SetRef(other, OF_startAttach, g.s1);
+    OBJ_SetRef(other, OF_endAttach, g.s3);
     TREE_MarkBranch(fx.doc, g.s2);
     EXPECT_EQ(count(g.s2, OF_workMark), 1);
     EXPECT_EQ(count(deep, OF_workMark), 1);
@@ -381,12 +381,12 @@ TEST_F(TreeTest, DamagedLinksEndTheWalks)
     ObjRef b = insert(t, INSERT_SUBORDINATE);
     // A cycle: b leads back to a and nobody is last.
     OBJ_SetStyleBits(b, SF_LASTSIBLING, false);
-    OBJ_Set(b, OF_siblingLink, (long)a);
+    OBJ_SetRef(b, OF_siblingLink, a);
     for (int order : {WALK_GROUP, WALK_POST, WALK_PRE})
         EXPECT_LE(walk(t, order).size(), (std::size_t)DOC_Get(fx.doc, DF_boxCount) + 1);
     EXPECT_EQ(TREE_ManagerOf(a), NULL_REF);
     // A child pointing at itself.
-    OBJ_Set(a, OF_firstChild, (long)a);
+    OBJ_SetRef(a, OF_firstChild, a);
     for (int order : {WALK_GROUP, WALK_POST, WALK_PRE})
         EXPECT_LE(walk(t, order).size(), (std::size_t)DOC_Get(fx.doc, DF_boxCount) + 1);
 }
@@ -405,7 +405,7 @@ TEST_F(GroupTest, ReadingOrderEndsOnALoopAndNeverRepeatsABox)
 {
     // s3 names s1 as its next sibling instead of ending the list: a loop.
     OBJ_SetStyleBits(g.s3, SF_LASTSIBLING, false);
-    OBJ_Set(g.s3, OF_siblingLink, (long)g.s1);
+    OBJ_SetRef(g.s3, OF_siblingLink, g.s1);
     std::vector<ObjRef> order = TREE_ReadingOrder(fx.doc);
     EXPECT_LE(order.size(), (std::size_t)DOC_Get(fx.doc, DF_boxCount) + 1);
     std::vector<ObjRef> sorted = order;

@@ -31,7 +31,7 @@ protected:
         ASSERT_TRUE(store.open(TC_RECORDS_CHART));
         TEST_EnsureClass("UndoJournalChartClass", TEST_PlainProc, 0, 0xFFFFFFFF, 20);
         chart = CreateWindow("UndoJournalChartClass", "", WS_CHILD, 0, 0, 10, 10, store.owner, 1);
-        SetWindowLong(chart, 0, (LONG)store.doc);
+        SetWindowLong(chart, 0, (LONG)store.doc.bits());
         ASSERT_TRUE(SEL_Create(chart));
         g_seen = Seen{};
         g_seen.chart = chart;
@@ -49,8 +49,8 @@ protected:
         b1 = store.boxRecord(1);
         b2 = store.boxRecord(2);
         b3 = store.boxRecord(3);
-        OBJ_Set(b2, OF_siblingLink, (long)b1);
-        OBJ_Set(b1, OF_firstChild, (long)b2);
+        OBJ_SetRef(b2, OF_siblingLink, b1);
+        OBJ_SetRef(b1, OF_firstChild, b2);
     }
     void TearDown() override
     {

@@ -14,7 +14,7 @@ HWND TC_StartEditor(TestChart& tc)
     if (!main)
         return 0;
     TD_Pump();
-    tc.adopt(DOC_ChartWindow(), DOC_Current());
+    tc.adopt(CHART_ChartWindow(), CHART_Current());
     if (OpenClipboard(main)) {
         EmptyClipboard();
         CloseClipboard();

@@ -24,7 +24,7 @@ std::string hex(const BYTE* p, size_t n)
     return s;
 }
 
-std::string blockHex(ObjRef r, long n)
+std::string blockHex(BlockRef r, long n)
 {
     if (!r || n <= 0)
         return "-";
@@ -72,11 +72,11 @@ std::string recordText(ObjRef o)
             }
             set(OF_textRef, (long)(w & 0xFFFF0000));
         } else {
-            extra += " text=" + blockHex(OBJ_Ref(o, OF_textRef), OBJ_Get(o, OF_textLength));
+            extra += " text=" + blockHex(OBJ_Block(o, OF_textRef), OBJ_Get(o, OF_textLength));
             set(OF_textRef, 0);
         }
-        extra += " layout=" + blockHex(OBJ_Ref(o, OF_layoutRef), OBJ_Get(o, OF_layoutLength));
-        extra += " picture=" + blockHex(OBJ_Ref(o, OF_pictureName), OBJ_Get(o, OF_pictureNameLength));
+        extra += " layout=" + blockHex(OBJ_Block(o, OF_layoutRef), OBJ_Get(o, OF_layoutLength));
+        extra += " picture=" + blockHex(OBJ_Block(o, OF_pictureName), OBJ_Get(o, OF_pictureNameLength));
         set(OF_layoutRef, 0);
         set(OF_pictureName, 0);
         set(OF_pictureBits, 0);
@@ -84,7 +84,7 @@ std::string recordText(ObjRef o)
             putId(rec, f);
     } else {
         long n = REC_Read(rec, OBJ_FIELDS[OF_pointCount]);
-        extra += " points=" + blockHex(OBJ_Ref(o, OF_morePoints), n > 2 ? (n - 1) * 5 : 0);
+        extra += " points=" + blockHex(OBJ_Block(o, OF_morePoints), n > 2 ? (n - 1) * 5 : 0);
         set(OF_morePoints, 0);
         for (ObjField f : {OF_startAttach, OF_endAttach})
             putId(rec, f);
@@ -121,8 +121,8 @@ std::string TC_Snapshot(ObjRef doc)
     REC_Write(d, DOC_FIELDS[DF_scrollPos], 0, 1);
     REC_Write(d, DOC_FIELDS[DF_topBox], (long)idOf(DOC_Ref(doc, DF_topBox)));
     s += "doc " + hex(d, DOC_RECORD_SIZE) + "\n";
-    s += "names " + blockHex(DOC_Ref(doc, DF_fieldNames), DOC_Get(doc, DF_fieldNamesLength)) + "\n";
-    s += "extras " + blockHex(DOC_Ref(doc, DF_fieldExtras), DOC_Get(doc, DF_fieldExtrasLength)) + "\n";
+    s += "names " + blockHex(DOC_Block(doc, DF_fieldNames), DOC_Get(doc, DF_fieldNamesLength)) + "\n";
+    s += "extras " + blockHex(DOC_Block(doc, DF_fieldExtras), DOC_Get(doc, DF_fieldExtrasLength)) + "\n";
     HGLOBAL table = FONT_DocTable(doc);
     char buf[80];
     std::snprintf(buf, sizeof buf, "fonts capacity=%d inuse=%d\n", FONT_TableCapacity(table),
@@ -145,8 +145,8 @@ std::string TC_Snapshot(ObjRef doc)
         if (KIND_IsShaped(rec[0])) {
             std::memset(rec + 46, 0, 4);
             s += "proto " + hex(rec, OBJ_RECORD_SIZE) + " values=" +
-                 blockHex(OBJ_Ref(p, OF_textRef), OBJ_Get(p, OF_textLength)) +
-                 " layout=" + blockHex(OBJ_Ref(p, OF_layoutRef), OBJ_Get(p, OF_layoutLength)) + "\n";
+                 blockHex(OBJ_Block(p, OF_textRef), OBJ_Get(p, OF_textLength)) +
+                 " layout=" + blockHex(OBJ_Block(p, OF_layoutRef), OBJ_Get(p, OF_layoutLength)) + "\n";
         } else {
             // Line prototypes keep their style; the place fields are not stored.
             std::memset(rec + 44, 0, 62 - 44 + 4);

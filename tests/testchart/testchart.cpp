@@ -44,7 +44,7 @@ HWND TC_ProgramHeapOwner()
 bool TestChart::openForImport()
 {
     ObjRef top = NULL_REF;
-    if (!open(TC_FILE_CHART) || DOC_CreateTopBox(doc, &top) != 0)
+    if (!open(TC_FILE_CHART) || CHART_CreateTopBox(doc, &top) != 0)
         return false;
     OBJ_Set(DOC_Ref(doc, DF_boxPrototype), OF_showFlags, 0);
     OBJ_Set(top, OF_showFlags, 0);
@@ -82,13 +82,13 @@ bool TestChart::open(const TC_Kind& kind)
             made = DOC_CreatePrototypes(doc) == 0;
         }
         break;
-    case TC_DOCUMENT: made = DOC_CreateDefault(&doc) == 0; break;
+    case TC_DOCUMENT: made = CHART_CreateDefault(&doc) == 0; break;
     case TC_WINDOW:
         RES_UseEditorResources();
         chart = CreateWindow(kChartClass, "", WS_CHILD, 0, 0, 600, 400, owner, 1);
-        made = chart && FONT_CreateTable(chart, FONT_TABLE_CAPACITY) == 0 && DOC_CreateDefault(&doc, chart) == 0;
+        made = chart && FONT_CreateTable(chart, FONT_TABLE_CAPACITY) == 0 && CHART_CreateDefault(&doc, chart) == 0;
         if (made)
-            SetWindowLong(chart, CHART_LONG_DOCUMENT, (LONG)doc);
+            SetWindowLong(chart, CHART_LONG_DOCUMENT, (LONG)doc.bits());
         break;
     }
     if (!made)
@@ -100,7 +100,7 @@ void TestChart::close()
 {
     NRING_FreeAll();
     if (doc && setup_ >= TC_DOCUMENT)
-        DOC_FreeDocument(&doc);
+        CHART_FreeDocument(&doc);
     if (chart) {
         FONT_FreeTable(chart);
         DestroyWindow(chart);
@@ -201,10 +201,10 @@ ObjRef TestChart::box(const TC_Box& want)
     FLD_ResetValues(b, FLD_Count(doc));
     FLD_SetValue(b, 1, want.name.c_str());
     FLD_SetValue(b, 2, want.title.c_str());
-    OBJ_Set(stem, OF_endAttach, (long)b);
-    OBJ_Set(branch, OF_startAttach, (long)b);
-    OBJ_Set(b, OF_stemLine, (long)stem);
-    OBJ_Set(b, OF_branchLine, (long)branch);
+    OBJ_SetRef(stem, OF_endAttach, b);
+    OBJ_SetRef(branch, OF_startAttach, b);
+    OBJ_SetRef(b, OF_stemLine, stem);
+    OBJ_SetRef(b, OF_branchLine, branch);
     OBJ_Link(doc, stem);
     OBJ_Link(doc, branch);
     OBJ_Link(doc, b);
@@ -217,7 +217,7 @@ ObjRef TestChart::top(const TC_Box& want)
     OBJ_Set(b, OF_siblingLink, 0);
     OBJ_SetStyleBits(b, SF_LASTSIBLING, true);
     OBJ_Set(b, OF_level, 1);
-    DOC_Set(doc, DF_topBox, (long)b);
+    DOC_SetRef(doc, DF_topBox, b);
     return b;
 }
 
@@ -226,7 +226,7 @@ ObjRef TestChart::joinTree(ObjRef b, ObjRef ref, int how)
     TREE_Insert(b, ref, how);
     TREE_SetLevels(doc, b);
     if (style_ == TC_SIZED_BOXES)
-        TREE_RelayoutUpward(doc, b);
+        LAY_RelayoutUpward(doc, b);
     return b;
 }
 
@@ -251,8 +251,8 @@ void TestChart::setLine(ObjRef b, int field, int position, int line, int options
 ObjRef TestChart::barLine(ObjRef manager)
 {
     ObjRef bar = object(KIND_BARLINE);
-    OBJ_Set(bar, OF_startAttach, (long)manager);
-    OBJ_Set(OBJ_Ref(manager, OF_branchLine), OF_barLine, (long)bar);
+    OBJ_SetRef(bar, OF_startAttach, manager);
+    OBJ_SetRef(OBJ_Ref(manager, OF_branchLine), OF_barLine, bar);
     OBJ_Link(doc, bar);
     return bar;
 }
@@ -261,11 +261,11 @@ ObjRef TestChart::label(const std::string& text, RECT bounds)
 {
     ObjRef l = object(KIND_LABEL);
     int len = (int)text.size() + 1;
-    ObjRef t = NULL_REF;
+    BlockRef t = NULL_REF;
     HEAP_Alloc(&t, len);
     std::memcpy(HEAP_Lock(t), text.c_str(), (size_t)len);
     HEAP_Unlock(t);
-    OBJ_Set(l, OF_textRef, (long)t);
+    OBJ_SetBlock(l, OF_textRef, t);
     OBJ_Set(l, OF_textLength, len);
     OBJ_SetBounds(l, bounds);
     OBJ_Link(doc, l);
@@ -285,9 +285,9 @@ ObjRef TestChart::frame(int kind, const std::vector<ObjRef>& members)
     OBJ_Link(doc, f);
     if (kind == KIND_GROUPFRAME) {
         ObjRef stem = object(KIND_STEMLINE);
-        OBJ_Set(stem, OF_endAttach, (long)f);
+        OBJ_SetRef(stem, OF_endAttach, f);
         OBJ_Set(stem, OF_lineColor, (long)RGB(0, 0, 255));
-        OBJ_Set(f, OF_stemLine, (long)stem);
+        OBJ_SetRef(f, OF_stemLine, stem);
         OBJ_Link(doc, stem);
     }
     return f;
@@ -300,7 +300,7 @@ ObjRef TestChart::line(int kind, const std::vector<POINT>& pts, ObjRef from, Obj
     OBJ_SetPoint(l, OF_endPoint, pts.back());
     OBJ_Set(l, OF_pointCount, (long)pts.size());
     if (pts.size() > 2) {
-        ObjRef more = NULL_REF;
+        BlockRef more = NULL_REF;
         HEAP_Alloc(&more, (int)(pts.size() - 1) * 5);
         BYTE* p = HEAP_Lock(more);
         for (size_t i = 1; i < pts.size(); ++i) {
@@ -312,10 +312,10 @@ ObjRef TestChart::line(int kind, const std::vector<POINT>& pts, ObjRef from, Obj
             e[4] = 0;
         }
         HEAP_Unlock(more);
-        OBJ_Set(l, OF_morePoints, (long)more);
+        OBJ_SetBlock(l, OF_morePoints, more);
     }
-    OBJ_Set(l, OF_startAttach, (long)from);
-    OBJ_Set(l, OF_endAttach, (long)to);
+    OBJ_SetRef(l, OF_startAttach, from);
+    OBJ_SetRef(l, OF_endAttach, to);
     OBJ_Set(l, OF_endArrow, 0x13);
     OBJ_Link(doc, l);
     return l;
@@ -331,12 +331,12 @@ ObjRef TestChart::picture()
 
 void TestChart::pictureName(ObjRef box, const std::string& name)
 {
-    ObjRef block = NULL_REF;
+    BlockRef block = NULL_REF;
     if (!HEAP_Alloc(&block, (int)name.size() + 1))
         return;
     std::memcpy(HEAP_Lock(block), name.c_str(), name.size() + 1);
     HEAP_Unlock(block);
-    OBJ_Set(box, OF_pictureName, (long)block);
+    OBJ_SetBlock(box, OF_pictureName, block);
     OBJ_Set(box, OF_pictureNameLength, (long)name.size() + 1);
 }
 

@@ -14,6 +14,14 @@ function(qln_library name)
   target_include_directories(qln_${name} PUBLIC ${CMAKE_SOURCE_DIR})
 endfunction()
 
+# qln_layer(name BELOW...): the library of a layer, linked to the layers right below it.
+function(qln_layer name)
+  qln_library(${name})
+  foreach(below ${ARGN})
+    target_link_libraries(qln_${name} PUBLIC qln_${below})
+  endforeach()
+endfunction()
+
 # qln_test(name LIBS... [APART SUITES...]): one GoogleTest program from
 # tests/<name>/*.cpp. CTest runs the whole program at once with its tests
 # shuffled and run twice, so a test that leans on what another test (or its own

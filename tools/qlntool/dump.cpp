@@ -47,7 +47,7 @@ std::vector<POINT> linePoints(ObjRef line)
 {
     std::vector<POINT> pts{OBJ_Point(line, OF_placePoint)};
     long n = OBJ_Get(line, OF_pointCount);
-    ObjRef more = OBJ_Ref(line, OF_morePoints);
+    BlockRef more = OBJ_Block(line, OF_morePoints);
     if (n > 2 && more) {
         long have = HEAP_Size(more) / 5;
         const BYTE* p = HEAP_Lock(more);
@@ -83,7 +83,7 @@ std::string lineLine(ObjRef line)
 std::string labelLine(ObjRef label)
 {
     std::string text;
-    ObjRef t = OBJ_Ref(label, OF_textRef);
+    BlockRef t = OBJ_Block(label, OF_textRef);
     long n = OBJ_Get(label, OF_textLength);
     if (t && n > 0) {
         if (const char* p = (const char*)HEAP_Lock(t)) {

@@ -54,7 +54,7 @@ int QLT_Export(int argc, char** argv)
         std::fprintf(stderr, "%s\n", text.c_str());
         return 1;
     }
-    if (int err = CPY_Write(DOC_Current(), format, out, false)) {
+    if (int err = CPY_Write(CHART_Current(), format, out, false)) {
         std::fprintf(stderr, "%s\n", QLT_MessageText(err).c_str());
         return 1;
     }

@@ -9,6 +9,7 @@
 #include "doc/document.h"
 #include "files/delimited.h"
 #include "layout/updatepass.h"
+#include "resources/ids.h"
 #include "tools/qlntool/dump.h"
 #include "tools/qlntool/export.h"
 #include "tools/qlntool/print.h"
@@ -50,7 +51,7 @@ int cmdConvert(int argc, char** argv)
     DLM_Options options;
     for (int i = 2; i < argc; i++) {
         if (std::strcmp(argv[i], "--fit") == 0)
-            DOC_SetFitPolicy(DOC_FIT_ALWAYS);
+            CHART_SetFitPolicy(CHART_FIT_ALWAYS);
         else if (std::strcmp(argv[i], "--manager-column") == 0 && i + 1 < argc && argv[i + 1][0])
             options.managerColumn = argv[++i];
         else if (argv[i][0] == '-' && argv[i][1] == '-')
@@ -78,10 +79,10 @@ int cmdDump(int argc, char** argv)
     std::string text;
     if (QLT_OpenChart(file, &text))
         return QLT_Fail("dump", file, text);
-    int err = redraw ? LAY_AutomaticRedraw(DOC_Current()) : 0;
+    int err = redraw ? LAY_AutomaticRedraw(CHART_Current()) : 0;
     if (err)
         return QLT_Fail("dump", file, QLT_MessageText(err));
-    std::fputs(QLT_DumpChart(DOC_Current()).c_str(), stdout);
+    std::fputs(QLT_DumpChart(CHART_Current()).c_str(), stdout);
     return 0;
 }
 
@@ -93,7 +94,7 @@ int main(int argc, char** argv)
         return usage();
     PLT_InitCommandLineApplication(&argc, argv);
     if (!QLT_StartSession()) {
-        std::fprintf(stderr, "qlntool: %s\n", QLT_MessageText(3021).c_str());
+        std::fprintf(stderr, "qlntool: %s\n", QLT_MessageText(IDS_ERR_MEMORY).c_str());
         return 1;
     }
     std::string cmd = argv[1];

@@ -10,6 +10,7 @@
 #include "print/printchart.h"
 #include "print/printinfo.h"
 #include "print/printjob.h"
+#include "resources/ids.h"
 #include "tools/qlntool/session.h"
 
 namespace {
@@ -48,9 +49,9 @@ int QLT_Print(int argc, char** argv)
     std::string text;
     if (QLT_OpenChart(in, &text))
         return fail(in, text);
-    ObjRef doc = DOC_Current();
+    ObjRef doc = CHART_Current();
     if (!doc)
-        return fail(in, QLT_MessageText(3021));
+        return fail(in, QLT_MessageText(IDS_ERR_MEMORY));
     // The port of the PDF printer names the file; a bare name is in the current folder.
     std::string port = std::strchr(out, '/') ? out : std::string("./") + out;
     PrinterName pdf{"PDF", "PDF", port};

@@ -189,7 +189,7 @@ int QLT_Render(int argc, char** argv)
     std::string text;
     if (QLT_OpenChart(a.in, &text))
         return QLT_Fail("render", a.in, text);
-    ObjRef doc = DOC_Current();
+    ObjRef doc = CHART_Current();
     if (!doc)
         return QLT_Fail("render", a.in, QLT_MessageText(IDS_ERR_MEMORY));
     std::vector<RECT> areas = areasOf(doc, a);

@@ -13,7 +13,9 @@
 #include "resources/editor.h"
 #include "resources/ids.h"
 #include "shell/classes.h"
+#include "shell/connect.h"
 #include "store/heap.h"
+#include "store/objects.h"
 #include "store/records.h"
 
 namespace {
@@ -58,8 +60,9 @@ bool QLT_StartSession()
     if (!mainWnd || !HEAP_Create(mainWnd))
         return false;
     FILE_InstallReaders();
+    APP_ConnectLayers();
     // Nobody to ask: a chart too large is refused unless convert --fit says otherwise.
-    DOC_SetFitPolicy(DOC_FIT_NEVER);
+    CHART_SetFitPolicy(CHART_FIT_NEVER);
     return true;
 }
 
@@ -67,7 +70,7 @@ HWND QLT_MainWindow() { return mainWnd; }
 
 int QLT_OpenChart(const std::string& path, std::string* text)
 {
-    int err = DOC_OpenChart(mainWnd, path, FORMAT_UNKNOWN, false);
+    int err = CHART_OpenChart(mainWnd, path, FORMAT_UNKNOWN, false);
     const OUTL_ImportResult& r = FILE_LastImport();
     const DLM_Result& d = FILE_LastDelimited();
     if (err && r.status == OUTL_INVALID && r.message == err && r.line) {
@@ -83,11 +86,11 @@ int QLT_OpenChart(const std::string& path, std::string* text)
     // What the import changed: on the error output, the fitting on the output.
     if (!d.warnings.empty())
         std::fprintf(stderr, "qlntool: %s: %s\n", path.c_str(), d.warnings.c_str());
-    if (!DOC_LastFitReport().empty())
-        std::printf("%s\n", DOC_LastFitReport().c_str());
-    if (r.status == OUTL_STOPPED && DOC_Get(DOC_Current(), DF_fileFormat) == FORMAT_OUTLINE) {
+    if (!CHART_LastFitReport().empty())
+        std::printf("%s\n", CHART_LastFitReport().c_str());
+    if (r.status == OUTL_STOPPED && DOC_Get(CHART_Current(), DF_fileFormat) == FORMAT_OUTLINE) {
         *text = OUTL_ImportMessageText(r);
-        return r.message ? r.message : 3044;
+        return r.message ? r.message : IDS_ERR_READFILE;
     }
     return 0;
 }
@@ -95,25 +98,25 @@ int QLT_OpenChart(const std::string& path, std::string* text)
 int QLT_NewChart(std::string* text)
 {
     HWND chart = 0;
-    int err = DOC_CreateChartWindow(mainWnd, "", &chart);
+    int err = CHART_CreateChartWindow(mainWnd, "", &chart);
     if (err)
         return fail(err, text);
     // Sized and placed as the new chart is shown.
-    err = LAY_AutomaticRedraw(DOC_OfWindow(chart));
+    err = LAY_AutomaticRedraw(DOC_OfChart(chart));
     return err ? fail(err, text) : 0;
 }
 
 int QLT_WriteChart(const std::string& path, std::string* text)
 {
-    ObjRef doc = DOC_Current();
+    ObjRef doc = CHART_Current();
     if (!doc)
-        return fail(3022, text);
+        return fail(IDS_ERR_MEMORYNEWCHART, text);
     std::string ext = DIR_Extension(path);
     int format = strcasecmp(ext.c_str(), ".qln") == 0   ? FORMAT_NORMAL
                  : strcasecmp(ext.c_str(), ".txt") == 0 ? FORMAT_OUTLINE
                                                         : FORMAT_UNKNOWN;
     if (format == FORMAT_UNKNOWN)
-        return fail(3018, text);
+        return fail(IDS_ERR_FILENAME, text);
     OUTL_WriteReport report;
     int err = FILE_WriteDocument(doc, path, format, &report);
     if (err)

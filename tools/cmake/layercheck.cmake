@@ -1,0 +1,97 @@
+# The layer check: every source file includes headers of its own folder and of
+# the layers below it only, Qt headers are included inside platform/ only, and
+# the editor and the installer include nothing of each other.
+#   cmake -DROOT=<source tree> -P layercheck.cmake
+# Fails (non-zero exit) and names each include that breaks a rule.
+
+if(NOT ROOT)
+  message(FATAL_ERROR "layercheck: ROOT is not set")
+endif()
+
+# Ranks of the editor's layers, lowest first; folders of one rank are peers
+# and include nothing of each other.
+set(editor_layers
+  platform:0 resources:1 store:2 render:3 layout:4 doc:5 files:6
+  edit:7 fields:7 print:7 shell:8 tools:9)
+# The installer's layers; it shares platform/ with the editor.
+set(installer_layers platform:0 resources/install:1 install:2)
+
+# rank_of(<table> <unit> <out>): the rank of a unit in a table, or -1.
+function(rank_of table unit out)
+  set(r -1)
+  foreach(entry ${${table}})
+    string(REPLACE ":" ";" pair "${entry}")
+    list(GET pair 0 name)
+    list(GET pair 1 rank)
+    if(name STREQUAL unit)
+      set(r ${rank})
+    endif()
+  endforeach()
+  set(${out} ${r} PARENT_SCOPE)
+endfunction()
+
+# unit_of(<path below ROOT> <out>): the layer a file or header path belongs to.
+function(unit_of path out)
+  if(path MATCHES "^resources/install/")
+    set(${out} resources/install PARENT_SCOPE)
+  elseif(path MATCHES "^([a-z]+)/")
+    set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+set(violations "")
+set(checked 0)
+foreach(folder platform resources store render layout doc files edit fields print shell tools install)
+  file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.h)
+  foreach(file ${sources})
+    unit_of(${file} unit)
+    rank_of(editor_layers ${unit} own)
+    set(table editor_layers)
+    set(program editor)
+    if(own LESS 0)
+      set(table installer_layers)
+      set(program installer)
+      rank_of(installer_layers ${unit} own)
+    endif()
+    math(EXPR checked "${checked} + 1")
+    file(STRINGS ${ROOT}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*" "" target "${line}")
+      if(target MATCHES "^<Q")
+        if(NOT unit STREQUAL "platform")
+          list(APPEND violations "${file}: ${target} is Qt, which stays inside platform/")
+        endif()
+        continue()
+      endif()
+      if(NOT target MATCHES "^\"([^\"]+)\"")
+        continue()
+      endif()
+      set(header ${CMAKE_MATCH_1})
+      unit_of(${header} to)
+      if(to STREQUAL "" OR to STREQUAL unit)
+        continue()
+      endif()
+      rank_of(${table} ${to} theirs)
+      if(theirs LESS 0)
+        if(program STREQUAL "editor")
+          list(APPEND violations "${file}: \"${header}\" belongs to the installer, not the editor")
+        else()
+          list(APPEND violations "${file}: \"${header}\" belongs to the editor, not the installer")
+        endif()
+      elseif(theirs EQUAL own)
+        list(APPEND violations "${file}: \"${header}\" is of ${to}/, a peer of ${unit}/")
+      elseif(theirs GREATER own)
+        list(APPEND violations "${file}: \"${header}\" is of ${to}/, a layer above ${unit}/")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+list(LENGTH violations count)
+if(count GREATER 0)
+  list(JOIN violations "\n  " text)
+  message(FATAL_ERROR "layer check: ${count} include(s) break the layers:\n  ${text}")
+endif()
+message(STATUS "layer check: ${checked} files keep the layers")

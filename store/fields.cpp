@@ -160,7 +160,7 @@ Strings values(ObjRef box) { return splitStrings(valueBlock(box)); }
 template <typename Fn>
 void forEachValue(ObjRef box, Fn fn)
 {
-    ObjRef ref = OBJ_Ref(box, OF_textRef);
+    BlockRef ref = OBJ_Block(box, OF_textRef);
     long length = OBJ_Get(box, OF_textLength);
     if (!ref || length <= 0)
         return;

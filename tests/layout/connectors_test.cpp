@@ -345,8 +345,8 @@ TEST_F(ConnectorsTest, DeletingABarChainFreesOnlyTheManagersOwnBars)
 
     struct Case {
         const char* what;
-        ObjRef next;
-    } cases[] = {{"stem line", stem(b)}, {"itself", own}, {"another manager's bar", foreign},
+        ObjRef next;  // null: the bar itself
+    } cases[] = {{"stem line", stem(b)}, {"itself", NULL_REF}, {"another manager's bar", foreign},
                  {"branch line", branch(a)}};
     for (const Case& c : cases) {
         ObjRef first = bar(branch(m));
@@ -354,7 +354,7 @@ TEST_F(ConnectorsTest, DeletingABarChainFreesOnlyTheManagersOwnBars)
             ASSERT_EQ(0, LAY_RebuildConnectors(fx.doc, m)) << c.what;
             first = bar(branch(m));
         }
-        OBJ_SetRef(first, OF_barLine, c.next);
+        OBJ_SetRef(first, OF_barLine, c.next ? c.next : first);
         long objects = DOC_Get(fx.doc, DF_objectCount);
         LAY_DeleteBarChain(fx.doc, branch(m));
         EXPECT_EQ(objects - 1, DOC_Get(fx.doc, DF_objectCount)) << c.what;

@@ -28,10 +28,8 @@ Bytes readBlock(BlockRef ref, long length)
     if (!ref || length <= 0)
         return b;
     long size = HEAP_Size(ref);
-    const BYTE* p = HEAP_Lock(ref);
-    if (p)
+    if (const BYTE* p = HEAP_View(ref))
         b.assign(p, p + std::min(length, size));
-    HEAP_Unlock(ref);
     return b;
 }
 

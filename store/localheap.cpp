@@ -297,11 +297,12 @@ BOOL LocalFree(HGLOBAL seg, WORD handle)
 
 WORD LocalSize(HGLOBAL seg, WORD handle)
 {
-    Locked l(seg);
-    if (!l.p)
+    // Read in place: nothing moves the segment meanwhile.
+    const BYTE* p = MEM_Address(seg);
+    if (!p || !isLive(seg, handle))
         return 0;
-    DWORD off = findBlock(seg, l.p, rd(l.p, 0), handle);
-    return off ? (WORD)(rd(l.p, off) - kBlockHeader) : 0;
+    DWORD off = findBlock(seg, p, rd(p, 0), handle);
+    return off ? (WORD)(rd(p, off) - kBlockHeader) : 0;
 }
 
 DWORD LocalShrink(HGLOBAL seg, WORD minSize)

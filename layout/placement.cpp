@@ -22,7 +22,7 @@ void wr(BYTE* p, ObjField f, long v, int i = 0) { REC_Write(p, OBJ_FIELDS[f], v,
 // Positions a connector line from the box at (px, py); false when out of range.
 bool placeLine(ObjRef line, long px, long py)
 {
-    BYTE* p = HEAP_Lock(line);
+    BYTE* p = HEAP_Address(line);
     if (!p)
         return true;
     long x1 = px + rd(p, OF_relOffset, 0), y1 = py + rd(p, OF_relOffset, 1);
@@ -38,7 +38,6 @@ bool placeLine(ObjRef line, long px, long py)
         wr(p, OF_bounds, x1 < x2 ? x2 : x1, 2);
         wr(p, OF_bounds, y1 < y2 ? y2 : y1, 3);
     }
-    HEAP_Unlock(line);
     return ok;
 }
 
@@ -50,11 +49,11 @@ struct Placed {
     WORD style = 0;
 };
 
-// One box: placePoint and bounds from its manager's placePoint, under one
-// lock. False when out of range.
+// One box: placePoint and bounds from its manager's placePoint, in one
+// access. False when out of range.
 bool placeBox(ObjRef box, long mx, long my, Placed* out)
 {
-    BYTE* p = HEAP_Lock(box);
+    BYTE* p = HEAP_Address(box);
     if (!p)
         return false;
     long x = mx + rd(p, OF_relOffset, 0), y = my + rd(p, OF_relOffset, 1);
@@ -81,19 +80,17 @@ bool placeBox(ObjRef box, long mx, long my, Placed* out)
         out->x = x;
         out->y = y;
     }
-    HEAP_Unlock(box);
     return ok;
 }
 
 // The next co-worker of a box, null after the last.
 ObjRef nextCoWorker(ObjRef b)
 {
-    const BYTE* p = HEAP_Lock(b);
+    const BYTE* p = HEAP_View(b);
     if (!p)
         return NULL_REF;
     bool last = (rd(p, OF_styleFlags) & SF_LASTSIBLING) != 0;
     ObjRef next = (ObjRef)rd(p, OF_siblingLink);
-    HEAP_Unlock(b);
     return last ? NULL_REF : next;
 }
 

@@ -63,44 +63,77 @@ struct Locked {
     }
 };
 
-// The free-block index: a max tree over the segment's 4-byte units.
+// The free-block index: a max tree of fan-out 16 over the segment's 4-byte
+// units, its levels one after another (leaves first), so that a step down
+// reads one cache line.
+constexpr DWORD kFan = 16;
+constexpr int kLevels = 4;
+constexpr DWORD kLevelBase[kLevels] = {0, LOCAL_UNITS, LOCAL_UNITS + LOCAL_UNITS / 16,
+                                       LOCAL_UNITS + LOCAL_UNITS / 16 + LOCAL_UNITS / 256};
+constexpr DWORD kTopCount = LOCAL_UNITS / 4096;
+static_assert(kLevelBase[kLevels - 1] + kTopCount == LOCAL_FREE_TREE_SIZE, "levels of the free-block index");
+
 void treeSet(SegmentIndex& idx, DWORD off, WORD size)
 {
-    std::vector<WORD>& t = idx.freeTree;
-    DWORD i = LOCAL_UNITS + off / 4;
+    WORD* t = idx.freeTree.data();
+    DWORD i = off / 4;
     t[i] = size;
-    for (i >>= 1; i; i >>= 1) {
-        WORD v = t[2 * i] > t[2 * i + 1] ? t[2 * i] : t[2 * i + 1];
-        if (t[i] == v)
+    for (int k = 1; k < kLevels; ++k) {
+        const WORD* group = t + kLevelBase[k - 1] + i / kFan * kFan;
+        WORD m = 0;
+        for (DWORD j = 0; j < kFan; ++j)
+            m = group[j] > m ? group[j] : m;
+        i /= kFan;
+        if (t[kLevelBase[k] + i] == m)
             break;
-        t[i] = v;
+        t[kLevelBase[k] + i] = m;
     }
 }
 
-WORD treeAt(const SegmentIndex& idx, DWORD off) { return idx.freeTree[LOCAL_UNITS + off / 4]; }
+WORD treeAt(const SegmentIndex& idx, DWORD off) { return idx.freeTree[off / 4]; }
 
 // Offset of the lowest free block of at least `need` bytes, or 0.
 DWORD treeFirstFit(const SegmentIndex& idx, DWORD need)
 {
-    const std::vector<WORD>& t = idx.freeTree;
-    if (t[1] < need)
+    const WORD* t = idx.freeTree.data();
+    const WORD* top = t + kLevelBase[kLevels - 1];
+    DWORD i = 0;
+    while (i < kTopCount && top[i] < need)
+        ++i;
+    if (i == kTopCount)
         return 0;
-    DWORD i = 1;
-    while (i < LOCAL_UNITS)
-        i = t[2 * i] >= need ? 2 * i : 2 * i + 1;
-    return (i - LOCAL_UNITS) * 4;
+    for (int k = kLevels - 2; k >= 0; --k) {
+        const WORD* group = t + kLevelBase[k] + i * kFan;
+        DWORD j = 0;
+        while (j < kFan && group[j] < need)
+            ++j;
+        if (j == kFan)
+            return 0;
+        i = i * kFan + j;
+    }
+    return i * 4;
 }
 
 // Offset of the last free block that starts before `off`, or 0.
 DWORD treePreviousFree(const SegmentIndex& idx, DWORD off)
 {
-    const std::vector<WORD>& t = idx.freeTree;
-    for (DWORD i = LOCAL_UNITS + off / 4; i > 1; i >>= 1) {
-        if ((i & 1) && t[i - 1]) {
-            for (i = i - 1; i < LOCAL_UNITS;)
-                i = t[2 * i + 1] ? 2 * i + 1 : 2 * i;
-            return (i - LOCAL_UNITS) * 4;
+    const WORD* t = idx.freeTree.data();
+    DWORD i = off / 4;
+    for (int k = 0; k < kLevels; ++k) {
+        DWORD groupStart = k == kLevels - 1 ? 0 : i / kFan * kFan;
+        for (DWORD j = i; j > groupStart;) {
+            if (!t[kLevelBase[k] + --j])
+                continue;
+            // The last free leaf under node j of level k.
+            for (int d = k - 1; d >= 0; --d) {
+                DWORD c = j * kFan + kFan;
+                while (c > j * kFan && !t[kLevelBase[d] + c - 1])
+                    --c;
+                j = c - 1;
+            }
+            return j * 4;
         }
+        i /= kFan;
     }
     return 0;
 }
@@ -130,7 +163,7 @@ void makeFree(SegmentIndex& idx, BYTE* p, DWORD end, DWORD off, DWORD size)
 // was not set up by LocalInit); the walk stops at a damaged header.
 void rebuildFreeTree(SegmentIndex& idx, BYTE* p, DWORD end)
 {
-    idx.freeTree.assign(2 * LOCAL_UNITS, 0);
+    idx.freeTree.assign(LOCAL_FREE_TREE_SIZE, 0);
     for (DWORD off = kHeader; off + kBlockHeader <= end;) {
         WORD bsize = rd(p, off);
         if (bsize < kBlockHeader + 4 || off + bsize > end)
@@ -208,7 +241,7 @@ BOOL LocalInit(HGLOBAL seg, WORD start, WORD managed)
     std::memset(l.p, 0, kHeader);
     SegmentIndex& idx = indexOf(seg);
     idx.live.assign(LOCAL_SEGMENT_LIMIT / 32, 0);
-    idx.freeTree.assign(2 * LOCAL_UNITS, 0);
+    idx.freeTree.assign(LOCAL_FREE_TREE_SIZE, 0);
     wr(l.p, 0, managed);
     // One free block over the rest, trimmed to a multiple of 4.
     WORD freeSize = (WORD)((managed - kHeader) & ~3u);

@@ -38,10 +38,12 @@ constexpr WORD LocalActualSize(WORD size) { return (WORD)(size < 4 ? 4 : (size +
 constexpr WORD LOCAL_HEADER = 8;
 constexpr WORD LOCAL_BLOCK_HEADER = 4;
 constexpr DWORD LOCAL_UNITS = LOCAL_SEGMENT_LIMIT / 4;
+// Leaves, then the maxima of each 16 leaves, of each 16 of those, and so on.
+constexpr DWORD LOCAL_FREE_TREE_SIZE = LOCAL_UNITS + LOCAL_UNITS / 16 + LOCAL_UNITS / 256 + LOCAL_UNITS / 4096;
 struct LOCAL_SegmentIndex {
     std::vector<BYTE> live;   // one bit per 4-byte unit of the segment
-    // Node 1 is the root; leaf LOCAL_UNITS + u holds the size of the free
-    // block whose header is at offset 4u, 0 where none starts.
+    // Leaf u holds the size of the free block whose header is at offset 4u,
+    // 0 where none starts.
     std::vector<WORD> freeTree;
 };
 extern std::vector<LOCAL_SegmentIndex> g_localIndexes;

@@ -1,5 +1,6 @@
 #include "store/localheap.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <utility>
@@ -186,6 +187,22 @@ DWORD findBlock(HGLOBAL seg, const BYTE* p, DWORD end, WORD handle)
     return off;
 }
 
+// Header offset of the last block in use before `end` (from the live bits),
+// or 0 when none is.
+DWORD lastBlockInUse(HGLOBAL seg, DWORD end)
+{
+    const std::vector<BYTE>& live = indexOf(seg).live;
+    size_t units = std::min<size_t>(end / 4, live.size() * 8);
+    for (size_t byte = (units + 7) / 8; byte-- > 0;) {
+        BYTE bits = live[byte];
+        if (byte == units / 8)
+            bits &= (BYTE)((1u << (units % 8)) - 1);
+        if (bits)
+            return (DWORD)((byte * 8 + (31 - __builtin_clz(bits))) * 4) - kBlockHeader;
+    }
+    return 0;
+}
+
 // Freed blocks (segment, header offset), oldest first. A freed block rests
 // until LOCAL_RESTING_BLOCKS more were freed before its space is handed out
 // again, so that a stale handle names no live block instead of a new one.
@@ -344,20 +361,19 @@ DWORD LocalShrink(HGLOBAL seg, WORD minSize)
     if (!p)
         return 0;
     DWORD end = rd(p, 0);
-    // Find the start of the trailing run of free (or resting) blocks.
-    DWORD off = kHeader, tail = 0;
-    while (off + kBlockHeader <= end) {
-        WORD bsize = rd(p, off);
-        if (bsize < kBlockHeader + 4 || off + bsize > end)
-            break;
-        if (rd(p, off + 2) != kInUse) {
-            if (!tail)
-                tail = off;
-        } else {
-            tail = 0;
-        }
-        off += bsize;
+    if (indexOf(seg).live.empty()) {
+        GlobalUnlock(seg);
+        return GlobalSize(seg);
     }
+    // The trailing run of free (or resting) blocks starts after the last
+    // block in use.
+    DWORD tail = kHeader;
+    if (DWORD last = lastBlockInUse(seg, end)) {
+        WORD bsize = rd(p, last);
+        tail = bsize >= kBlockHeader + 4 && last + bsize <= end ? last + bsize : end;
+    }
+    if (tail + kBlockHeader > end)
+        tail = 0;
     DWORD size = GlobalSize(seg);
     if (!tail) {
         GlobalUnlock(seg);

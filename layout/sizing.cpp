@@ -241,10 +241,10 @@ void EqualAmongCoworkers(Run& run, const std::vector<ObjRef>& post, WORD rules, 
 }
 
 // A listed box is one line: its first inside line, the sample for an empty one.
-void SizeListMembers(Run& run, ObjRef top)
+void SizeListMembers(Run& run, const std::vector<ObjRef>& boxes)
 {
     std::string sample = RES_String(IDS_SAMPLE_TEXT);
-    for (ObjRef b : Walk(run.doc, top, WALK_PRE)) {
+    for (ObjRef b : boxes) {
         if (!Listed(b))
             continue;
         SIZE sz;
@@ -308,7 +308,7 @@ void SIZE_ApplyRules(ObjRef doc, ObjRef topBox)
         EqualAmongCoworkers(run, post, rules, dims);
     if (int dims = PassDims(rules, RULE_FIT_TEXT))
         FitAndIncrease(run, post, rules, dims);
-    SizeListMembers(run, topBox);
+    SizeListMembers(run, post);
     RelayoutChanged(run);
 }
 

@@ -146,11 +146,13 @@ void FitToText(Run& run, ObjRef box, int dims)
     SetSize(run, box, w, h, true);
 }
 
-// Raises *w and *h to the greatest width of the automatic-width children and
-// the greatest height of the automatic-height ones.
-void RaiseToLargestChild(const std::vector<ObjRef>& children, int* w, int* h)
+// Raises *w and *h to the greatest width of the manager's automatic-width
+// children and the greatest height of the automatic-height ones.
+void RaiseToLargestChild(ObjRef manager, int* w, int* h)
 {
-    for (ObjRef c : children) {
+    ChildIter it;
+    TREE_ChildBegin(&it, manager, CHILD_ALL);
+    while (ObjRef c = TREE_ChildNext(&it)) {
         if (AutoWidth(c))
             *w = std::max(*w, Width(c));
         if (AutoHeight(c))
@@ -167,7 +169,7 @@ void IncreaseManager(Run& run, ObjRef m, WORD rules, int dims)
     if (!widths && !heights)
         return;
     int w = Width(m), h = Height(m);
-    RaiseToLargestChild(Children(m), &w, &h);
+    RaiseToLargestChild(m, &w, &h);
     SetSize(run, m, widths ? w : 0, heights ? h : 0, false);
 }
 
@@ -233,7 +235,7 @@ void EqualAmongCoworkers(Run& run, const std::vector<ObjRef>& post, WORD rules, 
             continue;
         std::vector<ObjRef> children = Children(m);
         int w = 0, h = 0;
-        RaiseToLargestChild(children, &w, &h);
+        RaiseToLargestChild(m, &w, &h);
         for (ObjRef c : children)
             if (!Listed(c))
                 SetSize(run, c, (dims & DIM_WIDTH) ? w : 0, (dims & DIM_HEIGHT) ? h : 0, false);

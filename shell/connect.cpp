@@ -164,6 +164,24 @@ void APP_ConnectLayers()
     CHART_SetFileHooks(files);
 }
 
+namespace {
+
+std::string printedNote(ObjRef, ObjRef box)
+{
+    ObjRef note = NOTE_OfBox(box);
+    return note ? NRING_CurrentText(note) : std::string();
+}
+
+}  // namespace
+
+void APP_ConnectPrinting()
+{
+    PRNT_InfoSources printed;
+    printed.noteText = printedNote;
+    printed.picture = PIC_PrintPicture;
+    PRNT_SetInfoSources(printed);
+}
+
 void APP_ConnectParts()
 {
     APP_ConnectLayers();
@@ -193,9 +211,7 @@ void APP_ConnectParts()
     selection.statusChanged = statusChanged;
     selection.menusChanged = otherMenus;
     SEL_SetHooks(selection);
-    PRNT_InfoSources printed;
-    printed.picture = PIC_PrintPicture;
-    PRNT_SetInfoSources(printed);
+    APP_ConnectPrinting();
     EDIT_ClipHooks clip = EDIT_GetClipHooks();
     clip.metafilePicture = WMF_ClipboardPicture;
     clip.vectorPicture = VEX_ClipboardSvg;

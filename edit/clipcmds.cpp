@@ -9,6 +9,7 @@
 #include "doc/viewmode.h"
 #include "edit/deletesel.h"
 #include "files/boxformat.h"
+#include "files/cliptext.h"
 #include "files/clipstream.h"
 #include "layout/pagegrid.h"
 #include "layout/updatepass.h"
@@ -183,16 +184,19 @@ void EDIT_CutCopy(HWND mainWnd, int command)
         sorry(mainWnd, IDS_ERR_OPENCLIPBOARD);
         return;
     }
-    HGLOBAL item = 0, picture = 0, svg = 0, metafile = 0;
+    HGLOBAL item = 0, picture = 0, svg = 0, metafile = 0, text = 0;
     int err = CLIP_SerializeSelection(chart, &item, CLIP_MODE_CLIPBOARD, 0);
     if (!err && !(picture = selectionPicture(doc, itemBounds(item))))
+        err = IDS_ERR_MEMORY;
+    std::string plain = err ? std::string() : CLIP_SelectionText(doc);
+    if (!plain.empty() && !(text = MEM_BlockOf((const BYTE*)plain.c_str(), plain.size() + 1)))
         err = IDS_ERR_MEMORY;
     if (!err && g_hooks.vectorPicture)
         err = g_hooks.vectorPicture(chart, itemBounds(item), &svg);
     if (!err && g_hooks.metafilePicture)
         err = g_hooks.metafilePicture(chart, itemBounds(item), &metafile);
     if (err) {
-        for (HGLOBAL h : {item, picture, svg, metafile})
+        for (HGLOBAL h : {item, picture, svg, metafile, text})
             if (h)
                 GlobalFree(h);
         CloseClipboard();
@@ -208,7 +212,7 @@ void EDIT_CutCopy(HWND mainWnd, int command)
             recorded = finishChange(mainWnd, chart, 0);
         }
         if (!recorded || !OpenClipboard(mainWnd)) {
-            for (HGLOBAL h : {item, picture, svg, metafile})
+            for (HGLOBAL h : {item, picture, svg, metafile, text})
                 if (h)
                     GlobalFree(h);
             if (recorded)
@@ -224,6 +228,8 @@ void EDIT_CutCopy(HWND mainWnd, int command)
         SetClipboardData(CF_SVG, svg);
     if (metafile)
         SetClipboardData(CF_METAFILEPICT, metafile);
+    if (text)
+        SetClipboardData(CF_TEXT, text);
     CloseClipboard();
     if (cut)
         raiseChangeLevel(doc, 1);

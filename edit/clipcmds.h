@@ -7,7 +7,9 @@
 // "QLN Objects" (the object stream inline), a picture of it as a PNG image
 // (drawn by the chart's paint code at 96 pixels per inch on white, with 40
 // units of border), as an SVG document ("image/svg+xml", for programs that
-// paste vectors) and as a metafile picture ("image/x-wmf").
+// paste vectors), as a metafile picture ("image/x-wmf") and, when boxes are
+// among it, as text: the boxes' outline records (files/cliptext.h). Paste
+// reads only the program's own formats.
 #include "platform/types.h"
 
 struct CLIP_Stream;

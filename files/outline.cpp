@@ -37,6 +37,15 @@ void AppendValues(std::string* record, ObjRef box, int fieldCount)
 
 } // namespace
 
+std::string OUTL_BoxRecord(ObjRef box, int level, int fieldCount)
+{
+    std::string record((size_t)(level - 1), '\t');
+    if (level > 1 && TREE_IsAssistant(box))
+        record.push_back('-');
+    AppendValues(&record, box, fieldCount);
+    return record;
+}
+
 int OUTL_Write(ObjRef doc, const char* path, bool withManagerColumn, bool withHeading,
                const OUTL_Progress* progress)
 {
@@ -70,10 +79,7 @@ int OUTL_Write(ObjRef doc, const char* path, bool withManagerColumn, bool withHe
             level = (it == depth.end() ? 1 : it->second) + 1;
         }
         depth[box] = level;
-        record.assign((size_t)(level - 1), '\t');
-        if (level > 1 && TREE_IsAssistant(box))
-            record.push_back('-');
-        AppendValues(&record, box, fieldCount);
+        record = OUTL_BoxRecord(box, level, fieldCount);
         if (withManagerColumn) {
             record.append(",\"");
             record.append(manager ? FLD_Value(manager, 1) : RES_String(IDS_TOPMARK));

@@ -21,6 +21,11 @@ struct OUTL_Progress {
 // Appends `"text"` (no escaping) to a record.
 void OUTL_AppendQuoted(std::string* record, const char* text);
 
+// One box's record at a level (1 for the top): a tab per level below the
+// first, "-" before an assistant below the top, the values of the first
+// fieldCount fields, quoted and separated by commas; no line end.
+std::string OUTL_BoxRecord(ObjRef box, int level, int fieldCount);
+
 // Writes the chart as an outline: heading line (when asked; with
 // ,"Manager Name" when the manager column is asked for), then every box in
 // outline order, through the safe writer. 0, 3003 when the file cannot be

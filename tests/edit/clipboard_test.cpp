@@ -3,6 +3,7 @@
 // runs out at any step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -135,6 +136,52 @@ TEST_F(ClipboardTest, CopyPutsAnSvgPictureOfTheSelectionBesideThePng)
     EXPECT_NE(svg.find(">Left</text>"), std::string::npos);
     EXPECT_EQ(svg.find(">Sue</text>"), std::string::npos);
     EXPECT_EQ(svg.find(">Right</text>"), std::string::npos);
+}
+
+// The text a copy puts on the clipboard: each line's start, up to its first comma.
+std::vector<std::string> clipboardLineStarts(HWND owner)
+{
+    std::vector<BYTE> bytes = EDT_ClipboardBytes(owner, CF_TEXT);
+    std::string text(bytes.begin(), std::find(bytes.begin(), bytes.end(), 0));
+    std::vector<std::string> starts;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        starts.push_back(line.substr(0, line.find(',')));
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return starts;
+}
+
+TEST_F(ClipboardTest, CopyPutsTheBoxesAsOutlineTextIndentedUnderTheirSelectedManagers)
+{
+    buildFixture();
+    select({box("A"), box("A2"), box("A1"), box("C1")});
+    ASSERT_TRUE(command(IDM_COPY));
+    EXPECT_EQ(PLT_ClipboardFormatType(CF_TEXT), "text/plain");
+    EXPECT_EQ(clipboardLineStarts(main), (std::vector<std::string>{"\"A\"", "\t\"A1\"", "\t\"A2\"", "\"C1\""}));
+    // An assistant keeps its mark; the objects stay first for our own paste.
+    select({top(), box("S"), box("C"), box("C1")});
+    ASSERT_TRUE(command(IDM_COPY));
+    EXPECT_EQ(clipboardLineStarts(main),
+              (std::vector<std::string>{"\"T\"", "\t-\"S\"", "\t\"C\"", "\t\t\"C1\""}));
+    EXPECT_TRUE(IsClipboardFormatAvailable(EDIT_ObjectsFormat()));
+}
+
+TEST_F(ClipboardTest, CopiedTextKeepsAccentsAndLabelsAloneGiveNoText)
+{
+    buildFixture();
+    ObjRef label = tc.label("Note", RECT{200, 3000, 680, 3160});
+    ObjRef b = box("B");
+    FLD_SetValue(b, 1, "Jos\xe9 M\xfcller");
+    layout();
+    select({b});
+    ASSERT_TRUE(command(IDM_COPY));
+    EXPECT_EQ(clipboardLineStarts(main), std::vector<std::string>{"\"Jos\xe9 M\xfcller\""});
+    select({label});
+    ASSERT_TRUE(command(IDM_COPY));
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_TRUE(IsClipboardFormatAvailable(EDIT_ObjectsFormat()));
 }
 
 TEST_F(ClipboardTest, PastingLabelsTwiceGivesTwoSetsWithTheirOwnIdsAndLines)

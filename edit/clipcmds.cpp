@@ -37,7 +37,7 @@ constexpr long kPasteInset = 160;          // from the visible area's corner
 
 UINT g_objectsFormat = 0;
 UINT g_boxFormat = 0;
-EDIT_ClipHooks g_hooks;
+CLIPCMD_Hooks g_hooks;
 
 void sorry(HWND owner, int id) { MSG_Box(owner, id, nullptr, MSG_SORRY); }
 
@@ -144,21 +144,21 @@ void selectedBoxes(HWND chart, std::vector<ObjRef>* out)
 
 } // namespace
 
-void EDIT_SetClipHooks(const EDIT_ClipHooks& hooks) { g_hooks = hooks; }
-const EDIT_ClipHooks& EDIT_GetClipHooks() { return g_hooks; }
+void CLIPCMD_SetHooks(const CLIPCMD_Hooks& hooks) { g_hooks = hooks; }
+const CLIPCMD_Hooks& CLIPCMD_GetHooks() { return g_hooks; }
 
-void EDIT_RegisterClipboardFormats()
+void CLIPCMD_RegisterClipboardFormats()
 {
     g_objectsFormat = RegisterClipboardFormat(RES_String(IDS_CF_OBJECTS));
     g_boxFormat = RegisterClipboardFormat(RES_String(IDS_CF_BOXFORMAT));
-    PLT_SetClipboardFormatType(g_objectsFormat, EDIT_OBJECTS_TYPE);
-    PLT_SetClipboardFormatType(g_boxFormat, EDIT_BOXFORMAT_TYPE);
+    PLT_SetClipboardFormatType(g_objectsFormat, CLIPCMD_OBJECTS_TYPE);
+    PLT_SetClipboardFormatType(g_boxFormat, CLIPCMD_BOXFORMAT_TYPE);
 }
 
-UINT EDIT_ObjectsFormat() { return g_objectsFormat; }
-UINT EDIT_BoxFormatFormat() { return g_boxFormat; }
+UINT CLIPCMD_ObjectsFormat() { return g_objectsFormat; }
+UINT CLIPCMD_BoxFormatFormat() { return g_boxFormat; }
 
-void EDIT_Undo(HWND mainWnd)
+void CLIPCMD_Undo(HWND mainWnd)
 {
     HWND chart = CHART_ChartWindow();
     ObjRef doc = DOC_OfChart(chart);
@@ -168,7 +168,7 @@ void EDIT_Undo(HWND mainWnd)
     refreshMenus(mainWnd);
 }
 
-void EDIT_CutCopy(HWND mainWnd, int command)
+void CLIPCMD_CutCopy(HWND mainWnd, int command)
 {
     HWND chart = CHART_ChartWindow();
     ObjRef doc = DOC_OfChart(chart);
@@ -236,7 +236,7 @@ void EDIT_CutCopy(HWND mainWnd, int command)
     refreshMenus(mainWnd);
 }
 
-void EDIT_Paste(HWND mainWnd)
+void CLIPCMD_Paste(HWND mainWnd)
 {
     HWND chart = CHART_ChartWindow();
     ObjRef doc = DOC_OfChart(chart);
@@ -290,7 +290,7 @@ void EDIT_Paste(HWND mainWnd)
         g_hooks.enterBoxPlacement(mainWnd);
 }
 
-void EDIT_Clear(HWND mainWnd)
+void CLIPCMD_Clear(HWND mainWnd)
 {
     HWND chart = CHART_ChartWindow();
     ObjRef doc = DOC_OfChart(chart);
@@ -311,7 +311,7 @@ void EDIT_Clear(HWND mainWnd)
     refreshMenus(mainWnd);
 }
 
-void EDIT_CopyFormat(HWND mainWnd)
+void CLIPCMD_CopyFormat(HWND mainWnd)
 {
     HWND chart = CHART_ChartWindow();
     ObjRef doc = DOC_OfChart(chart);
@@ -340,7 +340,7 @@ void EDIT_CopyFormat(HWND mainWnd)
     refreshMenus(mainWnd);
 }
 
-void EDIT_PasteFormat(HWND mainWnd)
+void CLIPCMD_PasteFormat(HWND mainWnd)
 {
     HWND chart = CHART_ChartWindow();
     ObjRef doc = DOC_OfChart(chart);
@@ -373,12 +373,12 @@ void EDIT_PasteFormat(HWND mainWnd)
     refreshMenus(mainWnd);
 }
 
-int EDIT_ReadClipboardObjects(HWND owner, CLIP_Stream* out)
+int CLIPCMD_ReadClipboardObjects(HWND owner, CLIP_Stream* out)
 {
     return readItem(owner, g_objectsFormat, [&](const BYTE* p, size_t n) { return CLIP_Parse(p, n, out); });
 }
 
-WORD EDIT_ClipboardFlags()
+WORD CLIPCMD_ClipboardFlags()
 {
     HWND owner = CHART_ChartWindow();
     WORD flags = 0;
@@ -390,7 +390,7 @@ WORD EDIT_ClipboardFlags()
             flags = CLIP_StreamClasses(s);
     }
     if (IsClipboardFormatAvailable(g_boxFormat))
-        flags |= EDIT_CLIP_BOXFORMAT;
+        flags |= CLIPCMD_BOXFORMAT;
     CloseClipboard();
     return flags;
 }

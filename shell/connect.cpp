@@ -212,10 +212,10 @@ void APP_ConnectParts()
     selection.menusChanged = otherMenus;
     SEL_SetHooks(selection);
     APP_ConnectPrinting();
-    EDIT_ClipHooks clip = EDIT_GetClipHooks();
+    CLIPCMD_Hooks clip = CLIPCMD_GetHooks();
     clip.metafilePicture = WMF_ClipboardPicture;
     clip.vectorPicture = VEX_ClipboardSvg;
-    EDIT_SetClipHooks(clip);
+    CLIPCMD_SetHooks(clip);
     VIEW_Hooks view;
     view.currentObject = currentObject;
     view.checkViewMenu = checkViewMenu;

@@ -86,12 +86,12 @@ TEST_F(ClipboardTest, CopyPutsTheObjectsAndAPictureOfThemOnTheClipboard)
     EXPECT_EQ(snapshot(), before);   // copying changes nothing, not even the change level
 
     CLIP_Stream s;
-    std::vector<BYTE> item = EDT_ClipboardBytes(main, EDIT_ObjectsFormat());
+    std::vector<BYTE> item = EDT_ClipboardBytes(main, CLIPCMD_ObjectsFormat());
     ASSERT_EQ(CLIP_Parse(item.data(), item.size(), &s), 0);
     ASSERT_EQ(s.entries.size(), 2u);
     EXPECT_EQ(IMG_Kind(s.entries[0].rec), KIND_BOX);
     EXPECT_EQ(IMG_Kind(s.entries[1].rec), KIND_LABEL);
-    EXPECT_EQ(PLT_ClipboardFormatType(EDIT_ObjectsFormat()), "application/x-qln-objects");
+    EXPECT_EQ(PLT_ClipboardFormatType(CLIPCMD_ObjectsFormat()), "application/x-qln-objects");
 
     // The picture: the selection's rectangle with 40 units more on each side at 96 dpi.
     std::vector<BYTE> png = EDT_ClipboardBytes(main, CF_PNG);
@@ -120,7 +120,7 @@ TEST_F(ClipboardTest, CopyPutsAnSvgPictureOfTheSelectionBesideThePng)
     select({max, left});
     ASSERT_TRUE(command(IDM_COPY));
     CLIP_Stream s;
-    std::vector<BYTE> item = EDT_ClipboardBytes(main, EDIT_ObjectsFormat());
+    std::vector<BYTE> item = EDT_ClipboardBytes(main, CLIPCMD_ObjectsFormat());
     ASSERT_EQ(CLIP_Parse(item.data(), item.size(), &s), 0);
     std::vector<BYTE> bytes = EDT_ClipboardBytes(main, CF_SVG);
     std::string svg(bytes.begin(), bytes.end());
@@ -165,7 +165,7 @@ TEST_F(ClipboardTest, CopyPutsTheBoxesAsOutlineTextIndentedUnderTheirSelectedMan
     ASSERT_TRUE(command(IDM_COPY));
     EXPECT_EQ(clipboardLineStarts(main),
               (std::vector<std::string>{"\"T\"", "\t-\"S\"", "\t\"C\"", "\t\t\"C1\""}));
-    EXPECT_TRUE(IsClipboardFormatAvailable(EDIT_ObjectsFormat()));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CLIPCMD_ObjectsFormat()));
 }
 
 TEST_F(ClipboardTest, CopiedTextKeepsAccentsAndLabelsAloneGiveNoText)
@@ -181,7 +181,7 @@ TEST_F(ClipboardTest, CopiedTextKeepsAccentsAndLabelsAloneGiveNoText)
     select({label});
     ASSERT_TRUE(command(IDM_COPY));
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
-    EXPECT_TRUE(IsClipboardFormatAvailable(EDIT_ObjectsFormat()));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CLIPCMD_ObjectsFormat()));
 }
 
 TEST_F(ClipboardTest, PastingLabelsTwiceGivesTwoSetsWithTheirOwnIdsAndLines)
@@ -224,12 +224,12 @@ TEST_F(ClipboardTest, APasteOfBoxesAloneWaitsForBoxPlacementAndChangesNothing)
     UNDO_Reset();
     static int placements = 0;
     placements = 0;
-    EDIT_ClipHooks hooks = EDIT_GetClipHooks();
-    EDIT_ClipHooks saved = hooks;
+    CLIPCMD_Hooks hooks = CLIPCMD_GetHooks();
+    CLIPCMD_Hooks saved = hooks;
     hooks.enterBoxPlacement = [](HWND) { ++placements; };
-    EDIT_SetClipHooks(hooks);
+    CLIPCMD_SetHooks(hooks);
     ASSERT_TRUE(command(IDM_PASTE));
-    EDIT_SetClipHooks(saved);
+    CLIPCMD_SetHooks(saved);
     EXPECT_EQ(placements, 1);
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(UNDO_Kind(), UNDO_NOTHING);
@@ -245,15 +245,15 @@ TEST_F(ClipboardTest, CutPutsTheBoxesOnTheClipboardAndCopyFormatTheOneBoxStyle)
     ASSERT_TRUE(command(IDM_CUT));
     EXPECT_EQ(DOC_Get(doc, DF_changeLevel), 1);
     CLIP_Stream s;
-    std::vector<BYTE> item = EDT_ClipboardBytes(main, EDIT_ObjectsFormat());
+    std::vector<BYTE> item = EDT_ClipboardBytes(main, CLIPCMD_ObjectsFormat());
     ASSERT_EQ(CLIP_Parse(item.data(), item.size(), &s), 0);
     EXPECT_TRUE(CLIP_OnlyBoxes(s));
-    EXPECT_EQ(EDIT_ClipboardFlags(), CF_SHAPED | CF_BOX);
+    EXPECT_EQ(CLIPCMD_ClipboardFlags(), CF_SHAPED | CF_BOX);
 
     select({sue});
     ASSERT_TRUE(command(IDM_COPYFORMAT));
-    EXPECT_EQ(EDIT_ClipboardFlags(), EDIT_CLIP_BOXFORMAT);
-    EXPECT_FALSE(IsClipboardFormatAvailable(EDIT_ObjectsFormat()));
+    EXPECT_EQ(CLIPCMD_ClipboardFlags(), CLIPCMD_BOXFORMAT);
+    EXPECT_FALSE(IsClipboardFormatAvailable(CLIPCMD_ObjectsFormat()));
     select({sue, max});
     EXPECT_FALSE(command(IDM_COPYFORMAT));
     EXPECT_FALSE(command(IDM_PASTE));
@@ -287,7 +287,7 @@ TEST_F(ClipboardTest, PasteFormatMapsTheStoredFieldsByName)
     bytes.insert(bytes.end(), f.rec.begin(), f.rec.end());
     for (const std::vector<BYTE>* part : {&f.fieldList, &f.fonts, &f.layout})
         bytes.insert(bytes.end(), part->begin(), part->end());
-    putOnClipboard(main, EDIT_BoxFormatFormat(), bytes);
+    putOnClipboard(main, CLIPCMD_BoxFormatFormat(), bytes);
 
     FLD_MoveField(sue, 1, FPOS_INSIDE, 1, true);
     FLD_MoveField(sue, 2, FPOS_INSIDE, 2, true);
@@ -420,19 +420,19 @@ TEST_P(DamagedItems, SayTheClipboardIsEmptyAndChangeNothing)
     buildChart();
     select({bob, left, line});
     ASSERT_TRUE(command(IDM_COPY));
-    std::vector<BYTE> item = EDT_ClipboardBytes(main, EDIT_ObjectsFormat());
+    std::vector<BYTE> item = EDT_ClipboardBytes(main, CLIPCMD_ObjectsFormat());
     CLIP_Stream intact;
     ASSERT_EQ(CLIP_Parse(item.data(), item.size(), &intact), 0);
     GetParam().apply(item);
-    putOnClipboard(main, EDIT_ObjectsFormat(), item);
+    putOnClipboard(main, CLIPCMD_ObjectsFormat(), item);
     UNDO_Reset();
     std::string before = snapshot();
     TS_AnswerMessage(IDS_ERR_CLIPBOARDEMPTY, IDOK);
-    EDIT_Paste(main);
+    CLIPCMD_Paste(main);
     EXPECT_EQ(TS_PendingAnswers(), 0);
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(UNDO_Kind(), UNDO_NOTHING);
-    EXPECT_EQ(EDIT_ClipboardFlags(), 0);
+    EXPECT_EQ(CLIPCMD_ClipboardFlags(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKindOfDamage, DamagedItems, ::testing::ValuesIn(kDamages),
@@ -467,10 +467,10 @@ protected:
         TS_AnswerMessage(IDS_ERR_MEMORYOPERATION, IDOK);
         switch (cmd) {
         case IDM_CUT:
-        case IDM_COPY: EDIT_CutCopy(main, cmd); break;
-        case IDM_PASTE: EDIT_Paste(main); break;
-        case IDM_CLEAR: EDIT_Clear(main); break;
-        case IDM_PASTEFORMAT: EDIT_PasteFormat(main); break;
+        case IDM_COPY: CLIPCMD_CutCopy(main, cmd); break;
+        case IDM_PASTE: CLIPCMD_Paste(main); break;
+        case IDM_CLEAR: CLIPCMD_Clear(main); break;
+        case IDM_PASTEFORMAT: CLIPCMD_PasteFormat(main); break;
         default: break;
         }
         TS_Reset();
@@ -482,7 +482,7 @@ TEST_P(OutOfMemory, AtEachStepLeavesTheChartAsItWas)
     int cmd = GetParam().command;
     prepare(cmd);
     std::string before = snapshot();
-    std::vector<BYTE> clip = EDT_ClipboardBytes(main, EDIT_ObjectsFormat());
+    std::vector<BYTE> clip = EDT_ClipboardBytes(main, CLIPCMD_ObjectsFormat());
     long start = MEM_AllocCount();
     run(cmd);
     long steps = MEM_AllocCount() - start;
@@ -502,7 +502,7 @@ TEST_P(OutOfMemory, AtEachStepLeavesTheChartAsItWas)
         if (cmd == IDM_PASTE || cmd == IDM_PASTEFORMAT)
             ;   // the clipboard keeps its item
         else if (!clip.empty())
-            putOnClipboard(main, EDIT_ObjectsFormat(), clip);
+            putOnClipboard(main, CLIPCMD_ObjectsFormat(), clip);
         UNDO_Reset();
         long counted = MEM_AllocCount();
         MEM_FailNth((int)n);

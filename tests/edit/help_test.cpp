@@ -422,6 +422,28 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldDialogCase{IDM_ARRANGEFIELDS, {IDD_ARRANGEFIELDS, IDD_DEFINEFIELDS}, "8212"},
                       FieldDialogCase{IDM_TEXT, {IDD_TEXT}, "8218"}));
 
+// F1 whose release the program never sees (it went to the help viewer that
+// opened on the press) asks for help once, not in every dialog after it.
+TEST_F(ContextHelpTest, AnF1StillDownAsksOnlyOnce)
+{
+    TS_AnswerDialog(IDD_DEFINEFIELDS, [&](HWND dlg) {
+        TD_KeyDown(VK_F1, 0, dlg);
+        TD_Pump();
+        SendMessage(main, WM_ENTERIDLE, MSGF_DIALOGBOX, dlg);
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(command(IDM_DEFINEFIELDS));
+    EXPECT_EQ(shown(), 1);
+    TS_AnswerDialog(IDD_DEFINEFIELDS, [&](HWND dlg) {
+        SendMessage(main, WM_ENTERIDLE, MSGF_DIALOGBOX, dlg);
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(command(IDM_DEFINEFIELDS));
+    EXPECT_EQ(shown(), 1);
+    TD_KeyUp(VK_F1, 0, main);
+    TD_Pump();
+}
+
 TEST_F(ContextHelpTest, IdleDialogWithoutF1ShowsNothing)
 {
     TS_AnswerDialog(IDD_ENTERINFO, [&](HWND dlg) {

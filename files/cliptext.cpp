@@ -28,7 +28,8 @@ std::string CLIP_SelectionText(ObjRef doc)
         above[box] = count;
         if (!SEL_IsSelected(box))
             continue;
-        text += OUTL_BoxRecord(box, count + 1, fieldCount);
+        OUTL_WriteReport dropped;   // line breaks become blanks; nothing to tell
+        text += OUTL_BoxRecord(box, count + 1, fieldCount, &dropped);
         text += '\n';
     }
     return text;

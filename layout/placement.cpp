@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 #include "layout/frames.h"
 #include "layout/limits.h"
 #include "layout/pagegrid.h"
@@ -191,7 +192,11 @@ RECT LAY_BoxExtendedRect(ObjRef box)
     return r;
 }
 
-bool LAY_ChartBounds(ObjRef doc, RECT* out)
+namespace {
+
+// The chart's bounds and, in the same walk over the objects, whether a frame
+// holds the box `inFrame` asks about (null: not asked).
+bool chartBounds(ObjRef doc, RECT* out, ObjRef inFrameOf, bool* inFrame)
 {
     ObjRef top = DOC_Ref(doc, DF_topBox);
     if (!top)
@@ -208,14 +213,22 @@ bool LAY_ChartBounds(ObjRef doc, RECT* out)
             ObjRef a = OBJ_Ref(o, OF_startAttach), e = OBJ_Ref(o, OF_endAttach);
             if ((a && OBJ_Kind(a) == KIND_BOX) || (e && OBJ_Kind(e) == KIND_BOX))
                 PAGE_UniteRect(&u, OBJ_Bounds(o), &any);
-        } else if ((k == KIND_FRAME || k == KIND_GROUPFRAME) && !OBJ_FrameMembers(o).empty()) {
-            PAGE_UniteRect(&u, OBJ_Bounds(o), &any);
+        } else if (k == KIND_FRAME || k == KIND_GROUPFRAME) {
+            std::vector<ObjRef> members = OBJ_FrameMembers(o);
+            if (!members.empty())
+                PAGE_UniteRect(&u, OBJ_Bounds(o), &any);
+            if (inFrameOf && std::find(members.begin(), members.end(), inFrameOf) != members.end())
+                *inFrame = true;
         }
         return true;
     });
     *out = u;
     return any;
 }
+
+} // namespace
+
+bool LAY_ChartBounds(ObjRef doc, RECT* out) { return chartBounds(doc, out, NULL_REF, nullptr); }
 
 long LAY_PixelNudge(ObjRef doc)
 {
@@ -237,7 +250,8 @@ int LAY_PlaceChart(ObjRef doc, int* framesResult)
     if (wp <= 0 || hp <= 0)
         return IDS_ERR_CHARTSIZE;
     RECT r;
-    LAY_ChartBounds(doc, &r);
+    bool topInFrame = false;
+    chartBounds(doc, &r, top, &topInFrame);
     long w = (long)r.right - r.left, h = (long)r.bottom - r.top;
     long across = PAGE_PagesFor(w, wp), down = PAGE_PagesFor(h, hp);
     across = std::min(across, PAGE_MaxPagesAcross(doc));
@@ -258,7 +272,7 @@ int LAY_PlaceChart(ObjRef doc, int* framesResult)
     long y = row == 0 ? t + LAY_PixelNudge(doc)
            : row == 1 ? (down * hp - h) / 2 + t
                       : down * hp - h + t;
-    if (FRAME_BoxInAnyFrame(doc, top))
+    if (topInFrame)
         y += PLACE_FRAME_DROP;
     if (!LAY_InRange(x) || !LAY_InRange(y))
         return IDS_ERR_CHARTSIZE;

@@ -302,6 +302,11 @@ void SIZE_ApplyRules(ObjRef doc, ObjRef topBox)
     WORD rules = (WORD)DOC_Get(doc, DF_sizingRules);
     Run run{doc, {}, {}, {}};
     std::vector<ObjRef> post = Walk(doc, topBox, WALK_POST);
+    // List members first: their one line depends on no other box, and
+    // Increase manager and Equal Among Co-Workers read their sizes. Sized
+    // after the rules, a box just listed would lend its old size to its
+    // manager until the next pass.
+    SizeListMembers(run, post);
     if (int dims = PassDims(rules, RULE_EQUAL_CHART))
         EqualThroughoutChart(run, post, dims);
     if (int dims = PassDims(rules, RULE_EQUAL_LEVELS))
@@ -310,7 +315,6 @@ void SIZE_ApplyRules(ObjRef doc, ObjRef topBox)
         EqualAmongCoworkers(run, post, rules, dims);
     if (int dims = PassDims(rules, RULE_FIT_TEXT))
         FitAndIncrease(run, post, rules, dims);
-    SizeListMembers(run, post);
     RelayoutChanged(run);
 }
 

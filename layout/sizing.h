@@ -41,7 +41,7 @@ void SIZE_MeasureAll(ObjRef doc);
 // relayout upward from the box (its overflow goes to the open scope). True
 // when the size changed.
 bool SIZE_SetBoxSize(ObjRef doc, ObjRef box, int width, int height, bool addMargin);
-// The rule passes from the top box, then the list-member pass.
+// The list-member pass, then the rule passes from the top box.
 void SIZE_ApplyRules(ObjRef doc, ObjRef topBox);
 
 // Step of the chart update pass: applies the rules to the chart. `flags` is

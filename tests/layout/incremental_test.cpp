@@ -18,7 +18,7 @@
 namespace {
 
 // Everything the layout computes, as text: boxes in pre-order with their
-// offsets, positions, extents and styles, and their connector lines.
+// offsets, positions, sizes, extents and styles, and their connector lines.
 std::string snapshot(ObjRef doc)
 {
     std::ostringstream out;
@@ -38,9 +38,9 @@ std::string snapshot(ObjRef doc)
     };
     for (ObjRef b = TREE_WalkNext(&w); b; b = TREE_WalkNext(&w)) {
         POINT rel = FX_Rel(b), abs = FX_Abs(b);
-        RECT e = FX_Ext(b);
+        RECT e = FX_Ext(b), r = OBJ_Bounds(b);
         out << OBJ_Get(b, OF_objectId) << ": rel " << rel.x << "," << rel.y << " at " << abs.x << ","
-            << abs.y << " ext " << e.left << "," << e.right << "," << e.bottom << " style "
+            << abs.y << " size " << r.right - r.left << "x" << r.bottom - r.top << " ext " << e.left << "," << e.right << "," << e.bottom << " style "
             << OBJ_Style(b);
         line("stem", OBJ_Ref(b, OF_stemLine));
         ObjRef br = OBJ_Ref(b, OF_branchLine);
@@ -77,15 +77,9 @@ protected:
             v.push_back(b);
         return v;
     }
-    void deleteBox(ObjRef b)
+    // The box leaves every member list; frames left empty go.
+    void leaveFrames(ObjRef b)
     {
-        ObjRef m = TREE_ManagerOf(b);
-        ObjRef first = OBJ_Ref(b, OF_firstChild);
-        // What deleting a box does to frames: its own work-group frame goes,
-        // it leaves every member list, and frames left empty go.
-        WORD st = OBJ_Style(b);
-        if ((st & SF_ARRANGEMENT) == ARR_FRAMEDLIST && !(st & SF_LISTED))
-            LAY_DeleteGroupFrame(fx.doc, b);
         std::vector<ObjRef> empty;
         DOC_ForEachObject(fx.doc, [&](ObjRef o) {
             int k = OBJ_Kind(o);
@@ -104,6 +98,17 @@ protected:
             OBJ_Unlink(fx.doc, f);
             OBJ_Free(fx.doc, &f);
         }
+    }
+    void deleteBox(ObjRef b)
+    {
+        ObjRef m = TREE_ManagerOf(b);
+        ObjRef first = OBJ_Ref(b, OF_firstChild);
+        // What deleting a box does to frames: its own work-group frame goes,
+        // it leaves every member list, and frames left empty go.
+        WORD st = OBJ_Style(b);
+        if ((st & SF_ARRANGEMENT) == ARR_FRAMEDLIST && !(st & SF_LISTED))
+            LAY_DeleteGroupFrame(fx.doc, b);
+        leaveFrames(b);
         ASSERT_EQ(TREE_Remove(fx.doc, b), 1);
         ObjRef stem = OBJ_Ref(b, OF_stemLine), branch = OBJ_Ref(b, OF_branchLine);
         LAY_DeleteBarChain(fx.doc, branch);
@@ -115,13 +120,44 @@ protected:
             LAY_RelayoutUpward(fx.doc, first);
         LAY_RelayoutUpward(fx.doc, m);
     }
+    // A box moved under another manager, the way moving boxes does it: the
+    // box leaves its place (its children take it) and every member list, and
+    // comes back with no children as the target's subordinate.
+    void moveBox(ObjRef b, ObjRef target)
+    {
+        ObjRef m = TREE_ManagerOf(b);
+        ObjRef first = OBJ_Ref(b, OF_firstChild);
+        WORD st = OBJ_Style(b);
+        if ((st & SF_ARRANGEMENT) == ARR_FRAMEDLIST && !(st & SF_LISTED))
+            LAY_DeleteGroupFrame(fx.doc, b);
+        leaveFrames(b);
+        ASSERT_EQ(TREE_Remove(fx.doc, b), 1);
+        OBJ_SetRef(b, OF_firstChild, NULL_REF);
+        OBJ_Set(b, OF_subordinateCount, 0);
+        OBJ_Set(b, OF_assistantCount, 0);
+        OBJ_SetStyleBits(b, SF_ISASSISTANT, false);
+        OBJ_Link(fx.doc, b);
+        ASSERT_EQ(TREE_Insert(b, target, INSERT_SUBORDINATE), 1);
+        TREE_SetLevels(fx.doc, m);
+        TREE_SetLevels(fx.doc, b);
+        if (first)
+            LAY_RelayoutUpward(fx.doc, first);
+        LAY_RelayoutUpward(fx.doc, m);
+        LAY_RelayoutUpward(fx.doc, b);
+    }
+    // A box that can move under `ref`'s manager's place: not the top box, and
+    // `ref` not the box itself.
+    bool movable(ObjRef b, ObjRef target)
+    {
+        return b != DOC_Ref(fx.doc, DF_topBox) && b != target && TREE_ManagerOf(b) != target;
+    }
     // One random edit, laid out the way an editing command lays it out.
     std::string lastEdit;
     void edit(const std::vector<ObjRef>& all)
     {
         ObjRef top = DOC_Ref(fx.doc, DF_topBox);
         ObjRef ref = all[(std::size_t)pick((int)all.size())];
-        int kind = pick(10);
+        int kind = pick(11);
         int w = 200 + 40 * pick(10), h = 100 + 40 * pick(6);
         lastEdit = "kind " + std::to_string(kind) + " ref " + std::to_string(OBJ_Get(ref, OF_objectId));
         if (kind <= 5) {
@@ -140,6 +176,10 @@ protected:
             deleteBox(ref);
         } else if (kind == 7) {
             fx.setArrangement(ref, pick(9));
+        } else if (kind == 10) {
+            ObjRef target = all[(std::size_t)pick((int)all.size())];
+            if (movable(ref, target))
+                moveBox(ref, target);
         } else if (kind == 8) {
             OBJ_SetBounds(ref, RECT{0, 0, w, h});
             LAY_RelayoutUpward(fx.doc, ref);
@@ -197,7 +237,7 @@ protected:
     {
         ObjRef top = DOC_Ref(fx.doc, DF_topBox);
         ObjRef ref = all[(std::size_t)pick((int)all.size())];
-        int kind = pick(8);
+        int kind = pick(10);
         lastEdit = "kind " + std::to_string(kind) + " ref " + std::to_string(OBJ_Get(ref, OF_objectId));
         switch (kind) {
         case 0:
@@ -225,11 +265,21 @@ protected:
             ASSERT_EQ(FLD_SetValue(ref, kind == 5 ? 1 : 2, text().c_str()), 0);
             SIZE_MeasureBox(fx.doc, ref);
             break;
-        default:
+        case 7:
             // The title goes inside, above or below the box.
             FLD_SetEntryByte(ref, 2, LE_POSITION, FPOS_INSIDE + pick(3));
             SIZE_MeasureBox(fx.doc, ref);
             break;
+        case 8:
+            // Arrange Work Group: the own arrangement, then the pass.
+            fx.setArrangement(ref, pick(9));
+            break;
+        default: {
+            ObjRef target = all[(std::size_t)pick((int)all.size())];
+            if (movable(ref, target))
+                moveBox(ref, target);
+            break;
+        }
         }
     }
 };

@@ -181,6 +181,45 @@ TEST_F(SizingTest, ListMembersAreOneLineWhateverTheRules)
     EXPECT_EQ(height(member), 2 * lineH + 80);
 }
 
+// A box that has just become a list member lends its one-line size, not the
+// size it had before, to the boxes sized after it: its manager under
+// Increase Manager Widths, its co-workers under Equal Among Co-Workers. A
+// second run changes nothing.
+struct JustListedCase {
+    const char* name;
+    WORD rules;
+    bool coWorker;   // the box to look at: the member's assistant co-worker, else the manager
+};
+
+void PrintTo(const JustListedCase& c, std::ostream* os) { *os << c.name; }
+
+class JustListedTest : public SizingTest, public ::testing::WithParamInterface<JustListedCase> {};
+
+TEST_P(JustListedTest, SizesFromTheMembersOneLine)
+{
+    const JustListedCase& c = GetParam();
+    ObjRef top = tc.top({"President"});
+    ObjRef member = tc.sub(top, {"Ann", "Senior Administrative Clerk"});
+    ObjRef aide = tc.assistant(top, {"Aide"});
+    ObjRef watched = c.coWorker ? aide : top;
+    const char* own = c.coWorker ? "Aide" : "President";
+    run(c.rules);
+    ASSERT_EQ(width(watched), w("Senior Administrative Clerk") + 80);
+    OBJ_SetStyleBits(member, SF_LISTED, true);
+    ASSERT_EQ(SIZE_RunSizing(tc.doc, 0), 0);
+    EXPECT_EQ(width(member), w("Ann"));
+    EXPECT_EQ(width(watched), w(own) + 80);
+    ASSERT_EQ(SIZE_RunSizing(tc.doc, 0), 0);
+    EXPECT_EQ(width(watched), w(own) + 80);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, JustListedTest,
+    ::testing::Values(JustListedCase{"IncreaseManager", SIZE_MakeRules(RULE_FIT_TEXT, true, RULE_FIT_TEXT, false), false},
+                      JustListedCase{"EqualAmongCoWorkers",
+                                     SIZE_MakeRules(RULE_EQUAL_COWORKERS, false, RULE_FIT_TEXT, false), true}),
+    [](const ::testing::TestParamInfo<JustListedCase>& i) { return std::string(i.param.name); });
+
 TEST_F(SizingTest, BoxesWithoutTextFallBackToTheMinimum)
 {
     ObjRef top = tc.top({""});

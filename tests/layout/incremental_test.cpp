@@ -120,11 +120,15 @@ protected:
             LAY_RelayoutUpward(fx.doc, first);
         LAY_RelayoutUpward(fx.doc, m);
     }
-    // A box moved under another manager, the way moving boxes does it: the
-    // box leaves its place (its children take it) and every member list, and
-    // comes back with no children as the target's subordinate.
+    // A box moved to another place, the way moving boxes does it: the box
+    // leaves its place (its children take it) and every member list, and
+    // comes back with no children beside the target or under it.
     void moveBox(ObjRef b, ObjRef target)
     {
+        static const int ways[] = {INSERT_BEFORE, INSERT_AFTER, INSERT_SUBORDINATE, INSERT_ASSISTANT};
+        int how = ways[pick(4)];
+        if (target == DOC_Ref(fx.doc, DF_topBox) && how <= INSERT_AFTER)
+            how = INSERT_SUBORDINATE;
         ObjRef m = TREE_ManagerOf(b);
         ObjRef first = OBJ_Ref(b, OF_firstChild);
         WORD st = OBJ_Style(b);
@@ -137,7 +141,7 @@ protected:
         OBJ_Set(b, OF_assistantCount, 0);
         OBJ_SetStyleBits(b, SF_ISASSISTANT, false);
         OBJ_Link(fx.doc, b);
-        ASSERT_EQ(TREE_Insert(b, target, INSERT_SUBORDINATE), 1);
+        ASSERT_EQ(TREE_Insert(b, target, how), 1);
         TREE_SetLevels(fx.doc, m);
         TREE_SetLevels(fx.doc, b);
         if (first)
@@ -145,12 +149,8 @@ protected:
         LAY_RelayoutUpward(fx.doc, m);
         LAY_RelayoutUpward(fx.doc, b);
     }
-    // A box that can move under `ref`'s manager's place: not the top box, and
-    // `ref` not the box itself.
-    bool movable(ObjRef b, ObjRef target)
-    {
-        return b != DOC_Ref(fx.doc, DF_topBox) && b != target && TREE_ManagerOf(b) != target;
-    }
+    // Any box but the top box moves, to a place at any other box.
+    bool movable(ObjRef b, ObjRef target) { return b != DOC_Ref(fx.doc, DF_topBox) && b != target; }
     // One random edit, laid out the way an editing command lays it out.
     std::string lastEdit;
     void edit(const std::vector<ObjRef>& all)

@@ -1,5 +1,6 @@
 // Enter Information: the working block, the dialog and storing back.
 #include "fields/infodlg.h"
+#include "fields/infoplace.h"
 
 #include <algorithm>
 #include <cstring>
@@ -107,6 +108,7 @@ bool buildBlock(ObjRef doc, ObjRef box, Block* b)
 struct InfoState {
     ObjRef doc = NULL_REF;
     ObjRef box = NULL_REF;
+    HWND chart = 0;
     Block block;
     std::vector<bool> edited;    // field i (index i - 1) was changed in its edit line
     bool nameEdited = false;
@@ -339,10 +341,24 @@ void showWindows(HWND dlg, InfoState* st)
         g_note(dlg, st->box, IsDlgButtonChecked(dlg, INFO_ID_SHOWNOTE) ? INFO_NOTE_SHOW : INFO_NOTE_HIDE, nullptr);
 }
 
+// The dialog opens beside the box it fills in.
+void placeBesideBox(HWND dlg, InfoState* st)
+{
+    if (!IsWindow(st->chart))
+        return;
+    RECT dr;
+    GetWindowRect(dlg, &dr);
+    SIZE size{dr.right - dr.left, dr.bottom - dr.top};
+    RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    POINT at = INFO_PlaceBeside(INFO_BoxOnScreen(st->chart, st->box), size, screen);
+    MoveWindow(dlg, at.x, at.y, size.cx, size.cy, TRUE);
+}
+
 void initDialog(HWND dlg, InfoState* st)
 {
     st->edited.assign((size_t)st->block.n, false);
     layOut(dlg, st);
+    placeBesideBox(dlg, st);
     for (int line = 0; line < INFO_LINES; ++line) {
         HWND e = editOf(dlg, line);
         SendMessage(e, EM_LIMITTEXT, kMaxValue, 0);
@@ -558,6 +574,7 @@ int INFO_EnterInformation(HWND mainWnd, HWND chartWnd, ObjRef box, int flags)
     InfoState st;
     st.doc = doc;
     st.box = box;
+    st.chart = chartWnd;
     st.readOnly = DOC_Get(doc, DF_protectedFlag) != 0;
     if (!buildBlock(doc, box, &st.block)) {
         CHART_ShowSorry(mainWnd, IDS_ERR_MEMORY);

@@ -248,12 +248,14 @@ private:
         PLT_PostInput(m);
     }
 
-    // A control the user clicked or tabbed into becomes the focus window.
+    // A control the user clicked or tabbed into becomes the focus window. A control in a
+    // window kept from input (the owner of an open dialog, given the toolkit's focus back by
+    // the desktop) does not take the focus from the dialog.
     void focusIn(QObject* o)
     {
         HWND w = PLT_WindowOfWidget(o);
         PLT_WindowRec* r = PLT_Window(w);
-        if (r && r->qt && r->qt->control && GetFocus() != w)
+        if (r && r->qt && r->qt->control && GetFocus() != w && takesInput(w))
             SetFocus(w);
     }
 

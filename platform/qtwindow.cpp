@@ -120,8 +120,15 @@ protected:
     {
         QWidget::changeEvent(e);
         PLT_WindowRec* r = PLT_Window(hwnd_);
-        if (r && e->type() == QEvent::ActivationChange && isActiveWindow() && r->enabled)
-            SetActiveWindow(hwnd_);
+        if (r && e->type() == QEvent::ActivationChange && isActiveWindow()) {
+            // A window kept from input (the owner of an open dialog) that the desktop makes
+            // active hands the activation back to the program's active window.
+            HWND active = GetActiveWindow();
+            if (r->enabled)
+                SetActiveWindow(hwnd_);
+            else if (active != hwnd_ && IsWindowEnabled(active))
+                PLT_QtActivated(active);
+        }
         if (!r || applyingGeometry || e->type() != QEvent::WindowStateChange)
             return;
         if (isMinimized() && !r->minimized)

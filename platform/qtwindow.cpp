@@ -73,6 +73,19 @@ QSize outerSize(PLT_WindowRec& r)
     return QSize(std::max(1, PLT_ToPoints(d.cx)), std::max(1, PLT_ToPoints(d.cy)));
 }
 
+// A captioned frame's buttons follow the window's style: minimize and maximize only where the
+// style asks for them (a dialog minimized away would leave its disabled owner with no way back).
+Qt::WindowFlags captionFlags(Qt::WindowFlags kind, DWORD style)
+{
+    Qt::WindowFlags f = (kind & Qt::WindowType_Mask) | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style & WS_MINIMIZEBOX)
+        f |= Qt::WindowMinimizeButtonHint;
+    if (style & WS_MAXIMIZEBOX)
+        f |= Qt::WindowMaximizeButtonHint;
+    return f;
+}
+
 // The top-level frame: closing and resizing by the user become messages.
 class Frame : public QWidget {
 public:
@@ -231,6 +244,8 @@ void PLT_QtWindowCreated(PLT_WindowRec& r)
         // A dialog without a caption is a bare pop-up.
         if (dialog && (r.style & WS_CAPTION) != WS_CAPTION)
             q->outer->setWindowFlag(Qt::FramelessWindowHint, true);
+        else if ((r.style & WS_CAPTION) == WS_CAPTION)
+            q->outer->setWindowFlags(captionFlags(q->outer->windowFlags(), r.style));
         q->client = new PLT_SurfaceWidget(r.hwnd, q->outer);
         q->outer->setWindowTitle(PLT_ToQt(r.text));
         if (r.icon)

@@ -233,4 +233,32 @@ TEST_F(WindowTest, ChildDestroyingItsParentFromItsOwnDestroyMessage)
     EXPECT_EQ(std::count(received.begin(), received.end(), (UINT)WM_NCDESTROY), 3);
 }
 
+struct FrameButtonsCase {
+    DWORD style;
+    bool minimize, maximize;
+};
+
+class FrameButtons : public WindowTest, public ::testing::WithParamInterface<FrameButtonsCase> {};
+
+// A captioned window's frame offers minimize and maximize only where its style asks for them;
+// close always.
+TEST_P(FrameButtons, FollowTheStyle)
+{
+    const FrameButtonsCase& c = GetParam();
+    HWND owner = CreateWindow("RecordClass", "owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, 0);
+    HWND w = CreateWindow("RecordClass", "framed", c.style, 0, 0, 200, 100, owner, 0);
+    ASSERT_NE(PLT_ClientWidget(w), nullptr);
+    Qt::WindowFlags f = PLT_ClientWidget(w)->window()->windowFlags();
+    EXPECT_EQ(f.testFlag(Qt::WindowMinimizeButtonHint), c.minimize);
+    EXPECT_EQ(f.testFlag(Qt::WindowMaximizeButtonHint), c.maximize);
+    EXPECT_TRUE(f.testFlag(Qt::WindowCloseButtonHint));
+    DestroyWindow(owner);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, FrameButtons,
+    ::testing::Values(FrameButtonsCase{WS_POPUP | WS_CAPTION | WS_SYSMENU, false, false},
+                      FrameButtonsCase{WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX, false, true},
+                      FrameButtonsCase{WS_OVERLAPPEDWINDOW, true, true}));
+
 }  // namespace

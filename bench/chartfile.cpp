@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/benchsession.h"
 #include "doc/document.h"
 #include "files/chartcheck.h"
 #include "files/chartcodec.h"
@@ -26,8 +27,6 @@ namespace {
 HWND mainWnd = 0;
 std::vector<BYTE> chartBytes;
 
-LRESULT plainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
-
 // 1 + 10 + 10 * 10 + 100 * 19 = 2,011 boxes in three work-group levels.
 std::string outline()
 {
@@ -45,17 +44,9 @@ std::string outline()
 
 bool prepare()
 {
-    RES_UseEditorResources();
-    APP_RegisterClasses(1);
-    WNDCLASS wc;
-    wc.lpfnWndProc = plainProc;
-    wc.cbWndExtra = 8;
-    wc.lpszClassName = "BenchMainClass";
-    RegisterClass(wc);
-    mainWnd = CreateWindow("BenchMainClass", "bench", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, 0, 0);
-    if (!HEAP_Create(mainWnd))
+    mainWnd = BENCH_StartEditor();
+    if (!mainWnd)
         return false;
-    FILE_InstallReaders();
     char name[] = "/tmp/qlnbenchXXXXXX";
     int fd = mkstemp(name);
     std::string text = outline();

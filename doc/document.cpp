@@ -195,9 +195,9 @@ void applyViewMode(HWND chartWnd)
 }
 
 // The document and its first box, selected.
-int makeNewChartContents(HWND chartWnd)
+int makeNewChartContents(HWND chartWnd, bool usePreferences)
 {
-    int err = CHART_NewDocument(chartWnd);
+    int err = CHART_NewDocument(chartWnd, usePreferences);
     if (err)
         return IDS_ERR_MEMORYNEWCHART;
     ObjRef doc = DOC_OfChart(chartWnd);
@@ -206,6 +206,20 @@ int makeNewChartContents(HWND chartWnd)
         return IDS_ERR_MEMORYNEWCHART;
     FLD_StoreTextMetrics(top, TEXT_BoxMetrics(doc, top));
     return 0;
+}
+
+// A new chart: in the preferences, unless even its one box cannot be laid
+// out in them (a damaged file can hold such sizes); then in the defaults.
+int makeNewChart(HWND chartWnd)
+{
+    int err = makeNewChartContents(chartWnd, true);
+    if (err || LAY_AutomaticRedraw(DOC_OfChart(chartWnd)) == 0)
+        return err;
+    SEL_Clear(chartWnd);
+    ObjRef doc = DOC_OfChart(chartWnd);
+    CHART_FreeDocument(&doc);
+    SetWindowLong(chartWnd, CHART_LONG_DOCUMENT, 0);
+    return makeNewChartContents(chartWnd, false);
 }
 
 // Reads a normal chart into the window. The reader ends with the after-load
@@ -312,7 +326,7 @@ std::string CHART_PreferencesPath()
     return dir + RES_String(IDS_PREFFILE);
 }
 
-int CHART_PreferencesDocument(HWND holder, ObjRef* out)
+int CHART_PreferencesDocument(HWND holder, ObjRef* out, bool usePreferences)
 {
     if (FONT_CreateTable(holder, FONT_TABLE_CAPACITY))
         return IDS_ERR_MEMORYNEWCHART;
@@ -322,7 +336,8 @@ int CHART_PreferencesDocument(HWND holder, ObjRef* out)
         return err;
     // The preferences go into a scratch document that is taken only when the
     // whole file could be read.
-    if (g_fileHooks.readPreferences && g_fileHooks.readPreferences(doc, CHART_PreferencesPath()) != 0) {
+    if (usePreferences && g_fileHooks.readPreferences &&
+        g_fileHooks.readPreferences(doc, CHART_PreferencesPath()) != 0) {
         CHART_FreeDocument(&doc);
         if (FONT_CreateTable(holder, FONT_TABLE_CAPACITY))
             return IDS_ERR_MEMORYNEWCHART;
@@ -337,10 +352,10 @@ int CHART_PreferencesDocument(HWND holder, ObjRef* out)
     return 0;
 }
 
-int CHART_NewDocument(HWND chartWnd)
+int CHART_NewDocument(HWND chartWnd, bool usePreferences)
 {
     ObjRef doc = NULL_REF;
-    int err = CHART_PreferencesDocument(chartWnd, &doc);
+    int err = CHART_PreferencesDocument(chartWnd, &doc, usePreferences);
     if (err)
         return err;
     SetWindowLong(chartWnd, CHART_LONG_DOCUMENT, (LONG)doc.bits());
@@ -467,7 +482,7 @@ int CHART_CreateChartWindow(HWND mainWnd, const std::string& path, HWND* out)
         err = IDS_ERR_MEMORYNEWCHART;
     if (!err) {
         if (path.empty())
-            err = makeNewChartContents(w);
+            err = makeNewChart(w);
         else
             err = readChart(w, path);
     }

@@ -110,15 +110,16 @@ std::string CHART_TitleFor(const std::string& path);
 // field blocks. chartWnd (may be 0) is stored in the record, so font uses
 // reach its table. 0, 3022 (no record) or 3021.
 int CHART_CreateDefault(ObjRef* out, HWND chartWnd = 0);
-// A document from the preferences file when the whole file can be read,
-// else with the built-in defaults; its font table (made first) in the
-// holder window's long 8, which the document names as its chart window.
+// A document from the preferences file when the whole file can be read
+// (and usePreferences), else with the built-in defaults; its font table
+// (made first) in the holder window's long 8, which the document names as
+// its chart window.
 // Nothing else of the open chart is touched. 0, 3022 or 3021.
-int CHART_PreferencesDocument(HWND holder, ObjRef* out);
+int CHART_PreferencesDocument(HWND holder, ObjRef* out, bool usePreferences = true);
 // The chart window's document: from the preferences file when the whole file
-// can be read, else the built-in defaults; an empty font table first.
-// Stores the record in long 0. 0, 3022 or 3021.
-int CHART_NewDocument(HWND chartWnd);
+// can be read (and usePreferences), else the built-in defaults; an empty font
+// table first. Stores the record in long 0. 0, 3022 or 3021.
+int CHART_NewDocument(HWND chartWnd, bool usePreferences = true);
 // Frees every object of the ring, the prototypes, the field lists and the
 // record; *doc becomes null. The chart window's selection and font table stay.
 void CHART_FreeDocument(ObjRef* doc);

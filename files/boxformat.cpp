@@ -42,6 +42,10 @@ int styleSource(const ObjImage& stored, ObjRef* out)
         IMG_Set(rec, f, 0);
     rec[0] = KIND_BOX;
     BYTE* p = HEAP_Lock(*out);
+    if (!p) {
+        HEAP_Free(out);
+        return IDS_ERR_MEMORY;
+    }
     std::memcpy(p, rec.data(), OBJ_RECORD_SIZE);
     HEAP_Unlock(*out);
     return 0;

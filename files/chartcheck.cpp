@@ -26,6 +26,21 @@ int stringCount(const std::vector<BYTE>& v)
     return n;
 }
 
+// A value block keeps at most one value per field: what follows the last
+// field's terminator is dropped.
+void keepFieldValues(std::vector<BYTE>* values, int fields)
+{
+    if (values->empty())
+        return;
+    values->back() = 0;
+    int seen = 0;
+    for (size_t i = 0; i < values->size(); ++i)
+        if ((*values)[i] == 0 && ++seen == fields) {
+            values->resize(i + 1);
+            return;
+        }
+}
+
 DWORD refAt(const ObjImage& r, ObjField f) { return IDREF_Get(r.data() + OBJ_FIELDS[f].offset); }
 
 int checkDocument(ChartImage* img)
@@ -251,8 +266,9 @@ int checkOthers(ChartImage* img, const ChartIndex& ix)
         case KIND_BARLINE:
             if (boxOf(ix, refAt(r, OF_startAttach)) < 0)
                 return IDS_ERR_READFILE;
-            if (!checkOptional(ix, r.data() + OBJ_FIELDS[OF_endAttach].offset, [](int) { return true; }) ||
-                !checkOptional(ix, r.data() + OBJ_FIELDS[OF_barLine].offset, [](int) { return true; }))
+            // A bar is attached at its start only; its chain is checked below.
+            IDREF_Put(r.data() + OBJ_FIELDS[OF_endAttach].offset, 0);
+            if (!checkOptional(ix, r.data() + OBJ_FIELDS[OF_barLine].offset, [](int) { return true; }))
                 return IDS_ERR_READFILE;
             break;
         case KIND_AUXLINE:
@@ -265,13 +281,46 @@ int checkOthers(ChartImage* img, const ChartIndex& ix)
             break;
         }
     }
+    int fields = (int)IMG_DocGet(img->doc, DF_fieldCount);
     for (ObjEntry& b : img->boxes) {
         if (!checkOptional(ix, b.branch.data() + 11, [](int k) { return k == KIND_BARLINE; }))
             return IDS_ERR_READFILE;
-        if (!b.text.empty())
-            b.text.back() = 0;
+        keepFieldValues(&b.text, fields);
+        IMG_Set(b.rec, OF_textLength, (long)b.text.size());
     }
     return 0;
+}
+
+// Each box's bar chain must be bar lines of that box, each in one chain
+// only, without a cycle: a chain is cut before the first line that breaks
+// this (the layout builds what the group needs again). Bar lines that no
+// chain holds afterwards are dropped; true when some were.
+bool checkBarChains(ChartImage* img, const ChartIndex& ix)
+{
+    std::vector<BYTE> chained(img->others.size(), 0);
+    for (ObjEntry& b : img->boxes) {
+        DWORD owner = (DWORD)IMG_Get(b.rec, OF_objectId);
+        BYTE* link = b.branch.data() + 11;
+        for (DWORD id = IDREF_Get(link); id; id = IDREF_Get(link)) {
+            int item = ix.find(id);
+            int src = item < 0 ? -1 : ix.items[item].src;
+            if (item < 0 || ix.items[item].kind != KIND_BARLINE || ix.items[item].part != ChartIndex::PART_RECORD ||
+                chained[src] || refAt(img->others[src].rec, OF_startAttach) != owner) {
+                IDREF_Put(link, 0);
+                break;
+            }
+            chained[src] = 1;
+            link = img->others[src].rec.data() + OBJ_FIELDS[OF_barLine].offset;
+        }
+    }
+    std::vector<ObjEntry> kept;
+    kept.reserve(img->others.size());
+    for (size_t i = 0; i < img->others.size(); ++i)
+        if (IMG_Kind(img->others[i].rec) != KIND_BARLINE || chained[i])
+            kept.push_back(std::move(img->others[i]));
+    bool dropped = kept.size() != img->others.size();
+    img->others.swap(kept);
+    return dropped;
 }
 
 // Note keys must be unique and nonzero; a box keeps its noteKey only when a
@@ -326,8 +375,7 @@ int CHF_CheckImage(ChartImage* img, bool preferences, ChartIndex* ix)
         return err;
     for (ObjImage& p : img->protos)
         clearPrototype(p);
-    if (!img->protoValues.empty())
-        img->protoValues.back() = 0;
+    keepFieldValues(&img->protoValues, (int)IMG_DocGet(img->doc, DF_fieldCount));
     if (preferences) {
         img->boxes.clear();
         img->others.clear();
@@ -347,6 +395,11 @@ int CHF_CheckImage(ChartImage* img, bool preferences, ChartIndex* ix)
         return IDS_ERR_READFILE;
     if ((err = checkTree(img, *ix)) != 0 || (err = checkOthers(img, *ix)) != 0 || (err = checkNotes(img)) != 0)
         return err;
+    if (checkBarChains(img, *ix)) {
+        *ix = ChartIndex{};
+        if (!buildIndex(*img, ix))
+            return IDS_ERR_READFILE;
+    }
     DWORD maxId = 0;
     for (const ChartIndex::Item& it : ix->items)
         if (it.id > maxId)

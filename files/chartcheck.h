@@ -1,8 +1,10 @@
 #pragma once
 // Checking a chart image read from a file before anything is built from it:
 // counts, kinds, ids, references and the organization tree. References that
-// name nothing become null (frame members are dropped), levels, child counts
-// and lastSibling are recomputed, and the fields a file must not set (handles,
+// name nothing become null (frame members are dropped), a bar chain is cut
+// before a link that is not one of its manager's bar lines (or repeats one)
+// and bar lines outside every chain are dropped, levels, child counts and
+// lastSibling are recomputed, and the fields a file must not set (handles,
 // marks) are cleared. 0 or 3044.
 #include <unordered_map>
 #include "files/chartimage.h"

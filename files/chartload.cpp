@@ -64,6 +64,8 @@ int makeCopy(std::vector<Ref>* made, const BYTE* bytes, size_t n, Ref* out)
         return IDS_ERR_MEMORY;
     made->push_back(r);
     BYTE* p = HEAP_Lock(r);
+    if (!p)
+        return IDS_ERR_MEMORY;
     std::memcpy(p, bytes, n);
     HEAP_Unlock(r);
     *out = r;
@@ -234,7 +236,10 @@ struct Loader {
                 if (!h)
                     break;
                 BYTE* p = GlobalLock(h);
-                for (size_t m = 0; m < e.members.size(); ++m)
+                if (!p)
+                    break;
+                size_t room = GlobalSize(h) / 4;
+                for (size_t m = 0; m < e.members.size() && m < room; ++m)
                     LE_PutDword(p + 4 * m, resolve(e.members[m]).bits());
                 GlobalUnlock(h);
                 break;
@@ -267,7 +272,7 @@ void freeRing(ObjRef doc)
 int CHF_LoadImage(ObjRef doc, ChartImage* img, bool preferences)
 {
     HWND chart = (HWND)DOC_Get(doc, DF_chartWindow);
-    if (!doc || !IsWindow(chart))
+    if (!doc || !HEAP_View(doc) || !IsWindow(chart))
         return IDS_ERR_MEMORY;
     Loader ld;
     ld.img = img;
@@ -293,22 +298,24 @@ int CHF_LoadImage(ObjRef doc, ChartImage* img, bool preferences)
         ObjRef old = DOC_Ref(doc, f);
         OBJ_Free(doc, &old);
     }
-    BYTE* d = HEAP_Lock(doc);
-    BYTE keep[DOC_RECORD_SIZE];
-    std::memcpy(keep, d, DOC_RECORD_SIZE);
-    std::memcpy(d, img->doc.data(), DOC_RECORD_SIZE);
-    for (DocField f : {DF_chartWindow, DF_fieldCount, DF_fieldNamesLength, DF_fieldExtrasLength, DF_fieldNames,
-                       DF_fieldExtras}) {
-        const FieldInfo& fi = DOC_FIELDS[f];
-        std::memcpy(d + fi.offset, keep + fi.offset, fi.size * fi.count);
+    // The document was checked live above and nothing since frees it.
+    if (BYTE* d = HEAP_Lock(doc)) {
+        BYTE keep[DOC_RECORD_SIZE];
+        std::memcpy(keep, d, DOC_RECORD_SIZE);
+        std::memcpy(d, img->doc.data(), DOC_RECORD_SIZE);
+        for (DocField f : {DF_chartWindow, DF_fieldCount, DF_fieldNamesLength, DF_fieldExtrasLength,
+                           DF_fieldNames, DF_fieldExtras}) {
+            const FieldInfo& fi = DOC_FIELDS[f];
+            std::memcpy(d + fi.offset, keep + fi.offset, fi.size * fi.count);
+        }
+        REC_Write(d, DOC_FIELDS[DF_ringHead], 0);
+        REC_Write(d, DOC_FIELDS[DF_objectCount], 0);
+        REC_Write(d, DOC_FIELDS[DF_boxCount], 0);
+        REC_Write(d, DOC_FIELDS[DF_topBox], 0);
+        for (int i = 0; i < 5; ++i)
+            REC_Write(d, DOC_FIELDS[PROTO_FIELDS[i]], (long)ld.protos[i].bits());
+        HEAP_Unlock(doc);
     }
-    REC_Write(d, DOC_FIELDS[DF_ringHead], 0);
-    REC_Write(d, DOC_FIELDS[DF_objectCount], 0);
-    REC_Write(d, DOC_FIELDS[DF_boxCount], 0);
-    REC_Write(d, DOC_FIELDS[DF_topBox], 0);
-    for (int i = 0; i < 5; ++i)
-        REC_Write(d, DOC_FIELDS[PROTO_FIELDS[i]], (long)ld.protos[i].bits());
-    HEAP_Unlock(doc);
 
     // Ascending objectId order: the smallest id first.
     std::vector<int> order(ld.ix.items.size());

@@ -30,6 +30,10 @@ int makeBlock(const Bytes& v, BlockRef* out)
     if (!HEAP_Alloc(out, (int)v.size()))
         return IDS_ERR_MEMORY;
     BYTE* p = HEAP_Lock(*out);
+    if (!p) {
+        HEAP_Free(out);
+        return IDS_ERR_MEMORY;
+    }
     std::memcpy(p, v.data(), v.size());
     HEAP_Unlock(*out);
     return 0;

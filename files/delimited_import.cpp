@@ -259,7 +259,8 @@ int build(ObjRef doc, const std::vector<DLM_Record>& rows, const Columns& c, con
         if (int err = IMP_CreateBoxLike(doc, o.last ? o.last : o.box, &box))
             return err;
         int err = IMP_StoreValues(box, map, valuesOf(rows[(size_t)row], c, &cut, &breaks));
-        if (!err && !TREE_Insert(box, o.box, INSERT_SUBORDINATE))
+        // After the last child made: no walk along a long list.
+        if (!err && !TREE_InsertChildAfter(box, o.box, o.last, false))
             err = IDS_ERR_MEMORY;
         if (err) {
             IMP_DiscardBox(doc, box);

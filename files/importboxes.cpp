@@ -1,6 +1,8 @@
 // Boxes made from the lines or rows of an imported file.
 #include "files/importboxes.h"
 
+#include <algorithm>
+
 #include "layout/lines.h"
 #include "resources/ids.h"
 #include "store/fields.h"
@@ -16,13 +18,18 @@ int IMP_FindField(ObjRef doc, const std::string& name)
     return 0;
 }
 
-int IMP_MapColumns(ObjRef doc, const std::vector<std::string>& names, std::vector<int>* map)
+int IMP_MapColumns(ObjRef doc, const std::vector<std::string>& columns, std::vector<int>* map)
 {
-    int missing = 0;
+    // A name is taken as the chart keeps names: up to a NUL byte.
+    std::vector<std::string> names;
+    for (const std::string& column : columns)
+        names.emplace_back(column.c_str());
+    // Fields to add: names the chart lacks, each once.
+    std::vector<std::string> missing;
     for (const std::string& name : names)
-        if (!IMP_FindField(doc, name))
-            ++missing;
-    if (FLD_Count(doc) + missing > FLD_MAX_FIELDS)
+        if (!IMP_FindField(doc, name) && std::find(missing.begin(), missing.end(), name) == missing.end())
+            missing.push_back(name);
+    if (FLD_Count(doc) + (int)missing.size() > FLD_MAX_FIELDS)
         return IDS_ERR_IMPORTLINE;
     map->clear();
     for (const std::string& name : names) {

@@ -8,7 +8,8 @@
 
 // Field number whose name equals `name` exactly; 0 when none.
 int IMP_FindField(ObjRef doc, const std::string& name);
-// Maps every column name to a chart field, adding the fields the chart lacks.
+// Maps every column name to a chart field, adding the fields the chart lacks
+// (a name taken up to a NUL byte, as the chart keeps it; each added once).
 // 0, 3038 when the fields would be more than a chart can have, or the message
 // of a failed addition.
 int IMP_MapColumns(ObjRef doc, const std::vector<std::string>& names, std::vector<int>* map);

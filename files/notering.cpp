@@ -165,6 +165,11 @@ int NRING_Make(DWORD key, DWORD ownerId, const std::string& text, ObjRef* out)
         return IDS_ERR_MEMORY;
     }
     BYTE* t = GlobalLock(block);
+    if (!t) {
+        GlobalFree(block);
+        HEAP_Free(&n);
+        return IDS_ERR_MEMORY;
+    }
     std::memcpy(t, text.data(), len);
     t[len] = 0;
     GlobalUnlock(block);

@@ -96,16 +96,28 @@ int FILE_NeededLevel(ObjRef doc)
     return (int)(format > level ? format : level);
 }
 
-int FILE_WriteDocument(ObjRef doc, const std::string& path, int format)
+int FILE_WriteDocument(ObjRef doc, const std::string& path, int format, OUTL_WriteReport* report)
 {
+    if (report)
+        *report = OUTL_WriteReport{};
     if (!DIR_IsValidFileName(path))
         return IDS_ERR_FILENAME;
     if (format == FORMAT_OUTLINE) {
         OUTL_Progress progress;
         progress.show = showOutlineProgress;
-        return OUTL_Write(doc, path.c_str(), false, true, &progress);
+        return OUTL_Write(doc, path.c_str(), false, true, &progress, report);
     }
     return CHF_WriteChart(doc, path);
+}
+
+std::vector<int> FILE_OutlineWarnings(const OUTL_WriteReport& report)
+{
+    std::vector<int> numbers;
+    if (report.lineBreaks)
+        numbers.push_back(IDS_WARN_OUTLINE_LINEBREAKS);
+    if (report.quotes)
+        numbers.push_back(IDS_WARN_OUTLINE_QUOTES);
+    return numbers;
 }
 
 int FILE_SaveTo(HWND mainWnd, const std::string& path, int format)
@@ -114,9 +126,22 @@ int FILE_SaveTo(HWND mainWnd, const std::string& path, int format)
     if (!doc)
         return 0;
     int needed = FILE_NeededLevel(doc);
-    int err = FILE_WriteDocument(doc, path, format);
+    OUTL_WriteReport report;
+    int err = FILE_WriteDocument(doc, path, format, &report);
     if (err)
         return err;
+    std::vector<int> warnings = FILE_OutlineWarnings(report);
+    if (!warnings.empty()) {
+        // The outline does not hold the chart as it is: it stays changed.
+        std::string text;
+        for (int number : warnings)
+            text += RES_String(number) + " ";
+        text += RES_String(IDS_WARN_OUTLINE_UNSAVED);
+        MSG_Box(mainWnd, 0, text.c_str(), MB_OK | MB_ICONEXCLAMATION | MSG_WARNING);
+        if (DOC_Get(doc, DF_changeLevel) == 0)
+            DOC_Set(doc, DF_changeLevel, 1);
+        return 0;
+    }
     if (format == FORMAT_NORMAL || needed == FORMAT_OUTLINE) {
         DOC_Set(doc, DF_fileFormat, format);
         DOC_Set(doc, DF_changeLevel, 0);

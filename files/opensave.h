@@ -2,6 +2,7 @@
 // The File menu's file handling: New, Open, Save, Save As and recent files,
 // the save question, format recognition and the replace check.
 #include <string>
+#include <vector>
 #include "files/outline.h"
 #include "platform/types.h"
 #include "store/objref.h"
@@ -33,10 +34,14 @@ void FILE_InstallReaders();
 // The greater of fileFormat and changeLevel.
 int FILE_NeededLevel(ObjRef doc);
 // Writes the document in a format (FORMAT_NORMAL or FORMAT_OUTLINE, heading
-// line, no manager column). 0 or a message number.
-int FILE_WriteDocument(ObjRef doc, const std::string& path, int format);
+// line, no manager column); the report tells what an outline could not hold.
+// 0 or a message number.
+int FILE_WriteDocument(ObjRef doc, const std::string& path, int format, OUTL_WriteReport* report = nullptr);
+// The warnings (string numbers) for what an outline could not hold.
+std::vector<int> FILE_OutlineWarnings(const OUTL_WriteReport& report);
 // Writes the chart and, on success, makes the file current as the format
-// allows (an outline only when the needed level is 1).
+// allows (an outline only when the needed level is 1 and it holds the chart
+// as it is; otherwise the warnings are shown and the chart stays changed).
 int FILE_SaveTo(HWND mainWnd, const std::string& path, int format);
 
 // ---- Commands (messages are shown; the result is the message number or 0) ----

@@ -26,27 +26,46 @@ void EndRecord(std::string* text, std::string* record)
     text->append(*record);
 }
 
-void AppendValues(std::string* record, ObjRef box, int fieldCount)
+// An item as the outline can hold it: a line break would end the record, so
+// it is written as a blank; a double quote is written as it stands (the
+// format has no escape) and noted.
+void AppendItem(std::string* record, std::string value, OUTL_WriteReport* report)
 {
+    for (char& c : value) {
+        if (c == '\r' || c == '\n') {
+            c = ' ';
+            report->lineBreaks = true;
+        } else if (c == '"') {
+            report->quotes = true;
+        }
+    }
+    OUTL_AppendQuoted(record, value.c_str());
+}
+
+void AppendValues(std::string* record, ObjRef box, int fieldCount, OUTL_WriteReport* report)
+{
+    std::vector<std::string> values = FLD_Values(box);
+    values.resize((size_t)fieldCount);
     for (int field = 1; field <= fieldCount; ++field) {
         if (field > 1)
             record->push_back(',');
-        OUTL_AppendQuoted(record, FLD_Value(box, field).c_str());
+        AppendItem(record, values[(size_t)field - 1], report);
     }
 }
 
 } // namespace
 
 int OUTL_Write(ObjRef doc, const char* path, bool withManagerColumn, bool withHeading,
-               const OUTL_Progress* progress)
+               const OUTL_Progress* progress, OUTL_WriteReport* report)
 {
+    OUTL_WriteReport noted;
     const int fieldCount = FLD_Count(doc);
     std::string text, record;
     if (withHeading) {
         for (int field = 1; field <= fieldCount; ++field) {
             if (field > 1)
                 record.push_back(',');
-            OUTL_AppendQuoted(&record, FLD_Name(doc, field).c_str());
+            AppendItem(&record, FLD_Name(doc, field), &noted);
         }
         if (withManagerColumn) {
             record.push_back(',');
@@ -73,17 +92,18 @@ int OUTL_Write(ObjRef doc, const char* path, bool withManagerColumn, bool withHe
         record.assign((size_t)(level - 1), '\t');
         if (level > 1 && TREE_IsAssistant(box))
             record.push_back('-');
-        AppendValues(&record, box, fieldCount);
+        AppendValues(&record, box, fieldCount, &noted);
         if (withManagerColumn) {
-            record.append(",\"");
-            record.append(manager ? FLD_Value(manager, 1) : RES_String(IDS_TOPMARK));
-            record.push_back('"');
+            record.push_back(',');
+            AppendItem(&record, manager ? FLD_Value(manager, 1) : RES_String(IDS_TOPMARK), &noted);
         }
         EndRecord(&text, &record);
         ++written;
         if (progress && progress->show)
             progress->show(progress->context, written, total);
     }
+    if (report)
+        *report = noted;
     return SAFE_WriteFile(path, (const BYTE*)text.data(), text.size());
 }
 

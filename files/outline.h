@@ -21,13 +21,21 @@ struct OUTL_Progress {
 // Appends `"text"` (no escaping) to a record.
 void OUTL_AppendQuoted(std::string* record, const char* text);
 
+// What an outline could not hold as the chart has it.
+struct OUTL_WriteReport {
+    bool lineBreaks = false;   // line breaks in values or names, written as blanks
+    bool quotes = false;       // double quotes, written as they stand: they do not read back
+};
+
 // Writes the chart as an outline: heading line (when asked; with
 // ,"Manager Name" when the manager column is asked for), then every box in
-// outline order, through the safe writer. 0, 3003 when the file cannot be
-// created, 3006 when no temporary file can be made beside an existing one,
-// 3019 when a write does not complete; the old file then stays as it was.
+// outline order, through the safe writer. A line break in a value or a name
+// is written as a blank, a double quote as it stands; the report tells which
+// occurred. 0, 3003 when the file cannot be created, 3006 when no temporary
+// file can be made beside an existing one, 3019 when a write does not
+// complete; the old file then stays as it was.
 int OUTL_Write(ObjRef doc, const char* path, bool withManagerColumn, bool withHeading,
-               const OUTL_Progress* progress = nullptr);
+               const OUTL_Progress* progress = nullptr, OUTL_WriteReport* report = nullptr);
 
 // Whether the file's first line is a valid heading line (syntax only). The
 // file is read from its start; its position afterwards is unspecified.

@@ -1,11 +1,11 @@
 #include "files/outline.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "doc/document.h"
 #include "files/importboxes.h"
 #include "files/outline_reader.h"
-#include "layout/lines.h"
 #include "resources/ids.h"
 #include "store/fields.h"
 #include "store/objects.h"
@@ -57,11 +57,46 @@ long CountLines(std::FILE* f)
     return count;
 }
 
+// A box on the path from the top box to the previous line's box, with the
+// ends of its child list as the import has made it.
+struct PathBox {
+    ObjRef box = NULL_REF;
+    ObjRef lastAssistant = NULL_REF;
+    ObjRef lastChild = NULL_REF;
+};
+
+PathBox TopOfPath(ObjRef top)
+{
+    PathBox p{top, NULL_REF, TREE_LastChild(top)};
+    ChildIter it;
+    TREE_ChildBegin(&it, top, CHILD_ASSISTANTS);
+    for (ObjRef c = TREE_ChildNext(&it); c; c = TREE_ChildNext(&it))
+        p.lastAssistant = c;
+    return p;
+}
+
+// Links the box into the manager's list: an assistant after the last
+// assistant, a subordinate at the end.
+bool AppendChild(PathBox* m, ObjRef box, bool assistant)
+{
+    ObjRef after = assistant ? m->lastAssistant : m->lastChild;
+    if (!TREE_InsertChildAfter(box, m->box, after, assistant))
+        return false;
+    if (assistant) {
+        if (m->lastChild == m->lastAssistant)
+            m->lastChild = box;
+        m->lastAssistant = box;
+    } else {
+        m->lastChild = box;
+    }
+    return true;
+}
+
 struct ImportState {
     ObjRef doc = NULL_REF;
-    ObjRef previous = NULL_REF;   // box of the line before
-    int previousLevel = 1;
+    std::vector<PathBox> path;    // path[l - 1]: the box of level l; the last is the previous line's
     bool first = true;            // the next data line is the first
+    int previousLevel() const { return (int)path.size(); }
 };
 
 // One data line. 0 or a message number.
@@ -78,10 +113,11 @@ int ImportLine(ImportState* st, const std::string& line, const std::vector<int>&
     }
     const long level = tabs + 1;
 
+    const long previousLevel = st->previousLevel();
     if (st->first) {
         if (level != 1)
             return IDS_ERR_IMPORTTABS;
-    } else if (level == 1 || level > st->previousLevel + 1) {
+    } else if (level == 1 || level > previousLevel + 1) {
         return IDS_ERR_IMPORTTABS;
     }
 
@@ -91,33 +127,28 @@ int ImportLine(ImportState* st, const std::string& line, const std::vector<int>&
 
     if (st->first) {
         st->first = false;
-        return IMP_StoreValues(st->previous, map, values);
+        return IMP_StoreValues(st->path[0].box, map, values);
     }
 
-    // The box reached by going up from the previous line's box to this level.
-    ObjRef reached = st->previous;
-    for (long up = st->previousLevel - level; up > 0 && reached; --up)
-        reached = TREE_ManagerOf(reached);
-    if (!reached)
-        return IDS_ERR_IMPORTTABS;
-    ObjRef manager = level <= st->previousLevel ? TREE_ManagerOf(reached) : st->previous;
-    if (!manager)
-        return IDS_ERR_IMPORTTABS;
+    // The box reached by going up from the previous line's box to this level
+    // styles the new box; the box one level up is its manager.
+    ObjRef reached = st->path[(size_t)std::min(level, previousLevel) - 1].box;
+    PathBox& manager = st->path[(size_t)level - 2];
 
     ObjRef box = NULL_REF;
     int err = IMP_CreateBoxLike(st->doc, reached, &box);
     if (err)
         return err;
     err = IMP_StoreValues(box, map, values);
-    if (!err && !TREE_Insert(box, manager, assistant ? INSERT_ASSISTANT : INSERT_SUBORDINATE))
+    if (!err && !AppendChild(&manager, box, assistant))
         err = IDS_ERR_MEMORY;
     if (err) {
         IMP_DiscardBox(st->doc, box);
         return err;
     }
     OBJ_Set(box, OF_level, level);
-    st->previous = box;
-    st->previousLevel = (int)level;
+    st->path.resize((size_t)level - 1);
+    st->path.push_back(PathBox{box, NULL_REF, NULL_REF});
     return 0;
 }
 
@@ -155,7 +186,8 @@ OUTL_ImportResult OUTL_Import(HWND chartWnd, ObjRef doc, const char* path,
 
     ImportState st;
     st.doc = doc;
-    st.previous = DOC_Ref(doc, DF_topBox);
+    if (ObjRef top = DOC_Ref(doc, DF_topBox))
+        st.path.push_back(TopOfPath(top));
     OUTL_ImportResult result;
     long number = 1;
     for (;;) {
@@ -167,7 +199,7 @@ OUTL_ImportResult OUTL_Import(HWND chartWnd, ObjRef doc, const char* path,
             result = Stop(IDS_ERR_IMPORTLINE, number);
             break;
         }
-        err = st.previous ? ImportLine(&st, line, map) : IDS_ERR_MEMORY;
+        err = !st.path.empty() ? ImportLine(&st, line, map) : IDS_ERR_MEMORY;
         if (err) {
             bool lineError = err >= IDS_ERR_IMPORTLINE && err <= IDS_ERR_IMPORTTABS;
             result = Stop(err, lineError ? number : 0);

@@ -37,18 +37,22 @@ struct Header {
     DWORD planes = 0, bits = 0, compression = 0, imageSize = 0, used = 0, important = 0;
 };
 
-bool readHeader(const BYTE* d, size_t n, Header* h)
+// 0, IDS_PIC_FORM for a header of another size, IDS_PIC_DAMAGED when the
+// header does not fit the file (its fields are read only when it does).
+int readHeader(const BYTE* d, size_t n, Header* h)
 {
     h->size = readDword(d + PIC_FILE_HEADER);
     if (h->size != PIC_CORE_HEADER && h->size != PIC_INFO_HEADER)
-        return false;
+        return IDS_PIC_FORM;
+    if (n < PIC_FILE_HEADER + h->size)
+        return IDS_PIC_DAMAGED;
     const BYTE* p = d + PIC_FILE_HEADER;
     if (h->size == PIC_CORE_HEADER) {
         h->width = (long)readWord(p + 4);
         h->height = (long)readWord(p + 6);
         h->planes = readWord(p + 8);
         h->bits = readWord(p + 10);
-        return true;
+        return 0;
     }
     h->width = (long)(int32_t)readDword(p + 4);
     h->height = (long)(int32_t)readDword(p + 8);
@@ -58,7 +62,7 @@ bool readHeader(const BYTE* d, size_t n, Header* h)
     h->imageSize = readDword(p + 20);
     h->used = readDword(p + 32);
     h->important = readDword(p + 36);
-    return true;
+    return 0;
 }
 
 bool isRegularFile(const std::string& path)
@@ -105,10 +109,8 @@ int PIC_Parse(const BYTE* d, size_t n, PIC_Picture* out)
     if (n < PIC_FILE_HEADER + 4)
         return IDS_PIC_DAMAGED;
     Header h;
-    if (!readHeader(d, n, &h))
-        return IDS_PIC_FORM;
-    if (n < PIC_FILE_HEADER + h.size)
-        return IDS_PIC_DAMAGED;
+    if (int err = readHeader(d, n, &h))
+        return err;
     if (h.planes != 1 || (h.bits != 1 && h.bits != 4 && h.bits != 8 && h.bits != 24) || h.compression != 0)
         return IDS_PIC_FORM;
     if (h.width <= 0 || h.height <= 0)

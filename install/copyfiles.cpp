@@ -20,12 +20,18 @@ std::string LastComponent(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A name beside `path` that is not taken.
+// Names tried beside a file before the copy gives up.
+constexpr int kFreeNameTries = 1000;
+
+// A name beside `path` that is not taken; empty when every name tried is.
 std::string FreeNameBeside(const std::string& path, const char* suffix, InstFileOps& ops)
 {
     std::string name = path + suffix;
-    for (int n = 1; ops.Exists(name); ++n)
+    for (int n = 1; ops.Exists(name); ++n) {
+        if (n > kFreeNameTries)
+            return std::string();
         name = path + suffix + std::to_string(n);
+    }
     return name;
 }
 
@@ -94,7 +100,7 @@ int PutInPlace(CopyRun* run, const std::string& temp, const std::string& dest)
         if (ops.IsFolder(dest))
             return IDS_CANNOT_WRITE;
         std::string backup = FreeNameBeside(dest, ".qlnold", ops);
-        if (!ops.Rename(dest, backup))
+        if (backup.empty() || !ops.Rename(dest, backup))
             return IDS_CANNOT_WRITE;
         INST_LogReplaced(run->log, dest, backup);
     } else {
@@ -111,7 +117,12 @@ int INST_CopyOneFile(CopyRun* run, const std::string& source, const std::string&
     uint64_t sourceSize = 0;
     if (!ops.FileSize(source, &sourceSize))
         return IDS_TRANSFER_ERROR;
+    // A name the file system would cut short could name the destination itself.
+    if (!SCR_NameIsPlain(dest))
+        return IDS_CANNOT_WRITE;
     std::string temp = FreeNameBeside(dest, ".qlnpart", ops);
+    if (temp.empty())
+        return IDS_CANNOT_WRITE;
 
     uint64_t openStart = ops.NowMs();
     int from = ops.OpenRead(source);
@@ -215,7 +226,7 @@ bool INST_CopyFiles(const std::string& script, InstallPaths* paths, InstallLog* 
     if (began)
         ui.EndCopying();
     if (rc == IDS_CANNOT_WRITE)
-        ui.Warn(rc, dest);
+        ui.Warn(rc, SCR_Printable(dest));
     else if (rc == IDS_TRANSFER_ERROR)
         ui.Warn(rc, std::string());
     return rc == 0;

@@ -9,5 +9,7 @@ int main(int argc, char** argv)
     if (!PLT_InitApplication(&argc, argv))
         return 1;
     INST_UseInstallerResources(INST_SCRIPT_TEXT, INST_SCRIPT_LENGTH);
-    return INST_Main();
+    int rc = INST_Main();
+    PLT_EndApplication();
+    return rc;
 }

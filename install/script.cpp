@@ -213,28 +213,52 @@ bool SCR_PathStaysInside(const std::string& path)
     return true;
 }
 
-int SCR_CheckPaths(const std::string& script, std::string* bad)
+bool SCR_NameIsPlain(const std::string& name)
 {
-    for (const ScriptFile& f : SCR_Files(script)) {
-        for (const std::string* p : {&f.source, &f.dest}) {
-            if (!SCR_PathStaysInside(*p)) {
-                *bad = *p;
-                return IDS_SCRIPT_PATH;
-            }
-        }
+    for (char c : name)
+        if ((unsigned char)c < 0x20 || c == 0x7F)
+            return false;
+    return true;
+}
+
+std::string SCR_Printable(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out)
+        if ((unsigned char)c < 0x20 || c == 0x7F)
+            c = '?';
+    return out;
+}
+
+namespace {
+
+// 0 when the name may be used, else the message number with the name as shown in *bad.
+int CheckName(const std::string& name, const std::string& shown, std::string* bad)
+{
+    if (!SCR_NameIsPlain(name)) {
+        *bad = SCR_Printable(shown);
+        return IDS_SCRIPT_NAME;
     }
-    std::string privateIni = SCR_HeaderKey(script, IDS_KEY_PRIVATEINIFILE);
-    if (!privateIni.empty() && !SCR_PathStaysInside(SCR_SlashPath(privateIni))) {
-        *bad = privateIni;
+    if (!SCR_PathStaysInside(name)) {
+        *bad = shown;
         return IDS_SCRIPT_PATH;
     }
-    std::string prefFile = SCR_HeaderKey(script, IDS_KEY_PREFFILE);
-    std::string readMe = SCR_HeaderKey(script, IDS_KEY_READMEFILE);
-    for (const std::string* p : {&prefFile, &readMe}) {
-        if (!p->empty() && !SCR_PathStaysInside(SCR_SlashPath(*p))) {
-            *bad = *p;
-            return IDS_SCRIPT_PATH;
-        }
+    return 0;
+}
+
+}  // namespace
+
+int SCR_CheckPaths(const std::string& script, std::string* bad)
+{
+    for (const ScriptFile& f : SCR_Files(script))
+        for (const std::string* p : {&f.source, &f.dest})
+            if (int rc = CheckName(*p, *p, bad))
+                return rc;
+    for (int key : {IDS_KEY_PRIVATEINIFILE, IDS_KEY_PREFFILE, IDS_KEY_READMEFILE}) {
+        std::string value = SCR_HeaderKey(script, key);
+        if (!value.empty())
+            if (int rc = CheckName(SCR_SlashPath(value), value, bad))
+                return rc;
     }
     return 0;
 }

@@ -69,6 +69,12 @@ std::string SCR_HeaderKey(const std::string& script, int keyStringId);
 std::string SCR_SlashPath(const std::string& path);
 // A relative path that stays inside its folder: not empty, not absolute, no ".." component.
 bool SCR_PathStaysInside(const std::string& path);
-// 0 when every path the script names stays inside the source and
-// destination folders, else the message number (the offending text in *bad).
+// A name without control characters (a NUL would cut the name short where
+// the file system takes it).
+bool SCR_NameIsPlain(const std::string& name);
+// The text with every control character shown as "?".
+std::string SCR_Printable(const std::string& text);
+// 0 when every name the script gives the file system is plain and stays
+// inside the source and destination folders, else the message number
+// (IDS_SCRIPT_NAME or IDS_SCRIPT_PATH; the offending text, printable, in *bad).
 int SCR_CheckPaths(const std::string& script, std::string* bad);

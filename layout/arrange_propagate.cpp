@@ -60,6 +60,7 @@ void LAY_RelayoutSet(ObjRef doc, std::unordered_set<ObjRef>& boxes)
     std::priority_queue<std::pair<long, ObjRef>> queue;
     for (ObjRef b : boxes)
         queue.push({OBJ_Get(b, OF_level), b});
+    TREE_ManagerIndex managers;
     long bound = 4 * TREE_WalkBound(doc) + (long)boxes.size();
     while (!queue.empty() && bound-- > 0) {
         ObjRef b = queue.top().second;
@@ -69,7 +70,7 @@ void LAY_RelayoutSet(ObjRef doc, std::unordered_set<ObjRef>& boxes)
         ArrangeResult r = LAY_ArrangeBox(doc, b);
         LAY_RebuildConnectors(doc, b);
         if (r.extentsChanged || r.heightChanged)
-            if (ObjRef m = TREE_ManagerOf(b))
+            if (ObjRef m = TREE_IndexedManagerOf(&managers, b))
                 if (boxes.insert(m).second)
                     queue.push({OBJ_Get(m, OF_level), m});
     }

@@ -1,5 +1,6 @@
 #include "layout/connectors.h"
 
+#include <unordered_set>
 #include <vector>
 #include "layout/arrange_styles.h"
 #include "layout/frames.h"
@@ -246,6 +247,42 @@ int framedList(ObjRef doc, const WorkGroup& g, ObjRef branch)
     return dropTo(doc, k, bars[0], fc);
 }
 
+// The bar lines chained after `line` that belong to the manager, each once:
+// the walk stops at a line of another kind or owner and at a repeat.
+std::vector<ObjRef> ownBarsAfter(ObjRef doc, ObjRef line, ObjRef manager)
+{
+    std::vector<ObjRef> bars;
+    std::unordered_set<ObjRef> seen{line};
+    long bound = doc ? DOC_Get(doc, DF_objectCount) + 1 : 65536;
+    for (ObjRef bar = barAfter(line); bar && (long)bars.size() < bound; bar = barAfter(bar)) {
+        if (OBJ_Kind(bar) != KIND_BARLINE || OBJ_Ref(bar, OF_startAttach) != manager || !seen.insert(bar).second)
+            break;
+        bars.push_back(bar);
+    }
+    return bars;
+}
+
+// Clears every reference to the bars that the manager's own lines hold: its
+// branch line's end, its children's stems and its list frame's stem.
+void forgetBars(ObjRef doc, ObjRef manager, const std::vector<ObjRef>& bars)
+{
+    if (!manager || OBJ_Kind(manager) != KIND_BOX)
+        return;
+    std::unordered_set<ObjRef> gone(bars.begin(), bars.end());
+    auto clearIfGone = [&](ObjRef line, ObjField f) {
+        if (line && gone.count(OBJ_Ref(line, f)))
+            OBJ_Set(line, f, 0);
+    };
+    clearIfGone(branchOf(manager), OF_endAttach);
+    ChildIter it;
+    TREE_ChildBegin(&it, manager, CHILD_ALL);
+    for (ObjRef c = TREE_ChildNext(&it); c; c = TREE_ChildNext(&it))
+        clearIfGone(OBJ_Ref(c, OF_stemLine), OF_startAttach);
+    if ((OBJ_Style(manager) & SF_ARRANGEMENT) == ARR_FRAMEDLIST)
+        if (ObjRef frame = LAY_GroupFrameOf(doc, manager))
+            clearIfGone(OBJ_Ref(frame, OF_stemLine), OF_startAttach);
+}
+
 } // namespace
 
 int LAY_EnsureBranchLine(ObjRef doc, ObjRef manager)
@@ -269,14 +306,15 @@ void LAY_DeleteBarChain(ObjRef doc, ObjRef line)
 {
     if (!line)
         return;
-    ObjRef bar = barAfter(line);
+    ObjRef manager = OBJ_Ref(line, OF_startAttach);
+    std::vector<ObjRef> bars = ownBarsAfter(doc, line, manager);
     OBJ_Set(line, OF_barLine, 0);
-    long bound = doc ? DOC_Get(doc, DF_objectCount) + 1 : 65536;
-    for (long i = 0; bar && i < bound; ++i) {
-        ObjRef next = barAfter(bar);
+    if (bars.empty())
+        return;
+    forgetBars(doc, manager, bars);
+    for (ObjRef bar : bars) {
         UNDO_NoteDeletedBar(doc, bar);
         LINE_Delete(doc, &bar);
-        bar = next;
     }
 }
 

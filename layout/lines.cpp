@@ -5,6 +5,7 @@
 #include "store/heap.h"
 #include "store/linepoints.h"
 #include "store/objects.h"
+#include "store/selection.h"
 
 int LINE_Create(ObjRef doc, int kind, ObjRef styleFrom, ObjRef* out)
 {
@@ -33,6 +34,9 @@ void LINE_Delete(ObjRef doc, ObjRef* line)
 {
     if (!*line)
         return;
+    // The selection must not keep naming the freed line.
+    if (doc && OBJ_Get(*line, OF_selectedMark))
+        SEL_Remove((HWND)DOC_Get(doc, DF_chartWindow), *line);
     OBJ_Unlink(doc, *line);
     OBJ_Free(doc, line);
     *line = NULL_REF;

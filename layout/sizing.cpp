@@ -2,8 +2,10 @@
 #include "layout/sizing.h"
 
 #include <algorithm>
+#include <unordered_set>
 
-#include "layout/relayout.h"
+#include "layout/arrange.h"
+#include "layout/limits.h"
 #include "platform/resource.h"
 #include "render/boxtext.h"
 #include "render/fieldmeasure.h"
@@ -17,6 +19,69 @@ namespace {
 constexpr int MAX_COORD = 32767;
 
 enum : int { DIM_WIDTH = 1, DIM_HEIGHT = 2 };
+
+// One sizing run: sizes are set first; every box whose size changed and its
+// manager are arranged once at the end, deepest first.
+struct Run {
+    ObjRef doc;
+    std::unordered_set<ObjRef> changed;
+    TREE_ManagerIndex managers;
+};
+
+// A box to arrange again, and its manager (whose group holds the box).
+void MarkForRelayout(Run& run, ObjRef box)
+{
+    if (!box)
+        return;
+    run.changed.insert(box);
+    if (ObjRef manager = TREE_IndexedManagerOf(&run.managers, box))
+        run.changed.insert(manager);
+}
+
+// 0, or 3041 when a value did not fit its 16-bit field.
+int RelayoutChanged(Run& run)
+{
+    LAY_OverflowScope overflow;
+    LAY_RelayoutSet(run.doc, run.changed);
+    return overflow.overflowed() ? IDS_ERR_CHARTSIZE : 0;
+}
+
+// Applies a size as SIZE_SetBoxSize describes it, without arranging; true
+// when it changed.
+bool ApplySize(ObjRef box, int width, int height, bool addMargin)
+{
+    if (addMargin) {
+        if (width)
+            width += SIZE_TEXT_MARGIN;
+        if (height)
+            height += SIZE_TEXT_MARGIN;
+    }
+    RECT r = OBJ_Bounds(box);
+    bool changed = false;
+    if (width > 0 && OBJ_HasStyle(box, SF_AUTOWIDTH)) {
+        width = std::min(width, MAX_COORD - r.left);
+        if (width != r.right - r.left) {
+            r.right = r.left + width;
+            changed = true;
+        }
+    }
+    if (height > 0 && OBJ_HasStyle(box, SF_AUTOHEIGHT)) {
+        height = std::min(height, MAX_COORD - r.top);
+        if (height != r.bottom - r.top) {
+            r.bottom = r.top + height;
+            changed = true;
+        }
+    }
+    if (changed)
+        OBJ_SetBounds(box, r);
+    return changed;
+}
+
+void SetSize(Run& run, ObjRef box, int width, int height, bool addMargin)
+{
+    if (ApplySize(box, width, height, addMargin))
+        MarkForRelayout(run, box);
+}
 
 int Width(ObjRef box)
 {
@@ -61,11 +126,11 @@ int PassDims(WORD rules, int rule)
            (SIZE_HeightRule(rules) == rule ? DIM_HEIGHT : 0);
 }
 
-void FitToText(ObjRef doc, ObjRef box, int dims)
+void FitToText(Run& run, ObjRef box, int dims)
 {
     int w = (dims & DIM_WIDTH) ? (int)OBJ_Get(box, OF_textWidth) : 0;
     int h = (dims & DIM_HEIGHT) ? (int)OBJ_Get(box, OF_textHeightInside) : 0;
-    SIZE_SetBoxSize(doc, box, w, h, true);
+    SetSize(run, box, w, h, true);
 }
 
 // Raises *w and *h to the greatest width of the automatic-width children and
@@ -82,7 +147,7 @@ void RaiseToLargestChild(const std::vector<ObjRef>& children, int* w, int* h)
 
 // Widens (heightens) a manager to its largest automatic child, in the pass's
 // dimensions whose Increase option is on.
-void IncreaseManager(ObjRef doc, ObjRef m, WORD rules, int dims)
+void IncreaseManager(Run& run, ObjRef m, WORD rules, int dims)
 {
     bool widths = (dims & DIM_WIDTH) && (rules & SIZE_INCREASE_WIDTHS);
     bool heights = (dims & DIM_HEIGHT) && (rules & SIZE_INCREASE_HEIGHTS);
@@ -90,16 +155,16 @@ void IncreaseManager(ObjRef doc, ObjRef m, WORD rules, int dims)
         return;
     int w = Width(m), h = Height(m);
     RaiseToLargestChild(Children(m), &w, &h);
-    SIZE_SetBoxSize(doc, m, widths ? w : 0, heights ? h : 0, false);
+    SetSize(run, m, widths ? w : 0, heights ? h : 0, false);
 }
 
-void EqualThroughoutChart(ObjRef doc, const std::vector<ObjRef>& post, int dims)
+void EqualThroughoutChart(Run& run, const std::vector<ObjRef>& post, int dims)
 {
     int maxW = 0, maxH = 0;
     for (ObjRef b : post) {
         if (Listed(b))
             continue;
-        FitToText(doc, b, dims);
+        FitToText(run, b, dims);
         if (AutoWidth(b))
             maxW = std::max(maxW, Width(b));
         if (AutoHeight(b))
@@ -107,27 +172,27 @@ void EqualThroughoutChart(ObjRef doc, const std::vector<ObjRef>& post, int dims)
     }
     for (ObjRef b : post)
         if (!Listed(b))
-            SIZE_SetBoxSize(doc, b, (dims & DIM_WIDTH) ? maxW : 0, (dims & DIM_HEIGHT) ? maxH : 0, false);
+            SetSize(run, b, (dims & DIM_WIDTH) ? maxW : 0, (dims & DIM_HEIGHT) ? maxH : 0, false);
 }
 
 // Fits every non-listed box to its text in the pass's dimensions, then
 // applies Increase manager to it; post-order, so children come first.
-void FitAndIncrease(ObjRef doc, const std::vector<ObjRef>& post, WORD rules, int dims)
+void FitAndIncrease(Run& run, const std::vector<ObjRef>& post, WORD rules, int dims)
 {
     for (ObjRef b : post) {
         if (Listed(b))
             continue;
-        FitToText(doc, b, dims);
-        IncreaseManager(doc, b, rules, dims);
+        FitToText(run, b, dims);
+        IncreaseManager(run, b, rules, dims);
     }
 }
 
-void EqualWithinLevels(ObjRef doc, const std::vector<ObjRef>& post, WORD rules, int dims)
+void EqualWithinLevels(Run& run, const std::vector<ObjRef>& post, WORD rules, int dims)
 {
     int deepest = 0;
     for (ObjRef b : post)
         deepest = std::max(deepest, (int)OBJ_Get(b, OF_level));
-    FitAndIncrease(doc, post, rules, dims);
+    FitAndIncrease(run, post, rules, dims);
     // A box's size is final once it was visited, so the maxima can follow.
     std::vector<int> maxW(deepest + 1, 0), maxH(deepest + 1, 0);
     for (ObjRef b : post) {
@@ -143,14 +208,13 @@ void EqualWithinLevels(ObjRef doc, const std::vector<ObjRef>& post, WORD rules, 
         int level = (int)OBJ_Get(b, OF_level);
         if (Listed(b) || level == 0)
             continue;
-        SIZE_SetBoxSize(doc, b, (dims & DIM_WIDTH) ? maxW[level] : 0,
-                        (dims & DIM_HEIGHT) ? maxH[level] : 0, false);
+        SetSize(run, b, (dims & DIM_WIDTH) ? maxW[level] : 0, (dims & DIM_HEIGHT) ? maxH[level] : 0, false);
     }
 }
 
-void EqualAmongCoworkers(ObjRef doc, const std::vector<ObjRef>& post, WORD rules, int dims)
+void EqualAmongCoworkers(Run& run, const std::vector<ObjRef>& post, WORD rules, int dims)
 {
-    FitAndIncrease(doc, post, rules, dims);
+    FitAndIncrease(run, post, rules, dims);
     for (ObjRef m : post) {
         if (Listed(m))
             continue;
@@ -159,75 +223,60 @@ void EqualAmongCoworkers(ObjRef doc, const std::vector<ObjRef>& post, WORD rules
         RaiseToLargestChild(children, &w, &h);
         for (ObjRef c : children)
             if (!Listed(c))
-                SIZE_SetBoxSize(doc, c, (dims & DIM_WIDTH) ? w : 0, (dims & DIM_HEIGHT) ? h : 0, false);
+                SetSize(run, c, (dims & DIM_WIDTH) ? w : 0, (dims & DIM_HEIGHT) ? h : 0, false);
     }
 }
 
 // A listed box is one line: its first inside line, the sample for an empty one.
-void SizeListMembers(ObjRef doc, ObjRef top)
+void SizeListMembers(Run& run, ObjRef top)
 {
     std::string sample = RES_String(IDS_SAMPLE_TEXT);
-    for (ObjRef b : Walk(doc, top, WALK_PRE)) {
+    for (ObjRef b : Walk(run.doc, top, WALK_PRE)) {
         if (!Listed(b))
             continue;
         SIZE sz;
-        if (TEXT_MeasureLine(doc, b, FPOS_INSIDE, 1, sample.c_str(), &sz) == 0)
-            SIZE_SetBoxSize(doc, b, sz.cx, sz.cy, false);
+        if (TEXT_MeasureLine(run.doc, b, FPOS_INSIDE, 1, sample.c_str(), &sz) == 0)
+            SetSize(run, b, sz.cx, sz.cy, false);
     }
+}
+
+// Measures the box's text; a change of the text above moves the box within
+// its manager's group, a change of the text below changes its own branch.
+void Measure(Run& run, ObjRef box)
+{
+    long above = OBJ_Get(box, OF_textHeightAbove);
+    long below = OBJ_Get(box, OF_textHeightBelow);
+    TEXT_MeasureBox(run.doc, box);
+    if (OBJ_Get(box, OF_textHeightAbove) != above)
+        MarkForRelayout(run, TREE_IndexedManagerOf(&run.managers, box));
+    if (OBJ_Get(box, OF_textHeightBelow) != below)
+        MarkForRelayout(run, box);
 }
 
 }  // namespace
 
 int SIZE_MeasureBox(ObjRef doc, ObjRef box)
 {
-    long above = OBJ_Get(box, OF_textHeightAbove);
-    long below = OBJ_Get(box, OF_textHeightBelow);
-    TEXT_MeasureBox(doc, box);
-    int result = 0;
-    if (OBJ_Get(box, OF_textHeightAbove) != above) {
-        if (ObjRef manager = TREE_ManagerOf(box))
-            result = LAY_RelayoutUpward(doc, manager);
-    }
-    if (OBJ_Get(box, OF_textHeightBelow) != below)
-        if (int err = LAY_RelayoutUpward(doc, box))
-            result = err;
-    return result;
+    Run run{doc, {}, {}};
+    Measure(run, box);
+    return RelayoutChanged(run);
 }
 
 void SIZE_MeasureAll(ObjRef doc)
 {
+    Run run{doc, {}, {}};
     for (ObjRef b : Walk(doc, DOC_Ref(doc, DF_topBox), WALK_POST))
-        SIZE_MeasureBox(doc, b);
+        Measure(run, b);
+    RelayoutChanged(run);
 }
 
 bool SIZE_SetBoxSize(ObjRef doc, ObjRef box, int width, int height, bool addMargin)
 {
-    if (addMargin) {
-        if (width)
-            width += SIZE_TEXT_MARGIN;
-        if (height)
-            height += SIZE_TEXT_MARGIN;
-    }
-    RECT r = OBJ_Bounds(box);
-    bool changed = false;
-    if (width > 0 && AutoWidth(box)) {
-        width = std::min(width, MAX_COORD - r.left);
-        if (width != r.right - r.left) {
-            r.right = r.left + width;
-            changed = true;
-        }
-    }
-    if (height > 0 && AutoHeight(box)) {
-        height = std::min(height, MAX_COORD - r.top);
-        if (height != r.bottom - r.top) {
-            r.bottom = r.top + height;
-            changed = true;
-        }
-    }
-    if (!changed)
+    if (!ApplySize(box, width, height, addMargin))
         return false;
-    OBJ_SetBounds(box, r);
-    LAY_RelayoutUpward(doc, box);
+    Run run{doc, {}, {}};
+    MarkForRelayout(run, box);
+    RelayoutChanged(run);
     return true;
 }
 
@@ -236,16 +285,18 @@ void SIZE_ApplyRules(ObjRef doc, ObjRef topBox)
     if (!topBox)
         return;
     WORD rules = (WORD)DOC_Get(doc, DF_sizingRules);
+    Run run{doc, {}, {}};
     std::vector<ObjRef> post = Walk(doc, topBox, WALK_POST);
     if (int dims = PassDims(rules, RULE_EQUAL_CHART))
-        EqualThroughoutChart(doc, post, dims);
+        EqualThroughoutChart(run, post, dims);
     if (int dims = PassDims(rules, RULE_EQUAL_LEVELS))
-        EqualWithinLevels(doc, post, rules, dims);
+        EqualWithinLevels(run, post, rules, dims);
     if (int dims = PassDims(rules, RULE_EQUAL_COWORKERS))
-        EqualAmongCoworkers(doc, post, rules, dims);
+        EqualAmongCoworkers(run, post, rules, dims);
     if (int dims = PassDims(rules, RULE_FIT_TEXT))
-        FitAndIncrease(doc, post, rules, dims);
-    SizeListMembers(doc, topBox);
+        FitAndIncrease(run, post, rules, dims);
+    SizeListMembers(run, topBox);
+    RelayoutChanged(run);
 }
 
 int SIZE_RunSizing(ObjRef doc, int flags)
@@ -299,11 +350,10 @@ int SIZE_ApplyBoxSize(ObjRef doc, const std::vector<ObjRef>& boxes, const SIZE_B
         }
         OBJ_SetBounds(b, r);
     }
-    int result = 0;
+    Run run{doc, {}, {}};
     for (ObjRef b : boxes)
-        if (int err = LAY_RelayoutUpward(doc, b))
-            result = err;
-    return result;
+        MarkForRelayout(run, b);
+    return RelayoutChanged(run);
 }
 
 std::vector<SIZE_SavedBox> SIZE_SaveBoxSizes(const std::vector<ObjRef>& boxes)
@@ -321,9 +371,8 @@ int SIZE_RestoreBoxSizes(ObjRef doc, const std::vector<SIZE_SavedBox>& saved)
         OBJ_SetStyleBits(s.box, SF_AUTOHEIGHT, (s.autoFlags & SF_AUTOHEIGHT) != 0);
         OBJ_SetBounds(s.box, s.bounds);
     }
-    int result = 0;
+    Run run{doc, {}, {}};
     for (const SIZE_SavedBox& s : saved)
-        if (int err = LAY_RelayoutUpward(doc, s.box))
-            result = err;
-    return result;
+        MarkForRelayout(run, s.box);
+    return RelayoutChanged(run);
 }

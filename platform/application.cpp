@@ -8,13 +8,29 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "platform/qtwindow.h"
 #include "platform/wintable.h"
 
 namespace {
 
-QApplication* g_app = nullptr;
+// Counts the events being delivered, so that the widgets of destroyed
+// windows can be deleted when no handler of theirs is running.
+class Application : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        ++depth;
+        bool done = QApplication::notify(receiver, event);
+        --depth;
+        return done;
+    }
+    int depth = 0;
+};
+
+Application* g_app = nullptr;
 
 // Grayed texts in the dark grey of the classic desktop, readable on the
 // light grey of dialogs.
@@ -35,15 +51,31 @@ void criticalOnly(QtMsgType type, const QMessageLogContext&, const QString& text
 
 }  // namespace
 
+int PLT_QtDeliveryDepth() { return g_app ? g_app->depth : 0; }
+
 int PLT_InitApplication(int* argc, char** argv)
 {
     if (g_app || QCoreApplication::instance() || !argc)
         return 0;
     // Kept until the process ends: windows and fonts outlive main's locals.
-    g_app = new (std::nothrow) QApplication(*argc, argv);
+    g_app = new (std::nothrow) Application(*argc, argv);
     if (g_app)
         setGrayText(g_app);
     return g_app ? 1 : 0;
+}
+
+void PLT_EndApplication()
+{
+    // Newest first: owned windows go before their owners.
+    std::vector<HWND> windows = PLT_TopLevelWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (IsWindow(*it))
+            DestroyWindow(*it);
+    if (!g_app)
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete g_app;
+    g_app = nullptr;
 }
 
 int PLT_InitCommandLineApplication(int* argc, char** argv)

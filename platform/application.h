@@ -10,6 +10,9 @@ int PLT_InitApplication(int* argc, char** argv);
 // offscreen unless the environment names a platform, and the toolkit's own
 // notices and warnings stay off the terminal (its critical errors still show).
 int PLT_InitCommandLineApplication(int* argc, char** argv);
+// Ends the run: destroys every window still open (their widgets with them)
+// and then the application object. Called once, last thing before main returns.
+void PLT_EndApplication();
 
 // Brings a shown top-level window onto the screen at once (a splash window
 // shown while the program is busy): waits at most a moment for the screen to

@@ -47,6 +47,9 @@ void PLT_QtAdoptControl(HWND w, QWidget* control);
 void PLT_QtSetObjectName(HWND w, int number);
 // The window whose widget is or contains this one; 0 when none.
 HWND PLT_WindowOfWidget(QObject* o);
+// How many events the toolkit is delivering at this moment (0 when no
+// handler of any widget is running).
+int PLT_QtDeliveryDepth();
 // Whether the layer makes widgets at all (a QApplication exists).
 bool PLT_QtActive();
 // Places the window's scroll bars and their values.

@@ -89,8 +89,10 @@ void pumpQt()
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     // Widgets of destroyed windows go now: no toolkit event loop ever runs
-    // to free them, and only those given up at this call depth are freed.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // to free them. Only when no handler is running, so none is freed while
+    // its own code is still on the stack.
+    if (PLT_QtDeliveryDepth() == 0)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool take(MSG* out, HWND filter, UINT first, UINT last, bool remove)

@@ -44,14 +44,22 @@ struct TableView {
     TableView& operator=(const TableView&) = delete;
     int capacity() const { return p ? GetU16(p) : 0; }
     int inUse() const { return p ? GetU16(p + 2) : 0; }
-    void setInUse(int n) { PutU16(p + 2, n); }
+    void setInUse(int n)
+    {
+        if (p)
+            PutU16(p + 2, n);
+    }
     ObjRef slot(int n) const
     {
         if (!p || n < 1 || n > capacity())
             return NULL_REF;
         return ObjRef(GetU32(p + FONT_TABLE_HEADER_SIZE + (n - 1) * 4));
     }
-    void setSlot(int n, ObjRef r) { PutU32(p + FONT_TABLE_HEADER_SIZE + (n - 1) * 4, r.bits()); }
+    void setSlot(int n, ObjRef r)
+    {
+        if (p && n >= 1 && n <= capacity())
+            PutU32(p + FONT_TABLE_HEADER_SIZE + (n - 1) * 4, r.bits());
+    }
 };
 
 // Highest number that may be handed out.
@@ -124,6 +132,10 @@ int NewEntry(const BYTE* bytes55, ObjRef* out)
     if (!HEAP_Alloc(&e, FONT_ENTRY_SIZE))
         return IDS_ERR_MEMORY;
     BYTE* p = HEAP_Lock(e);
+    if (!p) {
+        HEAP_Free(&e);
+        return IDS_ERR_MEMORY;
+    }
     memcpy(p, bytes55, FONT_ENTRY_SIZE);
     PutU16(p + FTE_SCREENFONT, 0);
     PutU16(p + FTE_PRINTERFONT, 0);
@@ -203,6 +215,10 @@ int FONT_TableCreate(int capacity, HGLOBAL* out, bool withDefault)
         return IDS_ERR_MEMORY;
     {
         TableView t(h);
+        if (!t.p) {
+            GlobalFree(h);
+            return IDS_ERR_MEMORY;
+        }
         PutU16(t.p, capacity);
         t.setInUse(0);
     }

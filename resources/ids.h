@@ -205,6 +205,11 @@ enum : int {
     IDS_ERR_DELETEFIELDS = 3048,
     IDS_ERR_LAST = 3048,
 
+    // Warnings after saving a chart as an ASCII outline
+    IDS_WARN_OUTLINE_LINEBREAKS = 3061,
+    IDS_WARN_OUTLINE_QUOTES = 3062,
+    IDS_WARN_OUTLINE_UNSAVED = 3063,
+
     // Why a box picture is not shown
     IDS_PIC_OPEN = 3070,
     IDS_PIC_NOTBITMAP = 3071,

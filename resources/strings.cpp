@@ -174,6 +174,9 @@ const RES_StringEntry RES_EditorStrings[] = {
     {3046, "Unable to write file."},
     {3047, "Cannot delete all fields. Chart must have at least one field."},
     {3048, "Field names marked with a '-' contain information that will be deleted. Continue?"},
+    {3061, "Line breaks in box information were saved as blanks."},
+    {3062, "Box information holds double quotes, which an ASCII outline cannot read back."},
+    {3063, "The chart is still marked as changed; save it in Normal format to keep it whole."},
 
     // Why a box picture is not shown
     {3070, "The picture file cannot be opened."},

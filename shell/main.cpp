@@ -10,5 +10,7 @@ int main(int argc, char** argv)
         return 1;
     RES_UseEditorResources();
     const char* file = argc > 1 ? argv[1] : nullptr;
-    return APP_WinMain(1, FALSE, file, PLT_StartupShowState());
+    int rc = APP_WinMain(1, FALSE, file, PLT_StartupShowState());
+    PLT_EndApplication();
+    return rc;
 }

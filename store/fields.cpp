@@ -49,6 +49,10 @@ bool prepareBlock(const Bytes& bytes, PreparedBlock* out)
     if (bytes.size() > 32767 || !HEAP_Alloc(&out->ref, (int)bytes.size()))
         return false;
     BYTE* p = HEAP_Lock(out->ref);
+    if (!p) {
+        HEAP_Free(&out->ref);
+        return false;
+    }
     std::memcpy(p, bytes.data(), bytes.size());
     HEAP_Unlock(out->ref);
     out->length = bytes.size();
@@ -150,6 +154,29 @@ void commitChartBlock(ObjRef doc, DocField refField, DocField lenField, const Pr
 
 Bytes valueBlock(ObjRef box) { return readBlock(OBJ_Block(box, OF_textRef), OBJ_Get(box, OF_textLength)); }
 Strings values(ObjRef box) { return splitStrings(valueBlock(box)); }
+
+// Calls fn(text, length) for each complete value of the box's block in
+// order, read in place, until fn answers false.
+template <typename Fn>
+void forEachValue(ObjRef box, Fn fn)
+{
+    BlockRef ref = OBJ_Block(box, OF_textRef);
+    long length = OBJ_Get(box, OF_textLength);
+    if (!ref || length <= 0)
+        return;
+    const BYTE* p = HEAP_Lock(ref);
+    if (!p)
+        return;
+    const char* at = (const char*)p;
+    const char* end = at + std::min<long>(length, HEAP_Size(ref));
+    while (at < end) {
+        const char* nul = (const char*)std::memchr(at, 0, (size_t)(end - at));
+        if (!nul || !fn(at, (size_t)(nul - at)))
+            break;
+        at = nul + 1;
+    }
+    HEAP_Unlock(ref);
+}
 Bytes layoutBlock(ObjRef box)
 {
     Bytes b = readBlock(OBJ_Block(box, OF_layoutRef), OBJ_Get(box, OF_layoutLength));
@@ -522,30 +549,59 @@ void FLD_FreeLists(ObjRef doc)
 
 // ---- box values ----
 
-int FLD_ValueCount(ObjRef box) { return isBox(box) ? (int)values(box).size() : 0; }
+int FLD_ValueCount(ObjRef box)
+{
+    int n = 0;
+    if (isBox(box))
+        forEachValue(box, [&](const char*, size_t) {
+            ++n;
+            return true;
+        });
+    return n;
+}
 
 bool FLD_GetValue(ObjRef box, int field, char* buf, int cap)
 {
-    if (!isBox(box) || !buf || cap < 1)
+    if (!isBox(box) || !buf || cap < 1 || field < 1)
         return false;
-    Strings vals = values(box);
-    if (field < 1 || (size_t)field > vals.size())
+    int i = 0;
+    bool found = false;
+    forEachValue(box, [&](const char* text, size_t length) {
+        if (++i < field)
+            return true;
+        size_t len = std::min(length, (size_t)cap - 1);
+        std::memcpy(buf, text, len);
+        buf[len] = 0;
+        found = true;
         return false;
-    const std::string& v = vals[(size_t)field - 1];
-    size_t len = std::min(v.size(), (size_t)cap - 1);
-    std::memcpy(buf, v.data(), len);
-    buf[len] = 0;
-    return true;
+    });
+    return found;
 }
 
 std::string FLD_Value(ObjRef box, int field)
 {
-    if (!isBox(box))
-        return {};
-    Strings vals = values(box);
-    if (field < 1 || (size_t)field > vals.size())
-        return {};
-    return vals[(size_t)field - 1];
+    std::string value;
+    if (!isBox(box) || field < 1)
+        return value;
+    int i = 0;
+    forEachValue(box, [&](const char* text, size_t length) {
+        if (++i < field)
+            return true;
+        value.assign(text, length);
+        return false;
+    });
+    return value;
+}
+
+std::vector<std::string> FLD_Values(ObjRef box)
+{
+    std::vector<std::string> list;
+    if (isBox(box))
+        forEachValue(box, [&](const char* text, size_t length) {
+            list.emplace_back(text, length);
+            return true;
+        });
+    return list;
 }
 
 int FLD_SetValue(ObjRef box, int field, const char* text)

@@ -65,6 +65,8 @@ int FLD_ValueCount(ObjRef box);
 // Copies the value cut to cap - 1 characters; false for a field beyond the values.
 bool FLD_GetValue(ObjRef box, int field, char* buf, int cap);
 std::string FLD_Value(ObjRef box, int field);
+// Every value of the box in field order, read in one pass.
+std::vector<std::string> FLD_Values(ObjRef box);
 int FLD_SetValue(ObjRef box, int field, const char* text);
 // A new block of n empty values.
 int FLD_ResetValues(ObjRef box, int n);

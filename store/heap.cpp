@@ -60,7 +60,8 @@ int addSegment()
     WORD count;
     {
         Table t;
-        count = t.count();
+        count = t.w ? t.count() : 0;
+        ok = ok && t.w;
     }
     if (!ok || !GlobalReAlloc(th, tableBytes(count + 1), GMEM_MOVEABLE | GMEM_ZEROINIT)) {
         LocalDiscard(seg);
@@ -68,6 +69,11 @@ int addSegment()
         return 0;
     }
     Table t;
+    if (!t.w) {
+        LocalDiscard(seg);
+        GlobalFree(seg);
+        return 0;
+    }
     t.w[0] = (WORD)(count + 1);
     t.handle(count + 1) = seg;
     t.usage(count + 1) = 0;
@@ -81,6 +87,8 @@ void removeEntry(int e)
     WORD count;
     {
         Table t;
+        if (!t.w)
+            return;
         LocalDiscard(t.handle(e));
         GlobalFree(t.handle(e));
         count = t.count();
@@ -177,9 +185,14 @@ bool duplicate(Ref src, Ref* out)
         return false;
     BYTE* s = HEAP_Lock(src);
     BYTE* d = HEAP_Lock(dst);
-    std::memcpy(d, s, size);
+    if (s && d)
+        std::memcpy(d, s, size);
     HEAP_Unlock(dst);
     HEAP_Unlock(src);
+    if (!s || !d) {
+        release(&dst);
+        return false;
+    }
     *out = dst;
     return true;
 }

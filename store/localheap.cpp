@@ -192,6 +192,8 @@ WORD LocalAlloc(HGLOBAL seg, WORD size)
         if (globalNeed > GlobalSize(seg) && !GlobalReAlloc(seg, globalNeed, GMEM_MOVEABLE | GMEM_ZEROINIT))
             return 0;
         p = GlobalLock(seg);
+        if (!p)
+            return 0;
         newEnd = (GlobalSize(seg) - 16) & ~3u;
         wr(p, 0, (WORD)newEnd);
         wr(p, tailStart, (WORD)(newEnd - tailStart));

@@ -253,6 +253,31 @@ ObjRef TREE_ManagerOf(ObjRef box)
     return NULL_REF;
 }
 
+ObjRef TREE_IndexedManagerOf(TREE_ManagerIndex* index, ObjRef box)
+{
+    if (!box)
+        return NULL_REF;
+    auto& known = index->known;
+    std::vector<ObjRef> walked;
+    ObjRef manager = NULL_REF;
+    for (long i = 0; i < kNoDocBound && box; ++i) {
+        auto it = known.find(box);
+        if (it != known.end()) {
+            manager = it->second;
+            break;
+        }
+        walked.push_back(box);
+        if (TREE_IsLastSibling(box)) {
+            manager = sibling(box);
+            break;
+        }
+        box = sibling(box);
+    }
+    for (ObjRef b : walked)
+        known[b] = manager;
+    return manager;
+}
+
 ObjRef TREE_PreviousOf(ObjRef box)
 {
     ObjRef m = TREE_ManagerOf(box);
@@ -482,6 +507,19 @@ int TREE_Insert(ObjRef newBox, ObjRef ref, int how)
     default:
         return 0;
     }
+}
+
+int TREE_InsertChildAfter(ObjRef newBox, ObjRef manager, ObjRef after, bool assistant)
+{
+    if (!newBox || !manager)
+        return 0;
+    setAssistant(newBox, assistant);
+    if (after)
+        linkAfter(after, newBox);
+    else
+        linkFirst(manager, newBox);
+    addCount(manager, assistant, +1);
+    return 1;
 }
 
 int TREE_Remove(ObjRef doc, ObjRef box)

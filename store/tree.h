@@ -5,11 +5,19 @@
 //
 // Every walk is bounded by the document's box or object count, so damaged
 // links end a walk instead of hanging it.
+#include <unordered_map>
 #include <vector>
 #include "store/records.h"
 
 // Navigation; each returns null when there is none.
 ObjRef TREE_ManagerOf(ObjRef box);
+// Managers asked for many times while the tree stays as it is: each child
+// list is walked once, so the managers of all n children of a group cost
+// O(n) together (TREE_ManagerOf walks to the end of the list every time).
+struct TREE_ManagerIndex {
+    std::unordered_map<ObjRef, ObjRef> known;
+};
+ObjRef TREE_IndexedManagerOf(TREE_ManagerIndex* index, ObjRef box);
 // The co-worker just before the box, or its manager when it is the first child.
 ObjRef TREE_PreviousOf(ObjRef box);
 // The co-worker just after the box; null for the last child.
@@ -83,6 +91,12 @@ enum : int {
 // the reference box's manager and it has none (the top box), or for a bad way.
 // Levels and layout are the caller's steps (TREE_SetLevels, relayout upward).
 int TREE_Insert(ObjRef newBox, ObjRef ref, int how);
+
+// Links a box that is not yet in the tree as a child of `manager` right after
+// its child `after` (first in the list when `after` is null), as an assistant
+// or a subordinate. For callers that know the list (assistants before
+// subordinates is theirs to keep): no walk is made. 1, or 0 without a manager.
+int TREE_InsertChildAfter(ObjRef newBox, ObjRef manager, ObjRef after, bool assistant);
 
 // Takes a box out of the tree (its children take its place) and out of the ring.
 // 1 on success; 0 for the top box or a box without a manager. Freeing is the caller's.

@@ -4,6 +4,9 @@
 #   tools/setup.sh test   install what is missing, build, run every test headless
 #   tools/setup.sh test-debug   the same on a Debug build (build-debug/), whose
 #                               record accesses check every reference
+#   tools/setup.sh test-asan    the same with AddressSanitizer, LeakSanitizer and
+#                               UndefinedBehaviorSanitizer (build-asan/), the fuzz
+#                               targets over their corpora included
 set -e
 cd "$(dirname "$0")/.."
 mode="${1:-run}"
@@ -12,28 +15,26 @@ PACKAGES="cmake g++ make qt6-base-dev libgl-dev fonts-liberation2 libgtest-dev l
 libbenchmark-dev desktop-file-utils shared-mime-info xdg-utils poppler-utils libwmf-bin fonts-urw-base35 \
 libxml2-utils"
 
-missing=""
-for p in $PACKAGES; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-    if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
-    $SUDO apt-get update
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends $missing
-fi
+# shellcheck disable=SC2086
+sh tools/packages.sh $PACKAGES
 
 build="build"
 type="RelWithDebInfo"
-if [ "$mode" = test-debug ]; then build="build-debug"; type="Debug"; fi
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE="$type" >/dev/null
+options=""
+case "$mode" in
+    test-debug) build="build-debug"; type="Debug" ;;
+    test-asan) build="build-asan"; options="-DQLN_SANITIZE=ON" ;;
+esac
+# shellcheck disable=SC2086
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE="$type" $options >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 case "$mode" in
     run)
         shift; exec ./build/quillon "$@" ;;
-    test|test-debug)
+    test|test-debug|test-asan)
         cd "$build"
         QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 300 ;;
     *)
-        echo "usage: tools/setup.sh run|test|test-debug" >&2; exit 2 ;;
+        echo "usage: tools/setup.sh run|test|test-debug|test-asan" >&2; exit 2 ;;
 esac

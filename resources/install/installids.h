@@ -44,6 +44,7 @@ enum : int {
     IDS_SCRIPT_PATH = 2413,
     IDS_MENU_FAILED = 2414,
     IDS_CANNOT_CREATE_DIR = 2415,
+    IDS_SCRIPT_NAME = 2416,
     IDS_NO_MEMORY = 3021,
     // Dialog texts
     IDS_COMPUTING = 2500,

@@ -43,6 +43,7 @@ const RES_StringEntry INST_Strings[] = {
     {IDS_SCRIPT_PATH, "The install script names a file outside the install folders: "},
     {IDS_MENU_FAILED, "The application menu could not be updated."},
     {IDS_CANNOT_CREATE_DIR, "Cannot create directory "},
+    {IDS_SCRIPT_NAME, "The install script names a file with a control character in its name: "},
     {IDS_NO_MEMORY, "Not enough memory."},
     {IDS_COMPUTING, "-computing-"},
     {IDS_COPYING_FILE, "Copying File:"},

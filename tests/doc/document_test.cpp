@@ -172,6 +172,25 @@ TEST_F(DocumentTest, ReadablePreferencesAreAdoptedAndDamagedOnesAreNot)
     EXPECT_EQ(FLD_Count(d), 2);
 }
 
+// Preferences that read but in which even a new chart's one box cannot be
+// laid out (a box prototype wider than the chart extent) are not taken.
+TEST_F(DocumentTest, PreferencesInWhichANewChartCannotBeLaidOutAreNotTaken)
+{
+    ASSERT_EQ(CHART_NewChart(mainWnd), 0);
+    ObjRef d = doc();
+    DOC_Set(d, DF_pageWidth, 2000);
+    ObjRef proto = DOC_Ref(d, DF_boxPrototype);
+    OBJ_SetStyleBits(proto, SF_AUTOWIDTH | SF_AUTOHEIGHT, false);
+    OBJ_SetBounds(proto, RECT{0, 0, 32000, 400});
+    ASSERT_EQ(CHF_WritePreferences(d, CHART_PreferencesPath()), 0);
+
+    ASSERT_EQ(CHART_NewChart(mainWnd), 0);
+    d = doc();
+    EXPECT_EQ(DOC_Get(d, DF_pageWidth), 3520);
+    EXPECT_EQ(DOC_Get(d, DF_boxCount), 1);
+    EXPECT_EQ(CHART_RecomputeAll(CHART_ChartWindow()), 0);
+}
+
 TEST_F(DocumentTest, ClosingFreesEveryObjectAndBlock)
 {
     size_t blocks = MEM_LiveBlocks();

@@ -11,8 +11,11 @@
 #include "files/fileread.h"
 #include "files/opensave.h"
 #include "files/safewrite.h"
+#include "layout/updatepass.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "platform/msgbox.h"
+#include "platform/resource.h"
 #include "platform/testscript.h"
 #include "resources/editor.h"
 #include "resources/ids.h"
@@ -146,6 +149,23 @@ TEST_F(OpenSave, OutlineChartSavesBackAtLevelOneAndAsksForANormalNameAtLevelTwo)
     EXPECT_EQ("team.QLN", shown);
     EXPECT_EQ(0, format);   // "Normal"
     EXPECT_EQ(2, DOC_Get(doc(), DF_changeLevel));
+}
+
+// Save writes an outline chart back; a value the outline cannot hold (a
+// double quote) brings a warning and the chart stays changed.
+TEST_F(OpenSave, OutlineThatCannotHoldAValueWarnsAndTheChartStaysChanged)
+{
+    write("team.TXT", OUTLINE);
+    ASSERT_EQ(0, FILE_Open(main, path("team.TXT"), FORMAT_UNKNOWN, false));
+    ASSERT_EQ(0, FLD_SetValue(DOC_Ref(doc(), DF_topBox), 2, "The \"Boss\""));
+    DOC_Set(doc(), DF_changeLevel, 1);
+    TS_AnswerMessage(0, IDOK);
+    EXPECT_EQ(0, FILE_CmdSave(main, IDM_SAVE));
+    EXPECT_EQ(0, dialogs(FDLG_SAVEAS));
+    EXPECT_EQ(1, DOC_Get(doc(), DF_changeLevel));
+    EXPECT_EQ(path("team.TXT"), CHART_FileName());
+    ASSERT_FALSE(TS_Journal().empty());
+    EXPECT_EQ((UINT)MSG_WARNING, TS_Journal().back().style & MSG_WARNING);
 }
 
 // Choosing ASCII Outline for a name typed as "quote.txt" saves "quote.txt".
@@ -523,3 +543,51 @@ TEST(DirList, PatternsMatchWithoutRegardToCase)
     EXPECT_FALSE(DIR_IsValidFileName("folder/"));
     EXPECT_TRUE(DIR_IsValidFileName("folder/x"));
 }
+
+// Inputs that once made saving or opening misbehave (tests/fuzz/regressions).
+namespace {
+
+std::string regression(const std::string& target, const std::string& name)
+{
+    return std::string(QLN_SOURCE_DIR) + "/tests/fuzz/regressions/" + target + "/" + name;
+}
+
+} // namespace
+
+// A value holding a double quote and a line break: saved as an outline, the
+// line break becomes a blank, so reading it back gives no extra box; the
+// chart stays changed under its old name, with one warning.
+TEST_F(OpenSave, QuotesAndLineBreaksWarnAndLeaveTheChartChanged)
+{
+    const std::string source = regression("chart", "outline_export_unescaped_value.qln");
+    ASSERT_EQ(0, CHART_OpenChart(main, source, FORMAT_NORMAL));
+    const long boxes = DOC_Get(CHART_Current(), DF_boxCount);
+    DOC_Set(CHART_Current(), DF_changeLevel, 1);
+    TS_AnswerMessage(0, IDOK);
+    const std::string out = path("org.txt");
+    ASSERT_EQ(0, FILE_SaveTo(main, out, FORMAT_OUTLINE));
+    ASSERT_FALSE(TS_Journal().empty());
+    const std::string warning = TS_Journal().back().text;
+    EXPECT_EQ(0u, warning.find(RES_String(IDS_WARNING_PREFIX))) << warning;
+    EXPECT_NE(std::string::npos, warning.find(RES_String(IDS_WARN_OUTLINE_LINEBREAKS))) << warning;
+    EXPECT_NE(std::string::npos, warning.find(RES_String(IDS_WARN_OUTLINE_QUOTES))) << warning;
+    EXPECT_EQ(1, DOC_Get(CHART_Current(), DF_changeLevel));
+    EXPECT_EQ(source, CHART_FileName());
+
+    ASSERT_EQ(0, CHART_OpenChart(main, out, FORMAT_OUTLINE));
+    EXPECT_EQ(boxes, DOC_Get(CHART_Current(), DF_boxCount));
+}
+
+// 4,000 co-workers under one manager: read whole, then refused by the layout
+// as wider than the chart extent.
+TEST_F(OpenSave, FourThousandCoworkersImportAndAreRefusedAsTooWide)
+{
+    const std::string source = regression("outline", "slow_outline_4000_siblings.txt");
+    HWND chart = 0;
+    ASSERT_EQ(0, CHART_CreateChartWindow(main, "", &chart));
+    OUTL_ImportResult r = OUTL_ImportChart(chart, source);
+    EXPECT_EQ(OUTL_IMPORTED, r.status);
+    EXPECT_EQ(4002, DOC_Get(CHART_Current(), DF_boxCount));
+    EXPECT_EQ(IDS_ERR_CHARTSIZE, LAY_AutomaticRedraw(CHART_Current()));
+}
+

@@ -156,6 +156,48 @@ TEST_F(Outline, ManagerColumnAndProgress)
     EXPECT_EQ(seen, (std::vector<long>{102, 202}));
 }
 
+// A line break in a value (or in the manager's name) would end the record:
+// it is written as a blank and reported; a double quote is written as it
+// stands and reported. A clean chart reports neither.
+TEST_F(Outline, LineBreaksAreWrittenAsBlanksAndQuotesReported)
+{
+    tc.close();
+    ASSERT_TRUE(tc.open(TC_FILE_CHART));
+    doc = tc.doc;
+    ObjRef top = tc.top({"Ann\r\nLee", "Head"});
+    tc.sub(top, {"Bo", "Says \"hi\""});
+    std::string out = dir + "/lossy.txt";
+    OUTL_WriteReport report;
+    ASSERT_EQ(OUTL_Write(doc, out.c_str(), true, true, nullptr, &report), 0);
+    EXPECT_TRUE(report.lineBreaks);
+    EXPECT_TRUE(report.quotes);
+    EXPECT_EQ(ReadFile(out), "\"Name\",\"Title\",\"Manager Name\"\r\n"
+                             "\"Ann  Lee\",\"Head\",\"-top-\"\r\n"
+                             "\t\"Bo\",\"Says \"hi\"\",\"Ann  Lee\"\r\n");
+
+    FLD_SetValue(top, 1, "Ann Lee");
+    FLD_SetValue(TREE_LastChild(top), 2, "Says hi");
+    ASSERT_EQ(OUTL_Write(doc, out.c_str(), false, true, nullptr, &report), 0);
+    EXPECT_FALSE(report.lineBreaks);
+    EXPECT_FALSE(report.quotes);
+}
+
+// A heading name is taken as the chart keeps it, up to a NUL byte: one
+// that then names a field already there maps to it instead of adding a
+// second field of the same name; a name twice in the heading adds one field.
+TEST_F(Outline, HeadingNamesAreComparedAsTheChartKeepsThem)
+{
+    const char text[] = "\"Na\0x\",\"Name\0me\",\"Extra\",\"Extra\"\r\n\"Ann\",\"A\",\"1\",\"2\"\r\n";
+    ASSERT_EQ(Import(std::string(text, sizeof text - 1)).status, OUTL_IMPORTED);
+    ASSERT_EQ(FLD_Count(doc), 4);
+    EXPECT_EQ(FLD_Name(doc, 1), "Name");
+    EXPECT_EQ(FLD_Name(doc, 3), "Na");
+    EXPECT_EQ(FLD_Name(doc, 4), "Extra");
+    EXPECT_EQ(FLD_Value(Top(), 1), "A");
+    EXPECT_EQ(FLD_Value(Top(), 3), "Ann");
+    EXPECT_EQ(FLD_Value(Top(), 4), "2");
+}
+
 TEST_F(Outline, NewChartWritesHeadingAndOneLine)
 {
     std::string out = dir + "/new.txt";

@@ -2,8 +2,10 @@
 // its reason, palettes, device bitmaps, and finding a picture named by a DOS path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <sys/stat.h>
 
 #include "files/picture.h"
@@ -152,8 +154,11 @@ TEST_P(PictureDamage, IsRefusedWithItsReason)
     s.height = 4;
     std::vector<BYTE> file = makeBmp(s);
     GetParam().harm(file);
+    // In a block of exactly its size: a read past its end shows in the sanitizer build.
+    std::unique_ptr<BYTE[]> exact(new BYTE[std::max<size_t>(file.size(), 1)]);
+    std::copy(file.begin(), file.end(), exact.get());
     PIC_Picture pic;
-    EXPECT_EQ(GetParam().reason, PIC_Parse(file.data(), file.size(), &pic));
+    EXPECT_EQ(GetParam().reason, PIC_Parse(exact.get(), file.size(), &pic));
     EXPECT_TRUE(pic.block.empty());
 }
 

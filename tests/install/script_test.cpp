@@ -149,6 +149,9 @@ TEST_F(ScriptTest, PathsLeavingTheirFoldersAreRefused)
         {"[FILES]\nD\n a..b\n", 0, ""},
         {"[HEADER]\nPrivateIniFileName = x\\..\\..\\evil.ini\n", IDS_SCRIPT_PATH, "x\\..\\..\\evil.ini"},
         {"[HEADER]\nPrivateIniFileName = conf\\q.ini\n", 0, ""},
+        {"[FILES]\nD\n a\x01" "b\n", IDS_SCRIPT_NAME, "a?b"},
+        {"[FILES]\nD\n a b\x7F\n", IDS_SCRIPT_NAME, "b?"},
+        {"[HEADER]\nReadMeFile = READ\x1BME\n", IDS_SCRIPT_NAME, "READ?ME"},
     };
     for (const Case& c : cases) {
         std::string bad;

@@ -325,3 +325,48 @@ TEST_P(EveryStyleTest, JoinsEveryChild)
 INSTANTIATE_TEST_SUITE_P(Styles, EveryStyleTest, ::testing::Range((int)ARR_HORIZONTAL, (int)ARR_FRAMEDLIST + 1));
 
 } // namespace
+
+// A damaged chain (a stem line linked as the next bar, a bar naming itself,
+// another manager's bar) is cut there: only the manager's own bars go, and
+// the lines that named a deleted bar forget it.
+TEST_F(ConnectorsTest, DeletingABarChainFreesOnlyTheManagersOwnBars)
+{
+    ObjRef m = fx.top(800, 400);
+    ObjRef a = fx.sub(m, 400, 200), b = fx.sub(m, 400, 200);
+    ObjRef other = fx.sub(a, 400, 200);
+    fx.sub(other, 400, 200);
+    ASSERT_EQ(pass(), 0);
+    ObjRef own = bar(branch(m));
+    ASSERT_NE(own, NULL_REF);
+    ObjRef foreign = bar(branch(other));
+    ASSERT_NE(foreign, NULL_REF);
+    ASSERT_EQ(OBJ_Ref(stem(a), OF_startAttach), own);
+    ASSERT_EQ(OBJ_Ref(branch(m), OF_endAttach), own);
+
+    struct Case {
+        const char* what;
+        ObjRef next;  // null: the bar itself
+    } cases[] = {{"stem line", stem(b)}, {"itself", NULL_REF}, {"another manager's bar", foreign},
+                 {"branch line", branch(a)}};
+    for (const Case& c : cases) {
+        ObjRef first = bar(branch(m));
+        if (!first) {
+            ASSERT_EQ(0, LAY_RebuildConnectors(fx.doc, m)) << c.what;
+            first = bar(branch(m));
+        }
+        OBJ_SetRef(first, OF_barLine, c.next ? c.next : first);
+        long objects = DOC_Get(fx.doc, DF_objectCount);
+        LAY_DeleteBarChain(fx.doc, branch(m));
+        EXPECT_EQ(objects - 1, DOC_Get(fx.doc, DF_objectCount)) << c.what;
+        EXPECT_EQ(NULL_REF, bar(branch(m))) << c.what;
+        EXPECT_EQ(NULL_REF, OBJ_Ref(stem(a), OF_startAttach)) << c.what;
+        EXPECT_EQ(NULL_REF, OBJ_Ref(branch(m), OF_endAttach)) << c.what;
+        EXPECT_EQ(KIND_STEMLINE, OBJ_Kind(stem(b))) << c.what;
+        EXPECT_EQ(KIND_BRANCHLINE, OBJ_Kind(branch(a))) << c.what;
+        EXPECT_EQ(KIND_BARLINE, OBJ_Kind(foreign)) << c.what;
+        EXPECT_EQ(bar(branch(other)), foreign) << c.what;
+    }
+    ASSERT_EQ(0, LAY_RebuildConnectors(fx.doc, m));
+    EXPECT_EQ(barCount(m), 1);
+    EXPECT_EQ(OBJ_Ref(stem(a), OF_startAttach), bar(branch(m)));
+}

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -178,6 +179,23 @@ TEST(FontMetrics, AWidthStretchesTheAdvances)
     PLT_FontMetrics(lf, &tm);
     EXPECT_EQ(tm.tmAveCharWidth, 2 * x);
     EXPECT_EQ(tm.tmHeight, 100);
+}
+
+// In a fresh process the first font, deleted at once: deleting first makes
+// the system font, which adds a slot and may move the others, so the slot
+// being deleted must not be held across it (the sanitizer build catches the
+// write into the moved slots).
+TEST(FontObjectsDeathTest, TheFirstFontOfAFreshProcessDeletesCleanly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            LOGFONT lf = Font("Helv", 80);
+            HFONT f = CreateFontIndirect(&lf);
+            bool ok = f && PLT_DeleteFont(f) && !PLT_IsFont(f);
+            std::_Exit(ok ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(FontObjects, CreateSelectAndDelete)

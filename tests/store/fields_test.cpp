@@ -193,6 +193,25 @@ TEST_F(FieldsTest, ValuesAreCutToTheBuffer)
     EXPECT_EQ(FLD_ResetLayout(doc, label, 2), FLD_ERR_ARGUMENT);
 }
 
+// Every value in one pass, read in place: the same as one by one, with a
+// block that ends inside a value holding only its complete values.
+TEST_F(FieldsTest, AllValuesInOnePassMatchTheValuesOneByOne)
+{
+    ASSERT_EQ(FLD_SetValue(boxes[0], 1, "Ann"), 0);
+    ASSERT_EQ(FLD_SetValue(boxes[0], 2, std::string(300, 't').c_str()), 0);
+    std::vector<std::string> all = FLD_Values(boxes[0]);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0], FLD_Value(boxes[0], 1));
+    EXPECT_EQ(all[1], FLD_Value(boxes[0], 2));
+    EXPECT_EQ(FLD_ValueCount(boxes[0]), 2);
+    // A length that stops short of the last terminator.
+    OBJ_Set(boxes[0], OF_textLength, 6);
+    EXPECT_EQ(FLD_Values(boxes[0]), std::vector<std::string>{"Ann"});
+    EXPECT_EQ(FLD_ValueCount(boxes[0]), 1);
+    EXPECT_EQ(FLD_Value(boxes[0], 2), "");
+    EXPECT_TRUE(FLD_Values(fx.record(KIND_LABEL, 9)).empty());
+}
+
 // Memory running out at every point of an operation leaves the chart as it was.
 template <typename Snap, typename Op>
 void expectAtomic(Snap snap, Op op)

@@ -69,6 +69,32 @@ TEST_F(TreeTest, TopBoxAlone)
     EXPECT_EQ(TREE_Remove(fx.doc, t), 0);
 }
 
+// The indexed lookup answers what TREE_ManagerOf answers, for every box
+// of a tree; children linked after a known child keep the list's order.
+TEST_F(TreeTest, IndexedManagersAndChildrenLinkedAfterAKnownChild)
+{
+    ObjRef t = top();
+    std::vector<ObjRef> boxes{t};
+    ObjRef firstSub = box();
+    ASSERT_EQ(TREE_InsertChildAfter(firstSub, t, NULL_REF, false), 1);
+    ObjRef asst = box();
+    ASSERT_EQ(TREE_InsertChildAfter(asst, t, NULL_REF, true), 1);
+    ObjRef secondSub = box();
+    ASSERT_EQ(TREE_InsertChildAfter(secondSub, t, firstSub, false), 1);
+    EXPECT_EQ(TC_Children(t, CHILD_ALL), (std::vector<ObjRef>{asst, firstSub, secondSub}));
+    EXPECT_EQ(count(t, OF_subordinateCount), 2);
+    EXPECT_EQ(count(t, OF_assistantCount), 1);
+    EXPECT_TRUE(TREE_IsAssistant(asst));
+    EXPECT_EQ(TREE_InsertChildAfter(box(), NULL_REF, NULL_REF, false), 0);
+    for (ObjRef m : {firstSub, secondSub, asst})
+        for (int i = 0; i < 3; ++i)
+            insert(m, i == 1 ? INSERT_ASSISTANT : INSERT_SUBORDINATE);
+    TREE_ManagerIndex index;
+    for (ObjRef b : walk(t, WALK_POST))
+        EXPECT_EQ(TREE_IndexedManagerOf(&index, b), TREE_ManagerOf(b));
+    EXPECT_EQ(TREE_IndexedManagerOf(&index, NULL_REF), NULL_REF);
+}
+
 class GroupTest : public TreeTest {
 protected:
     Group g;

@@ -37,6 +37,7 @@ int main(int argc, char** argv)
     PLT_InitApplication(&argc, argv);
     TS_SetScripted(true);
     int rc = RUN_ALL_TESTS();
+    PLT_EndApplication();
     std::filesystem::remove_all(home);
     return rc;
 }

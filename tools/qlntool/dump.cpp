@@ -36,9 +36,9 @@ std::string boxLine(ObjRef doc, ObjRef box)
                            idOf(box), OBJ_Get(box, OF_level), idOf(manager), TREE_IsAssistant(box) ? 1 : 0,
                            (long)(OBJ_Style(box) & SF_ARRANGEMENT), rel.x, rel.y, rect(OBJ_Bounds(box)).c_str(),
                            OBJ_Get(box, OF_branchLeft), OBJ_Get(box, OF_branchRight), OBJ_Get(box, OF_branchBottom));
-    int n = FLD_ValueCount(box);
-    for (int i = 1; i <= n; ++i)
-        s += (i > 1 ? "," : "") + QLT_Quote(FLD_Value(box, i));
+    std::vector<std::string> values = FLD_Values(box);
+    for (size_t i = 0; i < values.size(); ++i)
+        s += (i > 0 ? "," : "") + QLT_Quote(values[i]);
     return s;
 }
 
@@ -86,9 +86,10 @@ std::string labelLine(ObjRef label)
     BlockRef t = OBJ_Block(label, OF_textRef);
     long n = OBJ_Get(label, OF_textLength);
     if (t && n > 0) {
-        const char* p = (const char*)HEAP_Lock(t);
-        text.assign(p, strnlen(p, (size_t)std::min<long>(n, HEAP_Size(t))));
-        HEAP_Unlock(t);
+        if (const char* p = (const char*)HEAP_Lock(t)) {
+            text.assign(p, strnlen(p, (size_t)std::min<long>(n, HEAP_Size(t))));
+            HEAP_Unlock(t);
+        }
     }
     return format("label id=%u bounds=%s text=", idOf(label), rect(OBJ_Bounds(label)).c_str()) + QLT_Quote(text);
 }

@@ -121,5 +121,6 @@ int main(int argc, char** argv)
     else
         rc = usage();
     std::fflush(stdout);
+    PLT_EndApplication();
     return rc;
 }

@@ -117,6 +117,11 @@ int QLT_WriteChart(const std::string& path, std::string* text)
                                                         : FORMAT_UNKNOWN;
     if (format == FORMAT_UNKNOWN)
         return fail(IDS_ERR_FILENAME, text);
-    int err = FILE_WriteDocument(doc, path, format);
-    return err ? fail(err, text) : 0;
+    OUTL_WriteReport report;
+    int err = FILE_WriteDocument(doc, path, format, &report);
+    if (err)
+        return fail(err, text);
+    for (int number : FILE_OutlineWarnings(report))
+        std::fprintf(stderr, "%s%s\n", RES_String(IDS_WARNING_PREFIX).c_str(), QLT_MessageText(number).c_str());
+    return 0;
 }

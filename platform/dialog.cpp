@@ -391,6 +391,37 @@ BOOL EndDialog(HWND dlg, int result)
     return TRUE;
 }
 
+namespace {
+
+// The control whose text marks the key with "&": a button is pressed, a label passes the focus
+// to the next control that takes it, any other control takes the focus. False when none has it.
+bool pressMnemonic(HWND dlg, char typed)
+{
+    char key = (char)std::toupper((unsigned char)typed);
+    PLT_WindowRec* r = PLT_Window(dlg);
+    std::vector<HWND> kids = r ? r->children : std::vector<HWND>{};
+    for (size_t i = 0; i < kids.size(); ++i) {
+        if (mnemonicOf(GetWindowText(kids[i])) != key || !usable(kids[i]))
+            continue;
+        if (GetClassName(kids[i]) == "STATIC") {
+            for (size_t j = i + 1; j < kids.size(); ++j)
+                if (usable(kids[j]) && GetClassName(kids[j]) != "STATIC") {
+                    SetFocus(kids[j]);
+                    break;
+                }
+        } else if (GetClassName(kids[i]) == "BUTTON") {
+            SetFocus(kids[i]);
+            PLT_ControlClick(kids[i]);
+        } else {
+            SetFocus(kids[i]);
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 BOOL IsDialogMessage(HWND dlg, MSG* msg)
 {
     if (!msg || !stateOf(dlg) || !isChildOf(dlg, msg->hwnd))
@@ -424,29 +455,14 @@ BOOL IsDialogMessage(HWND dlg, MSG* msg)
         }
     }
     if (msg->message == WM_SYSCHAR) {
-        char key = (char)std::toupper((int)msg->wParam);
-        PLT_WindowRec* r = PLT_Window(dlg);
-        std::vector<HWND> kids = r ? r->children : std::vector<HWND>{};
-        for (size_t i = 0; i < kids.size(); ++i) {
-            if (mnemonicOf(GetWindowText(kids[i])) != key || !usable(kids[i]))
-                continue;
-            if (GetClassName(kids[i]) == "STATIC") {
-                for (size_t j = i + 1; j < kids.size(); ++j)
-                    if (usable(kids[j]) && GetClassName(kids[j]) != "STATIC") {
-                        SetFocus(kids[j]);
-                        break;
-                    }
-            } else if (GetClassName(kids[i]) == "BUTTON") {
-                SetFocus(kids[i]);
-                PLT_ControlClick(kids[i]);
-            } else {
-                SetFocus(kids[i]);
-            }
-            return TRUE;
-        }
-        MessageBeep(0);
+        if (!pressMnemonic(dlg, (char)msg->wParam))
+            MessageBeep(0);
         return TRUE;
     }
+    // On a button, which takes no typing, a plain letter is a mnemonic too ("N" for "&No").
+    if (msg->message == WM_CHAR && isChildOf(dlg, focus) && GetClassName(focus) == "BUTTON" &&
+        pressMnemonic(dlg, (char)msg->wParam))
+        return TRUE;
     TranslateMessage(msg);
     DispatchMessage(msg);
     return TRUE;

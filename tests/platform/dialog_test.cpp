@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/dialog.h"
+#include "platform/dialogrun.h"
 #include "platform/msgbox.h"
 #include "platform/paint.h"
 #include "platform/resource.h"
@@ -193,6 +194,58 @@ TEST_F(DialogTest, DialogKeysMoveFocusAndPressButtons)
     EXPECT_TRUE(answer.countOk == false && answer.name == "Chart");
     TD_Pump();
     EXPECT_FALSE(IsWindow(dlg));
+}
+
+int boxPressed = 0;
+
+// The message box's own procedure, noting the button pressed.
+BOOL notingBoxProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_COMMAND)
+        boxPressed = (int)wp;
+    return PLT_MessageBoxProc(dlg, msg, wp, lp);
+}
+
+// A plain letter is a mnemonic while a button has the focus ("N" answers "&No" in a message box);
+// typed into an edit line it is typing.
+TEST_F(DialogTest, APlainLetterOnAButtonIsAMnemonic)
+{
+    constexpr int BoxTemplate = 7901;
+    DLG_Template box = PLT_MessageBoxTemplate("Save changes?", "Sample", MB_YESNOCANCEL);
+    box.id = BoxTemplate;
+    ASSERT_TRUE(DLG_RegisterTemplate(box));
+    boxPressed = 0;
+    HWND dlg = CreateDialog(1, BoxTemplate, 0, notingBoxProc);
+    ASSERT_NE(dlg, 0);
+    ShowWindow(dlg, SW_SHOW);   // as a running box is
+    ASSERT_EQ(GetFocus(), GetDlgItem(dlg, IDYES));
+    auto feed = [&] {
+        MSG m;
+        while (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
+            if (!IsDialogMessage(dlg, &m)) {
+                TranslateMessage(&m);
+                DispatchMessage(&m);
+            }
+    };
+    TD_Key('N', 0, GetDlgItem(dlg, IDYES));
+    feed();
+    EXPECT_EQ(boxPressed, IDNO);
+    EXPECT_FALSE(IsWindow(dlg));   // the box ended
+    if (IsWindow(dlg))
+        DestroyWindow(dlg);
+
+    HWND sample = CreateDialog(1, TemplateName, 0, sampleProc);
+    ASSERT_EQ(GetFocus(), GetDlgItem(sample, IdName));
+    TD_Key('B', 0, GetDlgItem(sample, IdName));   // "&Bold" is not pressed from the edit line
+    MSG m;
+    while (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
+        if (!IsDialogMessage(sample, &m)) {
+            TranslateMessage(&m);
+            DispatchMessage(&m);
+        }
+    EXPECT_EQ(IsDlgButtonChecked(sample, IdBold), 0u);
+    EXPECT_EQ(GetFocus(), GetDlgItem(sample, IdName));
+    DestroyWindow(sample);
 }
 
 // A real modal loop (not scripted): paints and timers of other windows go on.

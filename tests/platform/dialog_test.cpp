@@ -210,7 +210,7 @@ BOOL notingBoxProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 // typed into an edit line it is typing.
 TEST_F(DialogTest, APlainLetterOnAButtonIsAMnemonic)
 {
-    constexpr int BoxTemplate = 7901;
+    constexpr int BoxTemplate = 7991;   // a test's own template number
     DLG_Template box = PLT_MessageBoxTemplate("Save changes?", "Sample", MB_YESNOCANCEL);
     box.id = BoxTemplate;
     ASSERT_TRUE(DLG_RegisterTemplate(box));

@@ -160,7 +160,7 @@ BOOL notingBoxProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 // would drop it.
 TEST_F(QtInputTest, ALetterOnADialogButtonReachesTheDialog)
 {
-    constexpr int BoxTemplate = 7902;
+    constexpr int BoxTemplate = 7992;   // a test's own template number
     DLG_Template box = PLT_MessageBoxTemplate("Save changes?", "Sample", MB_YESNOCANCEL);
     box.id = BoxTemplate;
     ASSERT_TRUE(DLG_RegisterTemplate(box));

@@ -50,6 +50,15 @@ DialogState* stateOf(HWND w)
     return it == dialogs().end() ? nullptr : &it->second;
 }
 
+// The dialog moves the focus to a control; an edit line's whole text is selected then, so that
+// typing replaces it.
+void focusControl(HWND ctl)
+{
+    SetFocus(ctl);
+    if (GetFocus() == ctl && GetClassName(ctl) == "EDIT" && !(GetWindowStyle(ctl) & ES_MULTILINE))
+        SendMessage(ctl, EM_SETSEL, 0, MAKELONG(0, (WORD)-1));
+}
+
 LRESULT dialogWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
     DialogState* s = stateOf(w);
@@ -86,7 +95,7 @@ LRESULT dialogWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     case WM_NEXTDLGCTL: {
         HWND next = LOWORD((DWORD)lp) ? (HWND)wp : GetNextDlgTabItem(w, GetFocus(), wp != 0);
         if (next)
-            SetFocus(next);
+            focusControl(next);
         return 0;
     }
     default: return DefWindowProc(w, msg, wp, lp);
@@ -207,7 +216,7 @@ HWND buildDialog(const DLG_Template& t, HWND owner, DLGPROC proc, LPARAM initPar
         SetActiveWindow(dlg);
     }
     if (SendMessage(dlg, WM_INITDIALOG, first, initParam) && first && IsWindow(first))
-        SetFocus(first);
+        focusControl(first);
     return IsWindow(dlg) ? dlg : 0;
 }
 
@@ -406,14 +415,14 @@ bool pressMnemonic(HWND dlg, char typed)
         if (GetClassName(kids[i]) == "STATIC") {
             for (size_t j = i + 1; j < kids.size(); ++j)
                 if (usable(kids[j]) && GetClassName(kids[j]) != "STATIC") {
-                    SetFocus(kids[j]);
+                    focusControl(kids[j]);
                     break;
                 }
         } else if (GetClassName(kids[i]) == "BUTTON") {
             SetFocus(kids[i]);
             PLT_ControlClick(kids[i]);
         } else {
-            SetFocus(kids[i]);
+            focusControl(kids[i]);
         }
         return true;
     }
@@ -435,7 +444,7 @@ BOOL IsDialogMessage(HWND dlg, MSG* msg)
                 break;
             HWND next = GetNextDlgTabItem(dlg, isChildOf(dlg, focus) ? focus : 0, (GetKeyState(VK_SHIFT) & 0x8000) != 0);
             if (next)
-                SetFocus(next);
+                focusControl(next);
             return TRUE;
         }
         case VK_RETURN: {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include <string>
 
 #include "platform/dialog.h"
 #include "platform/dialogrun.h"
 #include "platform/msgbox.h"
 #include "platform/paint.h"
+#include "platform/qtwindow.h"
 #include "platform/resource.h"
 #include "platform/timer.h"
 #include "tests/platform/scriptguard.h"
@@ -194,6 +197,37 @@ TEST_F(DialogTest, DialogKeysMoveFocusAndPressButtons)
     EXPECT_TRUE(answer.countOk == false && answer.name == "Chart");
     TD_Pump();
     EXPECT_FALSE(IsWindow(dlg));
+}
+
+// An edit line the dialog gives the focus to, at opening, by Tab or by its label's mnemonic,
+// has its whole text selected, so that typing replaces it ("2" over "1" is "2", not "12").
+TEST_F(DialogTest, AnEditLineGivenTheFocusHasItsTextSelected)
+{
+    HWND dlg = CreateDialog(1, TemplateName, 0, sampleProc);
+    ASSERT_NE(dlg, 0);
+    HWND name = GetDlgItem(dlg, IdName), count = GetDlgItem(dlg, IdCount);
+    ASSERT_EQ(GetFocus(), name);
+    EXPECT_EQ(SendMessage(name, EM_GETSEL, 0, 0), MAKELONG(0, 5));   // "Chart"
+    auto* shown = qobject_cast<QLineEdit*>(PLT_ClientWidget(name));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->selectedText(), QString("Chart"));
+    SetDlgItemText(dlg, IdCount, "12");
+    auto feed = [&] {
+        MSG m;
+        while (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
+            if (!IsDialogMessage(dlg, &m)) {
+                TranslateMessage(&m);
+                DispatchMessage(&m);
+            }
+    };
+    TD_Key(VK_TAB);
+    feed();
+    ASSERT_EQ(GetFocus(), count);
+    EXPECT_EQ(SendMessage(count, EM_GETSEL, 0, 0), MAKELONG(0, 2));
+    SendMessage(dlg, WM_NEXTDLGCTL, (WPARAM)name, MAKELONG(1, 0));
+    EXPECT_EQ(GetFocus(), name);
+    EXPECT_EQ(SendMessage(name, EM_GETSEL, 0, 0), MAKELONG(0, 5));
+    DestroyWindow(dlg);
 }
 
 int boxPressed = 0;

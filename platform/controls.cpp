@@ -571,7 +571,21 @@ LRESULT listMessage(PLT_WindowRec& r, PLT_ControlData& d, UINT msg, WPARAM wp, L
     case CB_LIMITTEXT: d.limit = (int)wp; return 1;
     case CB_SHOWDROPDOWN: return 1;
     case CB_GETEDITSEL: return MAKELONG((WORD)d.selStart, (WORD)d.selEnd);
-    case CB_SETEDITSEL: return 1;
+    case CB_SETEDITSEL: {
+        int len = (int)r.text.size();
+        int a = (short)LOWORD((DWORD)lp), b = (short)HIWORD((DWORD)lp);
+        if (a < 0)
+            a = b = len;
+        if (b < 0 || b > len)
+            b = len;
+        a = std::clamp(a, 0, len);
+        d.selStart = std::min(a, b);
+        d.selEnd = std::max(a, b);
+        if (r.qt)
+            if (auto* c = qobject_cast<QComboBox*>(r.qt->control); c && c->lineEdit())
+                c->lineEdit()->setSelection(d.selStart, d.selEnd - d.selStart);
+        return 1;
+    }
     default: break;
     }
     switch (msg) {

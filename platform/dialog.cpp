@@ -55,8 +55,14 @@ DialogState* stateOf(HWND w)
 void focusControl(HWND ctl)
 {
     SetFocus(ctl);
-    if (GetFocus() == ctl && GetClassName(ctl) == "EDIT" && !(GetWindowStyle(ctl) & ES_MULTILINE))
+    if (GetFocus() != ctl)
+        return;
+    std::string kind = GetClassName(ctl);
+    DWORD style = GetWindowStyle(ctl);
+    if (kind == "EDIT" && !(style & ES_MULTILINE))
         SendMessage(ctl, EM_SETSEL, 0, MAKELONG(0, (WORD)-1));
+    else if (kind == "COMBOBOX" && ((style & 0x03) == CBS_DROPDOWN || (style & 0x03) == CBS_SIMPLE))
+        SendMessage(ctl, CB_SETEDITSEL, 0, MAKELONG(0, (WORD)-1));
 }
 
 LRESULT dialogWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
 
 #include <string>
@@ -228,6 +229,29 @@ TEST_F(DialogTest, AnEditLineGivenTheFocusHasItsTextSelected)
     EXPECT_EQ(GetFocus(), name);
     EXPECT_EQ(SendMessage(name, EM_GETSEL, 0, 0), MAKELONG(0, 5));
     DestroyWindow(dlg);
+
+    // The edit line of a drop-down combo box (the Text dialog's size "8" took "10" as "810").
+    constexpr int ComboTemplate = 7993;   // a test's own template number
+    DLG_Template t;
+    t.id = ComboTemplate;
+    t.caption = "Sizes";
+    t.cx = 120;
+    t.cy = 60;
+    t.controls = {{"BUTTON", IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 40, 40, 14},
+                  {"COMBOBOX", IdCount, "", CBS_DROPDOWN | WS_TABSTOP, 10, 10, 60, 60}};
+    ASSERT_TRUE(DLG_RegisterTemplate(t));
+    HWND sizes = CreateDialog(1, ComboTemplate, 0, sampleProc);
+    ASSERT_NE(sizes, 0);
+    HWND combo = GetDlgItem(sizes, IdCount);
+    SendMessageText(combo, CB_ADDSTRING, 0, "8");
+    SendMessage(combo, CB_SETCURSEL, 0, 0);
+    SendMessage(sizes, WM_NEXTDLGCTL, (WPARAM)combo, MAKELONG(1, 0));
+    ASSERT_EQ(GetFocus(), combo);
+    EXPECT_EQ(SendMessage(combo, CB_GETEDITSEL, 0, 0), MAKELONG(0, 1));
+    auto* box = qobject_cast<QComboBox*>(PLT_ClientWidget(combo));
+    ASSERT_TRUE(box && box->lineEdit());
+    EXPECT_EQ(box->lineEdit()->selectedText(), QString("8"));
+    DestroyWindow(sizes);
 }
 
 int boxPressed = 0;

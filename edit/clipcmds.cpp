@@ -9,6 +9,7 @@
 #include "doc/viewmode.h"
 #include "edit/deletesel.h"
 #include "files/boxformat.h"
+#include "files/cliptext.h"
 #include "files/clipstream.h"
 #include "layout/pagegrid.h"
 #include "layout/updatepass.h"
@@ -36,7 +37,7 @@ constexpr long kPasteInset = 160;          // from the visible area's corner
 
 UINT g_objectsFormat = 0;
 UINT g_boxFormat = 0;
-EDIT_ClipHooks g_hooks;
+CLIPCMD_Hooks g_hooks;
 
 void sorry(HWND owner, int id) { MSG_Box(owner, id, nullptr, MSG_SORRY); }
 
@@ -143,21 +144,21 @@ void selectedBoxes(HWND chart, std::vector<ObjRef>* out)
 
 } // namespace
 
-void EDIT_SetClipHooks(const EDIT_ClipHooks& hooks) { g_hooks = hooks; }
-const EDIT_ClipHooks& EDIT_GetClipHooks() { return g_hooks; }
+void CLIPCMD_SetHooks(const CLIPCMD_Hooks& hooks) { g_hooks = hooks; }
+const CLIPCMD_Hooks& CLIPCMD_GetHooks() { return g_hooks; }
 
-void EDIT_RegisterClipboardFormats()
+void CLIPCMD_RegisterClipboardFormats()
 {
     g_objectsFormat = RegisterClipboardFormat(RES_String(IDS_CF_OBJECTS));
     g_boxFormat = RegisterClipboardFormat(RES_String(IDS_CF_BOXFORMAT));
-    PLT_SetClipboardFormatType(g_objectsFormat, EDIT_OBJECTS_TYPE);
-    PLT_SetClipboardFormatType(g_boxFormat, EDIT_BOXFORMAT_TYPE);
+    PLT_SetClipboardFormatType(g_objectsFormat, CLIPCMD_OBJECTS_TYPE);
+    PLT_SetClipboardFormatType(g_boxFormat, CLIPCMD_BOXFORMAT_TYPE);
 }
 
-UINT EDIT_ObjectsFormat() { return g_objectsFormat; }
-UINT EDIT_BoxFormatFormat() { return g_boxFormat; }
+UINT CLIPCMD_ObjectsFormat() { return g_objectsFormat; }
+UINT CLIPCMD_BoxFormatFormat() { return g_boxFormat; }
 
-void EDIT_Undo(HWND mainWnd)
+void CLIPCMD_Undo(HWND mainWnd)
 {
     HWND chart = CHART_ChartWindow();
     ObjRef doc = DOC_OfChart(chart);
@@ -167,7 +168,7 @@ void EDIT_Undo(HWND mainWnd)
     refreshMenus(mainWnd);
 }
 
-void EDIT_CutCopy(HWND mainWnd, int command)
+void CLIPCMD_CutCopy(HWND mainWnd, int command)
 {
     HWND chart = CHART_ChartWindow();
     ObjRef doc = DOC_OfChart(chart);
@@ -183,16 +184,19 @@ void EDIT_CutCopy(HWND mainWnd, int command)
         sorry(mainWnd, IDS_ERR_OPENCLIPBOARD);
         return;
     }
-    HGLOBAL item = 0, picture = 0, svg = 0, metafile = 0;
+    HGLOBAL item = 0, picture = 0, svg = 0, metafile = 0, text = 0;
     int err = CLIP_SerializeSelection(chart, &item, CLIP_MODE_CLIPBOARD, 0);
     if (!err && !(picture = selectionPicture(doc, itemBounds(item))))
+        err = IDS_ERR_MEMORY;
+    std::string plain = err ? std::string() : CLIP_SelectionText(doc);
+    if (!plain.empty() && !(text = MEM_BlockOf((const BYTE*)plain.c_str(), plain.size() + 1)))
         err = IDS_ERR_MEMORY;
     if (!err && g_hooks.vectorPicture)
         err = g_hooks.vectorPicture(chart, itemBounds(item), &svg);
     if (!err && g_hooks.metafilePicture)
         err = g_hooks.metafilePicture(chart, itemBounds(item), &metafile);
     if (err) {
-        for (HGLOBAL h : {item, picture, svg, metafile})
+        for (HGLOBAL h : {item, picture, svg, metafile, text})
             if (h)
                 GlobalFree(h);
         CloseClipboard();
@@ -208,7 +212,7 @@ void EDIT_CutCopy(HWND mainWnd, int command)
             recorded = finishChange(mainWnd, chart, 0);
         }
         if (!recorded || !OpenClipboard(mainWnd)) {
-            for (HGLOBAL h : {item, picture, svg, metafile})
+            for (HGLOBAL h : {item, picture, svg, metafile, text})
                 if (h)
                     GlobalFree(h);
             if (recorded)
@@ -224,13 +228,15 @@ void EDIT_CutCopy(HWND mainWnd, int command)
         SetClipboardData(CF_SVG, svg);
     if (metafile)
         SetClipboardData(CF_METAFILEPICT, metafile);
+    if (text)
+        SetClipboardData(CF_TEXT, text);
     CloseClipboard();
     if (cut)
         raiseChangeLevel(doc, 1);
     refreshMenus(mainWnd);
 }
 
-void EDIT_Paste(HWND mainWnd)
+void CLIPCMD_Paste(HWND mainWnd)
 {
     HWND chart = CHART_ChartWindow();
     ObjRef doc = DOC_OfChart(chart);
@@ -284,7 +290,7 @@ void EDIT_Paste(HWND mainWnd)
         g_hooks.enterBoxPlacement(mainWnd);
 }
 
-void EDIT_Clear(HWND mainWnd)
+void CLIPCMD_Clear(HWND mainWnd)
 {
     HWND chart = CHART_ChartWindow();
     ObjRef doc = DOC_OfChart(chart);
@@ -305,7 +311,7 @@ void EDIT_Clear(HWND mainWnd)
     refreshMenus(mainWnd);
 }
 
-void EDIT_CopyFormat(HWND mainWnd)
+void CLIPCMD_CopyFormat(HWND mainWnd)
 {
     HWND chart = CHART_ChartWindow();
     ObjRef doc = DOC_OfChart(chart);
@@ -334,7 +340,7 @@ void EDIT_CopyFormat(HWND mainWnd)
     refreshMenus(mainWnd);
 }
 
-void EDIT_PasteFormat(HWND mainWnd)
+void CLIPCMD_PasteFormat(HWND mainWnd)
 {
     HWND chart = CHART_ChartWindow();
     ObjRef doc = DOC_OfChart(chart);
@@ -367,12 +373,12 @@ void EDIT_PasteFormat(HWND mainWnd)
     refreshMenus(mainWnd);
 }
 
-int EDIT_ReadClipboardObjects(HWND owner, CLIP_Stream* out)
+int CLIPCMD_ReadClipboardObjects(HWND owner, CLIP_Stream* out)
 {
     return readItem(owner, g_objectsFormat, [&](const BYTE* p, size_t n) { return CLIP_Parse(p, n, out); });
 }
 
-WORD EDIT_ClipboardFlags()
+WORD CLIPCMD_ClipboardFlags()
 {
     HWND owner = CHART_ChartWindow();
     WORD flags = 0;
@@ -384,7 +390,7 @@ WORD EDIT_ClipboardFlags()
             flags = CLIP_StreamClasses(s);
     }
     if (IsClipboardFormatAvailable(g_boxFormat))
-        flags |= EDIT_CLIP_BOXFORMAT;
+        flags |= CLIPCMD_BOXFORMAT;
     CloseClipboard();
     return flags;
 }

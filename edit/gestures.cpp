@@ -41,9 +41,9 @@ void EDIT_ConnectGestures()
     r.toolChanged = TOOL_ShowTool;
     r.labelTextEntry = LABELTEXT_Edit;
     MOUSE_SetRoutes(r);
-    EDIT_ClipHooks clip = EDIT_GetClipHooks();
+    CLIPCMD_Hooks clip = CLIPCMD_GetHooks();
     clip.enterBoxPlacement = PASTE_EnterMode;
-    EDIT_SetClipHooks(clip);
+    CLIPCMD_SetHooks(clip);
 }
 
 void EDIT_DrawGestureOutline(HWND chartWnd)

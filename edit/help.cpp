@@ -102,7 +102,9 @@ const Range* find(int number)
 
 HCURSOR helpCursor() { return LoadCursor(1, IDC_CONTEXTHELP); }
 
-bool f1Pressed() { return (GetAsyncKeyState(VK_F1) & 0x8001) != 0; }
+// A press since the last look: a key still down (its release may have gone to
+// the help viewer, which opened on it) does not ask again.
+bool f1Pressed() { return (GetAsyncKeyState(VK_F1) & 1) != 0; }
 // Looks at F1 so that only a later press counts.
 void forgetF1() { GetAsyncKeyState(VK_F1); }
 

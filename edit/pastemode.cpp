@@ -38,7 +38,7 @@ void PASTE_EnterMode(HWND mainWnd)
     if (!chart || s.currentTool != TOOL_NONE)
         return;
     CLIP_Stream block;
-    if (EDIT_ReadClipboardObjects(mainWnd, &block))
+    if (CLIPCMD_ReadClipboardObjects(mainWnd, &block))
         return;
     g_objects = (int)block.entries.size();
     s.pasteMode = true;
@@ -72,7 +72,7 @@ void PASTE_AtIcon(HWND chartWnd, int icon)
         return;
     }
     CLIP_Stream block;
-    int err = EDIT_ReadClipboardObjects(main, &block);
+    int err = CLIPCMD_ReadClipboardObjects(main, &block);
     PASTE_Result r;
     if (!err)
         err = PASTE_Build(chartWnd, block, x, icon, false, &r);
@@ -89,6 +89,6 @@ void PASTE_MainActivated(HWND chartWnd)
 {
     if (!EDIT_State().pasteMode)
         return;
-    if (!(EDIT_ClipboardFlags() & CF_BOX))
+    if (!(CLIPCMD_ClipboardFlags() & CF_BOX))
         PASTE_LeaveMode(chartWnd);
 }

@@ -47,7 +47,8 @@ void drawButton(HDC dc, int button, int face)
     GetBitmapSize(b, &size);
     HDC mem = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(mem, b);
-    BitBlt(dc, r.left - 1, r.top - 1, size.cx, size.cy, mem, 0, 0, SRCCOPY);
+    int px = PLT_ArtScale();
+    BitBlt(dc, r.left - px, r.top - px, size.cx, size.cy, mem, 0, 0, SRCCOPY);
     SelectObject(mem, old);
     DeleteDC(mem);
 }
@@ -178,16 +179,17 @@ RECT TOOL_ButtonRect(int button)
 {
     if (!validButton(button))
         return RECT{};
-    int x = TOOL_BUTTON_WIDTH * (button % TOOL_BUTTONS_PER_ROW);
-    int y = TOOL_BUTTON_HEIGHT * (button / TOOL_BUTTONS_PER_ROW);
-    return RECT{x, y, x + TOOL_BUTTON_WIDTH, y + TOOL_BUTTON_HEIGHT};
+    int w = TOOL_BUTTON_WIDTH * PLT_ArtScale(), h = TOOL_BUTTON_HEIGHT * PLT_ArtScale();
+    int x = w * (button % TOOL_BUTTONS_PER_ROW);
+    int y = h * (button / TOOL_BUTTONS_PER_ROW);
+    return RECT{x, y, x + w, y + h};
 }
 
 int TOOL_ButtonAt(POINT p)
 {
     if (p.x < 0 || p.y < 0)
         return -1;
-    int col = p.x / TOOL_BUTTON_WIDTH, row = p.y / TOOL_BUTTON_HEIGHT;
+    int col = p.x / (TOOL_BUTTON_WIDTH * PLT_ArtScale()), row = p.y / (TOOL_BUTTON_HEIGHT * PLT_ArtScale());
     if (col >= TOOL_BUTTONS_PER_ROW)
         return -1;
     int b = row * TOOL_BUTTONS_PER_ROW + col;
@@ -256,9 +258,11 @@ HWND TOOL_Create(HWND mainWnd)
     // and one row below the 20 of the buttons for the bottom border, which
     // this platform's caption height does not count.
     int caption = GetSystemMetrics(SM_CYCAPTION);
-    int height = caption + TOOL_BUTTON_HEIGHT + GetSystemMetrics(SM_CYBORDER);
+    // The buttons' pictures grow with the screen's pixel ratio (PLT_ArtScale).
+    int px = PLT_ArtScale();
+    int height = caption + TOOL_BUTTON_HEIGHT * px + GetSystemMetrics(SM_CYBORDER);
     palette = CreateWindow("ToolClass", "Tools", WS_POPUP | WS_CAPTION | WS_SYSMENU, 400,
-                           caption + GetSystemMetrics(SM_CYMENU) - 1, 97, height, mainWnd, 0);
+                           caption + GetSystemMetrics(SM_CYMENU) - 1, 97 * px, height, mainWnd, 0);
     g_current = 0;
     g_pressed = -1;
     g_tracking = false;

@@ -1,6 +1,7 @@
 #pragma once
 // The Tools palette (class "ToolClass"): four buttons, left to right Pointer,
-// Frame, Line and Label, each 24 by 20 pixels, that choose CurrentTool. A
+// Frame, Line and Label, each 24 by 20 pixels (times PLT_ArtScale on a
+// scaled screen), that choose CurrentTool. A
 // press draws the button under the mouse pressed and follows the mouse; the
 // release on a button makes its tool current.
 #include "platform/gdi.h"

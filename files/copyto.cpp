@@ -5,7 +5,6 @@
 #include <unordered_map>
 
 #include "files/metafile.h"
-#include "files/outline.h"
 #include "files/safewrite.h"
 #include "platform/resource.h"
 #include "resources/ids.h"
@@ -79,13 +78,32 @@ std::string lines(ObjRef doc, const std::vector<CPY_Row>& rows, bool withManager
     return text;
 }
 
+// A cell as delimited text reads it back: in double quotes with each quote
+// inside written twice, always or (quotedOnlyWhenNeeded) only when it holds
+// the separator, a quote or a line break.
+void appendCell(std::string* line, const std::string& cell, char separator, bool quotedOnlyWhenNeeded)
+{
+    const char special[] = {separator, '"', '\r', '\n', '\0'};
+    if (quotedOnlyWhenNeeded && cell.find_first_of(special) == std::string::npos) {
+        *line += cell;
+        return;
+    }
+    line->push_back('"');
+    for (char c : cell) {
+        if (c == '"')
+            line->push_back('"');
+        line->push_back(c);
+    }
+    line->push_back('"');
+}
+
 std::string delimitedLine(const std::vector<std::string>& cells)
 {
     std::string s;
     for (size_t i = 0; i < cells.size(); ++i) {
         if (i)
             s.push_back(',');
-        OUTL_AppendQuoted(&s, cells[i].c_str());
+        appendCell(&s, cells[i], ',', false);
     }
     return s;
 }
@@ -96,7 +114,7 @@ std::string tabLine(const std::vector<std::string>& cells)
     for (size_t i = 0; i < cells.size(); ++i) {
         if (i)
             s.push_back('\t');
-        s += cells[i];
+        appendCell(&s, cells[i], '\t', true);
     }
     return s;
 }

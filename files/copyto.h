@@ -3,6 +3,9 @@
 // Delimited. A heading line of the field names (and "Manager Name"), then
 // one line per exported box in level order: the top box, the boxes of level
 // 2, of level 3 ..., each level left to right. Lines end with CR LF.
+// ASCII Delimited puts every cell in double quotes, ASCII Tab Delimited only
+// a cell holding a tab, a quote or a line break; a quote inside is written
+// twice, so that the delimited import (files/delimited.h) reads the cells back.
 //
 // Results are 0 or a message number: IDS_ERR_CREATEFILE (the file cannot be created),
 // 3006, 3019 (a write did not complete), 3046; the old file then stays.

@@ -1,8 +1,10 @@
 #include "files/filedlg.h"
 
 #include <algorithm>
+#include <strings.h>
 #include <vector>
 
+#include "doc/document.h"
 #include "files/dirlist.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
@@ -86,6 +88,19 @@ std::string chosenExtension(HWND dlg)
     int i = chosenEntry(dlg);
     const KindInfo& k = infoOf(state.kind);
     return extensionOfPattern(k.formats[i < 0 ? k.noChoiceEntry : (size_t)i].pattern);
+}
+
+// The format a name saves as: the chosen one, unless the name's extension is
+// another offered format's (a typed "team.txt" with "Normal" chosen is an outline).
+int formatOfName(HWND dlg, const std::string& path)
+{
+    std::string ext = DIR_Extension(path);
+    if (opens(state.kind) || ext.empty() || strcasecmp(ext.c_str(), chosenExtension(dlg).c_str()) == 0)
+        return chosenFormat(dlg);
+    for (const FormatEntry& f : infoOf(state.kind).formats)
+        if (strcasecmp(ext.c_str(), extensionOfPattern(f.pattern).c_str()) == 0)
+            return f.code;
+    return chosenFormat(dlg);
 }
 
 std::string bracketed(const std::string& name) { return "[" + name + "]"; }
@@ -207,7 +222,7 @@ void onOk(HWND dlg)
     if (DIR_Extension(path).empty() && !existsAsIs)
         path += chosenExtension(dlg);
     state.data->name = DIR_DiskCase(path);
-    state.data->format = chosenFormat(dlg);
+    state.data->format = formatOfName(dlg, path);
     state.data->readOnly = state.kind == FDLG_OPEN && IsDlgButtonChecked(dlg, FDLG_ID_READONLY) == BST_CHECKED;
     EndDialog(dlg, IDOK);
 }
@@ -220,6 +235,11 @@ void initDialog(HWND dlg)
     for (const FormatEntry& f : k.formats)
         SendDlgItemMessageText(dlg, FDLG_ID_FORMAT, CB_ADDSTRING, 0, RES_String(f.name));
     SendDlgItemMessage(dlg, FDLG_ID_NAME, EM_LIMITTEXT, NAME_LIMIT, 0);
+    // Charts and copies of them are looked for beside the chart first.
+    const std::string& chart = CHART_FileName();
+    std::string chartFolder = chart.empty() ? std::string() : DIR_Normalize(DIR_Join(DIR_Current(), DIR_FolderOf(chart)));
+    if (state.kind != FDLG_LOADPICTURE && !chartFolder.empty() && DIR_List(chartFolder, "*", nullptr, nullptr))
+        folder = chartFolder;
     if (folder.empty())
         folder = DIR_Current();
     state.pattern = RES_String(k.startPattern);

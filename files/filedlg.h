@@ -24,7 +24,8 @@ enum : int {
 // on disk), the format code (Open: 0 recognise, 1 ASCII Outline, 2 Normal,
 // 3 delimited text;
 // Copy To: 0 ASCII Delimited, 1 ASCII Fixed Length, 2 ASCII Tab Delimited,
-// 3 Windows Metafile) and the read-only choice.
+// 3 Windows Metafile) and the read-only choice. Save As and Copy To give
+// the format whose extension the name was typed with, else the chosen one.
 struct FileDlgData {
     std::string name;
     int format = 0;
@@ -36,6 +37,7 @@ void FDLG_RegisterTemplates();
 // Runs a dialog; IDOK with `data` filled, or IDCANCEL.
 int FDLG_Run(FileDlgKind kind, HWND owner, FileDlgData* data);
 // The folder the dialogs list (kept between runs; the working folder at first).
+// Open, Save As and Copy To start in the current chart's folder when it has a file.
 const std::string& FDLG_Folder();
 void FDLG_SetFolder(const std::string& folder);
 

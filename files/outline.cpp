@@ -55,6 +55,15 @@ void AppendValues(std::string* record, ObjRef box, int fieldCount, OUTL_WriteRep
 
 } // namespace
 
+std::string OUTL_BoxRecord(ObjRef box, int level, int fieldCount, OUTL_WriteReport* report)
+{
+    std::string record((size_t)(level - 1), '\t');
+    if (level > 1 && TREE_IsAssistant(box))
+        record.push_back('-');
+    AppendValues(&record, box, fieldCount, report);
+    return record;
+}
+
 int OUTL_Write(ObjRef doc, const char* path, bool withManagerColumn, bool withHeading,
                const OUTL_Progress* progress, OUTL_WriteReport* report)
 {
@@ -89,10 +98,7 @@ int OUTL_Write(ObjRef doc, const char* path, bool withManagerColumn, bool withHe
             level = (it == depth.end() ? 1 : it->second) + 1;
         }
         depth[box] = level;
-        record.assign((size_t)(level - 1), '\t');
-        if (level > 1 && TREE_IsAssistant(box))
-            record.push_back('-');
-        AppendValues(&record, box, fieldCount, &noted);
+        record = OUTL_BoxRecord(box, level, fieldCount, &noted);
         if (withManagerColumn) {
             record.push_back(',');
             AppendItem(&record, manager ? FLD_Value(manager, 1) : RES_String(IDS_TOPMARK), &noted);

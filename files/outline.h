@@ -27,6 +27,12 @@ struct OUTL_WriteReport {
     bool quotes = false;       // double quotes, written as they stand: they do not read back
 };
 
+// One box's record at a level (1 for the top): a tab per level below the
+// first, "-" before an assistant below the top, the values of the first
+// fieldCount fields as the outline holds them (see OUTL_Write), quoted and
+// separated by commas; no line end. What it could not hold goes into *report.
+std::string OUTL_BoxRecord(ObjRef box, int level, int fieldCount, OUTL_WriteReport* report);
+
 // Writes the chart as an outline: heading line (when asked; with
 // ,"Manager Name" when the manager column is asked for), then every box in
 // outline order, through the safe writer. A line break in a value or a name

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include "platform/cp1252.h"
 #include "platform/inidoc.h"
 #include "platform/memory.h"
 
@@ -22,6 +23,7 @@ namespace {
 std::vector<std::string> g_formats;
 std::map<UINT, std::string> g_types;
 
+constexpr const char* kTextType = "text/plain";
 constexpr const char* kPngType = "image/png";
 constexpr const char* kMetafileType = "image/x-wmf";
 constexpr const char* kSvgType = "image/svg+xml";
@@ -108,6 +110,8 @@ BOOL PLT_SetClipboardFormatType(UINT format, const std::string& mimeType)
 
 std::string PLT_ClipboardFormatType(UINT format)
 {
+    if (format == CF_TEXT)
+        return kTextType;
     if (format == CF_PNG)
         return kPngType;
     if (format == CF_METAFILEPICT)
@@ -160,7 +164,12 @@ HGLOBAL SetClipboardData(UINT format, HGLOBAL data)
         return 0;
     }
     QByteArray bytes((const char*)p, (qsizetype)GlobalSize(data));
-    staged()->setData(type, bytes);
+    if (format == CF_TEXT) {
+        std::string utf8 = CP1252_ToUtf8(std::string(bytes.constData(), strnlen(bytes.constData(), (size_t)bytes.size())));
+        staged()->setText(QString::fromUtf8(utf8.data(), (qsizetype)utf8.size()));
+    } else {
+        staged()->setData(type, bytes);
+    }
     g_open.changed = true;
     GlobalFree(data);
     return data;
@@ -172,9 +181,13 @@ HGLOBAL GetClipboardData(UINT format)
     if (!g_open.open || type.isEmpty())
         return 0;
     const QMimeData* m = current();
-    if (!m || !m->hasFormat(type))
+    if (!m || !(format == CF_TEXT ? m->hasText() : m->hasFormat(type)))
         return 0;
     QByteArray bytes = m->data(type);
+    if (format == CF_TEXT) {
+        std::string text = CP1252_FromUtf8(m->text().toStdString());
+        bytes = QByteArray(text.data(), (qsizetype)text.size() + 1);
+    }
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, (DWORD)std::max<qsizetype>(bytes.size(), 1));
     BYTE* p = h ? GlobalLock(h) : nullptr;
     if (!p) {
@@ -195,7 +208,7 @@ BOOL IsClipboardFormatAvailable(UINT format)
     if (type.isEmpty())
         return FALSE;
     const QMimeData* m = current();
-    return m && m->hasFormat(type) ? TRUE : FALSE;
+    return m && (format == CF_TEXT ? m->hasText() : m->hasFormat(type)) ? TRUE : FALSE;
 }
 
 HWND GetOpenClipboardWindow() { return g_open.open ? g_open.owner : 0; }

@@ -1,7 +1,8 @@
 #pragma once
 // The clipboard: registered formats, and data on the system clipboard.
 //
-// A format travels on the system clipboard under a MIME type: CF_PNG as
+// A format travels on the system clipboard under a MIME type: CF_TEXT (the
+// program's Windows-1252 text, up to a NUL) as UTF-8 "text/plain", CF_PNG as
 // "image/png", CF_SVG as "image/svg+xml", CF_METAFILEPICT as "image/x-wmf" (a
 // placeable metafile, whose header gives the picture's size), a registered
 // format under the type given to it with
@@ -12,6 +13,7 @@
 #include <string>
 #include "platform/types.h"
 
+constexpr UINT CF_TEXT = 1;           // text ("text/plain")
 constexpr UINT CF_METAFILEPICT = 3;   // the platform's metafile picture ("image/x-wmf")
 constexpr UINT CF_PNG = 0x0300;       // a PNG image
 constexpr UINT CF_SVG = 0x0301;       // an SVG document

@@ -31,6 +31,7 @@ struct GDI_Brush {
 struct GDI_Bitmap {
     QImage image;           // Format_RGB32
     bool mono = false;
+    int artScale = 1;       // resource pixel art: each of its pixels a square this wide
     HDC selectedInto = 0;
 };
 struct GDI_Region {

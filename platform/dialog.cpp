@@ -104,6 +104,12 @@ LRESULT dialogWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
             focusControl(next);
         return 0;
     }
+    case WM_ENTERIDLE:
+        // A dialog run from a dialog: its idle time is told on, up to the
+        // window that runs the program (where F1 is looked for).
+        if (HWND owner = GetOwner(w))
+            return SendMessage(owner, msg, wp, lp);
+        return 0;
     default: return DefWindowProc(w, msg, wp, lp);
     }
 }

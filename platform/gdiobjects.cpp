@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/dcinternal.h"
+#include "platform/metrics.h"
 #include "platform/resource.h"
 
 namespace {
@@ -94,11 +95,23 @@ QImage colourImage(int width, int height, const void* bits)
     return img;
 }
 
+// Pixel art blown up to the screen's whole pixel ratio, pixel by pixel.
 HBITMAP bitmapFromResource(const RES_BitmapEntry* e)
 {
     if (!e || e->width <= 0 || e->height <= 0)
         return 0;
-    return CreateBitmap(e->width, e->height, 1, (UINT)e->bitsPerPixel, e->bits);
+    HBITMAP h = CreateBitmap(e->width, e->height, 1, (UINT)e->bitsPerPixel, e->bits);
+    GDI_Object* b = GDI_GetTyped(h, OBJ_BITMAP);
+    int scale = PLT_ArtScale();
+    if (!b || scale == 1 || e->width * scale > 16384 || e->height * scale > 16384)
+        return h;
+    QImage big = b->bitmap.image.scaled(e->width * scale, e->height * scale, Qt::IgnoreAspectRatio,
+                                        Qt::FastTransformation);
+    if (big.isNull())
+        return h;
+    b->bitmap.image = big.convertToFormat(QImage::Format_RGB32);
+    b->bitmap.artScale = scale;
+    return h;
 }
 
 }  // namespace
@@ -176,11 +189,14 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap)
     o.type = OBJ_BRUSH;
     o.brush.lb.lbStyle = BS_PATTERN;
     o.brush.lb.lbHatch = bitmap;
+    // A pattern is the art's own pixels, whatever the screen.
     const QImage& img = b->bitmap.image;
+    int s = b->bitmap.artScale;
+    int w = img.width() / s, h = img.height() / s;
     for (int y = 0; y < 8; y++) {
         BYTE row = 0;
         for (int x = 0; x < 8; x++) {
-            QRgb p = img.pixel(x % img.width(), y % img.height());
+            QRgb p = img.pixel(x % w * s, y % h * s);
             if (qGray(p) >= 128)
                 row |= (BYTE)(0x80 >> x);
         }

@@ -48,6 +48,12 @@ int pointMetric(int index);
 
 void PLT_UseFixedMetrics(bool fixed) { forceFixed = fixed; }
 
+int PLT_ArtScale()
+{
+    int s = (int)std::floor(PLT_PixelRatio() + 1e-9);
+    return s < 1 ? 1 : s;
+}
+
 double PLT_PixelRatio()
 {
     if (forcedRatio > 0)

@@ -26,6 +26,9 @@ enum : int {
 double PLT_PixelRatio();
 // Tests: use this ratio (0 follows the screen again).
 void PLT_SetPixelRatio(double ratio);
+// Device pixels to each pixel of the program's pixel art (resource bitmaps):
+// the whole part of the pixel ratio, at least 1.
+int PLT_ArtScale();
 
 // From a fixed table (96 pixels per inch, 1024 x 768, times the pixel ratio)
 // when headless or under test, from the screen otherwise.

@@ -195,11 +195,20 @@ bool PRN_RunSetupDialog(HWND owner, const std::string& device, const std::vector
     return true;
 }
 
+namespace {
+std::string suggestion;
+}
+
+void PLT_SetPrintFileSuggestion(const std::string& path) { suggestion = path; }
+const std::string& PLT_PrintFileSuggestion() { return suggestion; }
+
 bool PRN_AskOutputFile(HWND owner, std::string* path)
 {
     registerTemplates();
     std::error_code ec;
-    std::string answer = (std::filesystem::current_path(ec) / "output.pdf").string();
+    std::string answer = suggestion;
+    if (answer.empty())
+        answer = (std::filesystem::current_path(ec) / "output.pdf").string();
     if (ec)
         answer = "output.pdf";
     std::string* saved = fileAnswer;

@@ -132,6 +132,10 @@ std::vector<PLT_PrinterEntry> PLT_SystemPrinters();
 std::string PLT_SystemDefaultPrinter();
 // Whether a port names a file to print into ("FILE:" or a path).
 bool PLT_IsFilePort(const std::string& port);
+// The file "Print To File" offers for a "FILE:" port; empty (at first):
+// output.pdf in the working folder.
+void PLT_SetPrintFileSuggestion(const std::string& path);
+const std::string& PLT_PrintFileSuggestion();
 
 // ---- The drivers' own dialogs (template numbers, for scripted tests) ----------
 enum : int {

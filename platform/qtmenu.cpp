@@ -13,6 +13,7 @@
 #include "platform/menu.h"
 #include "platform/menuview.h"
 #include "platform/msgqueue.h"
+#include "platform/accel.h"
 #include "platform/qttext.h"
 #include "platform/qtwindow.h"
 #include "platform/wintable.h"
@@ -89,7 +90,13 @@ QMenu* makePopup(HWND w, HMENU m, int index, bool topLevel, QWidget* parent, con
 
 QAction* makeAction(HWND w, const PLT_MenuItemView& it, QObject* parent)
 {
-    auto* a = new QAction(PLT_ToQt(it.text), parent);
+    std::string text = it.text;
+    if (text.find('\t') == std::string::npos) {
+        std::string key = PLT_AcceleratorText(w, it.id);
+        if (!key.empty())
+            text += "\t" + key;
+    }
+    auto* a = new QAction(PLT_ToQt(text), parent);
     a->setProperty("plt_id", it.id);
     a->setProperty("plt_flags", it.flags);
     a->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "doc/document.h"
 #include "layout/pagegrid.h"
@@ -142,6 +143,17 @@ int failStart(PrintJob* job, int err)
 
 }  // namespace
 
+std::string PRNT_PrintFileFor(const std::string& chartFile)
+{
+    if (chartFile.empty())
+        return std::string();
+    std::error_code ec;
+    std::filesystem::path file = std::filesystem::absolute(chartFile, ec);
+    if (ec)
+        file = chartFile;
+    return file.lexically_normal().replace_extension(".pdf").string();
+}
+
 int PRNT_StartPrinting(HWND mainWnd, ObjRef doc, int kind, PrintJob* job)
 {
     *job = PrintJob{};
@@ -176,6 +188,7 @@ int PRNT_StartPrinting(HWND mainWnd, ObjRef doc, int kind, PrintJob* job)
         return failStart(job, IDS_ERR_CANNOTPRINT);
     SetWindowText(job->status, RES_String(kind == JOB_INFO ? IDS_PRINTINFO_STATUS : IDS_PRINTCHART_STATUS));
     Escape(job->dc, SETABORTPROC, 0, (const void*)PRNT_ABORT, nullptr);
+    PLT_SetPrintFileSuggestion(PRNT_PrintFileFor(CHART_FileName()));
     int started = Escape(job->dc, STARTDOC, (int)RES_String(IDS_PRINT_DOCNAME).size(),
                          RES_String(IDS_PRINT_DOCNAME).c_str(), nullptr);
     if (started <= 0)

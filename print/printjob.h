@@ -38,9 +38,13 @@ struct PrintJob {
 // default again). A batch job takes Yes for every question it would ask.
 void PRNT_UsePrinter(const PrinterName* printer, bool batch);
 
+// The file printing into a file offers for a chart: its name with ".pdf",
+// beside it (a full path); empty for a chart without a file.
+std::string PRNT_PrintFileFor(const std::string& chartFile);
 // Start printing: the device mode copy, the page checked against the paper
 // (chart jobs: the orientation question 3031 and the paper question 3030),
-// the context, the status window, the abort procedure and STARTDOC.
+// the context, the status window, the abort procedure, the file to offer
+// for printing into a file, and STARTDOC.
 // 0, PRINT_CANCELLED, or 3007 (nothing is left open, the main window enabled).
 int PRNT_StartPrinting(HWND mainWnd, ObjRef doc, int kind, PrintJob* job);
 // The printer's scale for this job (10 to 1000 percent), 0 when it gives none.

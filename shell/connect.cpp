@@ -164,6 +164,24 @@ void APP_ConnectLayers()
     CHART_SetFileHooks(files);
 }
 
+namespace {
+
+std::string printedNote(ObjRef, ObjRef box)
+{
+    ObjRef note = NOTE_OfBox(box);
+    return note ? NRING_CurrentText(note) : std::string();
+}
+
+}  // namespace
+
+void APP_ConnectPrinting()
+{
+    PRNT_InfoSources printed;
+    printed.noteText = printedNote;
+    printed.picture = PIC_PrintPicture;
+    PRNT_SetInfoSources(printed);
+}
+
 void APP_ConnectParts()
 {
     APP_ConnectLayers();
@@ -193,13 +211,11 @@ void APP_ConnectParts()
     selection.statusChanged = statusChanged;
     selection.menusChanged = otherMenus;
     SEL_SetHooks(selection);
-    PRNT_InfoSources printed;
-    printed.picture = PIC_PrintPicture;
-    PRNT_SetInfoSources(printed);
-    EDIT_ClipHooks clip = EDIT_GetClipHooks();
+    APP_ConnectPrinting();
+    CLIPCMD_Hooks clip = CLIPCMD_GetHooks();
     clip.metafilePicture = WMF_ClipboardPicture;
     clip.vectorPicture = VEX_ClipboardSvg;
-    EDIT_SetClipHooks(clip);
+    CLIPCMD_SetHooks(clip);
     VIEW_Hooks view;
     view.currentObject = currentObject;
     view.checkViewMenu = checkViewMenu;

@@ -6,3 +6,6 @@ void APP_ConnectParts();
 // preferences file and freeing the chart's notes (doc). APP_ConnectParts makes
 // them too; programs and tests that use charts without the shell call this.
 void APP_ConnectLayers();
+// Where Print Information gets the boxes' notes and pictures from (the note
+// ring and the boxes' picture files). APP_ConnectParts makes it too.
+void APP_ConnectPrinting();

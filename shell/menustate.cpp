@@ -98,19 +98,19 @@ void editRules(HMENU menu, HWND chart, ObjRef doc)
     WORD k = g_clipboardFlags;
     bool locked = isProtected(doc);
     bool frames = (k & (CF_FRAME | CF_GROUPFRAME)) != 0;
-    bool paste = !locked && !(k & EDIT_CLIP_BOXFORMAT) && (k & (CF_SHAPED | CF_LINE)) &&
+    bool paste = !locked && !(k & CLIPCMD_BOXFORMAT) && (k & (CF_SHAPED | CF_LINE)) &&
                  ((k & (CF_BOX | CF_LINE | CF_LABEL)) || !frames);
     // With a drawing tool active, boxes alone cannot be pasted.
     if (toolActive() && !(k & (CF_LINE | CF_LABEL)) && !frames && (k & CF_BOX))
         paste = false;
     setEnabled(menu, IDM_PASTE, MF_BYCOMMAND, paste);
-    bool format = !locked && (k & EDIT_CLIP_BOXFORMAT) && (SEL_ClassFlags(chart) & CF_BOX);
+    bool format = !locked && (k & CLIPCMD_BOXFORMAT) && (SEL_ClassFlags(chart) & CF_BOX);
     setEnabled(menu, IDM_PASTEFORMAT, MF_BYCOMMAND, format);
 }
 
 void readClipboard()
 {
-    g_clipboardFlags = CHART_Current() ? EDIT_ClipboardFlags() : 0;
+    g_clipboardFlags = CHART_Current() ? CLIPCMD_ClipboardFlags() : 0;
 }
 
 // The item takes this number and text unless it already has them.

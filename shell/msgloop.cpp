@@ -21,8 +21,13 @@ void APP_HandleMessage(HWND mainWnd, MSG* msg)
         if (IsDialogMessage(dlg, msg))
             return;
     static HACCEL accel = 0;
+    static HWND keysShown = 0;
     if (!accel)
         accel = LoadAccelerators(1, "Acceltable");
+    if (accel && keysShown != mainWnd) {
+        PLT_ShowAccelerators(mainWnd, accel);
+        keysShown = mainWnd;
+    }
     if (accel && TranslateAccelerator(mainWnd, accel, msg))
         return;
     if (keyFilter && keyFilter(msg))

@@ -64,9 +64,9 @@ bool registerFaceList()
 
 void registerClipboardFormats()
 {
-    EDIT_RegisterClipboardFormats();
-    objectsFormat = EDIT_ObjectsFormat();
-    boxFormat = EDIT_BoxFormatFormat();
+    CLIPCMD_RegisterClipboardFormats();
+    objectsFormat = CLIPCMD_ObjectsFormat();
+    boxFormat = CLIPCMD_BoxFormatFormat();
 }
 
 bool hiddenOrMinimized(int show)

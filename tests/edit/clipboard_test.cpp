@@ -3,6 +3,7 @@
 // runs out at any step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -85,12 +86,12 @@ TEST_F(ClipboardTest, CopyPutsTheObjectsAndAPictureOfThemOnTheClipboard)
     EXPECT_EQ(snapshot(), before);   // copying changes nothing, not even the change level
 
     CLIP_Stream s;
-    std::vector<BYTE> item = EDT_ClipboardBytes(main, EDIT_ObjectsFormat());
+    std::vector<BYTE> item = EDT_ClipboardBytes(main, CLIPCMD_ObjectsFormat());
     ASSERT_EQ(CLIP_Parse(item.data(), item.size(), &s), 0);
     ASSERT_EQ(s.entries.size(), 2u);
     EXPECT_EQ(IMG_Kind(s.entries[0].rec), KIND_BOX);
     EXPECT_EQ(IMG_Kind(s.entries[1].rec), KIND_LABEL);
-    EXPECT_EQ(PLT_ClipboardFormatType(EDIT_ObjectsFormat()), "application/x-qln-objects");
+    EXPECT_EQ(PLT_ClipboardFormatType(CLIPCMD_ObjectsFormat()), "application/x-qln-objects");
 
     // The picture: the selection's rectangle with 40 units more on each side at 96 dpi.
     std::vector<BYTE> png = EDT_ClipboardBytes(main, CF_PNG);
@@ -119,7 +120,7 @@ TEST_F(ClipboardTest, CopyPutsAnSvgPictureOfTheSelectionBesideThePng)
     select({max, left});
     ASSERT_TRUE(command(IDM_COPY));
     CLIP_Stream s;
-    std::vector<BYTE> item = EDT_ClipboardBytes(main, EDIT_ObjectsFormat());
+    std::vector<BYTE> item = EDT_ClipboardBytes(main, CLIPCMD_ObjectsFormat());
     ASSERT_EQ(CLIP_Parse(item.data(), item.size(), &s), 0);
     std::vector<BYTE> bytes = EDT_ClipboardBytes(main, CF_SVG);
     std::string svg(bytes.begin(), bytes.end());
@@ -135,6 +136,52 @@ TEST_F(ClipboardTest, CopyPutsAnSvgPictureOfTheSelectionBesideThePng)
     EXPECT_NE(svg.find(">Left</text>"), std::string::npos);
     EXPECT_EQ(svg.find(">Sue</text>"), std::string::npos);
     EXPECT_EQ(svg.find(">Right</text>"), std::string::npos);
+}
+
+// The text a copy puts on the clipboard: each line's start, up to its first comma.
+std::vector<std::string> clipboardLineStarts(HWND owner)
+{
+    std::vector<BYTE> bytes = EDT_ClipboardBytes(owner, CF_TEXT);
+    std::string text(bytes.begin(), std::find(bytes.begin(), bytes.end(), 0));
+    std::vector<std::string> starts;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        starts.push_back(line.substr(0, line.find(',')));
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return starts;
+}
+
+TEST_F(ClipboardTest, CopyPutsTheBoxesAsOutlineTextIndentedUnderTheirSelectedManagers)
+{
+    buildFixture();
+    select({box("A"), box("A2"), box("A1"), box("C1")});
+    ASSERT_TRUE(command(IDM_COPY));
+    EXPECT_EQ(PLT_ClipboardFormatType(CF_TEXT), "text/plain");
+    EXPECT_EQ(clipboardLineStarts(main), (std::vector<std::string>{"\"A\"", "\t\"A1\"", "\t\"A2\"", "\"C1\""}));
+    // An assistant keeps its mark; the objects stay first for our own paste.
+    select({top(), box("S"), box("C"), box("C1")});
+    ASSERT_TRUE(command(IDM_COPY));
+    EXPECT_EQ(clipboardLineStarts(main),
+              (std::vector<std::string>{"\"T\"", "\t-\"S\"", "\t\"C\"", "\t\t\"C1\""}));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CLIPCMD_ObjectsFormat()));
+}
+
+TEST_F(ClipboardTest, CopiedTextKeepsAccentsAndLabelsAloneGiveNoText)
+{
+    buildFixture();
+    ObjRef label = tc.label("Note", RECT{200, 3000, 680, 3160});
+    ObjRef b = box("B");
+    FLD_SetValue(b, 1, "Jos\xe9 M\xfcller");
+    layout();
+    select({b});
+    ASSERT_TRUE(command(IDM_COPY));
+    EXPECT_EQ(clipboardLineStarts(main), std::vector<std::string>{"\"Jos\xe9 M\xfcller\""});
+    select({label});
+    ASSERT_TRUE(command(IDM_COPY));
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CLIPCMD_ObjectsFormat()));
 }
 
 TEST_F(ClipboardTest, PastingLabelsTwiceGivesTwoSetsWithTheirOwnIdsAndLines)
@@ -177,12 +224,12 @@ TEST_F(ClipboardTest, APasteOfBoxesAloneWaitsForBoxPlacementAndChangesNothing)
     UNDO_Reset();
     static int placements = 0;
     placements = 0;
-    EDIT_ClipHooks hooks = EDIT_GetClipHooks();
-    EDIT_ClipHooks saved = hooks;
+    CLIPCMD_Hooks hooks = CLIPCMD_GetHooks();
+    CLIPCMD_Hooks saved = hooks;
     hooks.enterBoxPlacement = [](HWND) { ++placements; };
-    EDIT_SetClipHooks(hooks);
+    CLIPCMD_SetHooks(hooks);
     ASSERT_TRUE(command(IDM_PASTE));
-    EDIT_SetClipHooks(saved);
+    CLIPCMD_SetHooks(saved);
     EXPECT_EQ(placements, 1);
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(UNDO_Kind(), UNDO_NOTHING);
@@ -198,15 +245,15 @@ TEST_F(ClipboardTest, CutPutsTheBoxesOnTheClipboardAndCopyFormatTheOneBoxStyle)
     ASSERT_TRUE(command(IDM_CUT));
     EXPECT_EQ(DOC_Get(doc, DF_changeLevel), 1);
     CLIP_Stream s;
-    std::vector<BYTE> item = EDT_ClipboardBytes(main, EDIT_ObjectsFormat());
+    std::vector<BYTE> item = EDT_ClipboardBytes(main, CLIPCMD_ObjectsFormat());
     ASSERT_EQ(CLIP_Parse(item.data(), item.size(), &s), 0);
     EXPECT_TRUE(CLIP_OnlyBoxes(s));
-    EXPECT_EQ(EDIT_ClipboardFlags(), CF_SHAPED | CF_BOX);
+    EXPECT_EQ(CLIPCMD_ClipboardFlags(), CF_SHAPED | CF_BOX);
 
     select({sue});
     ASSERT_TRUE(command(IDM_COPYFORMAT));
-    EXPECT_EQ(EDIT_ClipboardFlags(), EDIT_CLIP_BOXFORMAT);
-    EXPECT_FALSE(IsClipboardFormatAvailable(EDIT_ObjectsFormat()));
+    EXPECT_EQ(CLIPCMD_ClipboardFlags(), CLIPCMD_BOXFORMAT);
+    EXPECT_FALSE(IsClipboardFormatAvailable(CLIPCMD_ObjectsFormat()));
     select({sue, max});
     EXPECT_FALSE(command(IDM_COPYFORMAT));
     EXPECT_FALSE(command(IDM_PASTE));
@@ -240,7 +287,7 @@ TEST_F(ClipboardTest, PasteFormatMapsTheStoredFieldsByName)
     bytes.insert(bytes.end(), f.rec.begin(), f.rec.end());
     for (const std::vector<BYTE>* part : {&f.fieldList, &f.fonts, &f.layout})
         bytes.insert(bytes.end(), part->begin(), part->end());
-    putOnClipboard(main, EDIT_BoxFormatFormat(), bytes);
+    putOnClipboard(main, CLIPCMD_BoxFormatFormat(), bytes);
 
     FLD_MoveField(sue, 1, FPOS_INSIDE, 1, true);
     FLD_MoveField(sue, 2, FPOS_INSIDE, 2, true);
@@ -373,19 +420,19 @@ TEST_P(DamagedItems, SayTheClipboardIsEmptyAndChangeNothing)
     buildChart();
     select({bob, left, line});
     ASSERT_TRUE(command(IDM_COPY));
-    std::vector<BYTE> item = EDT_ClipboardBytes(main, EDIT_ObjectsFormat());
+    std::vector<BYTE> item = EDT_ClipboardBytes(main, CLIPCMD_ObjectsFormat());
     CLIP_Stream intact;
     ASSERT_EQ(CLIP_Parse(item.data(), item.size(), &intact), 0);
     GetParam().apply(item);
-    putOnClipboard(main, EDIT_ObjectsFormat(), item);
+    putOnClipboard(main, CLIPCMD_ObjectsFormat(), item);
     UNDO_Reset();
     std::string before = snapshot();
     TS_AnswerMessage(IDS_ERR_CLIPBOARDEMPTY, IDOK);
-    EDIT_Paste(main);
+    CLIPCMD_Paste(main);
     EXPECT_EQ(TS_PendingAnswers(), 0);
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(UNDO_Kind(), UNDO_NOTHING);
-    EXPECT_EQ(EDIT_ClipboardFlags(), 0);
+    EXPECT_EQ(CLIPCMD_ClipboardFlags(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKindOfDamage, DamagedItems, ::testing::ValuesIn(kDamages),
@@ -420,10 +467,10 @@ protected:
         TS_AnswerMessage(IDS_ERR_MEMORYOPERATION, IDOK);
         switch (cmd) {
         case IDM_CUT:
-        case IDM_COPY: EDIT_CutCopy(main, cmd); break;
-        case IDM_PASTE: EDIT_Paste(main); break;
-        case IDM_CLEAR: EDIT_Clear(main); break;
-        case IDM_PASTEFORMAT: EDIT_PasteFormat(main); break;
+        case IDM_COPY: CLIPCMD_CutCopy(main, cmd); break;
+        case IDM_PASTE: CLIPCMD_Paste(main); break;
+        case IDM_CLEAR: CLIPCMD_Clear(main); break;
+        case IDM_PASTEFORMAT: CLIPCMD_PasteFormat(main); break;
         default: break;
         }
         TS_Reset();
@@ -435,7 +482,7 @@ TEST_P(OutOfMemory, AtEachStepLeavesTheChartAsItWas)
     int cmd = GetParam().command;
     prepare(cmd);
     std::string before = snapshot();
-    std::vector<BYTE> clip = EDT_ClipboardBytes(main, EDIT_ObjectsFormat());
+    std::vector<BYTE> clip = EDT_ClipboardBytes(main, CLIPCMD_ObjectsFormat());
     long start = MEM_AllocCount();
     run(cmd);
     long steps = MEM_AllocCount() - start;
@@ -455,7 +502,7 @@ TEST_P(OutOfMemory, AtEachStepLeavesTheChartAsItWas)
         if (cmd == IDM_PASTE || cmd == IDM_PASTEFORMAT)
             ;   // the clipboard keeps its item
         else if (!clip.empty())
-            putOnClipboard(main, EDIT_ObjectsFormat(), clip);
+            putOnClipboard(main, CLIPCMD_ObjectsFormat(), clip);
         UNDO_Reset();
         long counted = MEM_AllocCount();
         MEM_FailNth((int)n);

@@ -60,5 +60,5 @@ TEST_F(ClipboardMetafile, APictureTooLargeLeavesTheClipboardWithoutIt)
     ASSERT_EQ(IDS_ERR_METAFILESIZE, WMF_PlaceableFile(doc, true, &file));
     ASSERT_TRUE(command(IDM_COPY));
     EXPECT_TRUE(EDT_ClipboardBytes(main, CF_METAFILEPICT).empty());
-    EXPECT_FALSE(EDT_ClipboardBytes(main, EDIT_ObjectsFormat()).empty());
+    EXPECT_FALSE(EDT_ClipboardBytes(main, CLIPCMD_ObjectsFormat()).empty());
 }

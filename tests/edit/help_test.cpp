@@ -364,6 +364,86 @@ TEST_F(ContextHelpTest, F1InADialogShowsItsTopicAndTheLineComesBack)
     EXPECT_FALSE(STAT_MessageMode());
 }
 
+// F1 in a dialog as its modal loop sees it: the key, then the idle message
+// the loop sends the dialog's owner.
+void pressF1In(HWND dlg)
+{
+    TD_Key(VK_F1, 0, dlg);
+    TD_Pump();
+    SendMessage(GetOwner(dlg), WM_ENTERIDLE, MSGF_DIALOGBOX, dlg);
+}
+
+struct FieldDialogCase {
+    int command;
+    std::vector<int> dialogs;   // opened one inside the other by their buttons; F1 in the last
+    const char* topic;
+};
+
+void PrintTo(const FieldDialogCase& c, std::ostream* os) { *os << c.dialogs.back() << " -> " << c.topic; }
+
+class FieldDialogHelpTest : public ContextHelpTest, public ::testing::WithParamInterface<FieldDialogCase> {};
+
+// The field dialogs, and those they open, show their own topics on F1
+// (Enter Information: F1InADialogShowsItsTopicAndTheLineComesBack).
+TEST_P(FieldDialogHelpTest, F1ShowsTheDialogsTopic)
+{
+    const FieldDialogCase& c = GetParam();
+    buildFixture();
+    select({box("A")});
+    std::vector<int> contexts;
+    for (size_t i = 0; i < c.dialogs.size(); ++i) {
+        bool last = i + 1 == c.dialogs.size();
+        int next = last ? 0 : c.dialogs[i + 1];
+        TS_AnswerDialog(c.dialogs[i], [&, last, next](HWND dlg) {
+            contexts.push_back(HELP_CurrentContext());
+            if (last) {
+                pressF1In(dlg);
+            } else if (next == IDD_DEFINEFIELDS) {
+                SendMessage(dlg, WM_COMMAND, 298, 0);   // "Define Fields..."
+            } else if (next == IDD_RENAMEFIELD) {
+                SendDlgItemMessage(dlg, 101, LB_SETSEL, TRUE, 0);
+                SendMessage(dlg, WM_COMMAND, 255, 0);   // "Rename..."
+            }
+            return IDCANCEL;
+        });
+    }
+    ASSERT_TRUE(command(c.command));
+    EXPECT_EQ(contexts, c.dialogs);
+    EXPECT_EQ(shown(), 1);
+    EXPECT_EQ(topic(), c.topic);
+    EXPECT_EQ(HELP_CurrentContext(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryFieldDialog, FieldDialogHelpTest,
+    ::testing::Values(FieldDialogCase{IDM_DEFINEFIELDS, {IDD_DEFINEFIELDS}, "8212"},
+                      FieldDialogCase{IDM_DEFINEFIELDS, {IDD_DEFINEFIELDS, IDD_RENAMEFIELD}, "8212"},
+                      FieldDialogCase{IDM_ARRANGEFIELDS, {IDD_ARRANGEFIELDS}, "8213"},
+                      FieldDialogCase{IDM_ARRANGEFIELDS, {IDD_ARRANGEFIELDS, IDD_DEFINEFIELDS}, "8212"},
+                      FieldDialogCase{IDM_TEXT, {IDD_TEXT}, "8218"}));
+
+// F1 whose release the program never sees (it went to the help viewer that
+// opened on the press) asks for help once, not in every dialog after it.
+TEST_F(ContextHelpTest, AnF1StillDownAsksOnlyOnce)
+{
+    TS_AnswerDialog(IDD_DEFINEFIELDS, [&](HWND dlg) {
+        TD_KeyDown(VK_F1, 0, dlg);
+        TD_Pump();
+        SendMessage(main, WM_ENTERIDLE, MSGF_DIALOGBOX, dlg);
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(command(IDM_DEFINEFIELDS));
+    EXPECT_EQ(shown(), 1);
+    TS_AnswerDialog(IDD_DEFINEFIELDS, [&](HWND dlg) {
+        SendMessage(main, WM_ENTERIDLE, MSGF_DIALOGBOX, dlg);
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(command(IDM_DEFINEFIELDS));
+    EXPECT_EQ(shown(), 1);
+    TD_KeyUp(VK_F1, 0, main);
+    TD_Pump();
+}
+
 TEST_F(ContextHelpTest, IdleDialogWithoutF1ShowsNothing)
 {
     TS_AnswerDialog(IDD_ENTERINFO, [&](HWND dlg) {

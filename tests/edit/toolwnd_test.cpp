@@ -9,6 +9,7 @@
 #include "platform/cursor.h"
 #include "platform/gdi.h"
 #include "platform/menu.h"
+#include "platform/metrics.h"
 #include "platform/messages.h"
 #include "platform/testdriver.h"
 #include "platform/window.h"
@@ -89,6 +90,27 @@ TEST(ToolButtons, TheLowResolutionSetIsUsedAt72DotsPerInchAndBothSetsExist)
                 EXPECT_EQ(sz.cy, 21);
                 DeleteObject(bm);
             }
+}
+
+// On a screen scaled by two the pictures and the buttons are twice as large.
+TEST(ToolButtons, AScreenScaledByTwoDoublesTheButtonsAndTheirPictures)
+{
+    RES_UseEditorResources();
+    PLT_SetPixelRatio(2);
+    RECT r = TOOL_ButtonRect(1);
+    EXPECT_EQ(r.left, 48);
+    EXPECT_EQ(r.right, 96);
+    EXPECT_EQ(r.bottom, 40);
+    EXPECT_EQ(TOOL_ButtonAt(POINT{95, 39}), 1);
+    EXPECT_EQ(TOOL_ButtonAt(POINT{96, 0}), 2);
+    EXPECT_EQ(TOOL_ButtonAt(POINT{10, 40}), -1);
+    HBITMAP bm = PLT_LoadBitmapByName(TOOL_BitmapName(0, TOOL_FACE_RELEASED, 192));
+    SIZE sz{};
+    EXPECT_TRUE(GetBitmapSize(bm, &sz));
+    EXPECT_EQ(sz.cx, 50);
+    EXPECT_EQ(sz.cy, 42);
+    DeleteObject(bm);
+    PLT_SetPixelRatio(0);
 }
 
 TEST_F(ToolsTest, ManualDrawingToolsShowsThePaletteWithThePointerAndHidesItAgain)

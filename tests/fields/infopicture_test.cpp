@@ -29,9 +29,9 @@ protected:
         dir = TEST_MakeDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
         FDLG_SetFolder(dir);
         PIC_ForgetReports();
-        spec.bits = 4;
-        spec.width = 6;
-        spec.height = 5;
+        form.bits = 4;
+        form.width = 6;
+        form.height = 5;
     }
     std::string write(const std::string& name, const std::vector<BYTE>& bytes)
     {
@@ -60,32 +60,32 @@ protected:
         return n;
     }
     std::string dir;
-    BmpSpec spec;
+    BmpSpec form;
 };
 
 }  // namespace
 
 TEST_F(InfoPicture, TheBoxsPictureIsDrawnAtItsOwnSize)
 {
-    tc.pictureName(a, write("face.bmp", makeBmp(spec)));
+    tc.pictureName(a, write("face.bmp", makeBmp(form)));
     OBJ_Set(a, OF_showFlags, 1);   // the picture window shown
     enter(a, [this](HWND, HWND picture) {
         EXPECT_TRUE(IsWindowVisible(picture));
         EXPECT_NE(0, PICW_Bitmap(picture));
         RECT rc;
         GetClientRect(picture, &rc);
-        EXPECT_EQ(std::max(spec.width, PICW_MIN_WIDTH), rc.right);   // room for the menu
-        EXPECT_EQ(spec.height, rc.bottom);
-        for (int y = 0; y < spec.height; ++y)
-            for (int x = 0; x < spec.width; ++x)
-                EXPECT_EQ(expectedColour(spec, x, y), TD_Pixel(picture, x, y)) << x << "," << y;
+        EXPECT_EQ(std::max(form.width, PICW_MIN_WIDTH), rc.right);   // room for the menu
+        EXPECT_EQ(form.height, rc.bottom);
+        for (int y = 0; y < form.height; ++y)
+            for (int x = 0; x < form.width; ++x)
+                EXPECT_EQ(expectedColour(form, x, y), TD_Pixel(picture, x, y)) << x << "," << y;
         return IDCANCEL;
     });
 }
 
 TEST_F(InfoPicture, ADosPathIsFoundBesideTheChartAndKeptAsStored)
 {
-    write("Logo.BMP", makeBmp(spec));
+    write("Logo.BMP", makeBmp(form));
     CHART_SetFileName(main, dir + "/staff.qln");
     tc.pictureName(a, "C:\\PICS\\LOGO.BMP");
     enter(a, [](HWND, HWND picture) {
@@ -98,7 +98,7 @@ TEST_F(InfoPicture, ADosPathIsFoundBesideTheChartAndKeptAsStored)
 
 TEST_F(InfoPicture, ABadBitmapLeavesTheWindowSayingWhy)
 {
-    std::vector<BYTE> bad = makeBmp(spec);
+    std::vector<BYTE> bad = makeBmp(form);
     put16(bad, 28, 16);   // 16 bits per pixel
     tc.pictureName(a, write("bad.bmp", bad));
     OBJ_Set(a, OF_showFlags, 1);
@@ -125,7 +125,7 @@ TEST_F(InfoPicture, ABadBitmapLeavesTheWindowSayingWhy)
 
 TEST_F(InfoPicture, LoadPutsTheChosenBitmapIntoTheBoxOnOk)
 {
-    std::string path = write("new.bmp", makeBmp(spec));
+    std::string path = write("new.bmp", makeBmp(form));
     DOC_Set(doc, DF_changeLevel, 0);
     TS_AnswerDialog(FDLG_LOADPICTURE, [](HWND dlg) {
         EXPECT_EQ(RES_String(IDS_LOADPICTURE_TITLE), GetWindowText(dlg));
@@ -149,7 +149,7 @@ TEST_F(InfoPicture, LoadPutsTheChosenBitmapIntoTheBoxOnOk)
 
 TEST_F(InfoPicture, ClearTakesThePictureAway)
 {
-    tc.pictureName(a, write("face.bmp", makeBmp(spec)));
+    tc.pictureName(a, write("face.bmp", makeBmp(form)));
     enter(a, [](HWND dlg, HWND picture) {
         SendMessage(picture, WM_COMMAND, IDM_PICTURECLEAR, 0);
         TD_Pump();
@@ -163,7 +163,7 @@ TEST_F(InfoPicture, ClearTakesThePictureAway)
 
 TEST_F(InfoPicture, ANameTypedIntoTheDialogShowsWhenTheBoxIsLeft)
 {
-    std::string path = write("typed.bmp", makeBmp(spec));
+    std::string path = write("typed.bmp", makeBmp(form));
     enter(a, [&](HWND dlg, HWND picture) {
         EXPECT_EQ(0, PICW_Bitmap(picture));
         HWND box = GetDlgItem(dlg, INFO_ID_PICTURENAME);

@@ -31,9 +31,9 @@ protected:
         dir = TEST_MakeDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
         PIC_ForgetReports();
         TS_Reset();
-        spec.bits = 24;
-        spec.width = 9;
-        spec.height = 4;
+        form.bits = 24;
+        form.width = 9;
+        form.height = 4;
     }
     void TearDown() override
     {
@@ -42,7 +42,7 @@ protected:
     }
     std::string write(const std::string& file)
     {
-        std::vector<BYTE> b = makeBmp(spec);
+        std::vector<BYTE> b = makeBmp(form);
         std::string p = dir + "/" + file;
         std::ofstream(p, std::ios::binary).write((const char*)b.data(), (std::streamsize)b.size());
         return p;
@@ -50,7 +50,7 @@ protected:
     TestChart tc;
     ObjRef box = NULL_REF;
     std::string dir;
-    BmpSpec spec;
+    BmpSpec form;
 };
 
 }  // namespace
@@ -70,9 +70,9 @@ TEST_F(BoxPicture, DrawnOnePicturePixelToOneDevicePixel)
     EXPECT_NEAR(13, size.cy, 1);
     ASSERT_TRUE(PIC_PrintPicture(dc, tc.doc, box, POINT{320, 320}, true, &size));
     SetMapMode(dc, MM_TEXT);
-    for (int y = 0; y < spec.height; ++y)
-        for (int x = 0; x < spec.width; ++x)
-            EXPECT_EQ(expectedColour(spec, x, y), GetPixel(dc, 96 + x, 96 + y)) << x << "," << y;
+    for (int y = 0; y < form.height; ++y)
+        for (int x = 0; x < form.width; ++x)
+            EXPECT_EQ(expectedColour(form, x, y), GetPixel(dc, 96 + x, 96 + y)) << x << "," << y;
     DeleteDC(dc);
 }
 

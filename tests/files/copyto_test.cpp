@@ -64,31 +64,31 @@ TEST_F(CopyTo, LevelOrderTakesEachLevelLeftToRight)
     EXPECT_TRUE(CPY_LevelOrder(tc.doc, true).empty());
 }
 
-TEST_F(CopyTo, DelimitedQuotesEveryCell)
+TEST_F(CopyTo, DelimitedQuotesEveryCellAndDoublesTheQuotesInside)
 {
     selectAll();
     std::string path = dir + "/out.txt";
     ASSERT_EQ(0, CPY_Write(tc.doc, COPYTO_DELIMITED, path, true));
     EXPECT_EQ("\"Name\",\"Title\",\"Manager Name\"\r\n"
-              "\"Ann \"Boss\" Lee\",\"President\",\"-top-\"\r\n"
-              "\"Bo\",\"Assistant\",\"Ann \"Boss\" Lee\"\r\n"
-              "\"Di\",\"Tech\",\"Ann \"Boss\" Lee\"\r\n"
-              "\"Cy\",\"Sales\tWest\",\"Ann \"Boss\" Lee\"\r\n"
+              "\"Ann \"\"Boss\"\" Lee\",\"President\",\"-top-\"\r\n"
+              "\"Bo\",\"Assistant\",\"Ann \"\"Boss\"\" Lee\"\r\n"
+              "\"Di\",\"Tech\",\"Ann \"\"Boss\"\" Lee\"\r\n"
+              "\"Cy\",\"Sales\tWest\",\"Ann \"\"Boss\"\" Lee\"\r\n"
               "\"Ed\",\"Dev\",\"Di\"\r\n"
               "\"Flo\",\"\",\"Di\"\r\n",
               read(path));
 }
 
-TEST_F(CopyTo, TabDelimitedPutsATabAfterEveryCellButTheManager)
+TEST_F(CopyTo, TabDelimitedPutsATabAfterEveryCellButTheManagerAndQuotesOnlyWhatNeedsIt)
 {
     selectAll();
     std::string path = dir + "/out.txt";
     ASSERT_EQ(0, CPY_Write(tc.doc, COPYTO_TAB, path, true));
     EXPECT_EQ("Name\tTitle\tManager Name\r\n"
-              "Ann \"Boss\" Lee\tPresident\t-top-\r\n"
-              "Bo\tAssistant\tAnn \"Boss\" Lee\r\n"
-              "Di\tTech\tAnn \"Boss\" Lee\r\n"
-              "Cy\tSales\tWest\tAnn \"Boss\" Lee\r\n"
+              "\"Ann \"\"Boss\"\" Lee\"\tPresident\t-top-\r\n"
+              "Bo\tAssistant\t\"Ann \"\"Boss\"\" Lee\"\r\n"
+              "Di\tTech\t\"Ann \"\"Boss\"\" Lee\"\r\n"
+              "Cy\t\"Sales\tWest\"\t\"Ann \"\"Boss\"\" Lee\"\r\n"
               "Ed\tDev\tDi\r\n"
               "Flo\t\tDi\r\n",
               read(path));
@@ -142,7 +142,7 @@ TEST_F(CopyTo, NothingSelectedGivesTheHeadingOnly)
 TEST_F(CopyTo, TheTopBoxAloneAndASubordinateWithoutItsManager)
 {
     select({top});
-    EXPECT_EQ("\"Name\",\"Title\",\"Manager Name\"\r\n\"Ann \"Boss\" Lee\",\"President\",\"-top-\"\r\n",
+    EXPECT_EQ("\"Name\",\"Title\",\"Manager Name\"\r\n\"Ann \"\"Boss\"\" Lee\",\"President\",\"-top-\"\r\n",
               CPY_DelimitedText(tc.doc, true, true, true));
     OBJ_Set(top, OF_selectedMark, 0);
     select({ed});

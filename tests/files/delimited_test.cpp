@@ -65,6 +65,18 @@ protected:
     {
         return DLM_Import(tc.chart, doc, file(name, bytes));
     }
+    // Every box's first two values and its manager's first, sorted.
+    std::vector<std::tuple<std::string, std::string, std::string>> boxes()
+    {
+        std::vector<std::tuple<std::string, std::string, std::string>> out;
+        TreeWalk w;
+        TREE_WalkBegin(&w, doc, DOC_Ref(doc, DF_topBox), WALK_PRE);
+        ObjRef m = NULL_REF;
+        for (ObjRef b = TREE_WalkNext(&w, &m); b; b = TREE_WalkNext(&w, &m))
+            out.emplace_back(FLD_Value(b, 1), FLD_Value(b, 2), m ? FLD_Value(m, 1) : "");
+        std::sort(out.begin(), out.end());
+        return out;
+    }
     // The tree as "Name{Report,Report{...}}" by the first field, in list order.
     std::string tree(ObjRef box = NULL_REF)
     {
@@ -363,16 +375,6 @@ TEST_F(Delimited, ACopyToFileOfAChartReadsBackAsTheSameTree)
         LAY_FitResult fit;
         ASSERT_EQ(LAY_FitToExtent(doc, &fit), 0);
     }
-    auto boxes = [&]() {
-        std::vector<std::tuple<std::string, std::string, std::string>> out;
-        TreeWalk w;
-        TREE_WalkBegin(&w, doc, DOC_Ref(doc, DF_topBox), WALK_PRE);
-        ObjRef m = NULL_REF;
-        for (ObjRef b = TREE_WalkNext(&w, &m); b; b = TREE_WalkNext(&w, &m))
-            out.emplace_back(FLD_Value(b, 1), FLD_Value(b, 2), m ? FLD_Value(m, 1) : "");
-        std::sort(out.begin(), out.end());
-        return out;
-    };
     auto before = boxes();
     ASSERT_EQ(before.size(), 150u);
     std::string delimited = CPY_DelimitedText(doc, true, true, false);
@@ -386,6 +388,27 @@ TEST_F(Delimited, ACopyToFileOfAChartReadsBackAsTheSameTree)
         EXPECT_EQ(r.warnings, "");
         EXPECT_EQ(boxes(), before);
         EXPECT_EQ(fieldNames(), (std::vector<std::string>{"Name", "Title"}));
+    }
+}
+
+// Values holding double quotes, commas and tabs come back as they were from
+// both formats Copy To writes.
+TEST_F(Delimited, CopyToValuesWithQuotesCommasAndTabsReadBackTheSame)
+{
+    ObjRef top = DOC_Ref(doc, DF_topBox);
+    FLD_SetValue(top, 1, "Jos\xe9 \"Joe\" M\xfcller");
+    FLD_SetValue(top, 2, "\"Chief\"");
+    tc.sub(top, TC_Box("Smith, Jr.", "Sales\tWest"));
+    tc.sub(top, TC_Box("Ann \"\"", "He said \"no, thanks\""));
+    auto before = boxes();
+    ASSERT_EQ(before.size(), 3u);
+    for (const std::string& text : {CPY_DelimitedText(doc, true, true, false), CPY_TabText(doc, true, true, false)}) {
+        openFresh();
+        std::string path = file("copy.txt", text);
+        EXPECT_EQ(FILE_Recognize(path), FORMAT_DELIMITED) << text;
+        DLM_Result r = DLM_Import(tc.chart, doc, path);
+        ASSERT_EQ(r.message, 0) << r.text << "\n" << text;
+        EXPECT_EQ(boxes(), before) << text;
     }
 }
 

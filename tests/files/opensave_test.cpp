@@ -6,6 +6,7 @@
 
 #include "doc/document.h"
 #include "files/chartfile.h"
+#include "files/copyto.h"
 #include "files/dirlist.h"
 #include "files/filedlg.h"
 #include "files/fileread.h"
@@ -184,6 +185,80 @@ TEST_F(OpenSave, ChoosingAFormatKeepsALowerCaseExtension)
     EXPECT_EQ("quote.txt", shown);
     EXPECT_TRUE(FILE_Exists(path("quote.txt")));
     EXPECT_FALSE(FILE_Exists(path("quote.TXT")));
+}
+
+// With "Normal" left chosen, a name typed as "quote.txt" is saved as an outline.
+TEST_F(OpenSave, ATypedOutlineExtensionSavesAnOutline)
+{
+    TS_AnswerDialog(FDLG_SAVEAS, typeName("quote.txt"));
+    EXPECT_EQ(0, FILE_CmdSaveAs(main));
+    ASSERT_TRUE(FILE_Exists(path("quote.txt")));
+    EXPECT_FALSE(CHF_IsChartFile(path("quote.txt")));
+    std::vector<BYTE> bytes;
+    ASSERT_EQ(0, FILE_ReadAll(path("quote.txt"), &bytes));
+    EXPECT_EQ("\"Name\"", std::string(bytes.begin(), bytes.begin() + std::min<size_t>(6, bytes.size())));
+}
+
+struct TypedName {
+    FileDlgKind kind;
+    int chosen;          // the combo entry chosen
+    const char* typed;
+    const char* saved;   // the name given back, in the test's folder
+    int format;
+};
+
+class TypedExtension : public OpenSave, public ::testing::WithParamInterface<TypedName> {};
+
+TEST_P(TypedExtension, PicksTheFormatItNames)
+{
+    const TypedName& c = GetParam();
+    TS_AnswerDialog(c.kind, [&](HWND dlg) {
+        SendDlgItemMessage(dlg, FDLG_ID_FORMAT, CB_SETCURSEL, (WPARAM)c.chosen, 0);
+        SetDlgItemText(dlg, FDLG_ID_NAME, c.typed);
+        SendMessage(dlg, WM_COMMAND, IDOK, 0);
+        return IDCANCEL;
+    });
+    FileDlgData data;
+    data.format = c.kind == FDLG_SAVEAS ? (int)FORMAT_NORMAL : (int)COPYTO_DELIMITED;
+    ASSERT_EQ(IDOK, FDLG_Run(c.kind, main, &data));
+    EXPECT_EQ(path(c.saved), data.name);
+    EXPECT_EQ(c.format, data.format);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SaveAsAndCopyTo, TypedExtension,
+    ::testing::Values(TypedName{FDLG_SAVEAS, 0, "quote.txt", "quote.txt", FORMAT_OUTLINE},
+                      TypedName{FDLG_SAVEAS, 0, "quote.TXT", "quote.TXT", FORMAT_OUTLINE},
+                      TypedName{FDLG_SAVEAS, 1, "team.qln", "team.qln", FORMAT_NORMAL},
+                      TypedName{FDLG_SAVEAS, 0, "team.bak", "team.bak", FORMAT_NORMAL},
+                      TypedName{FDLG_SAVEAS, 1, "team", "team.TXT", FORMAT_OUTLINE},
+                      TypedName{FDLG_COPYTO, 0, "org.wmf", "org.wmf", COPYTO_METAFILE},
+                      TypedName{FDLG_COPYTO, 3, "org.txt", "org.txt", COPYTO_DELIMITED},
+                      TypedName{FDLG_COPYTO, 2, "org.txt", "org.txt", COPYTO_TAB}));
+
+// Open, Save As and Copy To start beside the current chart, wherever the dialogs were last.
+TEST_F(OpenSave, FileDialogsStartInTheChartsFolder)
+{
+    // The folder a dialog shows when it was last in the test's folder.
+    auto shownFolder = [&](FileDlgKind kind) {
+        FDLG_SetFolder(dir);
+        std::string current;
+        TS_AnswerDialog(kind, [&](HWND dlg) {
+            current = GetDlgItemText(dlg, FDLG_ID_CURRENT);
+            return IDCANCEL;
+        });
+        FileDlgData data;
+        EXPECT_EQ(IDCANCEL, FDLG_Run(kind, main, &data));
+        return current;
+    };
+    TEST_MakeDir(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/Charts");
+    ASSERT_EQ(0, CHF_WriteChart(doc(), path("Charts/org.qln")));
+    ASSERT_EQ(0, FILE_Open(main, path("Charts/org.qln"), FORMAT_UNKNOWN, false));
+    for (FileDlgKind kind : {FDLG_OPEN, FDLG_SAVEAS, FDLG_COPYTO})
+        EXPECT_EQ(path("Charts"), shownFolder(kind)) << kind;
+    // A new chart has no folder: the dialogs stay where they were.
+    ASSERT_EQ(0, CHART_NewChart(main));
+    EXPECT_EQ(dir, shownFolder(FDLG_OPEN));
 }
 
 TEST_F(OpenSave, LevelTwoChartSavedAsOutlineStaysChangedUnderItsOldName)

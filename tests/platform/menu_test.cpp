@@ -205,6 +205,45 @@ TEST_F(MenuTest, ScreenMenuBarMirrorsTheModel)
     EXPECT_EQ(commands, (std::vector<int>{101}));
 }
 
+// The screen's text of each item of a pop-up of the bar, as it is shown.
+std::vector<std::string> shownTexts(HWND w, int popup)
+{
+    std::vector<std::string> texts;
+    PLT_WindowRec* r = PLT_Window(w);
+    if (!r || !r->qt || !r->qt->bar)
+        return texts;
+    QMenu* m = r->qt->bar->actions().value(popup) ? r->qt->bar->actions()[popup]->menu() : nullptr;
+    if (!m)
+        return texts;
+    emit m->aboutToShow();
+    for (QAction* a : m->actions())
+        if (!a->isSeparator())
+            texts.push_back(a->text().toStdString());
+    emit m->aboutToHide();
+    return texts;
+}
+
+TEST_F(MenuTest, MenusShowTheKeysOfTheTableShownForTheWindow)
+{
+    EXPECT_EQ(shownTexts(w, 0), (std::vector<std::string>{"&New", "&Save", "&More"}));
+    HACCEL acc = LoadAccelerators(1, "TestAccel");
+    ASSERT_NE(acc, 0);
+    PLT_ShowAccelerators(w, acc);
+    EXPECT_EQ(PLT_AcceleratorText(w, 101), "Ctrl+N");
+    EXPECT_EQ(PLT_AcceleratorText(w, 202), "Shift+Del");
+    EXPECT_EQ(PLT_AcceleratorText(w, 103), "");
+    EXPECT_EQ(shownTexts(w, 0), (std::vector<std::string>{"&New\tCtrl+N", "&Save", "&More"}));
+    // An item that names its key keeps its own text.
+    EXPECT_EQ(shownTexts(w, 1), (std::vector<std::string>{"&Undo\tAlt+Bksp", "Cu&t\tShift+Del"}));
+    // The model's text is the item's own.
+    std::string text;
+    GetMenuString(menu, 101, &text, MF_BYCOMMAND);
+    EXPECT_EQ(text, "&New");
+    PLT_ShowAccelerators(w, 0);
+    EXPECT_EQ(PLT_AcceleratorText(w, 101), "");
+    EXPECT_EQ(shownTexts(w, 0), (std::vector<std::string>{"&New", "&Save", "&More"}));
+}
+
 TEST_F(MenuTest, APopUpCannotHoldItselfOrAMenuAboveIt)
 {
     HMENU file = GetSubMenu(menu, 0);

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/dcinternal.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/metrics.h"
 #include "platform/paint.h"
 #include "platform/qtwindow.h"
+#include "platform/resource.h"
 #include "platform/surface.h"
 #include "platform/window.h"
 #include "tests/platform/scriptguard.h"
@@ -101,6 +103,84 @@ TEST_F(PixelRatioTest, OnePixelLinesStayOnePixel)
     EXPECT_EQ(screen.pixel(7, 30), qRgb(0, 0, 0));
     EXPECT_EQ(screen.pixel(6, 30), qRgb(255, 255, 255));
     EXPECT_EQ(screen.pixel(8, 30), qRgb(255, 255, 255));
+}
+
+// Two-colour art: a 2 x 2 checker (rows padded to 16 bits, set bits white);
+// and colour art of 3 x 2.
+const BYTE kChecker[] = {0x80, 0, 0x40, 0};
+const DWORD kColours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0x000000, 0xFFFFFF, 0x808080};
+const RES_BitmapEntry kArt[] = {{9901, "checker", 2, 2, 1, kChecker}, {9902, "colours", 3, 2, 32, kColours}};
+
+class PixelArtTest : public PixelRatioTest {
+protected:
+    void SetUp() override
+    {
+        PixelRatioTest::SetUp();
+        saved = RES_GetTables();
+        if (saved)
+            tables = *saved;
+        tables.bitmaps = kArt;
+        tables.bitmapCount = 2;
+        RES_SetTables(&tables);
+    }
+    void TearDown() override
+    {
+        RES_SetTables(saved);
+        PixelRatioTest::TearDown();
+    }
+    // The bitmap's pixel, read through a memory context.
+    static COLORREF pixelOf(HBITMAP b, int x, int y)
+    {
+        HDC mem = CreateCompatibleDC(0);
+        HGDIOBJ old = SelectObject(mem, b);
+        COLORREF c = GetPixel(mem, x, y);
+        SelectObject(mem, old);
+        DeleteDC(mem);
+        return c;
+    }
+    static std::vector<BYTE> patternOf(HBITMAP b)
+    {
+        HBRUSH brush = CreatePatternBrush(b);
+        GDI_Object* o = GDI_GetTyped(brush, OBJ_BRUSH);
+        std::vector<BYTE> rows = o ? std::vector<BYTE>(o->brush.pattern, o->brush.pattern + 8) : std::vector<BYTE>();
+        DeleteObject(brush);
+        return rows;
+    }
+    RES_Tables tables;
+    const RES_Tables* saved = nullptr;
+};
+
+// Resource pictures grow by the whole ratio, each pixel a square of pixels;
+// a pattern made of one is the art's own, whatever the ratio.
+TEST_F(PixelArtTest, ResourceBitmapsGrowByTheWholeRatioPixelByPixel)
+{
+    HBITMAP colours = LoadBitmap(0, 9902);
+    HBITMAP checker = PLT_LoadBitmapByName("checker");
+    SIZE size{};
+    ASSERT_TRUE(GetBitmapSize(colours, &size));
+    EXPECT_EQ(size.cx, 6);
+    EXPECT_EQ(size.cy, 4);
+    ASSERT_TRUE(GetBitmapSize(checker, &size));
+    EXPECT_EQ(size.cx, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) {
+            DWORD rgb = kColours[(y / 2) * 3 + x / 2];
+            EXPECT_EQ(pixelOf(colours, x, y), RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF)) << x << "," << y;
+        }
+    EXPECT_EQ(pixelOf(checker, 1, 1), RGB(255, 255, 255));
+    EXPECT_EQ(pixelOf(checker, 2, 1), RGB(0, 0, 0));
+    std::vector<BYTE> scaledPattern = patternOf(checker);
+    // At a ratio of 1.5 the art keeps its size; at 1 too, with the same pattern.
+    PLT_SetPixelRatio(1.5);
+    HBITMAP small = LoadBitmap(0, 9902);
+    ASSERT_TRUE(GetBitmapSize(small, &size));
+    EXPECT_EQ(size.cx, 3);
+    PLT_SetPixelRatio(1);
+    HBITMAP plain = LoadBitmap(0, 9901);
+    EXPECT_EQ(patternOf(plain), scaledPattern);
+    EXPECT_EQ(scaledPattern, (std::vector<BYTE>{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}));
+    for (HBITMAP b : {colours, checker, small, plain})
+        DeleteObject(b);
 }
 
 // The mouse arrives in device pixels.

@@ -247,6 +247,28 @@ TEST_F(PrinterTest, AFilePortAsksForTheOutputFile)
     DeleteDC(dc);
 }
 
+TEST_F(PrinterTest, AFilePortOffersTheSuggestedFile)
+{
+    std::string offered;
+    auto ask = [&](HWND dlg) {
+        offered = GetDlgItemText(dlg, 101);
+        return IDCANCEL;
+    };
+    PLT_SetPrintFileSuggestion(dir + "/team.pdf");
+    TS_AnswerDialog(PLT_IDD_PRINTTOFILE, ask);
+    HDC dc = pdf(nullptr, "FILE:");
+    EXPECT_EQ(start(dc), SP_USERABORT);
+    DeleteDC(dc);
+    EXPECT_EQ(offered, dir + "/team.pdf");
+    // No suggestion: output.pdf in the working folder.
+    PLT_SetPrintFileSuggestion("");
+    TS_AnswerDialog(PLT_IDD_PRINTTOFILE, ask);
+    dc = pdf(nullptr, "FILE:");
+    EXPECT_EQ(start(dc), SP_USERABORT);
+    DeleteDC(dc);
+    EXPECT_EQ(offered, (fs::current_path() / "output.pdf").string());
+}
+
 TEST_F(PrinterTest, AFolderThatCannotBeWrittenFailsTheDocument)
 {
     HDC dc = pdf(nullptr, dir + "/missing/folder/out.pdf");

@@ -2,10 +2,15 @@
 // the paper and orientation questions, Cancel, and every failure path.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/testscript.h"
+#include "doc/document.h"
+#include "platform/printer.h"
 #include "print/printchart.h"
+#include "print/printjob.h"
 #include "resources/ids.h"
 #include "tests/print/printfixture.h"
 
@@ -36,6 +41,28 @@ protected:
     }
     static POINT origin(int c, int r) { return POINT{c * W - MARGIN, r * H - MARGIN}; }
 };
+
+TEST(PrintFile, AChartsPrintFileIsItsNameWithPdfBesideIt)
+{
+    EXPECT_EQ(PRNT_PrintFileFor("/home/ada/charts/team.qln"), "/home/ada/charts/team.pdf");
+    EXPECT_EQ(PRNT_PrintFileFor("/home/ada/TEAM.QLN"), "/home/ada/TEAM.pdf");
+    EXPECT_EQ(PRNT_PrintFileFor("/home/ada/staff"), "/home/ada/staff.pdf");
+    EXPECT_EQ(PRNT_PrintFileFor("/home/ada/v1.2/team.txt"), "/home/ada/v1.2/team.pdf");
+    EXPECT_EQ(PRNT_PrintFileFor(""), "");
+    // A chart named from the working folder is printed beside it there.
+    EXPECT_EQ(PRNT_PrintFileFor("charts/./team.qln"), (std::filesystem::current_path() / "charts/team.pdf").string());
+}
+
+TEST_F(PrintChartTest, PrintingOffersTheChartsNameForAPrintFile)
+{
+    boxAt(NULL_REF, "Alpha", RECT{100, 100, 600, 400});
+    CHART_SetFileName(tc.owner, "/home/ada/charts/team.qln");
+    EXPECT_EQ(print(all()), 0);
+    EXPECT_EQ(PLT_PrintFileSuggestion(), "/home/ada/charts/team.pdf");
+    CHART_SetFileName(tc.owner, "");
+    EXPECT_EQ(print(all()), 0);
+    EXPECT_EQ(PLT_PrintFileSuggestion(), "");
+}
 
 TEST_F(PrintChartTest, TwoByTwoGridPrintsDownEachColumnWithEachPagesOriginAndClip)
 {

@@ -2,10 +2,13 @@
 // copies and the dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/dialog.h"
 #include "platform/testscript.h"
 #include "print/printinfo.h"
 #include "resources/ids.h"
+#include "shell/connect.h"
 #include "tests/print/printfixture.h"
 
 namespace {
@@ -150,6 +153,20 @@ TEST_F(PrintInfoTest, ANoteLongerThanAPageFlowsOntoTheNextPages)
             }
         }
     }
+}
+
+TEST_F(PrintInfoTest, TheEditorsSourcesPrintTheNoteOfTheBox)
+{
+    tc.note(bo, "Joined in 2019.\r\nOwns the budget.");
+    APP_ConnectPrinting();
+    ASSERT_EQ(print(INFO_NOTES | INFO_ALLBOXES), 0);
+    std::vector<std::string> t = allTexts();
+    auto at = std::find(t.begin(), t.end(), "Joined in 2019.");
+    ASSERT_NE(at, t.end());
+    ASSERT_NE(at + 1, t.end());
+    EXPECT_EQ(*(at + 1), "Owns the budget.");
+    // Only Bo has a note: Ann's and Cy's are printed empty.
+    EXPECT_EQ(std::count(t.begin(), t.end(), "Joined in 2019."), 1);
 }
 
 TEST_F(PrintInfoTest, APictureTallerThanThePageGetsAPageOfItsOwnAndTheJobEnds)

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/accel.h"
+#include "platform/menu.h"
+#include "resources/menus.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -8,6 +12,7 @@
 #include "doc/document.h"
 #include "edit/statusbar.h"
 #include "store/records.h"
+#include "platform/accel.h"
 #include "platform/dialog.h"
 #include "platform/menu.h"
 #include "platform/msgqueue.h"
@@ -19,6 +24,7 @@
 #include "platform/window.h"
 #include "resources/editor.h"
 #include "resources/ids.h"
+#include "resources/menus.h"
 #include "shell/mainwnd.h"
 #include "shell/msgloop.h"
 #include "shell/startup.h"
@@ -108,6 +114,28 @@ TEST_F(MainWindowTest, LoopOffersModelessDialogThenAcceleratorsThenFilterThenDis
     EXPECT_EQ(trail, (std::vector<std::string>{"dialog cancel", "command 2035", "filter F2", "key 88", "char x"}));
     SubclassWindow(main, mainProc);
     DestroyWindow(dlg);
+}
+
+// Every accelerator is named on its menu item: by the item's own text, or
+// shown after it from the table (File's Ctrl+N, Ctrl+O, Ctrl+S, Ctrl+P, Ctrl+Q).
+TEST_F(MainWindowTest, MenusNameTheKeyOfEveryAccelerator)
+{
+    PostMessage(main, WM_NULL, 0, 0);
+    runLoop();
+    HMENU bar = GetMenu(main);
+    ASSERT_NE(bar, 0);
+    for (size_t i = 0; i < RES_AccelTableCount; ++i) {
+        UINT cmd = (UINT)RES_AccelTable[i].cmd;
+        std::string text;
+        ASSERT_GT(GetMenuString(bar, cmd, &text, MF_BYCOMMAND), 0) << cmd;
+        EXPECT_TRUE(text.find('\t') != std::string::npos || !PLT_AcceleratorText(main, cmd).empty()) << text;
+    }
+    EXPECT_EQ(PLT_AcceleratorText(main, IDM_NEW), "Ctrl+N");
+    EXPECT_EQ(PLT_AcceleratorText(main, IDM_OPEN), "Ctrl+O");
+    EXPECT_EQ(PLT_AcceleratorText(main, IDM_SAVE), "Ctrl+S");
+    EXPECT_EQ(PLT_AcceleratorText(main, IDM_PRINTCHART), "Ctrl+P");
+    EXPECT_EQ(PLT_AcceleratorText(main, IDM_EXIT), "Ctrl+Q");
+    EXPECT_EQ(PLT_AcceleratorText(main, IDM_SAVEAS), "");
 }
 
 TEST_F(MainWindowTest, ChartWindowStaysAboveAShownStatusBar)

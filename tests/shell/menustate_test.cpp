@@ -247,10 +247,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MenuStateTest, ClipboardClassesAreThoseOfTheCopiedObjects)
 {
     copyOf(*this, {box("B"), label()});
-    WORD k = EDIT_ClipboardFlags();
+    WORD k = CLIPCMD_ClipboardFlags();
     EXPECT_TRUE(k & CF_BOX);
     EXPECT_TRUE(k & CF_LABEL);
-    EXPECT_FALSE(k & EDIT_CLIP_BOXFORMAT);
+    EXPECT_FALSE(k & CLIPCMD_BOXFORMAT);
 }
 
 // ---- Protection and the journal ----

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "files/chartfile.h"
+#include "tests/testchart/testchart.h"
 #include "tests/testmain/testenv.h"
 #include "tests/tools/toolrun.h"
 
@@ -71,6 +73,21 @@ TEST_F(PrintTool, InfoPrintsTheInformationPages)
     // 28 boxes of four rows: more than one page.
     EXPECT_GE(std::atoi(info("info.pdf", "Pages").c_str()), 2);
     EXPECT_EQ(info("info.pdf", "Title"), "Quillon: Printing");
+}
+
+TEST_F(PrintTool, InfoPrintsTheNotesOfTheBoxes)
+{
+    TestChart tc;
+    ASSERT_TRUE(tc.open(TC_FULL_CHART));
+    TC_Tree t = tc.tree("Ada{Jon}");
+    tc.note(t["Jon"], "Owns the budget.");
+    ASSERT_EQ(CHF_WriteChart(tc.doc, dir + "/noted.qln"), 0);
+    tc.close();
+    ASSERT_EQ(tool("print noted.qln noted.pdf --info"), 0) << output();
+    if (run("command -v pdftotext >/dev/null") != 0)
+        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_EQ(run("pdftotext noted.pdf -"), 0);
+    EXPECT_NE(output().find("Owns the budget."), std::string::npos) << output();
 }
 
 TEST_F(PrintTool, BadArgumentsAndFilesWriteNoPdf)

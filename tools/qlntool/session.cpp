@@ -61,6 +61,7 @@ bool QLT_StartSession()
         return false;
     FILE_InstallReaders();
     APP_ConnectLayers();
+    APP_ConnectPrinting();
     // Nobody to ask: a chart too large is refused unless convert --fit says otherwise.
     CHART_SetFitPolicy(CHART_FIT_NEVER);
     return true;

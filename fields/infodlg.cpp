@@ -306,7 +306,14 @@ void layOut(HWND dlg, InfoState* st)
         moveBy(GetDlgItem(dlg, id), 0, -lessRows);
     for (int id : {IDOK, IDCANCEL})
         moveBy(GetDlgItem(dlg, id), extra - lessWidth, -lessRows);
-    MoveWindow(dlg, dr.left, dr.top, dr.right - dr.left + extra - lessWidth, dr.bottom - dr.top - lessRows, TRUE);
+    // Sized and placed in one move, beside the box it fills in.
+    SIZE size{dr.right - dr.left + extra - lessWidth, dr.bottom - dr.top - lessRows};
+    POINT at{dr.left, dr.top};
+    if (IsWindow(st->chart)) {
+        RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        at = INFO_PlaceBeside(INFO_BoxOnScreen(st->chart, st->box), size, screen);
+    }
+    MoveWindow(dlg, at.x, at.y, size.cx, size.cy, TRUE);
 }
 
 // Labels name the fields of the lines shown.
@@ -341,24 +348,10 @@ void showWindows(HWND dlg, InfoState* st)
         g_note(dlg, st->box, IsDlgButtonChecked(dlg, INFO_ID_SHOWNOTE) ? INFO_NOTE_SHOW : INFO_NOTE_HIDE, nullptr);
 }
 
-// The dialog opens beside the box it fills in.
-void placeBesideBox(HWND dlg, InfoState* st)
-{
-    if (!IsWindow(st->chart))
-        return;
-    RECT dr;
-    GetWindowRect(dlg, &dr);
-    SIZE size{dr.right - dr.left, dr.bottom - dr.top};
-    RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    POINT at = INFO_PlaceBeside(INFO_BoxOnScreen(st->chart, st->box), size, screen);
-    MoveWindow(dlg, at.x, at.y, size.cx, size.cy, TRUE);
-}
-
 void initDialog(HWND dlg, InfoState* st)
 {
     st->edited.assign((size_t)st->block.n, false);
     layOut(dlg, st);
-    placeBesideBox(dlg, st);
     for (int line = 0; line < INFO_LINES; ++line) {
         HWND e = editOf(dlg, line);
         SendMessage(e, EM_LIMITTEXT, kMaxValue, 0);

@@ -223,12 +223,17 @@ HWND buildDialog(const DLG_Template& t, HWND owner, DLGPROC proc, LPARAM initPar
             s.defId = c.id;
     }
     HWND first = GetNextDlgTabItem(dlg, 0, FALSE);
-    if (show) {
-        ShowWindow(dlg, SW_SHOW);
-        SetActiveWindow(dlg);
-    }
     if (SendMessage(dlg, WM_INITDIALOG, first, initParam) && first && IsWindow(first))
         focusControl(first);
+    // Shown once set up: a dialog that sizes or places itself while opening is mapped only at
+    // its final place (shown first, the desktop's answer to the first size could win).
+    if (show && IsWindow(dlg)) {
+        HWND focus = GetFocus();
+        ShowWindow(dlg, SW_SHOW);
+        SetActiveWindow(dlg);
+        if (IsWindow(focus) && isChildOf(dlg, focus))
+            PLT_QtFocusChanged(focus);   // the toolkit's focus, which a hidden window could not take
+    }
     return IsWindow(dlg) ? dlg : 0;
 }
 

@@ -254,6 +254,46 @@ TEST_F(DialogTest, AnEditLineGivenTheFocusHasItsTextSelected)
     DestroyWindow(sizes);
 }
 
+// A dialog is shown only after WM_INITDIALOG, so a dialog that sizes and places itself there
+// is first seen at its final size; the control given the focus then has the toolkit's focus.
+bool visibleAtInit = true;
+
+BOOL shrinkingProc(HWND dlg, UINT msg, WPARAM, LPARAM)
+{
+    if (msg == WM_INITDIALOG) {
+        visibleAtInit = IsWindowVisible(dlg) != FALSE;
+        MoveWindow(dlg, 40, 30, 150, 80, TRUE);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST_F(DialogTest, ADialogIsShownOnlyOnceSetUp)
+{
+    constexpr int ShownTemplate = 7994;   // a test's own template number
+    DLG_Template t;
+    t.id = ShownTemplate;
+    t.caption = "Shown";
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+    t.cx = 200;
+    t.cy = 150;
+    t.controls = {{"EDIT", IdName, "", WS_TABSTOP | WS_BORDER, 10, 10, 100, 12},
+                  {"BUTTON", IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 40, 40, 14}};
+    ASSERT_TRUE(DLG_RegisterTemplate(t));
+    visibleAtInit = true;
+    HWND dlg = CreateDialog(1, ShownTemplate, 0, shrinkingProc);
+    ASSERT_NE(dlg, 0);
+    EXPECT_FALSE(visibleAtInit);
+    EXPECT_TRUE(IsWindowVisible(dlg));
+    RECT r;
+    GetWindowRect(dlg, &r);
+    EXPECT_EQ(r.right - r.left, 150);
+    EXPECT_EQ(r.bottom - r.top, 80);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, IdName));
+    EXPECT_EQ(PLT_ClientWidget(dlg)->window()->focusWidget(), PLT_ClientWidget(GetDlgItem(dlg, IdName)));
+    DestroyWindow(dlg);
+}
+
 int boxPressed = 0;
 
 // The message box's own procedure, noting the button pressed.

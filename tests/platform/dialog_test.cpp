@@ -12,6 +12,7 @@
 #include "platform/qtwindow.h"
 #include "platform/resource.h"
 #include "platform/timer.h"
+#include "tests/platform/dialogfeed.h"
 #include "tests/platform/scriptguard.h"
 
 namespace {
@@ -176,14 +177,7 @@ TEST_F(DialogTest, DialogKeysMoveFocusAndPressButtons)
     HWND dlg = CreateDialog(1, TemplateName, 0, sampleProc);
     ASSERT_NE(dlg, 0);
     EXPECT_EQ(GetFocus(), GetDlgItem(dlg, IdName));
-    auto feed = [&] {
-        MSG m;
-        while (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
-            if (!IsDialogMessage(dlg, &m)) {
-                TranslateMessage(&m);
-                DispatchMessage(&m);
-            }
-    };
+    auto feed = [&] { TEST_FeedDialog(dlg); };
     TD_Key(VK_TAB);
     feed();
     EXPECT_EQ(GetFocus(), GetDlgItem(dlg, IdCount));
@@ -213,14 +207,7 @@ TEST_F(DialogTest, AnEditLineGivenTheFocusHasItsTextSelected)
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->selectedText(), QString("Chart"));
     SetDlgItemText(dlg, IdCount, "12");
-    auto feed = [&] {
-        MSG m;
-        while (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
-            if (!IsDialogMessage(dlg, &m)) {
-                TranslateMessage(&m);
-                DispatchMessage(&m);
-            }
-    };
+    auto feed = [&] { TEST_FeedDialog(dlg); };
     TD_Key(VK_TAB);
     feed();
     ASSERT_EQ(GetFocus(), count);
@@ -294,40 +281,17 @@ TEST_F(DialogTest, ADialogIsShownOnlyOnceSetUp)
     DestroyWindow(dlg);
 }
 
-int boxPressed = 0;
-
-// The message box's own procedure, noting the button pressed.
-BOOL notingBoxProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
-{
-    if (msg == WM_COMMAND)
-        boxPressed = (int)wp;
-    return PLT_MessageBoxProc(dlg, msg, wp, lp);
-}
-
 // A plain letter is a mnemonic while a button has the focus ("N" answers "&No" in a message box);
 // typed into an edit line it is typing.
 TEST_F(DialogTest, APlainLetterOnAButtonIsAMnemonic)
 {
-    constexpr int BoxTemplate = 7991;   // a test's own template number
-    DLG_Template box = PLT_MessageBoxTemplate("Save changes?", "Sample", MB_YESNOCANCEL);
-    box.id = BoxTemplate;
-    ASSERT_TRUE(DLG_RegisterTemplate(box));
-    boxPressed = 0;
-    HWND dlg = CreateDialog(1, BoxTemplate, 0, notingBoxProc);
+    HWND dlg = TEST_OpenSaveChangesBox(7991, 0);   // a test's own template number
     ASSERT_NE(dlg, 0);
-    ShowWindow(dlg, SW_SHOW);   // as a running box is
     ASSERT_EQ(GetFocus(), GetDlgItem(dlg, IDYES));
-    auto feed = [&] {
-        MSG m;
-        while (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
-            if (!IsDialogMessage(dlg, &m)) {
-                TranslateMessage(&m);
-                DispatchMessage(&m);
-            }
-    };
+    auto feed = [&] { TEST_FeedDialog(dlg); };
     TD_Key('N', 0, GetDlgItem(dlg, IDYES));
     feed();
-    EXPECT_EQ(boxPressed, IDNO);
+    EXPECT_EQ(TEST_BoxPressed(), IDNO);
     EXPECT_FALSE(IsWindow(dlg));   // the box ended
     if (IsWindow(dlg))
         DestroyWindow(dlg);
@@ -335,12 +299,7 @@ TEST_F(DialogTest, APlainLetterOnAButtonIsAMnemonic)
     HWND sample = CreateDialog(1, TemplateName, 0, sampleProc);
     ASSERT_EQ(GetFocus(), GetDlgItem(sample, IdName));
     TD_Key('B', 0, GetDlgItem(sample, IdName));   // "&Bold" is not pressed from the edit line
-    MSG m;
-    while (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
-        if (!IsDialogMessage(sample, &m)) {
-            TranslateMessage(&m);
-            DispatchMessage(&m);
-        }
+    TEST_FeedDialog(sample);
     EXPECT_EQ(IsDlgButtonChecked(sample, IdBold), 0u);
     EXPECT_EQ(GetFocus(), GetDlgItem(sample, IdName));
     DestroyWindow(sample);

@@ -12,6 +12,7 @@
 #include "platform/msgqueue.h"
 #include "platform/qtwindow.h"
 #include "platform/window.h"
+#include "tests/platform/dialogfeed.h"
 #include "tests/platform/scriptguard.h"
 
 namespace {
@@ -146,39 +147,18 @@ TEST_F(QtInputTest, AWindowKeptFromInputHandsTheActivationBack)
     DestroyWindow(box);
 }
 
-int boxPressed = 0;
-
-// The message box's own procedure, noting the button pressed.
-BOOL notingBoxProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
-{
-    if (msg == WM_COMMAND)
-        boxPressed = (int)wp;
-    return PLT_MessageBoxProc(dlg, msg, wp, lp);
-}
-
 // A letter typed on a dialog's button reaches the dialog (as its mnemonic); Qt's button alone
 // would drop it.
 TEST_F(QtInputTest, ALetterOnADialogButtonReachesTheDialog)
 {
-    constexpr int BoxTemplate = 7992;   // a test's own template number
-    DLG_Template box = PLT_MessageBoxTemplate("Save changes?", "Sample", MB_YESNOCANCEL);
-    box.id = BoxTemplate;
-    ASSERT_TRUE(DLG_RegisterTemplate(box));
-    boxPressed = 0;
-    HWND dlg = CreateDialog(0, BoxTemplate, w, notingBoxProc);
+    HWND dlg = TEST_OpenSaveChangesBox(7992, w);   // a test's own template number
     ASSERT_NE(dlg, 0);
-    ShowWindow(dlg, SW_SHOW);   // as a running box is
     QWidget* yes = PLT_ClientWidget(GetDlgItem(dlg, IDYES));
     ASSERT_NE(yes, nullptr);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_N, Qt::NoModifier, "n");
     QCoreApplication::sendEvent(yes, &press);
-    MSG m;
-    while (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
-        if (!IsDialogMessage(dlg, &m)) {
-            TranslateMessage(&m);
-            DispatchMessage(&m);
-        }
-    EXPECT_EQ(boxPressed, IDNO);
+    TEST_FeedDialog(dlg);
+    EXPECT_EQ(TEST_BoxPressed(), IDNO);
     EXPECT_FALSE(IsWindow(dlg));   // the box ended
     if (IsWindow(dlg))
         DestroyWindow(dlg);

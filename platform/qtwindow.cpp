@@ -108,6 +108,14 @@ protected:
         PLT_WindowRec* r = PLT_Window(hwnd_);
         if (!r || applyingGeometry)
             return;
+        // Resized out of its maximized state by the desktop, which may not say so otherwise: the
+        // window is restored, or the next state change (a dialog disabling it) maximizes it again.
+        if (r->maximized && !isMaximized() && !isMinimized() && isVisible()) {
+            ShowWindow(hwnd_, SW_RESTORE);
+            r = PLT_Window(hwnd_);
+            if (!r)
+                return;
+        }
         QSize want = outerSize(*r);
         if (want == size())
             return;

@@ -306,6 +306,8 @@ void LAY_DeleteBarChain(ObjRef doc, ObjRef line)
 {
     if (!line)
         return;
+    if (!barAfter(line))
+        return;
     ObjRef manager = OBJ_Ref(line, OF_startAttach);
     std::vector<ObjRef> bars = ownBarsAfter(doc, line, manager);
     OBJ_Set(line, OF_barLine, 0);

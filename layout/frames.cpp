@@ -263,11 +263,15 @@ int LAY_SyncFrames(ObjRef doc)
         }
     }
     // A work-group frame no list heads any more (its last member was removed)
-    // goes, with its stem line; its member array would name freed boxes.
+    // goes, with its stem line; its member array would name freed boxes. The
+    // frames that stay are refitted in the same walk.
     std::vector<ObjRef> orphans;
     DOC_ForEachObject(doc, [&](ObjRef o) {
-        if (OBJ_Kind(o) == KIND_GROUPFRAME && !claimed.count(o))
+        int k = OBJ_Kind(o);
+        if (k == KIND_GROUPFRAME && !claimed.count(o))
             orphans.push_back(o);
+        else if (k == KIND_FRAME || k == KIND_GROUPFRAME)
+            FRAME_Fit(o);
         return true;
     });
     for (ObjRef frame : orphans) {
@@ -281,7 +285,6 @@ int LAY_SyncFrames(ObjRef doc)
         OBJ_Free(doc, &frame);
         g_members.valid = false;
     }
-    FRAME_RefitAll(doc);
     return result;
 }
 

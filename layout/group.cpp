@@ -12,11 +12,10 @@ long rd(const BYTE* p, ObjField f, int i = 0) { return REC_Read(p, OBJ_FIELDS[f]
 void storeRange(const WorkGroup& g, const std::vector<GroupMember>& v, int axis)
 {
     for (const GroupMember& m : v) {
-        BYTE* p = HEAP_Lock(m.ref);
+        BYTE* p = HEAP_Address(m.ref);
         if (!p)
             continue;
         REC_Write(p, OBJ_FIELDS[OF_relOffset], LAY_Fit16(axis == 0 ? m.x : m.y), axis);
-        HEAP_Unlock(m.ref);
     }
 }
 
@@ -26,7 +25,7 @@ GroupMember GRP_ReadMember(ObjRef ref)
 {
     GroupMember m;
     m.ref = ref;
-    const BYTE* p = HEAP_Lock(ref);
+    const BYTE* p = HEAP_View(ref);
     if (!p)
         return m;
     m.w = rd(p, OF_bounds, 2) - rd(p, OF_bounds, 0);
@@ -37,7 +36,6 @@ GroupMember GRP_ReadMember(ObjRef ref)
     m.above = rd(p, OF_textHeightAbove);
     m.x = rd(p, OF_relOffset, 0);
     m.y = rd(p, OF_relOffset, 1);
-    HEAP_Unlock(ref);
     return m;
 }
 
@@ -47,7 +45,7 @@ void GRP_Load(WorkGroup* g, ObjRef doc, ObjRef box)
     g->box = box;
     g->assistants.clear();
     g->subordinates.clear();
-    const BYTE* p = HEAP_Lock(box);
+    const BYTE* p = HEAP_View(box);
     if (!p)
         return;
     g->w = rd(p, OF_bounds, 2) - rd(p, OF_bounds, 0);
@@ -62,7 +60,6 @@ void GRP_Load(WorkGroup* g, ObjRef doc, ObjRef box)
     g->oldBl = g->bl = rd(p, OF_branchLeft);
     g->oldBr = g->br = rd(p, OF_branchRight);
     g->oldBb = g->bb = rd(p, OF_branchBottom);
-    HEAP_Unlock(box);
     g->arrangement = g->style & SF_ARRANGEMENT;
     g->own = (g->style & SF_OWNARRANGEMENT) >> 4;
     g->listed = (g->style & SF_LISTED) != 0;

@@ -44,7 +44,7 @@ void LINE_Delete(ObjRef doc, ObjRef* line)
 
 void LINE_SetOffsets(ObjRef line, long x1, long y1, long x2, long y2)
 {
-    BYTE* p = HEAP_Lock(line);
+    BYTE* p = HEAP_Address(line);
     if (!p)
         return;
     const FieldInfo& rel = OBJ_FIELDS[OF_relOffset];
@@ -53,7 +53,6 @@ void LINE_SetOffsets(ObjRef line, long x1, long y1, long x2, long y2)
     REC_Write(p, rel, LAY_Fit16(y1), 1);
     REC_Write(p, end, LAY_Fit16(x2), 0);
     REC_Write(p, end, LAY_Fit16(y2), 1);
-    HEAP_Unlock(line);
 }
 
 void LINE_Hide(ObjRef line)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 #include "layout/frames.h"
 #include "layout/limits.h"
 #include "layout/pagegrid.h"
@@ -22,7 +23,7 @@ void wr(BYTE* p, ObjField f, long v, int i = 0) { REC_Write(p, OBJ_FIELDS[f], v,
 // Positions a connector line from the box at (px, py); false when out of range.
 bool placeLine(ObjRef line, long px, long py)
 {
-    BYTE* p = HEAP_Lock(line);
+    BYTE* p = HEAP_Address(line);
     if (!p)
         return true;
     long x1 = px + rd(p, OF_relOffset, 0), y1 = py + rd(p, OF_relOffset, 1);
@@ -38,7 +39,6 @@ bool placeLine(ObjRef line, long px, long py)
         wr(p, OF_bounds, x1 < x2 ? x2 : x1, 2);
         wr(p, OF_bounds, y1 < y2 ? y2 : y1, 3);
     }
-    HEAP_Unlock(line);
     return ok;
 }
 
@@ -50,11 +50,11 @@ struct Placed {
     WORD style = 0;
 };
 
-// One box: placePoint and bounds from its manager's placePoint, under one
-// lock. False when out of range.
+// One box: placePoint and bounds from its manager's placePoint, in one
+// access. False when out of range.
 bool placeBox(ObjRef box, long mx, long my, Placed* out)
 {
-    BYTE* p = HEAP_Lock(box);
+    BYTE* p = HEAP_Address(box);
     if (!p)
         return false;
     long x = mx + rd(p, OF_relOffset, 0), y = my + rd(p, OF_relOffset, 1);
@@ -81,19 +81,17 @@ bool placeBox(ObjRef box, long mx, long my, Placed* out)
         out->x = x;
         out->y = y;
     }
-    HEAP_Unlock(box);
     return ok;
 }
 
 // The next co-worker of a box, null after the last.
 ObjRef nextCoWorker(ObjRef b)
 {
-    const BYTE* p = HEAP_Lock(b);
+    const BYTE* p = HEAP_View(b);
     if (!p)
         return NULL_REF;
     bool last = (rd(p, OF_styleFlags) & SF_LASTSIBLING) != 0;
     ObjRef next = (ObjRef)rd(p, OF_siblingLink);
-    HEAP_Unlock(b);
     return last ? NULL_REF : next;
 }
 
@@ -194,7 +192,11 @@ RECT LAY_BoxExtendedRect(ObjRef box)
     return r;
 }
 
-bool LAY_ChartBounds(ObjRef doc, RECT* out)
+namespace {
+
+// The chart's bounds and, in the same walk over the objects, whether a frame
+// holds the box `inFrame` asks about (null: not asked).
+bool chartBounds(ObjRef doc, RECT* out, ObjRef inFrameOf, bool* inFrame)
 {
     ObjRef top = DOC_Ref(doc, DF_topBox);
     if (!top)
@@ -211,14 +213,22 @@ bool LAY_ChartBounds(ObjRef doc, RECT* out)
             ObjRef a = OBJ_Ref(o, OF_startAttach), e = OBJ_Ref(o, OF_endAttach);
             if ((a && OBJ_Kind(a) == KIND_BOX) || (e && OBJ_Kind(e) == KIND_BOX))
                 PAGE_UniteRect(&u, OBJ_Bounds(o), &any);
-        } else if ((k == KIND_FRAME || k == KIND_GROUPFRAME) && !OBJ_FrameMembers(o).empty()) {
-            PAGE_UniteRect(&u, OBJ_Bounds(o), &any);
+        } else if (k == KIND_FRAME || k == KIND_GROUPFRAME) {
+            std::vector<ObjRef> members = OBJ_FrameMembers(o);
+            if (!members.empty())
+                PAGE_UniteRect(&u, OBJ_Bounds(o), &any);
+            if (inFrameOf && std::find(members.begin(), members.end(), inFrameOf) != members.end())
+                *inFrame = true;
         }
         return true;
     });
     *out = u;
     return any;
 }
+
+} // namespace
+
+bool LAY_ChartBounds(ObjRef doc, RECT* out) { return chartBounds(doc, out, NULL_REF, nullptr); }
 
 long LAY_PixelNudge(ObjRef doc)
 {
@@ -240,7 +250,8 @@ int LAY_PlaceChart(ObjRef doc, int* framesResult)
     if (wp <= 0 || hp <= 0)
         return IDS_ERR_CHARTSIZE;
     RECT r;
-    LAY_ChartBounds(doc, &r);
+    bool topInFrame = false;
+    chartBounds(doc, &r, top, &topInFrame);
     long w = (long)r.right - r.left, h = (long)r.bottom - r.top;
     long across = PAGE_PagesFor(w, wp), down = PAGE_PagesFor(h, hp);
     across = std::min(across, PAGE_MaxPagesAcross(doc));
@@ -261,7 +272,7 @@ int LAY_PlaceChart(ObjRef doc, int* framesResult)
     long y = row == 0 ? t + LAY_PixelNudge(doc)
            : row == 1 ? (down * hp - h) / 2 + t
                       : down * hp - h + t;
-    if (FRAME_BoxInAnyFrame(doc, top))
+    if (topInFrame)
         y += PLACE_FRAME_DROP;
     if (!LAY_InRange(x) || !LAY_InRange(y))
         return IDS_ERR_CHARTSIZE;

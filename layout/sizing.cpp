@@ -2,6 +2,7 @@
 #include "layout/sizing.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "layout/arrange.h"
@@ -21,11 +22,13 @@ constexpr int MAX_COORD = 32767;
 enum : int { DIM_WIDTH = 1, DIM_HEIGHT = 2 };
 
 // One sizing run: sizes are set first; every box whose size changed and its
-// manager are arranged once at the end, deepest first.
+// manager are arranged once at the end, deepest first. A box the rules sized
+// more than once counts only if it ends with another size than it had.
 struct Run {
     ObjRef doc;
     std::unordered_set<ObjRef> changed;
     TREE_ManagerIndex managers;
+    std::unordered_map<ObjRef, RECT> sizedFrom;   // bounds before the rules' first change
 };
 
 // A box to arrange again, and its manager (whose group holds the box).
@@ -38,9 +41,18 @@ void MarkForRelayout(Run& run, ObjRef box)
         run.changed.insert(manager);
 }
 
+bool SameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 // 0, or 3041 when a value did not fit its 16-bit field.
 int RelayoutChanged(Run& run)
 {
+    for (const auto& [box, before] : run.sizedFrom)
+        if (!SameRect(OBJ_Bounds(box), before))
+            MarkForRelayout(run, box);
+    run.sizedFrom.clear();
     LAY_OverflowScope overflow;
     LAY_RelayoutSet(run.doc, run.changed);
     return overflow.overflowed() ? IDS_ERR_CHARTSIZE : 0;
@@ -79,8 +91,9 @@ bool ApplySize(ObjRef box, int width, int height, bool addMargin)
 
 void SetSize(Run& run, ObjRef box, int width, int height, bool addMargin)
 {
+    RECT before = OBJ_Bounds(box);
     if (ApplySize(box, width, height, addMargin))
-        MarkForRelayout(run, box);
+        run.sizedFrom.emplace(box, before);
 }
 
 int Width(ObjRef box)
@@ -133,11 +146,13 @@ void FitToText(Run& run, ObjRef box, int dims)
     SetSize(run, box, w, h, true);
 }
 
-// Raises *w and *h to the greatest width of the automatic-width children and
-// the greatest height of the automatic-height ones.
-void RaiseToLargestChild(const std::vector<ObjRef>& children, int* w, int* h)
+// Raises *w and *h to the greatest width of the manager's automatic-width
+// children and the greatest height of the automatic-height ones.
+void RaiseToLargestChild(ObjRef manager, int* w, int* h)
 {
-    for (ObjRef c : children) {
+    ChildIter it;
+    TREE_ChildBegin(&it, manager, CHILD_ALL);
+    while (ObjRef c = TREE_ChildNext(&it)) {
         if (AutoWidth(c))
             *w = std::max(*w, Width(c));
         if (AutoHeight(c))
@@ -154,7 +169,7 @@ void IncreaseManager(Run& run, ObjRef m, WORD rules, int dims)
     if (!widths && !heights)
         return;
     int w = Width(m), h = Height(m);
-    RaiseToLargestChild(Children(m), &w, &h);
+    RaiseToLargestChild(m, &w, &h);
     SetSize(run, m, widths ? w : 0, heights ? h : 0, false);
 }
 
@@ -220,7 +235,7 @@ void EqualAmongCoworkers(Run& run, const std::vector<ObjRef>& post, WORD rules, 
             continue;
         std::vector<ObjRef> children = Children(m);
         int w = 0, h = 0;
-        RaiseToLargestChild(children, &w, &h);
+        RaiseToLargestChild(m, &w, &h);
         for (ObjRef c : children)
             if (!Listed(c))
                 SetSize(run, c, (dims & DIM_WIDTH) ? w : 0, (dims & DIM_HEIGHT) ? h : 0, false);
@@ -228,10 +243,10 @@ void EqualAmongCoworkers(Run& run, const std::vector<ObjRef>& post, WORD rules, 
 }
 
 // A listed box is one line: its first inside line, the sample for an empty one.
-void SizeListMembers(Run& run, ObjRef top)
+void SizeListMembers(Run& run, const std::vector<ObjRef>& boxes)
 {
     std::string sample = RES_String(IDS_SAMPLE_TEXT);
-    for (ObjRef b : Walk(run.doc, top, WALK_PRE)) {
+    for (ObjRef b : boxes) {
         if (!Listed(b))
             continue;
         SIZE sz;
@@ -257,14 +272,14 @@ void Measure(Run& run, ObjRef box)
 
 int SIZE_MeasureBox(ObjRef doc, ObjRef box)
 {
-    Run run{doc, {}, {}};
+    Run run{doc, {}, {}, {}};
     Measure(run, box);
     return RelayoutChanged(run);
 }
 
 void SIZE_MeasureAll(ObjRef doc)
 {
-    Run run{doc, {}, {}};
+    Run run{doc, {}, {}, {}};
     for (ObjRef b : Walk(doc, DOC_Ref(doc, DF_topBox), WALK_POST))
         Measure(run, b);
     RelayoutChanged(run);
@@ -274,7 +289,7 @@ bool SIZE_SetBoxSize(ObjRef doc, ObjRef box, int width, int height, bool addMarg
 {
     if (!ApplySize(box, width, height, addMargin))
         return false;
-    Run run{doc, {}, {}};
+    Run run{doc, {}, {}, {}};
     MarkForRelayout(run, box);
     RelayoutChanged(run);
     return true;
@@ -285,7 +300,7 @@ void SIZE_ApplyRules(ObjRef doc, ObjRef topBox)
     if (!topBox)
         return;
     WORD rules = (WORD)DOC_Get(doc, DF_sizingRules);
-    Run run{doc, {}, {}};
+    Run run{doc, {}, {}, {}};
     std::vector<ObjRef> post = Walk(doc, topBox, WALK_POST);
     if (int dims = PassDims(rules, RULE_EQUAL_CHART))
         EqualThroughoutChart(run, post, dims);
@@ -295,7 +310,7 @@ void SIZE_ApplyRules(ObjRef doc, ObjRef topBox)
         EqualAmongCoworkers(run, post, rules, dims);
     if (int dims = PassDims(rules, RULE_FIT_TEXT))
         FitAndIncrease(run, post, rules, dims);
-    SizeListMembers(run, topBox);
+    SizeListMembers(run, post);
     RelayoutChanged(run);
 }
 
@@ -350,7 +365,7 @@ int SIZE_ApplyBoxSize(ObjRef doc, const std::vector<ObjRef>& boxes, const SIZE_B
         }
         OBJ_SetBounds(b, r);
     }
-    Run run{doc, {}, {}};
+    Run run{doc, {}, {}, {}};
     for (ObjRef b : boxes)
         MarkForRelayout(run, b);
     return RelayoutChanged(run);
@@ -371,7 +386,7 @@ int SIZE_RestoreBoxSizes(ObjRef doc, const std::vector<SIZE_SavedBox>& saved)
         OBJ_SetStyleBits(s.box, SF_AUTOHEIGHT, (s.autoFlags & SF_AUTOHEIGHT) != 0);
         OBJ_SetBounds(s.box, s.bounds);
     }
-    Run run{doc, {}, {}};
+    Run run{doc, {}, {}, {}};
     for (const SIZE_SavedBox& s : saved)
         MarkForRelayout(run, s.box);
     return RelayoutChanged(run);

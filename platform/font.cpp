@@ -156,7 +156,42 @@ void PLT_SystemLogFont(LOGFONT* out)
     strcpy(out->lfFaceName, "System");
 }
 
-void PLT_FontMetrics(const LOGFONT& lf, TEXTMETRIC* out)
+namespace {
+
+void ComputeMetrics(const LOGFONT& lf, TEXTMETRIC* out);
+
+// The metrics and the advance factor of the last few fonts measured: text is
+// measured in a handful of fonts, many times over.
+struct MeasuredFont {
+    LOGFONT lf;
+    TEXTMETRIC tm;
+    const PLT_FontFile* file = nullptr;
+    double advanceFactor = 0;
+};
+
+const MeasuredFont& Measured(const LOGFONT& lf)
+{
+    static MeasuredFont recent[4];
+    static int next = 0;
+    for (const MeasuredFont& m : recent)
+        if (m.file && std::memcmp(&m.lf, &lf, sizeof lf) == 0)
+            return m;
+    MeasuredFont& m = recent[next];
+    next = (next + 1) % 4;
+    m.lf = lf;
+    ComputeMetrics(lf, &m.tm);
+    m.file = &PLT_FontFileFor(lf);
+    m.advanceFactor = AdvanceFactor(lf, *m.file);
+    return m;
+}
+
+} // namespace
+
+void PLT_FontMetrics(const LOGFONT& lf, TEXTMETRIC* out) { *out = Measured(lf).tm; }
+
+namespace {
+
+void ComputeMetrics(const LOGFONT& lf, TEXTMETRIC* out)
 {
     const PLT_FontFile& f = PLT_FontFileFor(lf);
     double em = PLT_EmHeight(lf);
@@ -187,6 +222,8 @@ void PLT_FontMetrics(const LOGFONT& lf, TEXTMETRIC* out)
     *out = tm;
 }
 
+} // namespace
+
 int PLT_CharAdvance(const LOGFONT& lf, BYTE ch)
 {
     const PLT_FontFile& f = PLT_FontFileFor(lf);
@@ -203,15 +240,12 @@ void PLT_TextAdvances(const LOGFONT& lf, const char* text, int len, int* out)
 
 void PLT_TextExtent(const LOGFONT& lf, const char* text, int len, SIZE* out)
 {
-    TEXTMETRIC tm;
-    PLT_FontMetrics(lf, &tm);
-    const PLT_FontFile& f = PLT_FontFileFor(lf);
-    double k = AdvanceFactor(lf, f);
+    const MeasuredFont& m = Measured(lf);
     int cx = 0;
     for (int i = 0; i < len; ++i)
-        cx += Round(f.advance[(BYTE)text[i]] * k);
+        cx += Round(m.file->advance[(BYTE)text[i]] * m.advanceFactor);
     out->cx = cx;
-    out->cy = tm.tmHeight;
+    out->cy = m.tm.tmHeight;
 }
 
 int EnumFonts(const char* face, FONTENUMPROC fn, void* data)

@@ -65,10 +65,11 @@ int firstLineField(const Bytes& layout, int position)
 int TEXT_MeasureLine(ObjRef doc, ObjRef box, int position, int line, const char* sample, SIZE* out)
 {
     *out = SIZE();
-    int field = FLD_FieldAt(box, position, line);
+    Bytes layout = FLD_LayoutBlock(box);
+    int field = FLD_FieldAtIn(layout, position, line);
     if (!field)
         return FLD_ERR_ARGUMENT;
-    *out = measureEntry(doc, box, FLD_LayoutBlock(box), field, sample);
+    *out = measureEntry(doc, box, layout, field, sample);
     return 0;
 }
 

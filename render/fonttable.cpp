@@ -65,33 +65,26 @@ struct TableView {
 // Highest number that may be handed out.
 int NumberLimit(const TableView& t) { return std::min(t.capacity(), FONT_MAX_NUMBER); }
 
+// Entry fields read and written in place: the block does not move meanwhile.
 int EntryWord(ObjRef e, int offset)
 {
-    BYTE* p = HEAP_Lock(e);
-    if (!p)
-        return 0;
-    int v = GetU16(p + offset);
-    HEAP_Unlock(e);
-    return v;
+    const BYTE* p = HEAP_View(e);
+    return p ? GetU16(p + offset) : 0;
 }
 void SetEntryWord(ObjRef e, int offset, int v)
 {
-    BYTE* p = HEAP_Lock(e);
-    if (!p)
-        return;
-    PutU16(p + offset, v);
-    HEAP_Unlock(e);
+    if (BYTE* p = HEAP_Address(e))
+        PutU16(p + offset, v);
 }
 
 void EntryDesc(ObjRef e, FontDesc* out)
 {
-    BYTE* p = HEAP_Lock(e);
+    const BYTE* p = HEAP_View(e);
     if (!p) {
         FONT_DefaultDesc(out);
         return;
     }
     FONT_DescFromBytes(p + FTE_FACE, out);
-    HEAP_Unlock(e);
 }
 
 void DeleteEntryFonts(ObjRef e)

@@ -28,10 +28,8 @@ Bytes readBlock(BlockRef ref, long length)
     if (!ref || length <= 0)
         return b;
     long size = HEAP_Size(ref);
-    const BYTE* p = HEAP_Lock(ref);
-    if (p)
+    if (const BYTE* p = HEAP_View(ref))
         b.assign(p, p + std::min(length, size));
-    HEAP_Unlock(ref);
     return b;
 }
 
@@ -652,9 +650,11 @@ bool FLD_SetEntryByte(ObjRef box, int field, int index, int value)
 
 int FLD_FieldAt(ObjRef box, int position, int line)
 {
-    if (!isBox(box))
-        return 0;
-    Bytes layout = layoutBlock(box);
+    return isBox(box) ? FLD_FieldAtIn(layoutBlock(box), position, line) : 0;
+}
+
+int FLD_FieldAtIn(const Bytes& layout, int position, int line)
+{
     for (int f = entries(layout); f >= 1; --f)
         if (entryByte(layout, f, LE_POSITION) == position && entryByte(layout, f, LE_LINE) == line)
             return f;

@@ -81,6 +81,8 @@ int FLD_EntryByte(ObjRef box, int field, int index);
 bool FLD_SetEntryByte(ObjRef box, int field, int index, int value);
 // Field whose entry has that position and line, searching from the last; 0 when none.
 int FLD_FieldAt(ObjRef box, int position, int line);
+// The same in a layout block already read (FLD_LayoutBlock).
+int FLD_FieldAtIn(const std::vector<BYTE>& layout, int position, int line);
 int FLD_CountAt(ObjRef box, int position);
 // amount < 0: every line of the position above fromLine moves up by -amount.
 // amount > 0: every line from the highest down to fromLine moves down by

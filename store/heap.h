@@ -47,15 +47,24 @@ inline void HEAP_Unlock(HeapRef<Kind> ref)
     if (ref && LocalIsLive(REF_Segment(ref), REF_Offset(ref)))
         GlobalUnlock(REF_Segment(ref));
 }
+// Writable address of the bytes without a lock, for writing a few fields
+// before the next heap call (nothing moves a block meanwhile); nullptr for a
+// reference that names no live block.
+template <int Kind>
+inline BYTE* HEAP_Address(HeapRef<Kind> ref)
+{
+    if (!ref || !LocalIsLive(REF_Segment(ref), REF_Offset(ref)))
+        return nullptr;
+    BYTE* base = MEM_Address(REF_Segment(ref));
+    return base ? base + REF_Offset(ref) : nullptr;
+}
+
 // Read-only view of the bytes without a lock, for reading a few fields before
 // the next heap call; nullptr for a reference that names no live block.
 template <int Kind>
 inline const BYTE* HEAP_View(HeapRef<Kind> ref)
 {
-    if (!ref || !LocalIsLive(REF_Segment(ref), REF_Offset(ref)))
-        return nullptr;
-    const BYTE* base = MEM_Address(REF_Segment(ref));
-    return base ? base + REF_Offset(ref) : nullptr;
+    return HEAP_Address(ref);
 }
 
 // Table inspection (tests, status).

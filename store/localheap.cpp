@@ -1,5 +1,6 @@
 #include "store/localheap.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <utility>
@@ -63,6 +64,117 @@ struct Locked {
     }
 };
 
+// The free-block index: a max tree of fan-out 16 over the segment's 4-byte
+// units, its levels one after another (leaves first), so that a step down
+// reads one cache line.
+constexpr DWORD kFan = 16;
+constexpr int kLevels = 4;
+constexpr DWORD kLevelBase[kLevels] = {0, LOCAL_UNITS, LOCAL_UNITS + LOCAL_UNITS / 16,
+                                       LOCAL_UNITS + LOCAL_UNITS / 16 + LOCAL_UNITS / 256};
+constexpr DWORD kTopCount = LOCAL_UNITS / 4096;
+static_assert(kLevelBase[kLevels - 1] + kTopCount == LOCAL_FREE_TREE_SIZE, "levels of the free-block index");
+
+void treeSet(SegmentIndex& idx, DWORD off, WORD size)
+{
+    WORD* t = idx.freeTree.data();
+    DWORD i = off / 4;
+    t[i] = size;
+    for (int k = 1; k < kLevels; ++k) {
+        const WORD* group = t + kLevelBase[k - 1] + i / kFan * kFan;
+        WORD m = 0;
+        for (DWORD j = 0; j < kFan; ++j)
+            m = group[j] > m ? group[j] : m;
+        i /= kFan;
+        if (t[kLevelBase[k] + i] == m)
+            break;
+        t[kLevelBase[k] + i] = m;
+    }
+}
+
+WORD treeAt(const SegmentIndex& idx, DWORD off) { return idx.freeTree[off / 4]; }
+
+// Offset of the lowest free block of at least `need` bytes, or 0.
+DWORD treeFirstFit(const SegmentIndex& idx, DWORD need)
+{
+    const WORD* t = idx.freeTree.data();
+    const WORD* top = t + kLevelBase[kLevels - 1];
+    DWORD i = 0;
+    while (i < kTopCount && top[i] < need)
+        ++i;
+    if (i == kTopCount)
+        return 0;
+    for (int k = kLevels - 2; k >= 0; --k) {
+        const WORD* group = t + kLevelBase[k] + i * kFan;
+        DWORD j = 0;
+        while (j < kFan && group[j] < need)
+            ++j;
+        if (j == kFan)
+            return 0;
+        i = i * kFan + j;
+    }
+    return i * 4;
+}
+
+// Offset of the last free block that starts before `off`, or 0.
+DWORD treePreviousFree(const SegmentIndex& idx, DWORD off)
+{
+    const WORD* t = idx.freeTree.data();
+    DWORD i = off / 4;
+    for (int k = 0; k < kLevels; ++k) {
+        DWORD groupStart = k == kLevels - 1 ? 0 : i / kFan * kFan;
+        for (DWORD j = i; j > groupStart;) {
+            if (!t[kLevelBase[k] + --j])
+                continue;
+            // The last free leaf under node j of level k.
+            for (int d = k - 1; d >= 0; --d) {
+                DWORD c = j * kFan + kFan;
+                while (c > j * kFan && !t[kLevelBase[d] + c - 1])
+                    --c;
+                j = c - 1;
+            }
+            return j * 4;
+        }
+        i /= kFan;
+    }
+    return 0;
+}
+
+// A block becomes free: it joins a free block just before or after it, so no
+// two free blocks touch (first fit then sees the same runs a walk that
+// merged free neighbours saw).
+void makeFree(SegmentIndex& idx, BYTE* p, DWORD end, DWORD off, DWORD size)
+{
+    DWORD prev = treePreviousFree(idx, off);
+    if (prev && prev + treeAt(idx, prev) == off && treeAt(idx, prev) + size <= 0xFFFC) {
+        size += treeAt(idx, prev);
+        off = prev;
+    }
+    DWORD next = off + size;
+    if (next + kBlockHeader <= end && rd(p, next + 2) == kFree && treeAt(idx, next) == rd(p, next)
+        && treeAt(idx, next) && size + rd(p, next) <= 0xFFFC) {
+        size += rd(p, next);
+        treeSet(idx, next, 0);
+    }
+    wr(p, off, (WORD)size);
+    wr(p, off + 2, kFree);
+    treeSet(idx, off, (WORD)size);
+}
+
+// The index of the free blocks read from the block headers (a segment that
+// was not set up by LocalInit); the walk stops at a damaged header.
+void rebuildFreeTree(SegmentIndex& idx, BYTE* p, DWORD end)
+{
+    idx.freeTree.assign(LOCAL_FREE_TREE_SIZE, 0);
+    for (DWORD off = kHeader; off + kBlockHeader <= end;) {
+        WORD bsize = rd(p, off);
+        if (bsize < kBlockHeader + 4 || off + bsize > end)
+            break;
+        if (rd(p, off + 2) == kFree)
+            makeFree(idx, p, end, off, bsize);
+        off += bsize;
+    }
+}
+
 // Block header offset of a live block handle, or 0.
 DWORD findBlock(HGLOBAL seg, const BYTE* p, DWORD end, WORD handle)
 {
@@ -73,6 +185,22 @@ DWORD findBlock(HGLOBAL seg, const BYTE* p, DWORD end, WORD handle)
     if (size < kBlockHeader + 4 || off + size > end || rd(p, off + 2) != kInUse)
         return 0;
     return off;
+}
+
+// Header offset of the last block in use before `end` (from the live bits),
+// or 0 when none is.
+DWORD lastBlockInUse(HGLOBAL seg, DWORD end)
+{
+    const std::vector<BYTE>& live = indexOf(seg).live;
+    size_t units = std::min<size_t>(end / 4, live.size() * 8);
+    for (size_t byte = (units + 7) / 8; byte-- > 0;) {
+        BYTE bits = live[byte];
+        if (byte == units / 8)
+            bits &= (BYTE)((1u << (units % 8)) - 1);
+        if (bits)
+            return (DWORD)((byte * 8 + (31 - __builtin_clz(bits))) * 4) - kBlockHeader;
+    }
+    return 0;
 }
 
 // Freed blocks (segment, header offset), oldest first. A freed block rests
@@ -86,10 +214,10 @@ void wake(HGLOBAL seg, DWORD off)
     Locked l(seg);
     if (!l.p || off + kBlockHeader > rd(l.p, 0) || rd(l.p, off + 2) != kResting)
         return;
-    wr(l.p, off + 2, kFree);
     SegmentIndex& idx = indexOf(seg);
-    if (off < idx.firstFree)
-        idx.firstFree = off;
+    if (idx.freeTree.empty())
+        rebuildFreeTree(idx, l.p, rd(l.p, 0));
+    makeFree(idx, l.p, rd(l.p, 0), off, rd(l.p, off));
 }
 
 void rest(HGLOBAL seg, DWORD off)
@@ -130,12 +258,13 @@ BOOL LocalInit(HGLOBAL seg, WORD start, WORD managed)
     std::memset(l.p, 0, kHeader);
     SegmentIndex& idx = indexOf(seg);
     idx.live.assign(LOCAL_SEGMENT_LIMIT / 32, 0);
-    idx.firstFree = kHeader;
+    idx.freeTree.assign(LOCAL_FREE_TREE_SIZE, 0);
     wr(l.p, 0, managed);
     // One free block over the rest, trimmed to a multiple of 4.
     WORD freeSize = (WORD)((managed - kHeader) & ~3u);
     wr(l.p, kHeader, freeSize);
     wr(l.p, kHeader + 2, 0);
+    treeSet(idx, kHeader, freeSize);
     return TRUE;
 }
 
@@ -146,39 +275,16 @@ WORD LocalAlloc(HGLOBAL seg, WORD size)
     if (!p)
         return 0;
     DWORD end = rd(p, 0);
-    // First fit from the first block that may be free, merging free neighbours on the way.
     SegmentIndex& idx = indexOf(seg);
-    DWORD off = idx.firstFree < end ? idx.firstFree : kHeader, lastFree = 0;
-    bool allUsedBefore = true;
-    while (off + kBlockHeader <= end) {
-        WORD bsize = rd(p, off);
-        if (bsize < kBlockHeader + 4 || off + bsize > end) {
-            GlobalUnlock(seg);
-            return 0;
-        }
-        bool used = rd(p, off + 2) != kFree;
-        if (!used) {
-            DWORD next = off + bsize;
-            while (next + kBlockHeader <= end && rd(p, next + 2) == kFree && rd(p, next) >= kBlockHeader + 4
-                   && next + rd(p, next) <= end && bsize + rd(p, next) <= 0xFFFC) {
-                bsize = (WORD)(bsize + rd(p, next));
-                wr(p, off, bsize);
-                next = off + bsize;
-            }
-            if (bsize >= need)
-                break;
-            if (allUsedBefore) {
-                idx.firstFree = off;
-                allUsedBefore = false;
-            }
-            lastFree = (next >= end) ? off : 0;
-        } else {
-            lastFree = 0;
-        }
-        off += bsize;
-    }
-    if (off + kBlockHeader > end) {
+    if (idx.freeTree.empty())
+        rebuildFreeTree(idx, p, end);
+    // First fit: the lowest free block large enough.
+    DWORD off = treeFirstFit(idx, need);
+    if (!off) {
         // Grow the segment: extend the trailing free block or add one.
+        DWORD lastFree = treePreviousFree(idx, end);
+        if (lastFree && lastFree + treeAt(idx, lastFree) < end)
+            lastFree = 0;
         DWORD tailStart = lastFree ? lastFree : end;
         DWORD newEnd = tailStart + need;
         DWORD globalNeed = ((newEnd + 16 + kGrowStep - 1) / kGrowStep) * kGrowStep;
@@ -198,19 +304,25 @@ WORD LocalAlloc(HGLOBAL seg, WORD size)
         wr(p, 0, (WORD)newEnd);
         wr(p, tailStart, (WORD)(newEnd - tailStart));
         wr(p, tailStart + 2, kFree);
+        treeSet(idx, tailStart, (WORD)(newEnd - tailStart));
         end = newEnd;
         off = tailStart;
     }
     WORD bsize = rd(p, off);
+    // A header that disagrees with the index: the segment is damaged.
+    if (bsize != treeAt(idx, off) || bsize < need || off + bsize > end || rd(p, off + 2) != kFree) {
+        GlobalUnlock(seg);
+        return 0;
+    }
+    treeSet(idx, off, 0);
     if (bsize - need >= kBlockHeader + 4) {
         wr(p, off + need, (WORD)(bsize - need));
         wr(p, off + need + 2, kFree);
+        treeSet(idx, off + need, (WORD)(bsize - need));
         bsize = (WORD)need;
     }
     wr(p, off, bsize);
     wr(p, off + 2, kInUse);
-    if (allUsedBefore)
-        idx.firstFree = off + bsize;
     setLive(seg, (WORD)(off + kBlockHeader), true);
     std::memset(p + off + kBlockHeader, 0, bsize - kBlockHeader);
     wr(p, 2, (WORD)(rd(p, 2) + 1));
@@ -235,11 +347,12 @@ BOOL LocalFree(HGLOBAL seg, WORD handle)
 
 WORD LocalSize(HGLOBAL seg, WORD handle)
 {
-    Locked l(seg);
-    if (!l.p)
+    // Read in place: nothing moves the segment meanwhile.
+    const BYTE* p = MEM_Address(seg);
+    if (!p || !isLive(seg, handle))
         return 0;
-    DWORD off = findBlock(seg, l.p, rd(l.p, 0), handle);
-    return off ? (WORD)(rd(l.p, off) - kBlockHeader) : 0;
+    DWORD off = findBlock(seg, p, rd(p, 0), handle);
+    return off ? (WORD)(rd(p, off) - kBlockHeader) : 0;
 }
 
 DWORD LocalShrink(HGLOBAL seg, WORD minSize)
@@ -248,20 +361,19 @@ DWORD LocalShrink(HGLOBAL seg, WORD minSize)
     if (!p)
         return 0;
     DWORD end = rd(p, 0);
-    // Find the start of the trailing run of free (or resting) blocks.
-    DWORD off = kHeader, tail = 0;
-    while (off + kBlockHeader <= end) {
-        WORD bsize = rd(p, off);
-        if (bsize < kBlockHeader + 4 || off + bsize > end)
-            break;
-        if (rd(p, off + 2) != kInUse) {
-            if (!tail)
-                tail = off;
-        } else {
-            tail = 0;
-        }
-        off += bsize;
+    if (indexOf(seg).live.empty()) {
+        GlobalUnlock(seg);
+        return GlobalSize(seg);
     }
+    // The trailing run of free (or resting) blocks starts after the last
+    // block in use.
+    DWORD tail = kHeader;
+    if (DWORD last = lastBlockInUse(seg, end)) {
+        WORD bsize = rd(p, last);
+        tail = bsize >= kBlockHeader + 4 && last + bsize <= end ? last + bsize : end;
+    }
+    if (tail + kBlockHeader > end)
+        tail = 0;
     DWORD size = GlobalSize(seg);
     if (!tail) {
         GlobalUnlock(seg);
@@ -277,13 +389,17 @@ DWORD LocalShrink(HGLOBAL seg, WORD minSize)
         return size;
     }
     newEnd = (newSize - 16) & ~3u;
-    if (indexOf(seg).firstFree > tail)
-        indexOf(seg).firstFree = tail;
     // The resting blocks of the tail go with it.
     forgetResting(seg, tail, false);
+    SegmentIndex& idx = indexOf(seg);
+    if (idx.freeTree.empty())
+        rebuildFreeTree(idx, p, end);
+    for (DWORD f = treePreviousFree(idx, end); f >= tail; f = treePreviousFree(idx, end))
+        treeSet(idx, f, 0);
     wr(p, 0, (WORD)newEnd);
     wr(p, tail, (WORD)(newEnd - tail));
     wr(p, tail + 2, kFree);
+    treeSet(idx, tail, (WORD)(newEnd - tail));
     GlobalUnlock(seg);
     GlobalReAlloc(seg, newSize, GMEM_MOVEABLE);
     return GlobalSize(seg);

@@ -32,13 +32,19 @@ void LocalDiscard(HGLOBAL seg);
 constexpr WORD LocalActualSize(WORD size) { return (WORD)(size < 4 ? 4 : (size + 3) & ~3u); }
 
 // Kept beside each segment (indexed by its handle): which 4-byte units start
-// a live block, and an offset before which every block is in use (where
-// first fit starts looking).
+// a live block, and the free blocks by offset with the largest size of each
+// range of units (a max tree), so that first fit finds the lowest free block
+// large enough in a few steps instead of walking the block headers.
 constexpr WORD LOCAL_HEADER = 8;
 constexpr WORD LOCAL_BLOCK_HEADER = 4;
+constexpr DWORD LOCAL_UNITS = LOCAL_SEGMENT_LIMIT / 4;
+// Leaves, then the maxima of each 16 leaves, of each 16 of those, and so on.
+constexpr DWORD LOCAL_FREE_TREE_SIZE = LOCAL_UNITS + LOCAL_UNITS / 16 + LOCAL_UNITS / 256 + LOCAL_UNITS / 4096;
 struct LOCAL_SegmentIndex {
     std::vector<BYTE> live;   // one bit per 4-byte unit of the segment
-    DWORD firstFree = LOCAL_HEADER;
+    // Leaf u holds the size of the free block whose header is at offset 4u,
+    // 0 where none starts.
+    std::vector<WORD> freeTree;
 };
 extern std::vector<LOCAL_SegmentIndex> g_localIndexes;
 

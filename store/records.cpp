@@ -26,16 +26,6 @@ static_assert(DOC_FIELDS[DF_pageHeight].offset == 57 && DOC_FIELDS[DF_readOnly].
 
 } // namespace
 
-void REC_Write(BYTE* rec, const FieldInfo& f, long value, int index)
-{
-    if (index < 0 || index >= f.count)
-        return;
-    BYTE* p = rec + f.offset + index * f.size;
-    DWORD v = (DWORD)value;
-    for (int i = 0; i < f.size; ++i)
-        p[i] = (BYTE)(v >> (8 * i));
-}
-
 #if QLN_CHECKED_REFS
 namespace {
 
@@ -97,36 +87,6 @@ void REC_CheckFieldType(const FieldInfo& f, FieldType type)
 }
 #endif
 
-void OBJ_Set(ObjRef obj, ObjField f, long value, int index)
-{
-    BYTE* p = HEAP_Lock(obj);
-#if QLN_CHECKED_REFS
-    if (!REC_CheckObject(obj, p, f)) {
-        HEAP_Unlock(obj);
-        return;
-    }
-#endif
-    if (!p)
-        return;
-    REC_Write(p, OBJ_FIELDS[f], value, index);
-    HEAP_Unlock(obj);
-}
-
-void DOC_Set(ObjRef doc, DocField f, long value, int index)
-{
-    BYTE* p = HEAP_Lock(doc);
-#if QLN_CHECKED_REFS
-    if (!REC_CheckDocument(doc, p)) {
-        HEAP_Unlock(doc);
-        return;
-    }
-#endif
-    if (!p)
-        return;
-    REC_Write(p, DOC_FIELDS[f], value, index);
-    HEAP_Unlock(doc);
-}
-
 bool KIND_Matches(int kind, int selector)
 {
     switch (selector) {
@@ -167,12 +127,10 @@ RECT OBJ_Bounds(ObjRef o)
 
 void OBJ_SetBounds(ObjRef o, const RECT& r)
 {
-    BYTE* p = HEAP_Lock(o);
+    BYTE* p = HEAP_Address(o);
 #if QLN_CHECKED_REFS
-    if (!REC_CheckObject(o, p, OF_bounds)) {
-        HEAP_Unlock(o);
+    if (!REC_CheckObject(o, p, OF_bounds))
         return;
-    }
 #endif
     if (!p)
         return;
@@ -181,7 +139,6 @@ void OBJ_SetBounds(ObjRef o, const RECT& r)
     REC_Write(p, f, r.top, 1);
     REC_Write(p, f, r.right, 2);
     REC_Write(p, f, r.bottom, 3);
-    HEAP_Unlock(o);
 }
 
 POINT OBJ_Point(ObjRef o, ObjField f)

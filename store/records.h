@@ -113,16 +113,17 @@ enum : int { SP_HSPACING, SP_VSPACING, SP_MANAGERGAP, SP_ASSISTANTGAP, SP_STEMGA
 // Raw access on a locked record image. Values are returned sign-extended for
 // FT_I16 and zero-extended otherwise.
 inline long REC_Read(const BYTE* rec, const FieldInfo& f, int index = 0);
-void REC_Write(BYTE* rec, const FieldInfo& f, long value, int index = 0);
+inline void REC_Write(BYTE* rec, const FieldInfo& f, long value, int index = 0);
 
-// One field of a heap record: reads through the heap's read-only view, writes
-// lock and unlock the segment. 0 (nothing written) for a damaged reference.
+// One field of a heap record, read and written in place without locking the
+// segment (a block does not move while one field is read or written). 0
+// (nothing written) for a damaged reference.
 // Debug builds check that the reference names a live record of the right
 // size and, for the fields of shaped objects or of lines, of the right kind.
 inline long OBJ_Get(ObjRef obj, ObjField f, int index = 0);
-void OBJ_Set(ObjRef obj, ObjField f, long value, int index = 0);
+inline void OBJ_Set(ObjRef obj, ObjField f, long value, int index = 0);
 inline long DOC_Get(ObjRef doc, DocField f, int index = 0);
-void DOC_Set(ObjRef doc, DocField f, long value, int index = 0);
+inline void DOC_Set(ObjRef doc, DocField f, long value, int index = 0);
 
 // Reference fields: a record (FT_REF) or a block (FT_BLOCK); debug builds
 // check the field holds that kind.
@@ -181,6 +182,38 @@ inline long OBJ_Get(ObjRef obj, ObjField f, int index)
         return 0;
 #endif
     return p ? REC_Read(p, OBJ_FIELDS[f], index) : 0;
+}
+
+inline void REC_Write(BYTE* rec, const FieldInfo& f, long value, int index)
+{
+    if (index < 0 || index >= f.count)
+        return;
+    BYTE* p = rec + f.offset + index * f.size;
+    DWORD v = (DWORD)value;
+    for (int i = 0; i < f.size; ++i)
+        p[i] = (BYTE)(v >> (8 * i));
+}
+
+inline void OBJ_Set(ObjRef obj, ObjField f, long value, int index)
+{
+    BYTE* p = HEAP_Address(obj);
+#if QLN_CHECKED_REFS
+    if (!REC_CheckObject(obj, p, f))
+        return;
+#endif
+    if (p)
+        REC_Write(p, OBJ_FIELDS[f], value, index);
+}
+
+inline void DOC_Set(ObjRef doc, DocField f, long value, int index)
+{
+    BYTE* p = HEAP_Address(doc);
+#if QLN_CHECKED_REFS
+    if (!REC_CheckDocument(doc, p))
+        return;
+#endif
+    if (p)
+        REC_Write(p, DOC_FIELDS[f], value, index);
 }
 
 inline long DOC_Get(ObjRef doc, DocField f, int index)

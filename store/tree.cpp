@@ -13,7 +13,7 @@ constexpr long kNoDocBound = 65536;   // step bound when no document is known
 
 ObjRef sibling(ObjRef b) { return OBJ_Ref(b, OF_siblingLink); }
 ObjRef firstChild(ObjRef b) { return OBJ_Ref(b, OF_firstChild); }
-// The tree links of a box read under one lock.
+// The tree links of a box read at once, in place.
 struct Links {
     ObjRef first = NULL_REF, next = NULL_REF;
     bool last = false;
@@ -22,13 +22,12 @@ struct Links {
 Links links(ObjRef b)
 {
     Links l;
-    const BYTE* p = HEAP_Lock(b);
+    const BYTE* p = HEAP_View(b);
     if (!p)
         return l;
     l.first = (ObjRef)REC_Read(p, OBJ_FIELDS[OF_firstChild]);
     l.next = (ObjRef)REC_Read(p, OBJ_FIELDS[OF_siblingLink]);
     l.last = (REC_Read(p, OBJ_FIELDS[OF_styleFlags]) & SF_LASTSIBLING) != 0;
-    HEAP_Unlock(b);
     return l;
 }
 

@@ -6,7 +6,9 @@
 #include "layout/connectors.h"
 #include "layout/frames.h"
 #include "layout/lines.h"
+#include "layout/sizing.h"
 #include "layout/updatepass.h"
+#include "store/fields.h"
 #include "store/objects.h"
 #include "store/records.h"
 #include "store/tree.h"
@@ -61,7 +63,8 @@ class IncrementalTest : public ::testing::Test {
 protected:
     TestChart fx;
     std::mt19937 rng;
-    void SetUp() override { ASSERT_TRUE(fx.open(TC_LAYOUT_CHART)); }
+    void SetUp() override { ASSERT_TRUE(fx.open(chartKind())); }
+    virtual TC_Kind chartKind() const { return TC_LAYOUT_CHART; }
     void TearDown() override { fx.close(); }
 
     int pick(int n) { return (int)(rng() % (unsigned)n); }
@@ -174,6 +177,87 @@ TEST_P(RandomEditsTest, MatchAutomaticRedraw)
     EXPECT_GT(DOC_Get(fx.doc, DF_boxCount), 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomEditsTest, ::testing::Values(20261222u, 5u, 6u, 27u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomEditsTest, ::testing::Values(20261222u, 5u, 6u, 27u, 41u, 77u, 1234u, 90210u));
+
+// Boxes with text, sized by the chart's rules: adds, removals, a style
+// change, text and field changes, each measured and laid out as the editor
+// does it.
+class RandomTextEditsTest : public IncrementalTest, public ::testing::WithParamInterface<unsigned> {
+protected:
+    TC_Kind chartKind() const override { return TC_FULL_CHART; }
+    std::string text()
+    {
+        static const char* const words[] = {"Ada", "Marsh", "Vice President", "of", "Engineering", "Lead", "X"};
+        std::string t;
+        for (int i = 0, n = 1 + pick(4); i < n; ++i)
+            t += std::string(i ? " " : "") + words[pick(7)];
+        return t;
+    }
+    void textEdit(const std::vector<ObjRef>& all)
+    {
+        ObjRef top = DOC_Ref(fx.doc, DF_topBox);
+        ObjRef ref = all[(std::size_t)pick((int)all.size())];
+        int kind = pick(8);
+        lastEdit = "kind " + std::to_string(kind) + " ref " + std::to_string(OBJ_Get(ref, OF_objectId));
+        switch (kind) {
+        case 0:
+        case 1:
+        case 2: {
+            static const int hows[] = {INSERT_AFTER, INSERT_SUBORDINATE, INSERT_ASSISTANT};
+            int how = ref == top && kind == 0 ? INSERT_SUBORDINATE : hows[kind];
+            ObjRef b = fx.box(TC_Box(text().c_str(), text().c_str()));
+            ASSERT_EQ(TREE_Insert(b, ref, how), 1);
+            TREE_SetLevels(fx.doc, b);
+            SIZE_MeasureBox(fx.doc, b);
+            LAY_RelayoutUpward(fx.doc, b);
+            break;
+        }
+        case 3:
+            if (ref != top && all.size() > 3)
+                deleteBox(ref);
+            break;
+        case 4:
+            OBJ_SetStyleBits(ref, SF_MINIMIZEBRANCH, !OBJ_HasStyle(ref, SF_MINIMIZEBRANCH));
+            LAY_RelayoutUpward(fx.doc, ref);
+            break;
+        case 5:
+        case 6:
+            ASSERT_EQ(FLD_SetValue(ref, kind == 5 ? 1 : 2, text().c_str()), 0);
+            SIZE_MeasureBox(fx.doc, ref);
+            break;
+        default:
+            // The title goes inside, above or below the box.
+            FLD_SetEntryByte(ref, 2, LE_POSITION, FPOS_INSIDE + pick(3));
+            SIZE_MeasureBox(fx.doc, ref);
+            break;
+        }
+    }
+};
+
+TEST_P(RandomTextEditsTest, MatchAutomaticRedraw)
+{
+    const unsigned seed = GetParam();
+    rng.seed(seed);
+    DOC_Set(fx.doc, DF_pageWidth, 16000);
+    DOC_Set(fx.doc, DF_pageHeight, 16000);
+    fx.top(TC_Box("Top", "President"));
+    ASSERT_EQ(LAY_AutomaticRedraw(fx.doc), 0);
+    for (int step = 0; step < 120; ++step) {
+        textEdit(boxes());
+        int incremental = LAY_UpdatePass(fx.doc, 0);
+        std::string after = snapshot(fx.doc);
+        int full = LAY_AutomaticRedraw(fx.doc);
+        ASSERT_EQ(incremental, full) << "seed " << seed << " step " << step << ": " << lastEdit;
+        if (full)
+            continue;
+        std::string fullSnap = snapshot(fx.doc);
+        ASSERT_EQ(after, fullSnap) << "seed " << seed << " step " << step << ": " << lastEdit;
+        ASSERT_EQ(LAY_UpdatePass(fx.doc, 0), 0);
+        ASSERT_EQ(snapshot(fx.doc), fullSnap) << "seed " << seed << " step " << step;
+    }
+    EXPECT_GT(DOC_Get(fx.doc, DF_boxCount), 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomTextEditsTest, ::testing::Values(3u, 8u, 21u, 64u, 20261225u));
 
 } // namespace

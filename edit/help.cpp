@@ -155,6 +155,7 @@ void HELP_InstallTexts()
     t.caption = RES_String(IDS_HELP_CAPTION);
     t.contents = RES_String(IDS_HELP_CONTENTS);
     t.back = RES_String(IDS_HELP_BACK);
+    t.close = RES_String(IDS_HELP_CLOSE);
     t.noFile = RES_String(IDS_HELP_NOFILE);
     t.noTopic = RES_String(IDS_HELP_NOTOPIC);
     PLT_SetHelpTexts(t);

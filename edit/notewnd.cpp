@@ -7,6 +7,7 @@
 #include <map>
 
 #include "doc/document.h"
+#include "doc/mapping.h"
 #include "edit/help.h"
 #include "edit/interaction.h"
 #include "files/notering.h"
@@ -22,6 +23,7 @@
 namespace {
 
 constexpr int NoteLong = 0;
+constexpr int kNoteMargin = 4;   // pixels between the note window and the edges of the drawing area
 // The check box of the window's owner that shows the note (Enter Information's "Show &Note").
 constexpr int OwnerShowNoteBox = 289;
 
@@ -162,7 +164,16 @@ RECT NOTE_Placement(HWND chartWnd, const RECT& remembered)
     if (chartWnd)
         ClientToScreen(chartWnd, &corner);
     int width = corner.x * 5 / 12, height = std::abs(corner.y) / 4;
-    return RECT{corner.x - width, corner.y - height, corner.x, corner.y};
+    if (!chartWnd)
+        return RECT{corner.x - width, corner.y - height, corner.x, corner.y};
+    // Inside the chart's drawing area, clear of the scroll bars and of the status bar below them.
+    RECT area = MAP_VisiblePixels(chartWnd, false);
+    POINT low{area.left + kNoteMargin, area.top + kNoteMargin}, high{area.right - kNoteMargin, area.bottom - kNoteMargin};
+    ClientToScreen(chartWnd, &low);
+    ClientToScreen(chartWnd, &high);
+    width = std::max(1, std::min(width, (int)(high.x - low.x)));
+    height = std::max(1, std::min(height, (int)(high.y - low.y)));
+    return RECT{high.x - width, high.y - height, high.x, high.y};
 }
 
 HWND NOTE_WindowOf(ObjRef note)

@@ -10,8 +10,9 @@ LRESULT NOTE_WNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT NOTE_EDITWNDPROC(HWND w, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // Where a note window opens: the box's remembered rectangle when it is not
-// empty, else the lower right of the chart window (R and B its client
-// bottom-right on the screen: R·5/12 wide, |B|/4 high, at R − width, B − height).
+// empty, else the lower right of the chart window's drawing area, inside it and
+// clear of the scroll bars (R and B the client bottom-right on the screen:
+// R·5/12 wide, |B|/4 high, smaller when the drawing area is).
 RECT NOTE_Placement(HWND chartWnd, const RECT& remembered);
 // Opens the note's window, hidden, owned by `owner`, at `placement`, with the
 // note's text; the edit is read-only on a protected chart. The note's window

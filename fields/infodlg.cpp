@@ -1,5 +1,6 @@
 // Enter Information: the working block, the dialog and storing back.
 #include "fields/infodlg.h"
+#include "fields/infoplace.h"
 
 #include <algorithm>
 #include <cstring>
@@ -107,6 +108,7 @@ bool buildBlock(ObjRef doc, ObjRef box, Block* b)
 struct InfoState {
     ObjRef doc = NULL_REF;
     ObjRef box = NULL_REF;
+    HWND chart = 0;
     Block block;
     std::vector<bool> edited;    // field i (index i - 1) was changed in its edit line
     bool nameEdited = false;
@@ -304,7 +306,14 @@ void layOut(HWND dlg, InfoState* st)
         moveBy(GetDlgItem(dlg, id), 0, -lessRows);
     for (int id : {IDOK, IDCANCEL})
         moveBy(GetDlgItem(dlg, id), extra - lessWidth, -lessRows);
-    MoveWindow(dlg, dr.left, dr.top, dr.right - dr.left + extra - lessWidth, dr.bottom - dr.top - lessRows, TRUE);
+    // Sized and placed in one move, beside the box it fills in.
+    SIZE size{dr.right - dr.left + extra - lessWidth, dr.bottom - dr.top - lessRows};
+    POINT at{dr.left, dr.top};
+    if (IsWindow(st->chart)) {
+        RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        at = INFO_PlaceBeside(INFO_BoxOnScreen(st->chart, st->box), size, screen);
+    }
+    MoveWindow(dlg, at.x, at.y, size.cx, size.cy, TRUE);
 }
 
 // Labels name the fields of the lines shown.
@@ -558,6 +567,7 @@ int INFO_EnterInformation(HWND mainWnd, HWND chartWnd, ObjRef box, int flags)
     InfoState st;
     st.doc = doc;
     st.box = box;
+    st.chart = chartWnd;
     st.readOnly = DOC_Get(doc, DF_protectedFlag) != 0;
     if (!buildBlock(doc, box, &st.block)) {
         CHART_ShowSorry(mainWnd, IDS_ERR_MEMORY);

@@ -1,9 +1,12 @@
 // The caret, drawn by inverting a rectangle of the owner's surface.
 #include "platform/caret.h"
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QTimer>
 
 #include "platform/surface.h"
+#include "platform/timer.h"
 #include "platform/window.h"
 
 namespace {
@@ -15,7 +18,10 @@ struct Caret {
     POINT pos;
     int hideCount = 1;   // created hidden
     bool drawn = false;
+    bool blinkOff = false;   // the off half of a blink
 } caret;
+
+constexpr int kBlinkMs = 530;
 
 void invert()
 {
@@ -35,14 +41,34 @@ void invert()
 
 void update()
 {
-    bool want = caret.owner && IsWindow(caret.owner) && caret.hideCount == 0;
+    bool want = caret.owner && IsWindow(caret.owner) && caret.hideCount == 0 && !caret.blinkOff;
     if (want != caret.drawn) {
         invert();
         caret.drawn = want;
     }
 }
 
+// On a real screen the caret blinks, so that it reads as the focus mark and not as a drawn line.
+void startBlinking()
+{
+    static QTimer* timer = nullptr;
+    if (timer || !qApp || PLT_VirtualClock() || QGuiApplication::platformName() == "offscreen" ||
+        QGuiApplication::platformName() == "minimal")
+        return;
+    timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [] { PLT_CaretBlink(); });
+    timer->start(kBlinkMs);
+}
+
 }  // namespace
+
+void PLT_CaretBlink()
+{
+    if (!caret.owner)
+        return;
+    caret.blinkOff = !caret.blinkOff;
+    update();
+}
 
 BOOL CreateCaret(HWND w, HBITMAP, int width, int height)
 {
@@ -55,6 +81,8 @@ BOOL CreateCaret(HWND w, HBITMAP, int width, int height)
     caret.pos = POINT{};
     caret.hideCount = 1;
     caret.drawn = false;
+    caret.blinkOff = false;
+    startBlinking();
     return TRUE;
 }
 
@@ -73,6 +101,7 @@ BOOL ShowCaret(HWND w)
     if (!caret.owner || (w && w != caret.owner) || caret.hideCount == 0)
         return FALSE;
     --caret.hideCount;
+    caret.blinkOff = false;
     update();
     return TRUE;
 }
@@ -96,6 +125,7 @@ BOOL SetCaretPos(int x, int y)
         caret.drawn = false;
     }
     caret.pos = POINT{x, y};
+    caret.blinkOff = false;
     update();
     return TRUE;
 }

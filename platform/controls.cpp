@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "platform/cp1252edit.h"
 #include "platform/icon.h"
 #include "platform/msgqueue.h"
 #include "platform/ownerdraw.h"
@@ -307,7 +308,7 @@ QWidget* makeWidget(PLT_WindowRec& r, PLT_ControlData& d)
     case CtlKind::Edit: {
         HWND w = r.hwnd;
         if (r.style & ES_MULTILINE) {
-            auto* e = new QPlainTextEdit;
+            QPlainTextEdit* e = PLT_MakeCp1252TextEdit();
             e->setReadOnly(r.style & ES_READONLY);
             QObject::connect(e, &QPlainTextEdit::textChanged, e, [w, e] {
                 std::string t = PLT_FromQt(e->toPlainText());
@@ -319,6 +320,7 @@ QWidget* makeWidget(PLT_WindowRec& r, PLT_ControlData& d)
             return e;
         }
         auto* e = new QLineEdit;
+        PLT_KeepLineEditCp1252(e);
         e->setReadOnly(r.style & ES_READONLY);
         if (r.style & ES_PASSWORD)
             e->setEchoMode(QLineEdit::Password);
@@ -368,8 +370,10 @@ QWidget* makeWidget(PLT_WindowRec& r, PLT_ControlData& d)
         c->setEditable(t == CBS_SIMPLE || t == CBS_DROPDOWN);
         c->setInsertPolicy(QComboBox::NoInsert);
         QObject::connect(c, QOverload<int>::of(&QComboBox::activated), c, [w](int i) { PLT_ControlChoose(w, i, FALSE); });
-        if (c->isEditable())
+        if (c->isEditable()) {
+            PLT_KeepLineEditCp1252(c->lineEdit());
             QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [w](const QString& s) { PLT_ControlType(w, PLT_FromQt(s)); });
+        }
         return c;
     }
     case CtlKind::Scroll: {
@@ -567,7 +571,21 @@ LRESULT listMessage(PLT_WindowRec& r, PLT_ControlData& d, UINT msg, WPARAM wp, L
     case CB_LIMITTEXT: d.limit = (int)wp; return 1;
     case CB_SHOWDROPDOWN: return 1;
     case CB_GETEDITSEL: return MAKELONG((WORD)d.selStart, (WORD)d.selEnd);
-    case CB_SETEDITSEL: return 1;
+    case CB_SETEDITSEL: {
+        int len = (int)r.text.size();
+        int a = (short)LOWORD((DWORD)lp), b = (short)HIWORD((DWORD)lp);
+        if (a < 0)
+            a = b = len;
+        if (b < 0 || b > len)
+            b = len;
+        a = std::clamp(a, 0, len);
+        d.selStart = std::min(a, b);
+        d.selEnd = std::max(a, b);
+        if (r.qt)
+            if (auto* c = qobject_cast<QComboBox*>(r.qt->control); c && c->lineEdit())
+                c->lineEdit()->setSelection(d.selStart, d.selEnd - d.selStart);
+        return 1;
+    }
     default: break;
     }
     switch (msg) {

@@ -50,6 +50,21 @@ DialogState* stateOf(HWND w)
     return it == dialogs().end() ? nullptr : &it->second;
 }
 
+// The dialog moves the focus to a control; an edit line's whole text is selected then, so that
+// typing replaces it.
+void focusControl(HWND ctl)
+{
+    SetFocus(ctl);
+    if (GetFocus() != ctl)
+        return;
+    std::string kind = GetClassName(ctl);
+    DWORD style = GetWindowStyle(ctl);
+    if (kind == "EDIT" && !(style & ES_MULTILINE))
+        SendMessage(ctl, EM_SETSEL, 0, MAKELONG(0, (WORD)-1));
+    else if (kind == "COMBOBOX" && ((style & 0x03) == CBS_DROPDOWN || (style & 0x03) == CBS_SIMPLE))
+        SendMessage(ctl, CB_SETEDITSEL, 0, MAKELONG(0, (WORD)-1));
+}
+
 LRESULT dialogWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
 {
     DialogState* s = stateOf(w);
@@ -86,7 +101,7 @@ LRESULT dialogWndProc(HWND w, UINT msg, WPARAM wp, LPARAM lp)
     case WM_NEXTDLGCTL: {
         HWND next = LOWORD((DWORD)lp) ? (HWND)wp : GetNextDlgTabItem(w, GetFocus(), wp != 0);
         if (next)
-            SetFocus(next);
+            focusControl(next);
         return 0;
     }
     case WM_ENTERIDLE:
@@ -208,12 +223,17 @@ HWND buildDialog(const DLG_Template& t, HWND owner, DLGPROC proc, LPARAM initPar
             s.defId = c.id;
     }
     HWND first = GetNextDlgTabItem(dlg, 0, FALSE);
-    if (show) {
+    if (SendMessage(dlg, WM_INITDIALOG, first, initParam) && first && IsWindow(first))
+        focusControl(first);
+    // Shown once set up: a dialog that sizes or places itself while opening is mapped only at
+    // its final place (shown first, the desktop's answer to the first size could win).
+    if (show && IsWindow(dlg)) {
+        HWND focus = GetFocus();
         ShowWindow(dlg, SW_SHOW);
         SetActiveWindow(dlg);
+        if (IsWindow(focus) && isChildOf(dlg, focus))
+            PLT_QtFocusChanged(focus);   // the toolkit's focus, which a hidden window could not take
     }
-    if (SendMessage(dlg, WM_INITDIALOG, first, initParam) && first && IsWindow(first))
-        SetFocus(first);
     return IsWindow(dlg) ? dlg : 0;
 }
 
@@ -397,6 +417,37 @@ BOOL EndDialog(HWND dlg, int result)
     return TRUE;
 }
 
+namespace {
+
+// The control whose text marks the key with "&": a button is pressed, a label passes the focus
+// to the next control that takes it, any other control takes the focus. False when none has it.
+bool pressMnemonic(HWND dlg, char typed)
+{
+    char key = (char)std::toupper((unsigned char)typed);
+    PLT_WindowRec* r = PLT_Window(dlg);
+    std::vector<HWND> kids = r ? r->children : std::vector<HWND>{};
+    for (size_t i = 0; i < kids.size(); ++i) {
+        if (mnemonicOf(GetWindowText(kids[i])) != key || !usable(kids[i]))
+            continue;
+        if (GetClassName(kids[i]) == "STATIC") {
+            for (size_t j = i + 1; j < kids.size(); ++j)
+                if (usable(kids[j]) && GetClassName(kids[j]) != "STATIC") {
+                    focusControl(kids[j]);
+                    break;
+                }
+        } else if (GetClassName(kids[i]) == "BUTTON") {
+            SetFocus(kids[i]);
+            PLT_ControlClick(kids[i]);
+        } else {
+            focusControl(kids[i]);
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 BOOL IsDialogMessage(HWND dlg, MSG* msg)
 {
     if (!msg || !stateOf(dlg) || !isChildOf(dlg, msg->hwnd))
@@ -410,7 +461,7 @@ BOOL IsDialogMessage(HWND dlg, MSG* msg)
                 break;
             HWND next = GetNextDlgTabItem(dlg, isChildOf(dlg, focus) ? focus : 0, (GetKeyState(VK_SHIFT) & 0x8000) != 0);
             if (next)
-                SetFocus(next);
+                focusControl(next);
             return TRUE;
         }
         case VK_RETURN: {
@@ -430,29 +481,14 @@ BOOL IsDialogMessage(HWND dlg, MSG* msg)
         }
     }
     if (msg->message == WM_SYSCHAR) {
-        char key = (char)std::toupper((int)msg->wParam);
-        PLT_WindowRec* r = PLT_Window(dlg);
-        std::vector<HWND> kids = r ? r->children : std::vector<HWND>{};
-        for (size_t i = 0; i < kids.size(); ++i) {
-            if (mnemonicOf(GetWindowText(kids[i])) != key || !usable(kids[i]))
-                continue;
-            if (GetClassName(kids[i]) == "STATIC") {
-                for (size_t j = i + 1; j < kids.size(); ++j)
-                    if (usable(kids[j]) && GetClassName(kids[j]) != "STATIC") {
-                        SetFocus(kids[j]);
-                        break;
-                    }
-            } else if (GetClassName(kids[i]) == "BUTTON") {
-                SetFocus(kids[i]);
-                PLT_ControlClick(kids[i]);
-            } else {
-                SetFocus(kids[i]);
-            }
-            return TRUE;
-        }
-        MessageBeep(0);
+        if (!pressMnemonic(dlg, (char)msg->wParam))
+            MessageBeep(0);
         return TRUE;
     }
+    // On a button, which takes no typing, a plain letter is a mnemonic too ("N" for "&No").
+    if (msg->message == WM_CHAR && isChildOf(dlg, focus) && GetClassName(focus) == "BUTTON" &&
+        pressMnemonic(dlg, (char)msg->wParam))
+        return TRUE;
     TranslateMessage(msg);
     DispatchMessage(msg);
     return TRUE;

@@ -13,3 +13,6 @@ int PLT_DialogEnded(HWND dlg, bool* ended);
 // The dialog a message box is shown as: the desktop's icon for the style, the
 // text wrapped to fit ("\r" breaks a line), and the style's buttons.
 DLG_Template PLT_MessageBoxTemplate(const std::string& text, const std::string& caption, UINT type);
+// The dialog procedure of a message box: the default button takes the focus, a button ends
+// the box with its id, Esc ends a box with OK (and no No) as OK.
+BOOL PLT_MessageBoxProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);

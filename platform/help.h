@@ -25,6 +25,7 @@ struct PLT_HelpTexts {
     std::string caption = "Help";
     std::string contents = "&Contents";
     std::string back = "&Back";
+    std::string close = "C&lose";
     std::string noFile = "The help file cannot be read:";
     std::string noTopic = "The help file has no topic for context";
 };

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -38,14 +39,17 @@ public:
         auto* buttons = new QHBoxLayout;
         contents_ = new QPushButton(this);
         back_ = new QPushButton(this);
+        close_ = new QPushButton(this);
         buttons->addWidget(contents_);
         buttons->addWidget(back_);
         buttons->addStretch(1);
+        buttons->addWidget(close_);
         column->addLayout(buttons);
         browser_ = new QTextBrowser(this);
         browser_->setOpenLinks(false);
         column->addWidget(browser_);
         QObject::connect(contents_, &QPushButton::clicked, this, [] { showKey(IndexKey, true); });
+        QObject::connect(close_, &QPushButton::clicked, this, [this] { close(); });
         QObject::connect(back_, &QPushButton::clicked, this, [] {
             if (g_history.empty())
                 return;
@@ -64,6 +68,7 @@ public:
     {
         contents_->setText(PLT_ToQt(g_texts.contents));
         back_->setText(PLT_ToQt(g_texts.back));
+        close_->setText(PLT_ToQt(g_texts.close));
         back_->setEnabled(!g_history.empty());
         QString caption = PLT_ToQt(g_texts.caption);
         setWindowTitle(title.isEmpty() ? caption : caption + " - " + title);
@@ -85,10 +90,19 @@ protected:
         g_state.open = false;
         QWidget::closeEvent(e);
     }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+            close();
+            return;
+        }
+        QWidget::keyPressEvent(e);
+    }
 
 private:
     QPushButton* contents_ = nullptr;
     QPushButton* back_ = nullptr;
+    QPushButton* close_ = nullptr;
     QTextBrowser* browser_ = nullptr;
 };
 

@@ -46,8 +46,18 @@ bool hasButton(UINT type, int id)
     return false;
 }
 
-BOOL boxProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+}  // namespace
+
+BOOL PLT_MessageBoxProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
+    if (msg == WM_INITDIALOG) {
+        // The keyboard goes to the box: its default button has the focus.
+        HWND def = GetDlgItem(dlg, (int)LOWORD((DWORD)SendMessage(dlg, DM_GETDEFID, 0, 0)));
+        if (!def)
+            return TRUE;
+        SetFocus(def);
+        return FALSE;
+    }
     if (msg != WM_COMMAND)
         return FALSE;
     int id = (int)wp;
@@ -61,6 +71,8 @@ BOOL boxProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     }
     return TRUE;
 }
+
+namespace {
 
 // Line breaks of the program's texts ("\r", "\r\n") as the screen shows them.
 std::string screenText(const std::string& text)
@@ -156,7 +168,7 @@ int showBox(HWND owner, int number, const std::string& text, const std::string& 
         return button;
     }
     DLG_Template t = PLT_MessageBoxTemplate(text, caption, type);
-    e.result = PLT_RunDialog(t, owner, boxProc, 0, nullptr, nullptr);
+    e.result = PLT_RunDialog(t, owner, PLT_MessageBoxProc, 0, nullptr, nullptr);
     TS_Record(e);
     return e.result;
 }

@@ -165,6 +165,16 @@ bool dialogKey(int key)
            key == Qt::Key_Backtab || key == Qt::Key_F1;
 }
 
+// A plain letter or digit typed on a button, which takes no typing.
+bool buttonMnemonicKey(HWND control, QKeyEvent* e)
+{
+    if (GetClassName(control) != "BUTTON" || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ||
+        e->text().size() != 1)
+        return false;
+    QChar c = e->text().at(0);
+    return c.unicode() < 0x80 && c.isLetterOrNumber();
+}
+
 HWND topLevelOf(HWND w)
 {
     while (w && (GetWindowStyle(w) & WS_CHILD))
@@ -248,12 +258,14 @@ private:
         PLT_PostInput(m);
     }
 
-    // A control the user clicked or tabbed into becomes the focus window.
+    // A control the user clicked or tabbed into becomes the focus window. A control in a
+    // window kept from input (the owner of an open dialog, given the toolkit's focus back by
+    // the desktop) does not take the focus from the dialog.
     void focusIn(QObject* o)
     {
         HWND w = PLT_WindowOfWidget(o);
         PLT_WindowRec* r = PLT_Window(w);
-        if (r && r->qt && r->qt->control && GetFocus() != w)
+        if (r && r->qt && r->qt->control && GetFocus() != w && takesInput(w))
             SetFocus(w);
     }
 
@@ -362,6 +374,8 @@ private:
             return false;   // a new line in a multi-line edit that takes Enter
         // Outside dialogs (a note window's edit) a control keeps Enter, Tab and Esc too.
         bool inDialog = DLG_TemplateOf(topLevelOf(owner)) != 0;
+        if (isControl && inDialog && buttonMnemonicKey(owner, e))
+            return postKey(e, owner);   // a letter on a dialog's button: the dialog's mnemonic
         if (isControl && (!inDialog || !dialogKey(e->key())) &&
             (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || editingKey(o, e)) &&
             !controlWantsKey(owner, e->key()))

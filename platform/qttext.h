@@ -5,3 +5,6 @@
 
 QString PLT_ToQt(const std::string& text);
 std::string PLT_FromQt(const QString& text);
+// Takes out the characters Windows-1252 cannot hold; *pos (when given) follows the text.
+// True when something was taken out.
+bool PLT_DropUnencodable(QString* text, int* pos = nullptr);

@@ -73,6 +73,19 @@ QSize outerSize(PLT_WindowRec& r)
     return QSize(std::max(1, PLT_ToPoints(d.cx)), std::max(1, PLT_ToPoints(d.cy)));
 }
 
+// A captioned frame's buttons follow the window's style: minimize and maximize only where the
+// style asks for them (a dialog minimized away would leave its disabled owner with no way back).
+Qt::WindowFlags captionFlags(Qt::WindowFlags kind, DWORD style)
+{
+    Qt::WindowFlags f = (kind & Qt::WindowType_Mask) | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style & WS_MINIMIZEBOX)
+        f |= Qt::WindowMinimizeButtonHint;
+    if (style & WS_MAXIMIZEBOX)
+        f |= Qt::WindowMaximizeButtonHint;
+    return f;
+}
+
 // The top-level frame: closing and resizing by the user become messages.
 class Frame : public QWidget {
 public:
@@ -95,6 +108,14 @@ protected:
         PLT_WindowRec* r = PLT_Window(hwnd_);
         if (!r || applyingGeometry)
             return;
+        // Resized out of its maximized state by the desktop, which may not say so otherwise: the
+        // window is restored, or the next state change (a dialog disabling it) maximizes it again.
+        if (r->maximized && !isMaximized() && !isMinimized() && isVisible()) {
+            ShowWindow(hwnd_, SW_RESTORE);
+            r = PLT_Window(hwnd_);
+            if (!r)
+                return;
+        }
         QSize want = outerSize(*r);
         if (want == size())
             return;
@@ -120,8 +141,15 @@ protected:
     {
         QWidget::changeEvent(e);
         PLT_WindowRec* r = PLT_Window(hwnd_);
-        if (r && e->type() == QEvent::ActivationChange && isActiveWindow() && r->enabled)
-            SetActiveWindow(hwnd_);
+        if (r && e->type() == QEvent::ActivationChange && isActiveWindow()) {
+            // A window kept from input (the owner of an open dialog) that the desktop makes
+            // active hands the activation back to the program's active window.
+            HWND active = GetActiveWindow();
+            if (r->enabled)
+                SetActiveWindow(hwnd_);
+            else if (active != hwnd_ && IsWindowEnabled(active))
+                PLT_QtActivated(active);
+        }
         if (!r || applyingGeometry || e->type() != QEvent::WindowStateChange)
             return;
         if (isMinimized() && !r->minimized)
@@ -224,6 +252,8 @@ void PLT_QtWindowCreated(PLT_WindowRec& r)
         // A dialog without a caption is a bare pop-up.
         if (dialog && (r.style & WS_CAPTION) != WS_CAPTION)
             q->outer->setWindowFlag(Qt::FramelessWindowHint, true);
+        else if ((r.style & WS_CAPTION) == WS_CAPTION)
+            q->outer->setWindowFlags(captionFlags(q->outer->windowFlags(), r.style));
         q->client = new PLT_SurfaceWidget(r.hwnd, q->outer);
         q->outer->setWindowTitle(PLT_ToQt(r.text));
         if (r.icon)

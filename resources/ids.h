@@ -134,6 +134,7 @@ enum : int {
     IDS_HELP_NOFILE = 1103,
     IDS_HELP_NOTOPIC = 1104,
     IDS_KEY_HELPPATH = 1105,         // "HelpPath"
+    IDS_HELP_CLOSE = 1106,           // the help viewer's Close button
     IDS_PROTECT_ITEM = 1121,
     IDS_UNPROTECT_ITEM = 1122,
     IDS_EXTENSION_KEY = 4501,        // "qln"

@@ -42,6 +42,7 @@ const RES_StringEntry RES_EditorStrings[] = {
     {1103, "Help is not available: the help file cannot be read."},
     {1104, "The help file has no topic for this context:"},
     {1105, "HelpPath"},
+    {1106, "C&lose"},
     {1121, "&Protect chart..."},
     {1122, "Un&protect chart..."},
     {1125, "Protect Chart"},

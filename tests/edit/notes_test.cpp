@@ -4,10 +4,13 @@
 // read, the length limit, protected charts and the window's place.
 #include <gtest/gtest.h>
 
+#include "doc/mapping.h"
+
 #include <string>
 #include <vector>
 
 #include "doc/document.h"
+#include "doc/mapping.h"
 #include "edit/interaction.h"
 #include "edit/noteinfo.h"
 #include "edit/notewnd.h"
@@ -309,11 +312,37 @@ TEST_F(NotesTest, FirstOpeningIsLowerRightThenTheRememberedPlace)
     GetClientRect(chart, &rc);
     POINT corner{rc.right, rc.bottom};
     ClientToScreen(chart, &corner);
+    // The drawing area on the screen: the client area less the scroll bars.
+    RECT area = MAP_VisiblePixels(chart, false);
+    POINT low{area.left, area.top}, high{area.right, area.bottom};
+    ClientToScreen(chart, &low);
+    ClientToScreen(chart, &high);
+    ASSERT_LT(high.x, corner.x);
+    ASSERT_LT(high.y, corner.y);
     RECT placed = NOTE_Placement(chart, RECT{});
-    EXPECT_EQ(placed.right, corner.x);
-    EXPECT_EQ(placed.bottom, corner.y);
+    EXPECT_LE(placed.right, high.x);
+    EXPECT_LE(placed.bottom, high.y);
+    EXPECT_GE(placed.right, high.x - 8);   // in the lower right
+    EXPECT_GE(placed.bottom, high.y - 8);
     EXPECT_EQ(placed.right - placed.left, corner.x * 5 / 12);
     EXPECT_EQ(placed.bottom - placed.top, corner.y / 4);
+    // A small chart window: the note stays inside its drawing area.
+    RECT mr;
+    GetWindowRect(main, &mr);
+    MoveWindow(main, mr.left, mr.top, 300, 200, TRUE);
+    area = MAP_VisiblePixels(chart, false);
+    low = {area.left, area.top};
+    high = {area.right, area.bottom};
+    ClientToScreen(chart, &low);
+    ClientToScreen(chart, &high);
+    RECT small = NOTE_Placement(chart, RECT{});
+    EXPECT_GE(small.left, low.x);
+    EXPECT_GE(small.top, low.y);
+    EXPECT_LE(small.right, high.x);
+    EXPECT_LE(small.bottom, high.y);
+    EXPECT_LT(small.left, small.right);
+    EXPECT_LT(small.top, small.bottom);
+    MoveWindow(main, mr.left, mr.top, mr.right - mr.left, mr.bottom - mr.top, TRUE);
     RECT remembered{40, 50, 340, 250};
     RECT again = NOTE_Placement(chart, remembered);
     EXPECT_EQ(again.left, 40);

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QWidget>
@@ -15,6 +21,7 @@
 #include "platform/gdi.h"
 #include "platform/metrics.h"
 #include "platform/module.h"
+#include "platform/msgqueue.h"
 #include "platform/paint.h"
 #include "platform/qtwindow.h"
 #include "platform/scroll.h"
@@ -113,6 +120,53 @@ TEST_F(ControlsTest, DropDownComboIsOneLineAndDropsToItsHeight)
     GetWindowRect(simple, &r);
     EXPECT_EQ(r.bottom - r.top, 200);   // a simple combo box shows its list all the time
 }
+
+// Keys and pastes with characters Windows-1252 has no code for: those characters are left out
+// with a beep, the rest goes in.
+class EditCharsetTest : public ControlsTest, public ::testing::WithParamInterface<DWORD> {
+protected:
+    void typeKey(QWidget* w, const QString& text)
+    {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(w, &press);
+    }
+    void paste(QWidget* w, const QString& text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        if (auto* line = qobject_cast<QLineEdit*>(w))
+            line->paste();
+        else if (auto* block = qobject_cast<QPlainTextEdit*>(w))
+            block->paste();
+    }
+};
+
+TEST_P(EditCharsetTest, CharactersOutsideTheCodePageAreRefusedWithABeep)
+{
+    HWND ed = make("EDIT", GetParam(), 7);
+    QWidget* w = PLT_ClientWidget(ed);
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w));
+    int beeps = PLT_BeepCount();
+    for (const QString& key : {QString("C"), QString::fromUtf8("\u00e9"), QString::fromUtf8("\u20ac")})
+        typeKey(w, key);
+    EXPECT_EQ(PLT_BeepCount(), beeps);
+    TD_Pump();
+    EXPECT_EQ(GetWindowText(ed), "C\xE9\x80");
+    typeKey(w, QString::fromUtf8("\u03a9"));       // Greek Omega
+    typeKey(w, QString::fromUtf8("\U0001F600"));   // outside the basic plane
+    TD_Pump();
+    EXPECT_EQ(GetWindowText(ed), "C\xE9\x80");
+    EXPECT_EQ(PLT_BeepCount(), beeps + 2);
+    paste(w, QString::fromUtf8("x\u0141\u4e2dy\u0160"));   // Ł and a CJK sign have no code; Š has one
+    TD_Pump();
+    EXPECT_EQ(GetWindowText(ed), "C\xE9\x80xy\x8A");
+    EXPECT_EQ(PLT_BeepCount(), beeps + 3);
+    paste(w, "z");
+    TD_Pump();
+    EXPECT_EQ(GetWindowText(ed), "C\xE9\x80xy\x8Az");
+    EXPECT_EQ(PLT_BeepCount(), beeps + 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(LineAndBlock, EditCharsetTest, ::testing::Values((DWORD)0, (DWORD)ES_MULTILINE));
 
 TEST_F(ControlsTest, EditLimitAndNotifications)
 {

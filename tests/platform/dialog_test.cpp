@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QLineEdit>
+
 #include <string>
 
 #include "platform/dialog.h"
+#include "platform/dialogrun.h"
 #include "platform/msgbox.h"
 #include "platform/paint.h"
+#include "platform/qtwindow.h"
 #include "platform/resource.h"
 #include "platform/timer.h"
+#include "tests/platform/dialogfeed.h"
 #include "tests/platform/scriptguard.h"
 
 namespace {
@@ -171,14 +177,7 @@ TEST_F(DialogTest, DialogKeysMoveFocusAndPressButtons)
     HWND dlg = CreateDialog(1, TemplateName, 0, sampleProc);
     ASSERT_NE(dlg, 0);
     EXPECT_EQ(GetFocus(), GetDlgItem(dlg, IdName));
-    auto feed = [&] {
-        MSG m;
-        while (PeekMessage(&m, 0, 0, 0, PM_REMOVE))
-            if (!IsDialogMessage(dlg, &m)) {
-                TranslateMessage(&m);
-                DispatchMessage(&m);
-            }
-    };
+    auto feed = [&] { TEST_FeedDialog(dlg); };
     TD_Key(VK_TAB);
     feed();
     EXPECT_EQ(GetFocus(), GetDlgItem(dlg, IdCount));
@@ -193,6 +192,117 @@ TEST_F(DialogTest, DialogKeysMoveFocusAndPressButtons)
     EXPECT_TRUE(answer.countOk == false && answer.name == "Chart");
     TD_Pump();
     EXPECT_FALSE(IsWindow(dlg));
+}
+
+// An edit line the dialog gives the focus to, at opening, by Tab or by its label's mnemonic,
+// has its whole text selected, so that typing replaces it ("2" over "1" is "2", not "12").
+TEST_F(DialogTest, AnEditLineGivenTheFocusHasItsTextSelected)
+{
+    HWND dlg = CreateDialog(1, TemplateName, 0, sampleProc);
+    ASSERT_NE(dlg, 0);
+    HWND name = GetDlgItem(dlg, IdName), count = GetDlgItem(dlg, IdCount);
+    ASSERT_EQ(GetFocus(), name);
+    EXPECT_EQ(SendMessage(name, EM_GETSEL, 0, 0), MAKELONG(0, 5));   // "Chart"
+    auto* shown = qobject_cast<QLineEdit*>(PLT_ClientWidget(name));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->selectedText(), QString("Chart"));
+    SetDlgItemText(dlg, IdCount, "12");
+    auto feed = [&] { TEST_FeedDialog(dlg); };
+    TD_Key(VK_TAB);
+    feed();
+    ASSERT_EQ(GetFocus(), count);
+    EXPECT_EQ(SendMessage(count, EM_GETSEL, 0, 0), MAKELONG(0, 2));
+    SendMessage(dlg, WM_NEXTDLGCTL, (WPARAM)name, MAKELONG(1, 0));
+    EXPECT_EQ(GetFocus(), name);
+    EXPECT_EQ(SendMessage(name, EM_GETSEL, 0, 0), MAKELONG(0, 5));
+    DestroyWindow(dlg);
+
+    // The edit line of a drop-down combo box (the Text dialog's size "8" took "10" as "810").
+    constexpr int ComboTemplate = 7993;   // a test's own template number
+    DLG_Template t;
+    t.id = ComboTemplate;
+    t.caption = "Sizes";
+    t.cx = 120;
+    t.cy = 60;
+    t.controls = {{"BUTTON", IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 40, 40, 14},
+                  {"COMBOBOX", IdCount, "", CBS_DROPDOWN | WS_TABSTOP, 10, 10, 60, 60}};
+    ASSERT_TRUE(DLG_RegisterTemplate(t));
+    HWND sizes = CreateDialog(1, ComboTemplate, 0, sampleProc);
+    ASSERT_NE(sizes, 0);
+    HWND combo = GetDlgItem(sizes, IdCount);
+    SendMessageText(combo, CB_ADDSTRING, 0, "8");
+    SendMessage(combo, CB_SETCURSEL, 0, 0);
+    SendMessage(sizes, WM_NEXTDLGCTL, (WPARAM)combo, MAKELONG(1, 0));
+    ASSERT_EQ(GetFocus(), combo);
+    EXPECT_EQ(SendMessage(combo, CB_GETEDITSEL, 0, 0), MAKELONG(0, 1));
+    auto* box = qobject_cast<QComboBox*>(PLT_ClientWidget(combo));
+    ASSERT_TRUE(box && box->lineEdit());
+    EXPECT_EQ(box->lineEdit()->selectedText(), QString("8"));
+    DestroyWindow(sizes);
+}
+
+// A dialog is shown only after WM_INITDIALOG, so a dialog that sizes and places itself there
+// is first seen at its final size; the control given the focus then has the toolkit's focus.
+bool visibleAtInit = true;
+
+BOOL shrinkingProc(HWND dlg, UINT msg, WPARAM, LPARAM)
+{
+    if (msg == WM_INITDIALOG) {
+        visibleAtInit = IsWindowVisible(dlg) != FALSE;
+        MoveWindow(dlg, 40, 30, 150, 80, TRUE);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST_F(DialogTest, ADialogIsShownOnlyOnceSetUp)
+{
+    constexpr int ShownTemplate = 7994;   // a test's own template number
+    DLG_Template t;
+    t.id = ShownTemplate;
+    t.caption = "Shown";
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+    t.cx = 200;
+    t.cy = 150;
+    t.controls = {{"EDIT", IdName, "", WS_TABSTOP | WS_BORDER, 10, 10, 100, 12},
+                  {"BUTTON", IDOK, "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 40, 40, 14}};
+    ASSERT_TRUE(DLG_RegisterTemplate(t));
+    visibleAtInit = true;
+    HWND dlg = CreateDialog(1, ShownTemplate, 0, shrinkingProc);
+    ASSERT_NE(dlg, 0);
+    EXPECT_FALSE(visibleAtInit);
+    EXPECT_TRUE(IsWindowVisible(dlg));
+    RECT r;
+    GetWindowRect(dlg, &r);
+    EXPECT_EQ(r.right - r.left, 150);
+    EXPECT_EQ(r.bottom - r.top, 80);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, IdName));
+    EXPECT_EQ(PLT_ClientWidget(dlg)->window()->focusWidget(), PLT_ClientWidget(GetDlgItem(dlg, IdName)));
+    DestroyWindow(dlg);
+}
+
+// A plain letter is a mnemonic while a button has the focus ("N" answers "&No" in a message box);
+// typed into an edit line it is typing.
+TEST_F(DialogTest, APlainLetterOnAButtonIsAMnemonic)
+{
+    HWND dlg = TEST_OpenSaveChangesBox(7991, 0);   // a test's own template number
+    ASSERT_NE(dlg, 0);
+    ASSERT_EQ(GetFocus(), GetDlgItem(dlg, IDYES));
+    auto feed = [&] { TEST_FeedDialog(dlg); };
+    TD_Key('N', 0, GetDlgItem(dlg, IDYES));
+    feed();
+    EXPECT_EQ(TEST_BoxPressed(), IDNO);
+    EXPECT_FALSE(IsWindow(dlg));   // the box ended
+    if (IsWindow(dlg))
+        DestroyWindow(dlg);
+
+    HWND sample = CreateDialog(1, TemplateName, 0, sampleProc);
+    ASSERT_EQ(GetFocus(), GetDlgItem(sample, IdName));
+    TD_Key('B', 0, GetDlgItem(sample, IdName));   // "&Bold" is not pressed from the edit line
+    TEST_FeedDialog(sample);
+    EXPECT_EQ(IsDlgButtonChecked(sample, IdBold), 0u);
+    EXPECT_EQ(GetFocus(), GetDlgItem(sample, IdName));
+    DestroyWindow(sample);
 }
 
 // A real modal loop (not scripted): paints and timers of other windows go on.

@@ -1,6 +1,11 @@
 // The help file split into topics.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTextBrowser>
+
 #include <fstream>
 
 #include "platform/help.h"
@@ -54,6 +59,43 @@ TEST(HelpViewerFile, AFileReplacedWhileRunningIsReadAgain)
     std::ofstream(path) << "<a name=\"5\"></a><h1>Five again</h1>";
     ASSERT_TRUE(WinHelp(0, path, HELP_CONTEXT, 5));
     EXPECT_EQ(PLT_HelpViewerState().title, "Five again");
+    WinHelp(0, path, HELP_QUIT, 0);
+}
+
+// The viewer's window, when it is up.
+QWidget* helpViewer()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "QuillonHelp" && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+TEST(HelpViewerFile, EscapeOrTheCloseButtonClosesTheViewer)
+{
+    std::string path = TEST_MakeDir("helpclose") + "/QUILLON.HLP";
+    std::ofstream(path) << "<a name=\"5\"></a><h1>Five</h1><p>Text</p>";
+    ASSERT_TRUE(WinHelp(0, path, HELP_CONTEXT, 5));
+    QWidget* viewer = helpViewer();
+    ASSERT_NE(viewer, nullptr);
+    auto* page = viewer->findChild<QTextBrowser*>();
+    ASSERT_NE(page, nullptr);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(page, &escape);   // the page has the focus; the key reaches the window
+    EXPECT_EQ(helpViewer(), nullptr);
+    EXPECT_FALSE(PLT_HelpViewerState().open);
+
+    ASSERT_TRUE(WinHelp(0, path, HELP_CONTEXT, 5));
+    viewer = helpViewer();
+    ASSERT_NE(viewer, nullptr);
+    QPushButton* close = nullptr;
+    for (QPushButton* b : viewer->findChildren<QPushButton*>())
+        if (b->text() == "C&lose")
+            close = b;
+    ASSERT_NE(close, nullptr);
+    close->click();
+    EXPECT_EQ(helpViewer(), nullptr);
+    EXPECT_FALSE(PLT_HelpViewerState().open);
     WinHelp(0, path, HELP_QUIT, 0);
 }
 

@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QStyle>
+#include <functional>
 #include <string>
 
+#include "platform/controls.h"
 #include "platform/dialogrun.h"
 #include "platform/msgbox.h"
 #include "platform/qtwindow.h"
@@ -97,5 +99,41 @@ TEST_F(MessageBoxLook, TextIsPlain)
     EXPECT_EQ(shown->text(), "Cannot open <b>file</b> & more.");
     DestroyWindow(dlg);
 }
+
+struct DefaultCase {
+    UINT type;
+    int focused;   // the button that has the focus when the box opens
+};
+
+class MessageBoxFocus : public DrivenTest, public ::testing::WithParamInterface<DefaultCase> {};
+
+// The box takes the keyboard from the window that opened it: its default button has the focus,
+// also when a button of the owner (the one clicked to open the box) had it.
+TEST_P(MessageBoxFocus, TheDefaultButtonHasTheFocus)
+{
+    HWND owner = CreateWindow("BUTTON", "Owner", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 200, 100, 0, 0);
+    HWND clicked = CreateWindow("BUTTON", "OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 60, 20, owner, IDOK);
+    SetFocus(clicked);
+    ASSERT_EQ(GetFocus(), clicked);
+    HWND focus = 0, box = 0;
+    int focusedId = 0;
+    std::function<int(HWND)> script = [&](HWND dlg) {
+        box = dlg;
+        focus = GetFocus();
+        focusedId = GetParent(focus) == dlg ? GetDlgCtrlID(focus) : 0;
+        return GetParam().focused;
+    };
+    DLG_Template t = PLT_MessageBoxTemplate("Save the changes?", "Quillon", GetParam().type);
+    EXPECT_EQ(PLT_RunDialog(t, owner, PLT_MessageBoxProc, 0, nullptr, &script), GetParam().focused);
+    ASSERT_NE(box, 0);
+    EXPECT_NE(focus, clicked);
+    EXPECT_EQ(focusedId, GetParam().focused);
+    DestroyWindow(owner);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, MessageBoxFocus,
+                         ::testing::Values(DefaultCase{MB_OK, IDOK}, DefaultCase{MB_YESNOCANCEL, IDYES},
+                                           DefaultCase{MB_YESNOCANCEL | MB_DEFBUTTON2, IDNO},
+                                           DefaultCase{MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL}));
 
 }  // namespace

@@ -79,6 +79,34 @@ TEST_F(SurfaceTest, CaretShownAndHiddenRestoresTheSurface)
     DestroyCaret();
 }
 
+TEST_F(SurfaceTest, ACaretBlinksWhileShownAndStartsOnWhenMoved)
+{
+    ASSERT_TRUE(CreateCaret(w, 0, 2, 14));
+    SetCaretPos(10, 25);
+    PLT_CaretBlink();   // hidden: blinking draws nothing
+    EXPECT_FALSE(PLT_CaretVisible());
+    EXPECT_EQ(*PLT_WindowSurface(w), before);
+    ShowCaret(w);
+    EXPECT_TRUE(PLT_CaretVisible());
+    PLT_CaretBlink();
+    EXPECT_FALSE(PLT_CaretVisible());
+    EXPECT_EQ(*PLT_WindowSurface(w), before);
+    PLT_CaretBlink();
+    EXPECT_TRUE(PLT_CaretVisible());
+    EXPECT_EQ(TD_Pixel(w, 10, 25), RGB(55, 245, 245));
+    PLT_CaretBlink();
+    SetCaretPos(40, 30);   // a moved caret shows at once
+    EXPECT_TRUE(PLT_CaretVisible());
+    EXPECT_EQ(TD_Pixel(w, 40, 30), RGB(55, 245, 245));
+    EXPECT_EQ(TD_Pixel(w, 10, 25), RGB(200, 10, 10));
+    PLT_CaretBlink();
+    HideCaret(w);
+    ShowCaret(w);   // shown again: on
+    EXPECT_TRUE(PLT_CaretVisible());
+    DestroyCaret();
+    EXPECT_EQ(*PLT_WindowSurface(w), before);
+}
+
 TEST_F(SurfaceTest, PaintTakesTheUpdateRectangleOnce)
 {
     RECT r{3, 4, 10, 12};

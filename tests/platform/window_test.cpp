@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -231,6 +233,64 @@ TEST_F(WindowTest, ChildDestroyingItsParentFromItsOwnDestroyMessage)
     EXPECT_FALSE(IsWindow(kid));
     EXPECT_FALSE(IsWindow(other));
     EXPECT_EQ(std::count(received.begin(), received.end(), (UINT)WM_NCDESTROY), 3);
+}
+
+struct FrameButtonsCase {
+    DWORD style;
+    bool minimize, maximize;
+};
+
+class FrameButtons : public WindowTest, public ::testing::WithParamInterface<FrameButtonsCase> {};
+
+// A captioned window's frame offers minimize and maximize only where its style asks for them;
+// close always.
+TEST_P(FrameButtons, FollowTheStyle)
+{
+    const FrameButtonsCase& c = GetParam();
+    HWND owner = CreateWindow("RecordClass", "owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, 0);
+    HWND w = CreateWindow("RecordClass", "framed", c.style, 0, 0, 200, 100, owner, 0);
+    ASSERT_NE(PLT_ClientWidget(w), nullptr);
+    Qt::WindowFlags f = PLT_ClientWidget(w)->window()->windowFlags();
+    EXPECT_EQ(f.testFlag(Qt::WindowMinimizeButtonHint), c.minimize);
+    EXPECT_EQ(f.testFlag(Qt::WindowMaximizeButtonHint), c.maximize);
+    EXPECT_TRUE(f.testFlag(Qt::WindowCloseButtonHint));
+    DestroyWindow(owner);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, FrameButtons,
+    ::testing::Values(FrameButtonsCase{WS_POPUP | WS_CAPTION | WS_SYSMENU, false, false},
+                      FrameButtonsCase{WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX, false, true},
+                      FrameButtonsCase{WS_OVERLAPPEDWINDOW, true, true}));
+
+// Keeps a window's state changes from reaching it, as when the toolkit has taken its state
+// already and the desktop's change is not passed on.
+class StateChangeSwallower : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::WindowStateChange; }
+};
+
+// A maximized window that the desktop resizes out of its maximized state without telling it
+// (a window manager's restore button) is restored: a dialog that disables it later does not
+// maximize it again.
+TEST_F(WindowTest, AWindowTheDesktopResizesOutOfMaximizedIsRestored)
+{
+    HWND w = CreateWindow("RecordClass", "main", WS_OVERLAPPEDWINDOW, 40, 30, 300, 200, 0, 0);
+    ShowWindow(w, SW_SHOWMAXIMIZED);
+    ASSERT_TRUE(IsZoomed(w));
+    QWidget* frame = PLT_ClientWidget(w)->window();
+    StateChangeSwallower silent;
+    frame->installEventFilter(&silent);
+    frame->overrideWindowState(Qt::WindowNoState);   // the desktop's restore, not announced
+    frame->removeEventFilter(&silent);
+    ASSERT_TRUE(IsZoomed(w));
+    QResizeEvent resized(QSize(300, 200), frame->size());
+    QCoreApplication::sendEvent(frame, &resized);
+    EXPECT_FALSE(IsZoomed(w));
+    EnableWindow(w, FALSE);   // as a dialog opening does
+    EXPECT_FALSE(IsZoomed(w));
+    EXPECT_FALSE(frame->isMaximized());
+    DestroyWindow(w);
 }
 
 }  // namespace

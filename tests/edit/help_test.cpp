@@ -5,7 +5,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -131,10 +130,17 @@ TEST(HelpFile, EveryLinkLeadsToATopic)
     std::set<std::string> topics(keys.begin(), keys.end());
     std::ifstream in(shippedHelp());
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::regex link("href=\"#([^\"]+)\"");
+    const std::string open = "href=\"#";
     int links = 0;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), link); it != std::sregex_iterator(); ++it, ++links)
-        EXPECT_TRUE(topics.count((*it)[1])) << "link to " << (*it)[1];
+    for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
+        at += open.size();
+        size_t end = text.find('"', at);
+        ASSERT_NE(end, std::string::npos) << "unclosed link at " << at;
+        std::string key = text.substr(at, end - at);
+        EXPECT_FALSE(key.empty()) << "empty link at " << at;
+        EXPECT_TRUE(topics.count(key)) << "link to " << key;
+        ++links;
+    }
     EXPECT_GT(links, 100);
 }
 

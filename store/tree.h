@@ -89,7 +89,9 @@ enum : int {
 };
 // Links a box that is not yet in the tree. 1 on success; 0 when the way needs
 // the reference box's manager and it has none (the top box), or for a bad way.
-// Levels and layout are the caller's steps (TREE_SetLevels, relayout upward).
+// Levels and layout are the caller's steps (TREE_SetLevels, relayout upward),
+// and so is the object ring: a box TREE_Remove took out must be linked into it
+// again, with its old child links cleared, before it is inserted.
 int TREE_Insert(ObjRef newBox, ObjRef ref, int how);
 
 // Links a box that is not yet in the tree as a child of `manager` right after

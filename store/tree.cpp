@@ -426,32 +426,32 @@ ObjRef TREE_WalkNext(TreeWalk* w, ObjRef* manager)
     return r;
 }
 
-int TREE_Insert(ObjRef newBox, ObjRef ref, int how)
+bool TREE_Insert(ObjRef newBox, ObjRef ref, int how)
 {
     if (!newBox || !ref)
-        return 0;
+        return false;
     ObjRef m = TREE_ManagerOf(ref);
     bool refAssistant = TREE_IsAssistant(ref);
     switch (how) {
     case INSERT_BEFORE:
         if (!m)
-            return 0;
+            return false;
         relinkPredecessor(m, ref, newBox);
         setSibling(newBox, ref);
         setLast(newBox, false);
         setAssistant(newBox, refAssistant);
         addCount(m, refAssistant, +1);
-        return 1;
+        return true;
     case INSERT_AFTER:
         if (!m)
-            return 0;
+            return false;
         linkAfter(ref, newBox);
         setAssistant(newBox, refAssistant);
         addCount(m, refAssistant, +1);
-        return 1;
+        return true;
     case INSERT_MANAGER:
         if (!m)
-            return 0;
+            return false;
         relinkPredecessor(m, ref, newBox);
         setSibling(newBox, sibling(ref));
         setLast(newBox, TREE_IsLastSibling(ref));
@@ -465,7 +465,7 @@ int TREE_Insert(ObjRef newBox, ObjRef ref, int how)
             addCount(m, true, -1);
             addCount(m, false, +1);
         }
-        return 1;
+        return true;
     case INSERT_BETWEEN: {
         ObjRef last = TREE_LastChild(ref);
         if (last)
@@ -479,7 +479,7 @@ int TREE_Insert(ObjRef newBox, ObjRef ref, int how)
         setFirstChild(ref, newBox);
         OBJ_Set(ref, OF_subordinateCount, 1);
         OBJ_Set(ref, OF_assistantCount, 0);
-        return 1;
+        return true;
     }
     case INSERT_SUBORDINATE: {
         ObjRef anchor = TREE_LastSubordinate(ref);
@@ -491,7 +491,7 @@ int TREE_Insert(ObjRef newBox, ObjRef ref, int how)
         else
             linkFirst(ref, newBox);
         addCount(ref, false, +1);
-        return 1;
+        return true;
     }
     case INSERT_ASSISTANT: {
         ObjRef anchor = lastOfClass(ref, CHILD_ASSISTANTS);
@@ -501,31 +501,31 @@ int TREE_Insert(ObjRef newBox, ObjRef ref, int how)
         else
             linkFirst(ref, newBox);
         addCount(ref, true, +1);
-        return 1;
+        return true;
     }
     default:
-        return 0;
+        return false;
     }
 }
 
-int TREE_InsertChildAfter(ObjRef newBox, ObjRef manager, ObjRef after, bool assistant)
+bool TREE_InsertChildAfter(ObjRef newBox, ObjRef manager, ObjRef after, bool assistant)
 {
     if (!newBox || !manager)
-        return 0;
+        return false;
     setAssistant(newBox, assistant);
     if (after)
         linkAfter(after, newBox);
     else
         linkFirst(manager, newBox);
     addCount(manager, assistant, +1);
-    return 1;
+    return true;
 }
 
-int TREE_Remove(ObjRef doc, ObjRef box)
+bool TREE_Remove(ObjRef doc, ObjRef box)
 {
     ObjRef m = TREE_ManagerOf(box);
     if (!m)
-        return 0;
+        return false;
     addCount(m, TREE_IsAssistant(box), -1);
     addCount(m, false, OBJ_Get(box, OF_subordinateCount));
     addCount(m, true, OBJ_Get(box, OF_assistantCount));
@@ -549,7 +549,7 @@ int TREE_Remove(ObjRef doc, ObjRef box)
         setLast(prev, last);
     }
     OBJ_Unlink(doc, box);
-    return 1;
+    return true;
 }
 
 void TREE_SetLevels(ObjRef doc, ObjRef start)

@@ -87,22 +87,22 @@ enum : int {
     INSERT_SUBORDINATE = 4,   // last subordinate of the reference box
     INSERT_ASSISTANT = 5,     // last assistant of the reference box
 };
-// Links a box that is not yet in the tree. 1 on success; 0 when the way needs
+// Links a box that is not yet in the tree. True when done; false when the way needs
 // the reference box's manager and it has none (the top box), or for a bad way.
 // Levels and layout are the caller's steps (TREE_SetLevels, relayout upward),
 // and so is the object ring: a box TREE_Remove took out must be linked into it
 // again, with its old child links cleared, before it is inserted.
-int TREE_Insert(ObjRef newBox, ObjRef ref, int how);
+bool TREE_Insert(ObjRef newBox, ObjRef ref, int how);
 
 // Links a box that is not yet in the tree as a child of `manager` right after
 // its child `after` (first in the list when `after` is null), as an assistant
 // or a subordinate. For callers that know the list (assistants before
-// subordinates is theirs to keep): no walk is made. 1, or 0 without a manager.
-int TREE_InsertChildAfter(ObjRef newBox, ObjRef manager, ObjRef after, bool assistant);
+// subordinates is theirs to keep): no walk is made. False without a manager.
+bool TREE_InsertChildAfter(ObjRef newBox, ObjRef manager, ObjRef after, bool assistant);
 
 // Takes a box out of the tree (its children take its place) and out of the ring.
-// 1 on success; 0 for the top box or a box without a manager. Freeing is the caller's.
-int TREE_Remove(ObjRef doc, ObjRef box);
+// True when done; false for the top box or a box without a manager. Freeing is the caller's.
+bool TREE_Remove(ObjRef doc, ObjRef box);
 
 // Levels of the branch under `start`: manager's level + 1 (1 without a manager).
 void TREE_SetLevels(ObjRef doc, ObjRef start);

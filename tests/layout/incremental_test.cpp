@@ -109,7 +109,7 @@ protected:
         if ((st & SF_ARRANGEMENT) == ARR_FRAMEDLIST && !(st & SF_LISTED))
             LAY_DeleteGroupFrame(fx.doc, b);
         leaveFrames(b);
-        ASSERT_EQ(TREE_Remove(fx.doc, b), 1);
+        ASSERT_TRUE(TREE_Remove(fx.doc, b));
         ObjRef stem = OBJ_Ref(b, OF_stemLine), branch = OBJ_Ref(b, OF_branchLine);
         LAY_DeleteBarChain(fx.doc, branch);
         LINE_Delete(fx.doc, &stem);
@@ -135,13 +135,13 @@ protected:
         if ((st & SF_ARRANGEMENT) == ARR_FRAMEDLIST && !(st & SF_LISTED))
             LAY_DeleteGroupFrame(fx.doc, b);
         leaveFrames(b);
-        ASSERT_EQ(TREE_Remove(fx.doc, b), 1);
+        ASSERT_TRUE(TREE_Remove(fx.doc, b));
         OBJ_SetRef(b, OF_firstChild, NULL_REF);
         OBJ_Set(b, OF_subordinateCount, 0);
         OBJ_Set(b, OF_assistantCount, 0);
         OBJ_SetStyleBits(b, SF_ISASSISTANT, false);
         OBJ_Link(fx.doc, b);
-        ASSERT_EQ(TREE_Insert(b, target, how), 1);
+        ASSERT_TRUE(TREE_Insert(b, target, how));
         TREE_SetLevels(fx.doc, m);
         TREE_SetLevels(fx.doc, b);
         if (first)
@@ -165,7 +165,7 @@ protected:
             if (ref == top && how <= INSERT_MANAGER)
                 how = INSERT_SUBORDINATE;
             ObjRef b = fx.box({w, h});
-            ASSERT_EQ(TREE_Insert(b, ref, how), 1);
+            ASSERT_TRUE(TREE_Insert(b, ref, how));
             TREE_SetLevels(fx.doc, how == INSERT_MANAGER ? b : ref);
             if (how == INSERT_BETWEEN)
                 LAY_RelayoutUpward(fx.doc, b);
@@ -246,7 +246,7 @@ protected:
             static const int hows[] = {INSERT_AFTER, INSERT_SUBORDINATE, INSERT_ASSISTANT};
             int how = ref == top && kind == 0 ? INSERT_SUBORDINATE : hows[kind];
             ObjRef b = fx.box(TC_Box(text().c_str(), text().c_str()));
-            ASSERT_EQ(TREE_Insert(b, ref, how), 1);
+            ASSERT_TRUE(TREE_Insert(b, ref, how));
             TREE_SetLevels(fx.doc, b);
             SIZE_MeasureBox(fx.doc, b);
             LAY_RelayoutUpward(fx.doc, b);

@@ -30,7 +30,7 @@ protected:
     ObjRef insert(ObjRef ref, int how)
     {
         ObjRef b = box();
-        EXPECT_EQ(TREE_Insert(b, ref, how), 1);
+        EXPECT_TRUE(TREE_Insert(b, ref, how));
         return b;
     }
     std::vector<ObjRef> walk(ObjRef start, int order, std::vector<ObjRef>* managers = nullptr)
@@ -64,9 +64,9 @@ TEST_F(TreeTest, TopBoxAlone)
     // Ways that need a manager refuse the top box.
     for (int how : {INSERT_BEFORE, INSERT_AFTER, INSERT_MANAGER}) {
         ObjRef b = box();
-        EXPECT_EQ(TREE_Insert(b, t, how), 0);
+        EXPECT_FALSE(TREE_Insert(b, t, how));
     }
-    EXPECT_EQ(TREE_Remove(fx.doc, t), 0);
+    EXPECT_FALSE(TREE_Remove(fx.doc, t));
 }
 
 // The indexed lookup answers what TREE_ManagerOf answers, for every box
@@ -76,16 +76,16 @@ TEST_F(TreeTest, IndexedManagersAndChildrenLinkedAfterAKnownChild)
     ObjRef t = top();
     std::vector<ObjRef> boxes{t};
     ObjRef firstSub = box();
-    ASSERT_EQ(TREE_InsertChildAfter(firstSub, t, NULL_REF, false), 1);
+    ASSERT_TRUE(TREE_InsertChildAfter(firstSub, t, NULL_REF, false));
     ObjRef asst = box();
-    ASSERT_EQ(TREE_InsertChildAfter(asst, t, NULL_REF, true), 1);
+    ASSERT_TRUE(TREE_InsertChildAfter(asst, t, NULL_REF, true));
     ObjRef secondSub = box();
-    ASSERT_EQ(TREE_InsertChildAfter(secondSub, t, firstSub, false), 1);
+    ASSERT_TRUE(TREE_InsertChildAfter(secondSub, t, firstSub, false));
     EXPECT_EQ(TC_Children(t, CHILD_ALL), (std::vector<ObjRef>{asst, firstSub, secondSub}));
     EXPECT_EQ(count(t, OF_subordinateCount), 2);
     EXPECT_EQ(count(t, OF_assistantCount), 1);
     EXPECT_TRUE(TREE_IsAssistant(asst));
-    EXPECT_EQ(TREE_InsertChildAfter(box(), NULL_REF, NULL_REF, false), 0);
+    EXPECT_FALSE(TREE_InsertChildAfter(box(), NULL_REF, NULL_REF, false));
     for (ObjRef m : {firstSub, secondSub, asst})
         for (int i = 0; i < 3; ++i)
             insert(m, i == 1 ? INSERT_ASSISTANT : INSERT_SUBORDINATE);
@@ -183,7 +183,7 @@ TEST_F(GroupTest, LastSubordinateIgnoresListOrder)
 {
     // An assistant placed after the subordinates by a co-worker insert.
     ObjRef late = box();
-    ASSERT_EQ(TREE_Insert(late, g.s3, INSERT_AFTER), 1);
+    ASSERT_TRUE(TREE_Insert(late, g.s3, INSERT_AFTER));
     OBJ_SetStyleBits(late, SF_ISASSISTANT, true);
     TREE_Recount(g.m);
     EXPECT_EQ(TREE_LastSubordinate(g.m), g.s3);
@@ -214,14 +214,14 @@ TEST_F(GroupTest, RemovalSplicesChildrenIntoPlace)
     ObjRef c2 = insert(g.s2, INSERT_SUBORDINATE);
     ObjRef c3 = insert(g.s2, INSERT_ASSISTANT);
     long objects = DOC_Get(fx.doc, DF_objectCount);
-    ASSERT_EQ(TREE_Remove(fx.doc, g.s2), 1);
+    ASSERT_TRUE(TREE_Remove(fx.doc, g.s2));
     EXPECT_EQ(TC_Children(g.m, CHILD_ALL), (std::vector<ObjRef>{g.a1, g.a2, g.s1, c3, c1, c2, g.s3}));
     EXPECT_EQ(count(g.m, OF_subordinateCount) + count(g.m, OF_assistantCount), 5 + 2);
     EXPECT_TRUE(TREE_IsAssistant(c3));
     EXPECT_EQ(DOC_Get(fx.doc, DF_objectCount), objects - 1);
     // Removing the last child with children: its last child becomes last.
     ObjRef d = insert(g.s3, INSERT_SUBORDINATE);
-    ASSERT_EQ(TREE_Remove(fx.doc, g.s3), 1);
+    ASSERT_TRUE(TREE_Remove(fx.doc, g.s3));
     EXPECT_TRUE(TREE_IsLastSibling(d));
     EXPECT_EQ(TREE_ManagerOf(d), g.m);
     ObjRef freed = g.s2;
@@ -230,13 +230,13 @@ TEST_F(GroupTest, RemovalSplicesChildrenIntoPlace)
 
 TEST_F(GroupTest, RemovingLeavesAndOnlyChild)
 {
-    ASSERT_EQ(TREE_Remove(fx.doc, g.a1), 1);
+    ASSERT_TRUE(TREE_Remove(fx.doc, g.a1));
     EXPECT_EQ(OBJ_Ref(g.m, OF_firstChild), g.a2);
-    ASSERT_EQ(TREE_Remove(fx.doc, g.s3), 1);
+    ASSERT_TRUE(TREE_Remove(fx.doc, g.s3));
     EXPECT_TRUE(TREE_IsLastSibling(g.s2));
     EXPECT_EQ(OBJ_Ref(g.s2, OF_siblingLink), g.m);
     ObjRef only = insert(g.s1, INSERT_SUBORDINATE);
-    ASSERT_EQ(TREE_Remove(fx.doc, only), 1);
+    ASSERT_TRUE(TREE_Remove(fx.doc, only));
     EXPECT_EQ(OBJ_Ref(g.s1, OF_firstChild), NULL_REF);
     EXPECT_EQ(count(g.s1, OF_subordinateCount), 0);
 }
